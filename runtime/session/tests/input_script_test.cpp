@@ -1,0 +1,160 @@
+#include "runtime/session/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "test_support.h"
+
+using session_test::TempDir;
+using session_test::write_file;
+
+namespace {
+
+std::map<uint32_t, uint8_t> g_mem;
+uint8_t peek8(uint32_t a) { return g_mem[a]; }
+uint16_t peek16(uint32_t a) { return static_cast<uint16_t>(g_mem[a] << 8 | g_mem[a + 1]); }
+void poke8(uint32_t a, uint32_t v) { g_mem[a] = static_cast<uint8_t>(v); }
+void poke16(uint32_t a, uint32_t v) {
+  g_mem[a] = static_cast<uint8_t>(v >> 8);
+  g_mem[a + 1] = static_cast<uint8_t>(v);
+}
+void poke32(uint32_t a, uint32_t v) {
+  poke16(a, v >> 16);
+  poke16(a + 2, v & 0xFFFF);
+}
+
+void run(uint64_t frame) { input_script_run_frame(frame, peek8, peek16, poke8, poke16, poke32); }
+
+class InputScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_mem.clear(); }
+  int load(const std::string& text) {
+    std::string path = dir_.file("script.txt");
+    write_file(path, text);
+    return input_script_load(path.c_str());
+  }
+  TempDir dir_;
+};
+
+TEST_F(InputScriptTest, CommentsAndBlankLinesLoadEmpty) {
+  ASSERT_EQ(load("# nothing\n\n   \t\n  # more\n"), 1);
+  EXPECT_EQ(input_script_loaded(), 1);
+  EXPECT_EQ(input_script_count(), 0);
+}
+
+TEST_F(InputScriptTest, ParseErrorsLeaveNoScript) {
+  const char* bad[] = {
+      "WAIT\n", "HOLD\n", "PRESS A\n", "PLAYER 7\n", "PLAYER 12\n", "HOLD X\n", "FROB 1\n",
+      "ASSERT_RAM8 $FF0000 01\n", "WRITE_RAM16 FFB002\n", "SAVE_STATE\n", "EXIT 256\n", "EXIT -1\n",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(std::string("WAIT 1\n") + text), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("parse error at line 2"), std::string::npos) << err;
+    EXPECT_EQ(input_script_loaded(), 0);
+  }
+}
+
+TEST_F(InputScriptTest, MissingFileIsReported) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(input_script_load(dir_.file("absent.txt").c_str()), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, TooManyDirectives) {
+  std::string text;
+  for (int i = 0; i < INPUT_SCRIPT_MAX_DIRECTIVES; ++i) text += "WAIT 1\n";
+  ASSERT_EQ(load(text), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(load(text + "PLAYER 1\n"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("too many directives (>4096)"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, LongLineSplitsAndShiftsLineNumbers) {
+  std::string longline = "WAIT 1" + std::string(300, ' ') + "\n";  // second piece is blank
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(load(longline + "BOGUS\n"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("parse error at line 3"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, PressHoldsForFramesThenReleases) {
+  ASSERT_EQ(load("WAIT 10\nPRESS START 3\n"), 1);
+  for (uint64_t f = 0; f < 10; ++f) run(f);
+  EXPECT_EQ(input_script_held(0), 0);
+  run(10);
+  EXPECT_EQ(input_script_held(0), 128);
+  run(11);
+  run(12);
+  EXPECT_EQ(input_script_held(0), 128);
+  run(13);
+  EXPECT_EQ(input_script_held(0), 0);
+}
+
+TEST_F(InputScriptTest, HoldReleaseAndPlayers) {
+  ASSERT_EQ(load("HOLD A\nHOLD b\nPLAYER 2\nHOLD up\nWAIT 1\nPLAYER 1\nRELEASE\n"), 1);
+  run(0);
+  EXPECT_EQ(input_script_held(0), 64 | 16);
+  EXPECT_EQ(input_script_held(1), 1);
+  EXPECT_EQ(input_script_names_player(0), 1);
+  EXPECT_EQ(input_script_names_player(1), 1);
+  EXPECT_EQ(input_script_names_player(2), 0);
+  run(1);
+  EXPECT_EQ(input_script_held(0), 0);
+  EXPECT_EQ(input_script_held(1), 1);
+  EXPECT_EQ(input_script_held(7), 0);
+}
+
+TEST_F(InputScriptTest, WaitZeroContinuesWaitOneResumesNextFrame) {
+  ASSERT_EQ(load("WAIT 0\nHOLD A\nWAIT 1\nHOLD B\n"), 1);
+  run(5);
+  EXPECT_EQ(input_script_held(0), 64);
+  run(6);
+  EXPECT_EQ(input_script_held(0), 64 | 16);
+}
+
+TEST_F(InputScriptTest, RamWritesWaitsAndHexForms) {
+  ASSERT_EQ(load("WRITE_RAM16 FFB002 0005\nWRITE_RAM8 0xFF0000 7F\nWRITE_RAM32 FF0010 11223344\n"
+                 "WAIT_RAM16 FFB000 0002\nASSERT_RAM8 FF0000 7f\nHOLD A\n"),
+            1);
+  testing::internal::CaptureStderr();
+  run(0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[input_script] WRITE_RAM16 at frame 0 ($FFB002=$0005)"), std::string::npos) << err;
+  EXPECT_EQ(peek16(0xFFB002), 5);
+  EXPECT_EQ(g_mem[0xFF0000], 0x7F);
+  EXPECT_EQ(peek16(0xFF0010), 0x1122);
+  EXPECT_EQ(input_script_held(0), 0);  // blocked on the wait
+  run(1);
+  EXPECT_EQ(input_script_held(0), 0);
+  poke16(0xFFB000, 2);
+  run(2);
+  EXPECT_EQ(input_script_held(0), 64);
+}
+
+TEST_F(InputScriptTest, FailedAssertEndsWithStatus3) {
+  ASSERT_EQ(load("ASSERT_RAM16 FF0000 1234\n"), 1);
+  EXPECT_EXIT(run(0), testing::ExitedWithCode(3), "line 1: ASSERT_RAM16 \\$FF0000 expected \\$1234 got \\$0000");
+}
+
+TEST_F(InputScriptTest, ActionsAreTakenOnceAndExitStops) {
+  ASSERT_EQ(load("SCREENSHOT\nSCREENSHOT shot.png\nDUMP_RAM ram.bin\nSAVE_STATE s.bin\nEXIT 7\nHOLD A\n"), 1);
+  EXPECT_EQ(input_script_mutates(), 1);
+  run(0);
+  char buf[64];
+  ASSERT_EQ(input_script_take_screenshot(buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "shot.png");  // a second request replaces the first
+  EXPECT_EQ(input_script_take_screenshot(buf, sizeof buf), 0);
+  ASSERT_EQ(input_script_take_dump_ram(buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "ram.bin");
+  ASSERT_EQ(input_script_take_save_state(nullptr, 0), 1);
+  EXPECT_EQ(input_script_take_load_state(buf, sizeof buf), 0);
+  EXPECT_EQ(input_script_exit_requested(), 1);
+  EXPECT_EQ(input_script_exit_code(), 7);
+  EXPECT_EQ(input_script_held(0), 0);  // EXIT stops the frame
+}
+
+}  // namespace
