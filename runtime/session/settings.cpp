@@ -1,0 +1,200 @@
+#include "runtime/session/settings.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/session/input_config.h"
+
+RuntimeSettings g_settings;
+int32_t g_states_slot = 1;
+
+namespace {
+
+// What the game's default video mode left for the two widescreen defaults.
+int32_t g_default_ws_enabled = 0;
+int32_t g_default_ws_aspect = 0;
+
+const char* const ASPECT_NAMES[4] = {"fit", "16:9", "21:9", "32:9"};
+
+enum Section { SEC_NONE, SEC_VIDEO, SEC_AUDIO, SEC_LAUNCHER, SEC_MODS_WS, SEC_REWIND, SEC_INPUT };
+
+// Optionally signed decimal after optional white space; stops at the first
+// non-digit, so a trailing comment does no harm; no number reads as 0.
+int32_t read_number(const char* text) { return static_cast<int32_t>(strtol(text, nullptr, 10)); }
+
+void strip(char*& begin) {
+  while (*begin == ' ' || *begin == '\t') ++begin;
+  size_t n = strlen(begin);
+  while (n > 0 && (begin[n - 1] == ' ' || begin[n - 1] == '\t' || begin[n - 1] == '\r' || begin[n - 1] == '\n'))
+    begin[--n] = '\0';
+}
+
+void read_pad_binding(PadBinding* b, const char* value) {
+  *b = {PAD_BIND_NONE, 0, 0};
+  if (strncmp(value, "button:", 7) == 0) {
+    *b = {PAD_BIND_BUTTON, read_number(value + 7), 0};
+  } else if (strncmp(value, "axis:", 5) == 0) {
+    const char* last_colon = strrchr(value, ':');
+    int32_t sign = last_colon[1] == '-' ? -1 : 1;
+    *b = {PAD_BIND_AXIS, read_number(value + 5), sign};
+  }
+}
+
+void apply_key(Section section, int player, const char* key, const char* value) {
+  switch (section) {
+    case SEC_VIDEO:
+      if (!strcmp(key, "window_scale")) g_settings.window_scale = read_number(value);
+      else if (!strcmp(key, "fullscreen")) {
+        int32_t v = read_number(value);
+        g_settings.fullscreen = v < 0 ? 0 : v > 2 ? 2 : v;
+      } else if (!strcmp(key, "linear_filter")) g_settings.linear_filter = read_number(value);
+      else if (!strcmp(key, "widescreen")) g_settings.widescreen = read_number(value);
+      else if (!strcmp(key, "widescreen_cells")) g_settings.widescreen_cells = read_number(value);
+      break;
+    case SEC_AUDIO:
+      if (!strcmp(key, "volume")) g_settings.volume = read_number(value);
+      break;
+    case SEC_LAUNCHER:
+      if (!strcmp(key, "skip_launcher")) g_settings.skip_launcher = read_number(value);
+      break;
+    case SEC_MODS_WS:
+      if (!strcmp(key, "enabled")) g_settings.mods_widescreen_enabled = read_number(value) == 1 ? 1 : 0;
+      else if (!strcmp(key, "aspect")) {
+        int a = widescreen_aspect_parse(value);
+        g_settings.mods_widescreen_aspect = a < 0 ? 0 : a;
+      }
+      break;
+    case SEC_REWIND:
+      if (!strcmp(key, "enabled")) g_settings.rewind_enabled = read_number(value) != 0;
+      else if (!strcmp(key, "depth")) g_settings.rewind_depth = read_number(value);
+      else if (!strcmp(key, "interval")) g_settings.rewind_interval = read_number(value);
+      break;
+    case SEC_INPUT: {
+      PlayerInputConfig& c = g_input_config[player];
+      if (!strcmp(key, "device")) c.device = read_number(value);
+      else if (!strcmp(key, "pad_type")) c.pad_type = read_number(value);
+      else if (!strcmp(key, "deadzone")) c.deadzone = read_number(value);
+      else if (!strncmp(key, "key.", 4)) {
+        int b = pad_button_index(key + 4);
+        if (b >= 0) c.keys[b] = read_number(value);
+      } else if (!strncmp(key, "pad.", 4)) {
+        int b = pad_button_index(key + 4);
+        if (b >= 0) read_pad_binding(&c.pad_bindings[b], value);
+      }
+      break;
+    }
+    case SEC_NONE:
+      break;
+  }
+}
+
+}  // namespace
+
+int widescreen_default_parse(const char* text) {
+  int32_t enabled, aspect;
+  if (!text || !strcmp(text, "off")) {
+    enabled = 0;
+    aspect = 0;
+  } else {
+    int a = widescreen_aspect_parse(text);
+    if (a < 0) return 0;
+    enabled = 1;
+    aspect = a;
+  }
+  g_default_ws_enabled = enabled;
+  g_default_ws_aspect = aspect;
+  return 1;
+}
+
+int widescreen_aspect_parse(const char* text) {
+  if (!text) return -1;
+  if (!strcmp(text, "adaptive") || !strcmp(text, "fit")) return 0;
+  for (int i = 1; i < 4; ++i)
+    if (!strcmp(text, ASPECT_NAMES[i])) return i;
+  return -1;
+}
+
+const char* widescreen_aspect_name(int n) { return (n >= 0 && n < 4) ? ASPECT_NAMES[n] : "fit"; }
+
+void settings_defaults() {
+  g_settings = RuntimeSettings{2, 0, 0, 0, 8, g_default_ws_enabled, g_default_ws_aspect, 100, 0, 1, 60, 6};
+}
+
+int settings_load(const char* path) {
+  FILE* f = path ? fopen(path, "r") : nullptr;
+  if (!f) return 0;
+  Section section = SEC_NONE;
+  int player = 0;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    char* text = line;
+    strip(text);
+    if (!*text || *text == '#' || *text == ';') continue;
+    if (*text == '[') {
+      char* close = strchr(text, ']');
+      if (!close) continue;
+      *close = '\0';
+      const char* name = text + 1;
+      section = SEC_NONE;
+      if (!strcmp(name, "video")) section = SEC_VIDEO;
+      else if (!strcmp(name, "audio")) section = SEC_AUDIO;
+      else if (!strcmp(name, "launcher")) section = SEC_LAUNCHER;
+      else if (!strcmp(name, "mods.widescreen")) section = SEC_MODS_WS;
+      else if (!strcmp(name, "rewind")) section = SEC_REWIND;
+      else if (!strncmp(name, "input.p", 7) && name[7] >= '1' && name[7] <= '6' && name[8] == '\0') {
+        section = SEC_INPUT;
+        player = name[7] - '1';
+      }
+      continue;
+    }
+    char* eq = strchr(text, '=');
+    if (!eq) continue;
+    *eq = '\0';
+    char* key = text;
+    char* value = eq + 1;
+    strip(key);
+    strip(value);
+    apply_key(section, player, key, value);
+  }
+  fclose(f);
+  return 1;
+}
+
+int settings_save(const char* path) {
+  FILE* f = path ? fopen(path, "w") : nullptr;
+  if (!f) return 0;
+  const RuntimeSettings& s = g_settings;
+  fprintf(f, "# tessary launcher settings. Edited by the launcher;\n"
+             "# hand-editable. SDL scancodes are numeric (see SDL_scancode).\n\n");
+  fprintf(f, "[video]\nwindow_scale = %d\nfullscreen = %d\nlinear_filter = %d\nwidescreen = %d\nwidescreen_cells = %d\n\n",
+          s.window_scale, s.fullscreen, s.linear_filter, s.widescreen, s.widescreen_cells);
+  fprintf(f, "[audio]\nvolume = %d\n\n", s.volume);
+  fprintf(f, "[launcher]\nskip_launcher = %d\n\n", s.skip_launcher);
+  fprintf(f, "[rewind]\nenabled = %d\ndepth = %d\ninterval = %d\n\n", s.rewind_enabled, s.rewind_depth,
+          s.rewind_interval);
+  fprintf(f, "[mods.widescreen]\nenabled = %d\naspect = %s\n\n", s.mods_widescreen_enabled,
+          widescreen_aspect_name(s.mods_widescreen_aspect));
+  for (int p = 0; p < INPUT_PLAYERS; ++p) {
+    const PlayerInputConfig& c = g_input_config[p];
+    fprintf(f, "[input.p%d]\n", p + 1);
+    fprintf(f, "device = %d        ; 0 none, 1 keyboard, 2 gamepad, 3 both\n", c.device);
+    fprintf(f, "pad_type = %d      ; 0 = 3-button, 1 = 6-button\n", c.pad_type);
+    fprintf(f, "deadzone = %d\n", c.deadzone);
+    for (int b = 0; b < PAD_BUTTONS; ++b) fprintf(f, "key.%s = %d\n", pad_button_name(b), c.keys[b]);
+    for (int b = 0; b < PAD_BUTTONS; ++b) {
+      const PadBinding& pb = c.pad_bindings[b];
+      if (pb.kind == PAD_BIND_BUTTON)
+        fprintf(f, "pad.%s = button:%d\n", pad_button_name(b), pb.index);
+      else if (pb.kind == PAD_BIND_AXIS)
+        fprintf(f, "pad.%s = axis:%d:%c\n", pad_button_name(b), pb.index, pb.sign < 0 ? '-' : '+');
+      else
+        fprintf(f, "pad.%s = none\n", pad_button_name(b));
+    }
+    fprintf(f, "\n");
+  }
+  bool ok = !ferror(f);
+  if (fclose(f) != 0) ok = false;
+  return ok ? 1 : 0;
+}

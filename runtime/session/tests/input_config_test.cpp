@@ -1,0 +1,95 @@
+#include "runtime/session/input_config.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct FakePad {
+  std::map<int, int> buttons;
+  std::map<int, int> axes;
+};
+int fake_button(void* user, int b) { return static_cast<FakePad*>(user)->buttons[b]; }
+int fake_axis(void* user, int a) { return static_cast<FakePad*>(user)->axes[a]; }
+
+TEST(InputConfig, DefaultsAndButtonTable) {
+  input_config_defaults();
+  EXPECT_EQ(g_input_config[0].device, 3);
+  EXPECT_EQ(g_input_config[1].device, 0);
+  EXPECT_EQ(g_input_config[4].device, 2);
+  EXPECT_EQ(g_input_config[0].keys[4], 29);   // A on the Z key
+  EXPECT_EQ(g_input_config[1].keys[7], 229);  // Start on Right Shift
+  EXPECT_EQ(g_input_config[3].keys[0], 0);
+  EXPECT_EQ(g_input_config[5].pad_bindings[7].index, 6);
+  EXPECT_EQ(pad_button_bit(4), 64);
+  EXPECT_EQ(pad_button_bit(12), 0);
+  EXPECT_STREQ(pad_button_name(11), "Mode");
+  EXPECT_STREQ(pad_button_name(12), "?");
+}
+
+TEST(InputConfig, KeyboardBitsDependOnBindingsNotPadType) {
+  input_config_defaults();
+  uint8_t keys[512] = {0};
+  keys[29] = 1;  // Z -> A
+  keys[4] = 1;   // A key -> X
+  EXPECT_EQ(input_keys_to_bits(g_input_config[0], keys, 512), 64 | 256);
+  g_input_config[0].keys[0] = 600;  // out of range: unbound
+  keys[82] = 1;
+  EXPECT_EQ(input_keys_to_bits(g_input_config[0], keys, 512) & 1, 0);
+}
+
+TEST(InputConfig, ControllerThresholdsAndSixButtons) {
+  input_config_defaults();
+  PlayerInputConfig c = g_input_config[0];
+  FakePad pad;
+  pad.axes[0] = 8191;  // exactly the threshold of dead zone 25
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 0);
+  pad.axes[0] = 8192;
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 8);
+  pad.axes[0] = 0;
+  pad.axes[1] = -9000;
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 1);
+
+  pad = FakePad{};
+  pad.buttons[3] = 1;  // X binding
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 0);
+  c.pad_type = 1;
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 256);
+
+  // Dead zone 150 acts as 100: only -32768 passes a negative axis binding.
+  c.deadzone = 150;
+  c.pad_bindings[4] = {PAD_BIND_AXIS, 2, -1};
+  c.pad_bindings[5] = {PAD_BIND_AXIS, 3, 1};
+  pad = FakePad{};
+  pad.axes[2] = -32767;
+  pad.axes[3] = 32767;
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 0);
+  pad.axes[2] = -32768;
+  EXPECT_EQ(input_controller_to_bits(c, fake_button, fake_axis, &pad), 64);
+}
+
+TEST(InputConfig, AutomationFramesForPlayerOne) {
+  input_config_defaults();
+  g_input_config[0].device = 0;  // no host reading in this test
+  input_set_script_frames(100, 0);
+  struct Case {
+    uint64_t frame;
+    uint16_t bits;
+  } cases[] = {{99, 0}, {100, 128}, {101, 128}, {102, 0}, {799, 0}, {800, 64}, {801, 64}, {802, 0},
+               {850, 64}, {900, 64}, {901, 64}, {902, 0}};
+  for (const Case& c : cases) {
+    input_set_frame(c.frame);
+    TickInput in;
+    input_gather_pads(&in);
+    EXPECT_EQ(in.pads[0], c.bits) << "frame " << c.frame;
+  }
+  input_set_script_frames(0, 50);
+  input_set_frame(50);
+  TickInput in;
+  input_gather_pads(&in);
+  EXPECT_EQ(in.pads[0], 8);
+  input_set_script_frames(0, 0);
+}
+
+}  // namespace
