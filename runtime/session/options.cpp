@@ -1,0 +1,211 @@
+#include "runtime/session/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long parse_long(const char* text) { return strtol(text, nullptr, 10); }
+
+// "--name value" or "--name=value" in one argument.
+const char* joined_value(const char* arg, const char* name) {
+  size_t n = strlen(name);
+  if (strncmp(arg, name, n) == 0 && arg[n] == '=') return arg + n + 1;
+  return nullptr;
+}
+
+}  // namespace
+
+bool env_switch_on(const char* name) {
+  const char* v = getenv(name);
+  return v && v[0] && v[0] != '0';
+}
+
+int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck widescreen_check) {
+  memset(o, 0, sizeof *o);
+  bool measure = false;
+  bool measure_bad = false;
+  bool benchmark_seen = false;
+  bool max_frames_seen = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto take = [&]() -> const char* {
+      ++i;
+      return next;
+    };
+    if (!strcmp(a, "--max-frames") && next) {
+      o->max_frames = static_cast<uint32_t>(parse_long(take()));
+      max_frames_seen = true;
+    } else if (!strcmp(a, "--runtime-uncapped")) {
+      o->runtime_uncapped = 1;
+    } else if (!strcmp(a, "--measure-runtime")) {
+      measure = true;
+      if (!next) {
+        fprintf(stderr, "--measure-runtime requires a positive frame count\n");
+        return 2;
+      }
+      const char* v = take();
+      char* end = nullptr;
+      errno = 0;
+      unsigned long n = strtoul(v, &end, 10);
+      if (v[0] == '-' || end == v || *end != '\0' || errno != 0 || n < 1 || n > 1000000) {
+        measure_bad = true;
+      } else {
+        o->measure_frames = static_cast<uint32_t>(n);
+      }
+    } else if (!strcmp(a, "--benchmark")) {
+      benchmark_seen = true;
+      long n = next ? parse_long(take()) : 0;
+      if (n == 0) {
+        fprintf(stderr, "--benchmark requires a positive frame count\n");
+        return 2;
+      }
+      o->benchmark_frames = static_cast<int32_t>(n);
+    } else if (!strcmp(a, "--framelog") && next) {
+      o->framelog_path = take();
+    } else if (!strcmp(a, "--turbo")) {
+      o->turbo = 1;
+    } else if (!strcmp(a, "--launcher")) {
+      o->force_launcher = 1;
+    } else if (!strcmp(a, "--no-launcher")) {
+      o->no_launcher = 1;
+    } else if (!strcmp(a, "--port") && next) {
+      o->port = static_cast<int32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--target-fps") && next) {
+      o->target_fps = strtod(take(), nullptr);
+    } else if (!strcmp(a, "--snd-dump-frame") && next) {
+      o->snd_dump_frame = static_cast<uint32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--snd-dump-vint") && next) {
+      o->snd_dump_vint = static_cast<uint32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--psg-vol-div") && next) {
+      o->psg_vol_div = static_cast<int32_t>(parse_long(take()));
+      o->psg_vol_div_set = 1;
+    } else if (!strcmp(a, "--script-start") && next) {
+      o->script_start = static_cast<uint32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--script-right") && next) {
+      o->script_right = static_cast<uint32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--mem-write-log") && next) {
+      o->mem_write_log_spec = take();
+    } else if (!strcmp(a, "--wav") && next) {
+      o->wav_path = take();
+    } else if (const char* v = joined_value(a, "--pacing")) {
+      o->pacing_mode = v;
+    } else if (!strcmp(a, "--pacing") && next) {
+      o->pacing_mode = take();
+    } else if (const char* v2 = joined_value(a, "--interlace-display")) {
+      o->interlace_mode = v2;
+    } else if (!strcmp(a, "--interlace-display") && next) {
+      o->interlace_mode = take();
+    } else if (!strcmp(a, "--hash-frames") && next) {
+      o->hash_frames = static_cast<uint32_t>(parse_long(take()));
+    } else if (!strcmp(a, "--hash-on-mode")) {
+      o->hash_on_mode = 1;
+    } else if (!strcmp(a, "--input-script") && next) {
+      o->input_script_path = take();
+    } else if (!strcmp(a, "--exec-coverage-out") && next) {
+      o->exec_coverage_path = take();
+    } else if (!strcmp(a, "--yield-log")) {
+      o->yield_log = 1;
+    } else if (!strcmp(a, "--fresh-evidence")) {
+      o->fresh_evidence = 1;
+    } else if (!strncmp(a, "--audio-backend=", 16)) {
+      fprintf(stderr, "[audio] --audio-backend is obsolete (one backend)\n");
+    } else if (!strcmp(a, "--widescreen")) {
+      const char* v = next ? take() : nullptr;
+      if (!v || !widescreen_check || !widescreen_check(v)) {
+        fprintf(stderr, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n");
+        return 2;
+      }
+      o->widescreen_mode = v;
+    } else if (a[0] == '-') {
+      // Unknown options, and value options without their value, are skipped.
+    } else {
+      o->rom_path = a;
+    }
+  }
+  (void)max_frames_seen;
+  if (!measure) {
+    if (o->runtime_uncapped) {
+      fprintf(stderr, "--runtime-uncapped requires --measure-runtime\n");
+      return 2;
+    }
+    if (benchmark_seen) {
+      o->max_frames = static_cast<uint32_t>(o->benchmark_frames);
+      o->no_launcher = 1;
+      o->turbo = 1;
+    }
+  } else {
+    if (measure_bad) {
+      fprintf(stderr, "--measure-runtime requires 1..1000000 frames\n");
+      return 2;
+    }
+    if (o->turbo || max_frames_seen || benchmark_seen) {
+      fprintf(stderr, "--measure-runtime cannot combine with --benchmark, --turbo or --max-frames\n");
+      return 2;
+    }
+    o->no_launcher = 1;
+    o->max_frames = o->measure_frames;
+    o->turbo = 0;
+  }
+  return 0;
+}
+
+bool options_skip_launcher(const SessionOptions& o) {
+  return o.hash_on_mode || o.input_script_path || o.mem_write_log_spec || o.wav_path || o.target_fps != 0.0 ||
+         o.script_start || o.script_right || o.max_frames || o.snd_dump_frame || o.snd_dump_vint || o.hash_frames ||
+         o.no_launcher || o.turbo || o.port != 0 || getenv("GENESIS_NO_LAUNCHER") != nullptr || o.rom_path;
+}
+
+void debug_ini_read(const char* path, DebugIni* out) {
+  memset(out, 0, sizeof *out);
+  FILE* f = path ? fopen(path, "r") : nullptr;
+  if (!f) return;
+  out->present = 1;
+  char line[256];
+  while (fgets(line, sizeof line, f)) {
+    char* eq = strchr(line, '=');
+    if (!eq) continue;
+    *eq = '\0';
+    char* key = line;
+    char* value = eq + 1;
+    auto trim = [](char*& s) {
+      while (*s == ' ' || *s == '\t') ++s;
+      size_t n = strlen(s);
+      while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = '\0';
+    };
+    trim(key);
+    trim(value);
+    if (!strcmp(key, "port")) out->port = static_cast<int32_t>(parse_long(value));
+    else if (!strcmp(key, "target_fps")) out->target_fps = strtod(value, nullptr);
+    else if (!strcmp(key, "pacing")) snprintf(out->pacing, sizeof out->pacing, "%.31s", value);
+    else if (!strcmp(key, "interlace_display"))
+      snprintf(out->interlace_display, sizeof out->interlace_display, "%.31s", value);
+  }
+  fclose(f);
+}
+
+int remembered_value_read(const char* path, char* buffer, unsigned size) {
+  if (!buffer || size == 0) return 0;
+  buffer[0] = '\0';
+  FILE* f = path ? fopen(path, "rb") : nullptr;
+  if (!f) return 0;
+  if (!fgets(buffer, static_cast<int>(size), f)) buffer[0] = '\0';
+  fclose(f);
+  char* s = buffer;
+  while (*s == ' ' || *s == '\t') ++s;
+  size_t n = strlen(s);
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = '\0';
+  memmove(buffer, s, n + 1);
+  return buffer[0] ? 1 : 0;
+}
+
+void remembered_value_write(const char* path, const char* text) {
+  if (!text || !text[0] || !path) return;
+  FILE* f = fopen(path, "wb");
+  if (!f) return;
+  fprintf(f, "%s\n", text);
+  fclose(f);
+}

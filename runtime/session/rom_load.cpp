@@ -1,0 +1,99 @@
+#include "runtime/session/rom_load.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<uint32_t, 256> make_crc_table() {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[i] = c;
+  }
+  return t;
+}
+constexpr std::array<uint32_t, 256> CRC_TABLE = make_crc_table();
+
+}  // namespace
+
+uint32_t crc32_bytes(const uint8_t* data, size_t size) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = CRC_TABLE[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+int rom_load_checked(const char* path, const char* title, uint32_t expected_size, uint32_t expected_crc,
+                     RomFile* out) {
+  out->data = nullptr;
+  out->size = 0;
+  if (!title) title = "game";
+  FILE* f = fopen(path, "rb");
+  if (!f) {
+    perror("fopen");
+    return 1;
+  }
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (size <= 0 || size > static_cast<long>(ROM_FILE_MAX)) {
+    fprintf(stderr, "ROM size out of range: %ld bytes\n", size < 0 ? 0L : size);
+    fclose(f);
+    return 1;
+  }
+  rewind(f);
+  uint8_t* data = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
+  if (!data) {
+    fclose(f);
+    return 1;
+  }
+  size_t got = fread(data, 1, static_cast<size_t>(size), f);
+  fclose(f);
+  if (got != static_cast<size_t>(size)) {
+    fprintf(stderr, "ROM read error\n");
+    free(data);
+    return 1;
+  }
+  uint32_t usize = static_cast<uint32_t>(size);
+  if (expected_size != 0 && usize != expected_size) {
+    fprintf(stderr,
+            "ROM identity mismatch for %s: size=%u, expected=%u. Refusing to execute address-specific recompiled "
+            "code.\n",
+            title, usize, expected_size);
+    free(data);
+    return 1;
+  }
+  if (expected_crc != 0) {
+    uint32_t crc = crc32_bytes(data, usize);
+    if (crc != expected_crc) {
+      fprintf(stderr,
+              "ROM identity mismatch for %s: CRC32=%08X, expected=%08X. Refusing to execute address-specific "
+              "recompiled code.\n",
+              title, crc, expected_crc);
+      free(data);
+      return 1;
+    }
+  }
+  out->data = data;
+  out->size = usize;
+  return 0;
+}
+
+void rom_file_free(RomFile* rom) {
+  free(rom->data);
+  rom->data = nullptr;
+  rom->size = 0;
+}
+
+void rom_symbol_table_path(const char* rom_path, char* buffer, size_t size) {
+  const char* slash = strrchr(rom_path, '/');
+  const char* backslash = strrchr(rom_path, '\\');
+  const char* last = slash > backslash ? slash : backslash;
+  if (last) {
+    snprintf(buffer, size, "%.*sannotations_from_disasm.csv", static_cast<int>(last - rom_path + 1), rom_path);
+  } else {
+    snprintf(buffer, size, "annotations_from_disasm.csv");
+  }
+}

@@ -1,0 +1,24 @@
+// Reading the player's cartridge image and checking it is the one the
+// translated code was made from.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr uint32_t ROM_FILE_MAX = 8388608;
+
+uint32_t crc32_bytes(const uint8_t* data, size_t size);
+
+struct RomFile {
+  uint8_t* data;  // heap buffer, freed by rom_file_free
+  uint32_t size;
+};
+
+// Loads the file and checks it against the expected size and CRC-32 (0 = not
+// checked). Returns 0 on success, or 1 after printing why it refused.
+int rom_load_checked(const char* path, const char* title, uint32_t expected_size, uint32_t expected_crc,
+                     RomFile* out);
+void rom_file_free(RomFile* rom);
+
+// "<directory of the ROM>annotations_from_disasm.csv", or the bare name when
+// the path has no directory.
+void rom_symbol_table_path(const char* rom_path, char* buffer, size_t size);

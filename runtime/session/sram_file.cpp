@@ -1,0 +1,128 @@
+#include "runtime/session/sram_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/session/session_paths.h"
+
+namespace {
+
+struct SramState {
+  uint8_t* data;
+  size_t size;
+  int tracking;
+  char path[512];
+  uint64_t digest;
+  int dirty;
+  uint32_t change_frame;
+  int keep_foreign;  // a save of the wrong size is on disk: move it aside at the first flush
+};
+SramState g_sram;
+
+}  // namespace
+
+uint64_t sram_fnv1a64(const uint8_t* data, size_t size) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= data[i];
+    h *= 0x100000001B3ull;
+  }
+  return h;
+}
+
+void sram_attach(uint8_t* data, size_t size) {
+  g_sram = SramState{};
+  g_sram.data = data;
+  g_sram.size = data ? size : 0;
+}
+
+void sram_load(const char* rom_path) {
+  if (g_sram.size == 0) return;
+  g_sram.tracking = 1;
+  const char* slash = strrchr(rom_path, '/');
+  const char* backslash = strrchr(rom_path, '\\');
+  const char* last = slash > backslash ? slash : backslash;
+  char base[256];
+  snprintf(base, sizeof base, "%s", last ? last + 1 : rom_path);
+  char* dot = strrchr(base, '.');
+  if (dot) *dot = '\0';
+  size_t len = strlen(base);
+  snprintf(base + len, sizeof base - len, ".srm");
+  snprintf(g_sram.path, sizeof g_sram.path, "%s", session_exe_path(base));
+
+  FILE* f = fopen(g_sram.path, "rb");
+  if (!f) {
+    fprintf(stderr, "[SRAM] no save file yet (%s) \xE2\x80\x94 starting fresh\n", g_sram.path);
+  } else {
+    long file_size = -1;
+    if (fseek(f, 0, SEEK_END) == 0) file_size = ftell(f);
+    rewind(f);
+    if (file_size == static_cast<long>(g_sram.size)) {
+      size_t got = fread(g_sram.data, 1, g_sram.size, f);
+      fprintf(stderr, "[SRAM] loaded %zu/%zu bytes from %s\n", got, g_sram.size, g_sram.path);
+    } else {
+      // The file stays untouched until the first flush, which moves it aside.
+      g_sram.keep_foreign = 1;
+      fprintf(stderr,
+              "[SRAM] IGNORING %s \xE2\x80\x94 file %ld B != cart SRAM %zu B (truncated/oversized/foreign); starting "
+              "fresh\n",
+              g_sram.path, file_size, g_sram.size);
+    }
+    fclose(f);
+  }
+  g_sram.digest = sram_fnv1a64(g_sram.data, g_sram.size);
+  g_sram.dirty = 0;
+}
+
+int sram_flush() {
+  if (!g_sram.tracking) return 0;
+  char tmp[600];
+  snprintf(tmp, sizeof tmp, "%s.tmp", g_sram.path);
+  FILE* f = fopen(tmp, "wb");
+  if (!f) {
+    fprintf(stderr, "[SRAM] flush failed to open %s\n", g_sram.path);
+    return 0;
+  }
+  bool ok = fwrite(g_sram.data, 1, g_sram.size, f) == g_sram.size;
+  ok = ok && fflush(f) == 0;
+  ok = ok && fsync(fileno(f)) == 0;
+  if (fclose(f) != 0) ok = false;
+  if (ok && g_sram.keep_foreign) {
+    char bak[600];
+    snprintf(bak, sizeof bak, "%s.bak", g_sram.path);
+    if (rename(g_sram.path, bak) == 0 || errno == ENOENT) {
+      fprintf(stderr, "[SRAM] moved the save of the wrong size to %s\n", bak);
+      g_sram.keep_foreign = 0;
+    } else {
+      fprintf(stderr, "[SRAM] could not move the save of the wrong size to %s; not replacing it\n", bak);
+      ok = false;
+    }
+  }
+  ok = ok && rename(tmp, g_sram.path) == 0;
+  if (!ok) {
+    fprintf(stderr, "[SRAM] atomic flush failed: %s\n", g_sram.path);
+    return 0;
+  }
+  g_sram.dirty = 0;
+  fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path);
+  return 1;
+}
+
+void sram_track(uint32_t frame) {
+  if (!g_sram.tracking) return;
+  uint64_t d = sram_fnv1a64(g_sram.data, g_sram.size);
+  if (d != g_sram.digest) {
+    g_sram.digest = d;
+    g_sram.dirty = 1;
+    g_sram.change_frame = frame;
+  } else if (g_sram.dirty && frame - g_sram.change_frame > 29) {
+    sram_flush();
+  }
+}
+
+int sram_dirty() { return g_sram.dirty; }
+int sram_tracking() { return g_sram.tracking; }
+const char* sram_path() { return g_sram.path; }

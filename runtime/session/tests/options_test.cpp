@@ -1,0 +1,177 @@
+#include "runtime/session/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/session/rom_load.h"
+#include "runtime/session/session_paths.h"
+#include "test_support.h"
+
+using session_test::TempDir;
+using session_test::write_file;
+
+namespace {
+
+int parse(std::vector<std::string> args, SessionOptions* o, std::string* err = nullptr,
+          WidescreenModeCheck check = nullptr) {
+  // The options point into argv, so the strings must outlive the call.
+  static std::vector<std::vector<std::string>> kept;
+  kept.push_back(std::move(args));
+  std::vector<char*> argv;
+  static std::string prog = "vexmarrow";
+  argv.push_back(prog.data());
+  for (std::string& a : kept.back()) argv.push_back(a.data());
+  testing::internal::CaptureStderr();
+  int r = options_parse(static_cast<int>(argv.size()), argv.data(), o, check);
+  std::string e = testing::internal::GetCapturedStderr();
+  if (err) *err = e;
+  return r;
+}
+
+int accept_fit(const char* mode) { return std::string(mode) == "fit" || std::string(mode) == "off"; }
+
+TEST(Options, RomPathIsTheLastPlainArgument) {
+  SessionOptions o;
+  ASSERT_EQ(parse({"game.bin", "--turbo", "other.bin"}, &o), 0);
+  EXPECT_STREQ(o.rom_path, "other.bin");
+  EXPECT_EQ(o.turbo, 1);
+  ASSERT_EQ(parse({"--max-frames"}, &o), 0);  // missing value: ignored
+  EXPECT_EQ(o.max_frames, 0u);
+  EXPECT_FALSE(options_skip_launcher(o));
+}
+
+TEST(Options, RefusedCombinationsEndWithStatus2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--benchmark", "0"}, "--benchmark requires a positive frame count\n"},
+      {{"--benchmark"}, "--benchmark requires a positive frame count\n"},
+      {{"--measure-runtime", "1000001"}, "--measure-runtime requires 1..1000000 frames\n"},
+      {{"--measure-runtime", "10x"}, "--measure-runtime requires 1..1000000 frames\n"},
+      {{"--measure-runtime", "-5"}, "--measure-runtime requires 1..1000000 frames\n"},
+      {{"--measure-runtime", "100", "--turbo"}, "--measure-runtime cannot combine with --benchmark, --turbo or --max-frames\n"},
+      {{"--runtime-uncapped"}, "--runtime-uncapped requires --measure-runtime\n"},
+      {{"--widescreen", "21:9"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+      {{"--widescreen"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+  };
+  for (const Case& c : cases) {
+    SessionOptions o;
+    std::string err;
+    EXPECT_EQ(parse(c.args, &o, &err, accept_fit), 2) << c.args[0];
+    EXPECT_EQ(err, c.message);
+  }
+}
+
+TEST(Options, BenchmarkAndMeasureSetTheirFrames) {
+  SessionOptions o;
+  ASSERT_EQ(parse({"--benchmark", "300"}, &o), 0);
+  EXPECT_EQ(o.max_frames, 300u);
+  EXPECT_EQ(o.no_launcher, 1);
+  EXPECT_EQ(o.turbo, 1);
+  ASSERT_EQ(parse({"--measure-runtime", "120", "--runtime-uncapped"}, &o), 0);
+  EXPECT_EQ(o.max_frames, 120u);
+  EXPECT_EQ(o.turbo, 0);
+  ASSERT_EQ(parse({"--pacing=accurate", "--interlace-display", "tv", "--widescreen", "fit"}, &o, nullptr, accept_fit), 0);
+  EXPECT_STREQ(o.pacing_mode, "accurate");
+  EXPECT_STREQ(o.interlace_mode, "tv");
+  EXPECT_STREQ(o.widescreen_mode, "fit");
+  ASSERT_EQ(parse({"--pacing", "fiber"}, &o), 0);
+  EXPECT_STREQ(o.pacing_mode, "fiber");
+}
+
+TEST(Options, LauncherDecision) {
+  SessionOptions o;
+  unsetenv("GENESIS_NO_LAUNCHER");
+  ASSERT_EQ(parse({"--framelog", "x.log", "--yield-log"}, &o), 0);
+  EXPECT_FALSE(options_skip_launcher(o));
+  ASSERT_EQ(parse({"--hash-frames", "10"}, &o), 0);
+  EXPECT_TRUE(options_skip_launcher(o));
+  ASSERT_EQ(parse({"--target-fps", "0"}, &o), 0);
+  EXPECT_FALSE(options_skip_launcher(o));
+  setenv("GENESIS_NO_LAUNCHER", "", 1);
+  ASSERT_EQ(parse({}, &o), 0);
+  EXPECT_TRUE(options_skip_launcher(o));
+  unsetenv("GENESIS_NO_LAUNCHER");
+}
+
+TEST(Options, DebugIniAndRememberedValue) {
+  TempDir dir;
+  write_file(dir.file("debug.ini"), "  port = 5000 \nnonsense\ntarget_fps=50.5\r\npacing = fiber\nunknown=1\n");
+  DebugIni d;
+  debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  EXPECT_EQ(d.present, 1);
+  EXPECT_EQ(d.port, 5000);
+  EXPECT_DOUBLE_EQ(d.target_fps, 50.5);
+  EXPECT_STREQ(d.pacing, "fiber");
+  debug_ini_read(dir.file("absent.ini").c_str(), &d);
+  EXPECT_EQ(d.present, 0);
+
+  char buf[600];
+  std::string cfg = dir.file("rom-VXM.cfg");
+  EXPECT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 0);
+  remembered_value_write(cfg.c_str(), "/roms/game.bin");
+  ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "/roms/game.bin");
+  write_file(cfg, " \t /x y.bin \r\n");
+  ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "/x y.bin");
+}
+
+TEST(RomLoad, IdentityChecks) {
+  TempDir dir;
+  std::string rom(1024, '\0');
+  for (size_t i = 0; i < rom.size(); ++i) rom[i] = static_cast<char>(i * 7);
+  const uint32_t crc = crc32_bytes(reinterpret_cast<const uint8_t*>(rom.data()), rom.size());
+  EXPECT_EQ(crc32_bytes(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
+
+  write_file(dir.file("good.bin"), rom);
+  write_file(dir.file("empty.bin"), "");
+  write_file(dir.file("long.bin"), rom + "x");
+  write_file(dir.file("short.bin"), rom.substr(1));
+  std::string changed = rom;
+  changed.back() ^= 1;
+  write_file(dir.file("changed.bin"), changed);
+
+  struct Case {
+    const char* file;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"good.bin", 0, ""},
+      {"empty.bin", 1, "ROM size out of range: 0 bytes\n"},
+      {"long.bin", 1, "ROM identity mismatch for Vexmarrow: size=1025, expected=1024."},
+      {"short.bin", 1, "ROM identity mismatch for Vexmarrow: size=1023, expected=1024."},
+      {"changed.bin", 1, "ROM identity mismatch for Vexmarrow: CRC32="},
+      {"absent.bin", 1, "fopen: "},
+  };
+  for (const Case& c : cases) {
+    RomFile f;
+    testing::internal::CaptureStderr();
+    int r = rom_load_checked(dir.file(c.file).c_str(), "Vexmarrow", 1024, crc, &f);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, c.status) << c.file;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.file << ": " << err;
+    if (r == 0) {
+      EXPECT_EQ(f.size, 1024u);
+      rom_file_free(&f);
+    }
+  }
+  // With both checks off any size in range loads.
+  RomFile f;
+  ASSERT_EQ(rom_load_checked(dir.file("changed.bin").c_str(), nullptr, 0, 0, &f), 0);
+  rom_file_free(&f);
+}
+
+TEST(RomLoad, SymbolTableBesideTheRom) {
+  char buf[640];
+  rom_symbol_table_path("/roms/sub/game.bin", buf, sizeof buf);
+  EXPECT_STREQ(buf, "/roms/sub/annotations_from_disasm.csv");
+  rom_symbol_table_path("game.bin", buf, sizeof buf);
+  EXPECT_STREQ(buf, "annotations_from_disasm.csv");
+}
+
+}  // namespace

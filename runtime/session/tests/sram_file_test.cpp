@@ -1,0 +1,98 @@
+#include "runtime/session/sram_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/session/session_paths.h"
+#include "test_support.h"
+
+using session_test::read_file;
+using session_test::TempDir;
+using session_test::write_file;
+
+namespace {
+
+class SramFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { session_set_exe_dir(dir_.path().c_str()); }
+  TempDir dir_;
+  uint8_t sram_[64] = {0};
+};
+
+TEST_F(SramFileTest, NameFollowsTheRomBaseName) {
+  sram_attach(sram_, sizeof sram_);
+  testing::internal::CaptureStderr();
+  sram_load("/roms/My.Game.bin");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no save file yet"), std::string::npos);
+  EXPECT_EQ(std::string(sram_path()), dir_.file("My.Game.srm"));
+  sram_attach(sram_, sizeof sram_);
+  sram_load("game");
+  EXPECT_EQ(std::string(sram_path()), dir_.file("game.srm"));
+}
+
+TEST_F(SramFileTest, LoadsMatchingFileAndFlushesThirtyFramesAfterTheLastChange) {
+  write_file(dir_.file("g.srm"), std::string(64, 'A'));
+  sram_attach(sram_, sizeof sram_);
+  sram_load("g.bin");
+  EXPECT_EQ(sram_[10], 'A');
+  sram_[0] = 'B';
+  sram_track(100);
+  EXPECT_EQ(sram_dirty(), 1);
+  for (uint32_t f = 101; f <= 129; ++f) sram_track(f);
+  EXPECT_EQ(sram_dirty(), 1);
+  EXPECT_EQ(read_file(dir_.file("g.srm"))[0], 'A');
+  testing::internal::CaptureStderr();
+  sram_track(130);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("[SRAM] flushed 64 bytes"), std::string::npos);
+  EXPECT_EQ(sram_dirty(), 0);
+  EXPECT_EQ(read_file(dir_.file("g.srm"))[0], 'B');
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("g.srm.tmp")));
+}
+
+TEST_F(SramFileTest, SramChangingEveryFrameIsNotWrittenDuringPlay) {
+  sram_attach(sram_, sizeof sram_);
+  sram_load("g.bin");
+  for (uint32_t f = 1; f < 200; ++f) {
+    sram_[0] = static_cast<uint8_t>(f);
+    sram_track(f);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("g.srm")));
+  EXPECT_EQ(sram_dirty(), 1);
+}
+
+TEST_F(SramFileTest, WrongSizedSaveIsKeptAsBackupAtFirstFlush) {
+  write_file(dir_.file("g.srm"), std::string(63, 'Z'));
+  sram_attach(sram_, sizeof sram_);
+  testing::internal::CaptureStderr();
+  sram_load("g.bin");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("IGNORING"), std::string::npos);
+  EXPECT_EQ(sram_[0], 0);
+  EXPECT_EQ(read_file(dir_.file("g.srm")), std::string(63, 'Z'));  // untouched until a flush
+  ASSERT_EQ(sram_flush(), 1);
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak")), std::string(63, 'Z'));
+  EXPECT_EQ(read_file(dir_.file("g.srm")).size(), 64u);
+}
+
+TEST_F(SramFileTest, NoSramMeansNoFileAndNoOutput) {
+  sram_attach(nullptr, 0);
+  testing::internal::CaptureStderr();
+  sram_load("g.bin");
+  EXPECT_EQ(sram_flush(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sram_tracking(), 0);
+}
+
+TEST_F(SramFileTest, FailedFlushStaysDirty) {
+  sram_attach(sram_, sizeof sram_);
+  sram_load("g.bin");
+  sram_[3] = 9;
+  sram_track(1);
+  std::filesystem::create_directory(dir_.file("g.srm.tmp"));  // cannot be opened as a file
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sram_flush(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("flush failed to open"), std::string::npos);
+  EXPECT_EQ(sram_dirty(), 1);
+}
+
+}  // namespace
