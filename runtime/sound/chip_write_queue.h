@@ -12,6 +12,9 @@ struct ChipWriteEvent {
 };
 static_assert(sizeof(ChipWriteEvent) == 8);
 
+constexpr uint64_t EVQ_SLOTS = 262144;          // one slot always stays free
+constexpr uint64_t EVQ_CAPACITY = EVQ_SLOTS - 1;
+
 void evq_push(uint32_t clock, uint8_t port, uint8_t data);
 int evq_pop(ChipWriteEvent* out);
 void evq_push_many(const ChipWriteEvent* events, uint64_t n);
@@ -20,6 +23,12 @@ uint64_t evq_section_save(uint8_t* buf, uint64_t capacity);
 int evq_section_load(const uint8_t* buf, uint64_t size);
 uint64_t evq_hash();
 void evq_chip_trace_stub(const char* path);
+
+// Number of queued events and drops over the run (diagnostics and tests).
+uint64_t evq_count();
+uint64_t evq_overflow_count();
+// Closes the write dump when one is open (also done at exit).
+void evq_dump_close();
 
 // Console-hardware variables the queue reads (defined by the hardware).
 extern uint64_t chip_frame_count;

@@ -1,0 +1,27 @@
+// Small helpers of the sound tests: a temporary directory, file reads and
+// scoped environment variables.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir();
+  ~TempDir();
+  std::string file(const char* name) const;
+};
+
+std::vector<uint8_t> read_file(const std::string& path);
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool had_ = false;
+};
