@@ -25,10 +25,29 @@ enum : uint16_t { SR_C = 1, SR_V = 2, SR_Z = 4, SR_N = 8, SR_X = 16 };
 
 constexpr uint32_t ROM_IMAGE_SIZE = 0x400000;  // $000000-$3FFFFF
 constexpr uint32_t WORK_RAM_SIZE = 0x10000;    // $FF0000-$FFFFFF
+constexpr uint32_t MISS_LIST_CAPACITY = 64;
 
-// Statistics blocks are defined by the execution core (dispatch misses, last tick).
-struct MissStats;
-struct TickStats;
+// Dispatch misses seen this run (reported once each, true misses listed).
+struct MissStats {
+  uint32_t miss_events;        // calls of dispatch_miss
+  uint32_t last_miss_address;
+  uint64_t last_miss_frame;    // frame_count at the last miss
+  uint32_t reported_misses[MISS_LIST_CAPACITY];
+  uint32_t reported_count;
+  uint32_t unique_misses[MISS_LIST_CAPACITY];  // true misses only
+  uint32_t unique_count;
+  uint32_t hybrid_jmp_count;   // computed jumps through glue_hybrid_jmp
+};
+
+// What the last tick did, for diagnostics.
+struct TickStats {
+  uint64_t instructions;
+  uint64_t bus_accesses;
+  uint32_t cycles;
+  uint8_t reserved;            // always 0
+  uint64_t insn_at_last_end;   // insn_count at the previous tick end
+  uint64_t bus_at_last_end;    // bus access total at the previous tick end
+};
 
 // One global block for the whole run, zero at load.
 struct MachineState {
@@ -39,8 +58,11 @@ struct MachineState {
   uint64_t frame_count;   // frames completed
   alignas(64) uint8_t m68k_ram[WORK_RAM_SIZE];  // big-endian, indexed by address & $FFFF
   alignas(64) uint8_t rom_image[ROM_IMAGE_SIZE];
-  // The execution core appends its further members (second image, miss and
-  // tick statistics) below; code outside the core uses only the members above.
+  // Members below are the execution core's own bookkeeping.
+  MissStats misses;
+  TickStats last_tick;
+  uint32_t reserved_word;      // kept by the sched section, unused otherwise
+  uint8_t reserved_bytes[2];   // likewise
 };
 
 extern MachineState g_machine;
