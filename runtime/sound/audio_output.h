@@ -43,5 +43,5 @@ uint32_t audio_queued_bytes();
 int audio_device_open();
 int audio_volume_gain();
 int audio_psg_divisor();
-// The last delivery's mixed frames before volume, and their number.
+// The last delivery's mixed frames as pushed (after volume), and their number.
 const StereoFrame16* audio_mix_buffer(size_t* count);

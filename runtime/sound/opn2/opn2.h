@@ -116,7 +116,12 @@ public:
     // channel 0-5; op 0-3 in logical order OP1..OP4.
     uint16_t envelope_attenuation(unsigned channel, unsigned op) const;  // raw EG, 0-$3FF
     EnvelopeState envelope_state(unsigned channel, unsigned op) const;
+    bool ssg_inverted(unsigned channel, unsigned op) const;
     uint32_t phase_increment(unsigned channel, unsigned op) const;  // without LFO PM
+    uint32_t phase(unsigned channel, unsigned op) const;            // 20-bit accumulator
+    // The operator's 14-bit output in the last generated sample (0 for a
+    // channel skipped as silent).
+    int16_t operator_output(unsigned channel, unsigned op) const;
     uint8_t register_value(uint16_t address) const;                 // 0-$1FF as written
 
     // Called by Interface's base hooks (or by a derived interface later).
