@@ -135,9 +135,12 @@ enum Idx : int { USE_HL = 0, USE_IX = 1, USE_IY = 2 };
 
 #define Z80_INLINE inline __attribute__((always_inline))
 
+#define Z80_NOINLINE __attribute__((noinline))
+
 struct Core {
   Z80State& s;
-  uint8_t F;  // live flags, ordinary order
+  uint8_t F;     // live flags, ordinary order
+  uint32_t cyc;  // T-states of this step, added to `cycles` at its end
 
   // ---- memory -------------------------------------------------------------
   Z80_INLINE uint8_t rd(uint16_t a) { return s.read_byte(s.user, a); }
@@ -170,7 +173,7 @@ struct Core {
     s.sp = static_cast<uint16_t>(s.sp + 1);
     return static_cast<uint16_t>(lo | hi << 8);
   }
-  Z80_INLINE void charge(int t) { s.cycles += static_cast<uint64_t>(t); }
+  Z80_INLINE void charge(int t) { cyc += static_cast<uint32_t>(t); }
   Z80_INLINE void bump_r() { s.r = static_cast<uint8_t>((s.r & 0x80) | ((s.r + 1) & 0x7F)); }
 
   // ---- register access ----------------------------------------------------
@@ -485,23 +488,25 @@ struct Core {
     }
   }
 
-  void exec_cb();
+  // The unprefixed table is inlined where it is used, so the common path
+  // runs without a call; the prefix groups and interrupt service are calls.
+  Z80_NOINLINE void exec_cb();
   template <int X>
-  void exec_index();
+  Z80_NOINLINE void exec_index();
   template <int X>
-  void exec_index_cb();
-  void exec_ed();
+  Z80_NOINLINE void exec_index_cb();
+  Z80_NOINLINE void exec_ed();
   template <int X>
-  void exec(uint8_t op);
+  Z80_INLINE void exec(uint8_t op);
 
-  void service_interrupts();
+  Z80_NOINLINE void service_interrupts();
 };
 
 // One unprefixed opcode (already fetched and charged), with HL standing for
 // IX or IY when X says so. Opcodes that do not involve the index register
 // are only ever run with X == USE_HL.
 template <int X>
-void Core::exec(uint8_t op) {
+inline void Core::exec(uint8_t op) {
 #define LD_ROW(D)                                                                               \
   case 0x40 + (D) * 8 + 0: ld_rr<X, D, 0>(); break;                                            \
   case 0x40 + (D) * 8 + 1: ld_rr<X, D, 1>(); break;                                            \
@@ -1085,7 +1090,7 @@ void z80_reset(Z80State* z80) {
 }
 
 void z80_step(Z80State* z80) {
-  Core core{*z80, FLAGS.swap[z80->f]};
+  Core core{*z80, FLAGS.swap[z80->f], 0};
   if (z80->irq_flags & Z80_HALTED) {
     core.charge(CYCLES_HALTED);
     core.bump_r();
@@ -1095,7 +1100,9 @@ void z80_step(Z80State* z80) {
     core.charge(CYCLES_BASE[op]);
     core.exec<USE_HL>(op);
   }
-  core.service_interrupts();
+  if (z80->iff_delay != 0 || (z80->irq_flags & (Z80_IRQ_PENDING | Z80_NMI_PENDING)))
+    core.service_interrupts();
+  z80->cycles += core.cyc;
   z80->f = FLAGS.swap[core.F];
 }
 
