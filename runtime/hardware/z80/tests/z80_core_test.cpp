@@ -367,6 +367,19 @@ TEST_F(Z80Machine, HaltIdlesWhileMaskedAndWakesOnInterrupt) {
   EXPECT_EQ(stacked_word(), 0x11);  // returns to the instruction after HALT
 }
 
+TEST_F(Z80Machine, EiHaltTakesAnIrqAlreadyLatched) {
+  // The usual idle idiom: the HALT runs, then the waiting IRQ ends it.
+  load(0x20, {0xFB, 0x76, 0x00});
+  z.pc = 0x20;
+  z.interrupt_mode = 1;
+  z.irq_flags |= Z80_IRQ_PENDING;
+  EXPECT_EQ(step(), 4u);
+  EXPECT_EQ(step(), 4u + 13u);
+  EXPECT_FALSE(halted());
+  EXPECT_EQ(z.pc, 0x38);
+  EXPECT_EQ(stacked_word(), 0x22);
+}
+
 TEST_F(Z80Machine, NmiWakesAHaltedCpu) {
   load(0, {0x76});
   step();
