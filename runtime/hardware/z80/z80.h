@@ -98,7 +98,8 @@ static_assert(offsetof(Z80State, z80_line_clock) == 84);
 constexpr uint32_t Z80_STATE_SIZE = sizeof(Z80State);
 
 // Power-on state: callbacks and user null, SP $FFFF, A $FF, all flags set,
-// everything else zero (bits 5-7 of irq_flags are kept).
+// everything else zero, the frame driver's carry and line clock included
+// (bits 5-7 of irq_flags are kept).
 void z80_init(Z80State* z80);
 
 // The reset line: PC 0, iff_delay 0, interrupt mode 0, int_data $FF and
