@@ -5,10 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SDL.h>
+
+#include "launcher/core/launcher_types.h"
+#include "runtime/adapter/game_descriptor.h"
+#include "runtime/adapter/widescreen_ops.h"
+#include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
+#include "runtime/session/presentation.h"
+#include "runtime/session/session_paths.h"
+#include "runtime/sound/audio_output.h"
 
 RuntimeSettings g_settings;
 int32_t g_states_slot = 1;
+int g_classic_widescreen = 0;
+int g_classic_widescreen_columns = 8;
 
 namespace {
 
@@ -197,4 +208,115 @@ int settings_save(const char* path) {
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
   return ok ? 1 : 0;
+}
+
+namespace {
+
+const WidescreenOps* game_widescreen_ops() {
+  const GameDescriptor* d = exec_game_descriptor();
+  return d ? d->widescreen_ops : nullptr;
+}
+
+bool widescreen_mode_on(const WidescreenOps* ops) { return ops && ops->get_mode && ops->get_mode().on; }
+
+void set_mode(const WidescreenOps* ops, const char* name) {
+  if (ops && ops->set_mode) ops->set_mode(name);
+}
+
+}  // namespace
+
+void widescreen_apply_settings(const WidescreenOps* ops) {
+  if (!ops) return;
+  set_mode(ops, g_settings.mods_widescreen_enabled ? widescreen_aspect_name(g_settings.mods_widescreen_aspect) : "off");
+}
+
+int settings_get_key(MenuHostContext* ctx, const char* key, int32_t* out) {
+  if (!key || !out) return 0;
+  const WidescreenOps* ops = game_widescreen_ops();
+  if (!strcmp(key, "display.fullscreen")) *out = g_settings.fullscreen;
+  else if (!strcmp(key, "display.window_scale")) *out = g_settings.window_scale;
+  else if (!strcmp(key, "display.view_mode")) *out = ctx ? ctx->view_mode : 0;
+  else if (!strcmp(key, "graphics.linear_filter")) *out = g_settings.linear_filter;
+  else if (!strcmp(key, "audio.volume")) *out = g_settings.volume;
+  else if (!strcmp(key, "states.slot")) *out = g_states_slot;
+  else if (!strncmp(key, "mods.widescreen.", 16)) {
+    if (!ops) return 0;
+    if (!strcmp(key + 16, "enabled")) *out = widescreen_mode_on(ops) ? 1 : 0;
+    else if (!strcmp(key + 16, "aspect")) *out = g_settings.mods_widescreen_aspect;
+    else return 0;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value) {
+  if (!key) return 0;
+  const WidescreenOps* ops = game_widescreen_ops();
+  SDL_Window* window = ctx ? ctx->window : nullptr;
+  if (!strcmp(key, "display.fullscreen")) {
+    g_settings.fullscreen = value;
+    if (window)
+      SDL_SetWindowFullscreen(window, value == 2 ? SDL_WINDOW_FULLSCREEN : value == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (!strcmp(key, "display.window_scale")) {
+    g_settings.window_scale = value;
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window, 320 * value, 224 * value);
+  } else if (!strcmp(key, "display.view_mode")) {
+    if (ctx) ctx->view_mode = value;
+    g_classic_widescreen = value != 0;
+    if (ops) set_mode(ops, value == 2 ? "fit" : "off");
+    if (value == 1) g_classic_widescreen_columns = 8;
+  } else if (!strcmp(key, "graphics.linear_filter")) {
+    g_settings.linear_filter = value;
+    SDL_Texture* texture = ctx ? ctx->texture : nullptr;
+    if (texture && SDL_SetTextureScaleMode(texture, value ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) == 0)
+      g_present.texture_linear = value != 0;
+  } else if (!strcmp(key, "audio.volume")) {
+    g_settings.volume = value;
+    audio_set_volume(value);
+  } else if (!strcmp(key, "states.slot")) {
+    if (value < 1 || value > 9) return 0;
+    g_states_slot = value;
+  } else if (!strncmp(key, "mods.widescreen.", 16)) {
+    if (!ops) return 0;
+    if (!strcmp(key + 16, "enabled")) {
+      g_settings.mods_widescreen_enabled = value != 0;
+    } else if (!strcmp(key + 16, "aspect")) {
+      if (value < 0 || value > 3) return 0;
+      g_settings.mods_widescreen_aspect = value;
+    } else {
+      return 0;
+    }
+    widescreen_apply_settings(ops);
+    g_classic_widescreen = 0;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int settings_get(void* user, const RuntimeMenuItem* item, int32_t* out) {
+  return item ? settings_get_key(static_cast<MenuHostContext*>(user), item->id, out) : 0;
+}
+
+int settings_set(void* user, const RuntimeMenuItem* item, int32_t value, int32_t) {
+  return item ? settings_set_key(static_cast<MenuHostContext*>(user), item->id, value) : 0;
+}
+
+void settings_save_menu(void*) {
+  if (!settings_save(session_exe_path("settings.ini"))) fprintf(stderr, "[NOTE] Could not save runtime settings.ini\n");
+}
+
+int settings_request_classic_widescreen(int flag) {
+  g_classic_widescreen = flag != 0;
+  return flag != 0;
+}
+
+int settings_apply_video_mode(const char* name, int width, int height) {
+  const WidescreenOps* ops = game_widescreen_ops();
+  if (!g_present.renderer || width > 65535 || height > 65535 || ((width == 0) != (height == 0))) return 0;
+  if (name && name[0] && !(ops && ops->set_mode && ops->set_mode(name))) return 0;
+  if (width && height) SDL_SetWindowSize(g_present.window, width, height);
+  g_classic_widescreen = 0;
+  return 1;
 }

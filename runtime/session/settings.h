@@ -28,3 +28,32 @@ int widescreen_aspect_parse(const char* text);
 const char* widescreen_aspect_name(int n);
 int settings_load(const char* path);
 int settings_save(const char* path);
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct WidescreenOps;
+struct RuntimeMenuItem;
+struct ModsService;
+
+// What the runtime settings menu reaches of the game window.
+struct MenuHostContext {
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+  SDL_Texture* texture;
+  int32_t view_mode;  // 0 native 4:3, 1 classic widescreen, 2 fitted widescreen
+};
+
+// The classic widescreen view request and its columns (presentation settings).
+extern int g_classic_widescreen;
+extern int g_classic_widescreen_columns;
+
+void widescreen_apply_settings(const WidescreenOps* ops);
+// The menu's get and set by key (the item's id); user is the MenuHostContext.
+int settings_get(void* user, const RuntimeMenuItem* item, int32_t* out);
+int settings_set(void* user, const RuntimeMenuItem* item, int32_t value, int32_t old_value);
+int settings_get_key(MenuHostContext* ctx, const char* key, int32_t* out);
+int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value);
+void settings_save_menu(void* user);
+int settings_request_classic_widescreen(int flag);
+int settings_apply_video_mode(const char* name, int width, int height);
