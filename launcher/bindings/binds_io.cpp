@@ -1,0 +1,144 @@
+#include "binds_io.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+BindsRead binds_slurp(const char* path, std::string& out) {
+    out.clear();
+    if (!path || !*path) return BindsRead::Failed;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? BindsRead::Absent : BindsRead::Failed;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > BINDS_MAX_FILE_BYTES) {
+        close(fd);
+        return BindsRead::Failed;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            out.clear();
+            return BindsRead::Failed;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > BINDS_MAX_FILE_BYTES) {
+            close(fd);
+            out.clear();
+            return BindsRead::Failed;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return BindsRead::Ok;
+}
+
+void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty) {
+    lines.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t len = end - pos;
+        if (len > 0 && text[pos + len - 1] == '\r') len--;
+        if (keep_empty || len > 0) lines.emplace_back(text, pos, len);
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+}
+
+std::string binds_join_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    size_t total = 0;
+    for (const auto& l : lines) total += l.size() + 1;
+    out.reserve(total);
+    for (const auto& l : lines) {
+        out += l;
+        out += '\n';
+    }
+    return out;
+}
+
+bool binds_replace_file(const char* path, const std::string& data) {
+    if (!path || !*path) return false;
+    std::string tmp = std::string(path) + ".tmp";
+    struct stat old_st;
+    bool had_old = stat(path, &old_st) == 0;
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (ok && had_old && S_ISREG(old_st.st_mode)) fchmod(fd, old_st.st_mode & 07777);
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok && rename(tmp.c_str(), path) != 0) ok = false;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+const char* binds_skip_blanks(const char* s) {
+    while (*s == ' ' || *s == '\t') s++;
+    return s;
+}
+
+std::string binds_trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) b++;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) e--;
+    return s.substr(b, e - b);
+}
+
+std::string binds_trim_blanks(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) b++;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) e--;
+    return s.substr(b, e - b);
+}
+
+std::string binds_lower(const std::string& s) {
+    std::string r = s;
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool binds_iequal(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+void binds_copy(char* dst, size_t cap, const char* src) {
+    if (!dst || cap == 0) return;
+    if (!src) src = "";
+    size_t n = strnlen(src, cap - 1);
+    memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+int binds_parse_int(const char* s) {
+    if (!s) return 0;
+    errno = 0;
+    long long v = strtoll(s, nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}

@@ -1,0 +1,43 @@
+// File helpers shared by every binding format: whole-file reads that tell a
+// missing file from an unreadable one, line splitting, and replacement of a
+// file through a temporary sibling so that a failed write never leaves a
+// half-written settings file behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Largest binding file we agree to load. Anything bigger is not a file we
+// wrote and is treated as unreadable (left untouched).
+constexpr size_t BINDS_MAX_FILE_BYTES = 16u * 1024u * 1024u;
+
+enum class BindsRead { Ok, Absent, Failed };
+
+// Reads the whole file. Absent only when the file does not exist; any other
+// problem (permissions, a directory, too large, read error) is Failed.
+BindsRead binds_slurp(const char* path, std::string& out);
+
+// Splits at LF. One CR before each LF (and at the end of a last line without
+// LF) is dropped. A final LF does not start another line. When keep_empty is
+// false, empty lines are left out.
+void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty);
+
+// Writes data to "<path>.tmp", syncs it and renames it over path, keeping the
+// old file's permission bits. On any failure the old file is unchanged and
+// the temporary file is removed. Returns true when the new content is in place.
+bool binds_replace_file(const char* path, const std::string& data);
+
+// Joins lines, each followed by one LF.
+std::string binds_join_lines(const std::vector<std::string>& lines);
+
+// Small text helpers used by the readers.
+const char* binds_skip_blanks(const char* s);              // spaces and tabs
+std::string binds_trim(const std::string& s);              // all whitespace, both ends
+std::string binds_trim_blanks(const std::string& s);       // spaces and tabs, both ends
+std::string binds_lower(const std::string& s);
+bool binds_iequal(const std::string& a, const std::string& b);
+// Copies src into dst (capacity cap, NUL-terminated, cut to cap - 1 bytes).
+void binds_copy(char* dst, size_t cap, const char* src);
+// Decimal integer like atoi, clamped to the 32-bit range; no digits reads as 0.
+int binds_parse_int(const char* s);
