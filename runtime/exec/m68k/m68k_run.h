@@ -1,0 +1,125 @@
+// The interpreter's run loops, written once over an environment (see
+// m68k_core.h for what an environment provides; the loops also need
+// `uint64_t step_limit()`).
+#pragma once
+#include "m68k_core.h"
+
+enum class InterpLoop { STEP, CALL, IRQ, RAM, UNTIL };
+
+// One run of the given loop kind from cpu.pc. `stop_address` is used by
+// UNTIL only, `return_address` (may be null) by CALL and RAM.
+template <InterpLoop LOOP, class Env>
+inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_address) {
+  CpuBlock& c = env.cpu();
+  int32_t depth = 0;
+  for (;;) {
+    const uint32_t pc = c.pc & 0xFFFFFF;
+    if constexpr (LOOP == InterpLoop::UNTIL) {
+      if (pc == (stop_address & 0xFFFFFF)) return INTERP_STATUS_OK;
+    }
+    const bool out_of_range = LOOP == InterpLoop::IRQ ? pc >= 0x400000 : (pc >= 0x400000 && pc < 0xFF0000);
+    if (out_of_range) {
+      interp_bad_pc = pc;
+      return INTERP_STATUS_OUT_OF_RANGE;
+    }
+    if (env.address_hook(pc)) {
+      // The game adapter performed the routine at pc: leave it as if by RTS.
+      if constexpr (LOOP == InterpLoop::CALL || LOOP == InterpLoop::RAM || LOOP == InterpLoop::IRQ) {
+        if (depth == 0) {
+          if (LOOP != InterpLoop::IRQ && return_address) *return_address = env.read32(c.a[7]) & 0xFFFFFF;
+          return INTERP_STATUS_OK;
+        }
+      }
+      c.pc = env.read32(c.a[7]) & 0xFFFFFF;
+      c.a[7] += 4;
+      if (depth > 0) --depth;
+      if constexpr (LOOP == InterpLoop::STEP) return INTERP_STATUS_OK;
+      continue;
+    }
+    InterpInsn in;
+    interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, &in);
+    if constexpr (LOOP == InterpLoop::CALL || LOOP == InterpLoop::RAM) {
+      if (depth == 0 && (in.kind == INTERP_RTS || in.kind == INTERP_RTR)) {
+        // The routine's own return: hand back where it would go, A7 untouched.
+        if (return_address)
+          *return_address = env.read32(c.a[7] + (in.kind == INTERP_RTR ? 2 : 0)) & 0xFFFFFF;
+        return INTERP_STATUS_OK;
+      }
+    }
+    if constexpr (LOOP == InterpLoop::RAM) {
+      if (in.kind == INTERP_RTE) {
+        // End of a handler in RAM: drop the return addresses of subroutines
+        // still open and make the native caller return at once.
+        c.a[7] += 4 * static_cast<uint32_t>(depth);
+        env.set_unwind_one();
+        env.charge(static_cast<uint32_t>(interp_cycles_inline(in)));
+        return INTERP_STATUS_OK;
+      }
+    }
+    if constexpr (LOOP == InterpLoop::IRQ) {
+      if (depth == 0 && in.kind == INTERP_RTE) return INTERP_STATUS_OK;  // caller restores SR and registers
+    }
+    interp_an_dest_written = false;
+    uint32_t next_pc;
+    if (interp_execute_on(env, in, &next_pc)) return INTERP_STATUS_REFUSED;
+    if (interp_an_dest_written) {
+      interp_bad_pc = in.address;
+      interp_bad_opcode = in.words[0];
+      return INTERP_STATUS_REFUSED;
+    }
+    c.pc = next_pc & 0xFFFFFF;
+    const int cycles = interp_cycles_inline(in);
+    env.charge(static_cast<uint32_t>(cycles < 0 ? 4 : cycles));
+    if (in.kind == INTERP_JSR || in.kind == INTERP_BSR) ++depth;
+    else if (in.kind == INTERP_RTS || in.kind == INTERP_RTR) --depth;
+    ++interp_step_count;
+    if constexpr (LOOP == InterpLoop::STEP) {
+      return INTERP_STATUS_OK;
+    } else {
+      if (interp_step_count > env.step_limit()) {
+        interp_bad_pc = c.pc & 0xFFFFFF;
+        return INTERP_STATUS_STEP_LIMIT;
+      }
+    }
+  }
+}
+
+// Entry forms of the loops: set the PC and reset the per-run state.
+template <class Env>
+inline int interp_step_on(Env& env) {
+  return interp_run_on<InterpLoop::STEP>(env, 0, nullptr);
+}
+
+template <class Env>
+inline int interp_run_call_on(Env& env, uint32_t address, uint32_t* return_address) {
+  if (return_address) *return_address = 0;
+  env.cpu().pc = address & 0xFFFFFF;
+  interp_step_count = 0;
+  interp_targets_clear();
+  return interp_run_on<InterpLoop::CALL>(env, 0, return_address);
+}
+
+template <class Env>
+inline int interp_run_irq_on(Env& env, uint32_t handler_address) {
+  env.cpu().pc = handler_address & 0xFFFFFF;
+  interp_step_count = 0;
+  interp_targets_clear();
+  return interp_run_on<InterpLoop::IRQ>(env, 0, nullptr);
+}
+
+template <class Env>
+inline int interp_run_ram_on(Env& env, uint32_t address, uint32_t* return_address) {
+  if (return_address) *return_address = 0;
+  env.cpu().pc = address & 0xFFFFFF;
+  interp_step_count = 0;
+  interp_targets_clear();
+  return interp_run_on<InterpLoop::RAM>(env, 0, return_address);
+}
+
+template <class Env>
+inline int interp_run_until_on(Env& env, uint32_t start_address, uint32_t stop_address) {
+  env.cpu().pc = start_address & 0xFFFFFF;
+  interp_step_count = 0;
+  interp_targets_clear();
+  return interp_run_on<InterpLoop::UNTIL>(env, stop_address, nullptr);
+}
