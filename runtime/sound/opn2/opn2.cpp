@@ -23,6 +23,7 @@ constexpr uint16_t SSG_CENTER = 0x200;
 constexpr uint16_t ENV_QUIET = 0x380;
 constexpr uint32_t PHASE_MASK = 0xFFFFF;  // 20-bit accumulator
 constexpr uint32_t BUSY_CLOCKS = 32 * 6;
+constexpr uint8_t PM_STALE = 0xFF;
 
 // Register slot order within a channel: +0 OP1, +4 OP3, +8 OP2, +C OP4.
 constexpr uint8_t SLOT_TO_OP[4] = {0, 2, 1, 3};
@@ -67,6 +68,7 @@ constexpr AlgorithmRoute ALGORITHMS[8] = {
 
 struct Tables {
     uint16_t log_sin[256];  // quarter wave, 4.8 fixed point attenuation
+    uint16_t wave_log[1024];  // full wave: log_sin by 10-bit phase, bit 15 = negative half
     uint16_t exp[256];      // 13-bit magnitude for the fractional part of an attenuation
     uint8_t eg_inc[64][8];
     uint8_t pm[8][8][128];  // PM adjustment in 12-bit F units: [pms][index][F-number >> 4]
@@ -77,6 +79,10 @@ struct Tables {
             log_sin[i] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
             double e = (std::pow(2.0, (255 - i) / 256.0) - 1.0) * 1024.0;
             exp[i] = static_cast<uint16_t>((std::lround(e) + 1024) << 2);
+        }
+        for (int p = 0; p < 1024; ++p) {
+            int idx = (p & 0x100) ? (p & 0xFF) ^ 0xFF : (p & 0xFF);
+            wave_log[p] = static_cast<uint16_t>(log_sin[idx] | ((p & 0x200) ? 0x8000 : 0));
         }
         static constexpr uint8_t PATTERNS[][8] = {
             {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 1, 1, 0, 1},
@@ -144,7 +150,8 @@ struct Chip::Core {
         uint16_t tl_att;
         uint16_t fnum;  // the frequency this operator runs at (CH3 special aware)
         uint8_t block;
-        uint32_t inc;  // phase increment without PM
+        uint32_t inc;     // phase increment without PM
+        uint32_t inc_pm;  // with PM at the channel's cached LFO position
     };
     struct Channel {
         Op op[4];
@@ -154,6 +161,7 @@ struct Chip::Core {
         int16_t fb_hist[2];
         int16_t fb_in;
         int16_t out[4];  // last sample's operator outputs, for inspection only
+        uint8_t pm_key;  // LFO PM position inc_pm was computed for; PM_STALE forces a refresh
     };
 
     uint8_t regs[512];
@@ -207,6 +215,7 @@ void refresh_op(Core& c, int chn, int o) {
     op.rate[EG_RELEASE] = static_cast<uint8_t>(std::min(63, 4 * op.rr + 2 + ksr));
     op.sustain = static_cast<uint16_t>(op.sl == 15 ? 31 * 32 : op.sl * 32);
     op.tl_att = static_cast<uint16_t>(op.tl << 3);
+    ch.pm_key = PM_STALE;
 }
 
 void refresh_channel(Core& c, int chn) {
@@ -236,6 +245,7 @@ void decode_channel_reg(Core::Channel& ch, uint8_t base, uint8_t data) {
         ch.fb = (data >> 3) & 7;
         ch.alg = data & 7;
     } else if (base == 0xB4) {
+        ch.pm_key = PM_STALE;
         ch.pan_l = (data >> 7) & 1;
         ch.pan_r = (data >> 6) & 1;
         ch.ams = (data >> 4) & 3;
@@ -361,16 +371,42 @@ inline void eg_clock(Core::Op& op, uint32_t counter, const Tables& t) {
     op.env = static_cast<uint16_t>(std::min<int>(env, ENV_MAX));
 }
 
-inline int32_t op_output(const Core::Op& op, uint32_t modulation, uint32_t att, const Tables& t) {
-    uint32_t p = ((op.phase >> 10) + modulation) & 0x3FF;
-    uint32_t idx = p & 0xFF;
-    if (p & 0x100) idx ^= 0xFF;
-    uint32_t a = t.log_sin[idx] + (att << 2);
+inline int clamp9(int v) { return v < -256 ? -256 : (v > 255 ? 255 : v); }
+
+// One operator sample: att4 is the 10-bit total attenuation times 4 (4.8 units).
+inline int32_t op_output(uint32_t phase, uint32_t modulation, uint32_t att4, const Tables& t) {
+    uint32_t w = t.wave_log[((phase >> 10) + modulation) & 0x3FF];
+    uint32_t a = (w & 0x7FFF) + att4;
     int32_t mag = static_cast<int32_t>(t.exp[a & 0xFF] >> (a >> 8));
-    return (p & 0x200) ? -mag : mag;
+    int32_t neg = -static_cast<int32_t>(w >> 15);
+    return (mag ^ neg) - neg;
 }
 
-inline int clamp9(int v) { return v < -256 ? -256 : (v > 255 ? 255 : v); }
+// The four operators of a channel wired as algorithm ALG; returns the 9-bit
+// channel value. Modulators feed half their output into the phase.
+template <int ALG>
+inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t fb, const Tables& t) {
+    constexpr AlgorithmRoute route = ALGORITHMS[ALG];
+    int32_t o[4];
+    o[0] = op_output(ch.op[0].phase, fb, att4[0], t);
+    auto mod_of = [&o](uint8_t mask) {
+        int32_t m = 0;
+        if (mask & 1) m += o[0];
+        if (mask & 2) m += o[1];
+        if (mask & 4) m += o[2];
+        return static_cast<uint32_t>(m >> 1);
+    };
+    o[1] = op_output(ch.op[1].phase, mod_of(route.into_op2), att4[1], t);
+    o[2] = op_output(ch.op[2].phase, mod_of(route.into_op3), att4[2], t);
+    o[3] = op_output(ch.op[3].phase, mod_of(route.into_op4), att4[3], t);
+    for (int k = 0; k < 4; ++k) ch.out[k] = static_cast<int16_t>(o[k]);
+    ch.fb_in = static_cast<int16_t>(o[0]);
+    int v = o[3] >> 5;
+    if (route.carriers & 1) v = clamp9(v + (o[0] >> 5));
+    if (route.carriers & 2) v = clamp9(v + (o[1] >> 5));
+    if (route.carriers & 4) v = clamp9(v + (o[2] >> 5));
+    return v;
+}
 
 // Serialisation: one field list for writing, reading and sizing.
 struct Writer {
@@ -656,19 +692,26 @@ void Chip::generate(int32_t* left, int32_t* right) {
         ch.fb_hist[0] = ch.fb_hist[1];
         ch.fb_hist[1] = ch.fb_in;
 
+        const bool pm = ch.pms && c.lfo_enable;
+        if (pm) {
+            // The PM position changes only every 4 LFO steps.
+            const uint8_t key = static_cast<uint8_t>(pm_index | (pm_negative ? 8 : 0));
+            if (key != ch.pm_key) {
+                ch.pm_key = key;
+                for (auto& op : ch.op) {
+                    uint32_t adj = t.pm[ch.pms][pm_index][op.fnum >> 4];
+                    uint32_t f12 = static_cast<uint32_t>(op.fnum) << 1;
+                    f12 = (pm_negative ? f12 - adj : f12 + adj) & 0xFFF;
+                    op.inc_pm = compute_increment(f12, op.block, op);
+                }
+            }
+        }
         bool audible = false;
         for (int o = 0; o < 4; ++o) {
             Core::Op& op = ch.op[o];
             ssg_clock(op);
             if (eg_tick) eg_clock(op, c.eg_counter, t);
-            uint32_t inc = op.inc;
-            if (ch.pms && c.lfo_enable) {
-                uint32_t adj = t.pm[ch.pms][pm_index][op.fnum >> 4];
-                uint32_t f12 = static_cast<uint32_t>(op.fnum) << 1;
-                f12 = (pm_negative ? f12 - adj : f12 + adj) & 0xFFF;
-                inc = compute_increment(f12, op.block, op);
-            }
-            op.phase = (op.phase + inc) & PHASE_MASK;
+            op.phase = (op.phase + (pm ? op.inc_pm : op.inc)) & PHASE_MASK;
             audible |= op.eg_state != EG_RELEASE || op.env < ENV_QUIET;
         }
 
@@ -677,32 +720,24 @@ void Chip::generate(int32_t* left, int32_t* right) {
             std::memset(ch.out, 0, sizeof ch.out);
         } else {
             const uint32_t am = ch.ams ? (2 * am_raw) >> AM_SHIFT[ch.ams] : 0;
-            uint32_t att[4];
+            uint32_t att4[4];
             for (int o = 0; o < 4; ++o) {
                 const Core::Op& op = ch.op[o];
                 uint32_t env = op.ssg_inv ? ((SSG_CENTER - op.env) & ENV_MAX) : op.env;
                 uint32_t total = env + op.tl_att + (op.am ? am : 0);
-                att[o] = total > ENV_MAX ? ENV_MAX : total;
+                att4[o] = (total > ENV_MAX ? ENV_MAX : total) << 2;
             }
-            const AlgorithmRoute& route = ALGORITHMS[ch.alg];
-            int32_t out[4] = {0, 0, 0, 0};
             uint32_t fb = ch.fb ? static_cast<uint32_t>((ch.fb_hist[0] + ch.fb_hist[1]) >> (10 - ch.fb)) : 0;
-            out[0] = op_output(ch.op[0], fb, att[0], t);
-            ch.fb_in = static_cast<int16_t>(out[0]);
-            auto mod_of = [&out](uint8_t mask) {
-                int32_t m = 0;
-                if (mask & 1) m += out[0];
-                if (mask & 2) m += out[1];
-                if (mask & 4) m += out[2];
-                return static_cast<uint32_t>(m >> 1);
-            };
-            out[1] = op_output(ch.op[1], mod_of(route.into_op2), att[1], t);
-            out[2] = op_output(ch.op[2], mod_of(route.into_op3), att[2], t);
-            out[3] = op_output(ch.op[3], mod_of(route.into_op4), att[3], t);
-            for (int o = 0; o < 4; ++o) ch.out[o] = static_cast<int16_t>(out[o]);
-            v = out[3] >> 5;
-            for (int o = 0; o < 3; ++o)
-                if (route.carriers & (1 << o)) v = clamp9(v + (out[o] >> 5));
+            switch (ch.alg) {
+            case 0: v = channel_output<0>(ch, att4, fb, t); break;
+            case 1: v = channel_output<1>(ch, att4, fb, t); break;
+            case 2: v = channel_output<2>(ch, att4, fb, t); break;
+            case 3: v = channel_output<3>(ch, att4, fb, t); break;
+            case 4: v = channel_output<4>(ch, att4, fb, t); break;
+            case 5: v = channel_output<5>(ch, att4, fb, t); break;
+            case 6: v = channel_output<6>(ch, att4, fb, t); break;
+            default: v = channel_output<7>(ch, att4, fb, t); break;
+            }
         }
         if (chn == 5 && c.dac_enable) v = c.dac_value;
         if (ladder && v < 0) v -= 7;
