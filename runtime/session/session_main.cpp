@@ -627,7 +627,8 @@ void build_menu(Session& s) {
   cat.window_scale_max = 8;
   cat.app_items = items;
   cat.app_item_count = count;
-  s.menu = kui_menu_build_catalogue(&cat, settings_save_menu);
+  cat.base.changed = settings_save_menu;
+  s.menu = kui_menu_build_catalogue(&cat);
 }
 
 void set_interlace(Session& s) {
@@ -764,7 +765,6 @@ int start_up(Session& s) {
   machine_init();
   glue_init(s.rom.data, s.rom.size);
   mixer_init_chips();
-  mixer_reset_boop();
   screen_model_init_from_env();
 
   bus_sram_from_header(&g_chip.bus);
