@@ -25,3 +25,7 @@ class ScopedEnv {
   std::string old_;
   bool had_ = false;
 };
+
+// Register writes (port, data) that key on a steady tone on FM channel 1:
+// algorithm 7 with only operator 1 audible, both speakers.
+std::vector<std::pair<uint8_t, uint8_t>> fm_tone_writes();
