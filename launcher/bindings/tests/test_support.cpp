@@ -32,3 +32,17 @@ void write_text(const std::string& path, const std::string& text) {
 }
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+#include "model_fixture.h"
+
+#include <unistd.h>
+
+WorkingDir::WorkingDir(const std::string& dir) {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) old_ = buf;
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+WorkingDir::~WorkingDir() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) std::abort();
+}
