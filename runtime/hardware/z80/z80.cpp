@@ -500,6 +500,17 @@ struct Core {
   Z80_INLINE void exec(uint8_t op);
 
   Z80_NOINLINE void service_interrupts();
+
+  // Runs an out-of-line group on a copy, so that the caller's own record
+  // never has its address taken and its flags and cycle count can stay in
+  // registers across the memory callbacks.
+  template <void (Core::*Group)()>
+  Z80_INLINE void out_of_line() {
+    Core sub{s, F, 0};
+    (sub.*Group)();
+    F = sub.F;
+    cyc += sub.cyc;
+  }
 };
 
 // One unprefixed opcode (already fetched and charged), with HL standing for
@@ -743,10 +754,10 @@ inline void Core::exec(uint8_t op) {
     case 0xC3: jp_if(true); break;
     case 0xC9: ret(); break;
     case 0xCD: call_if(true, 0); break;
-    case 0xCB: exec_cb(); break;
-    case 0xDD: exec_index<USE_IX>(); break;
-    case 0xED: exec_ed(); break;
-    case 0xFD: exec_index<USE_IY>(); break;
+    case 0xCB: out_of_line<&Core::exec_cb>(); break;
+    case 0xDD: out_of_line<&Core::exec_index<USE_IX>>(); break;
+    case 0xED: out_of_line<&Core::exec_ed>(); break;
+    case 0xFD: out_of_line<&Core::exec_index<USE_IY>>(); break;
 
     case 0xD3: {  // OUT (n),A
       uint8_t n = fetch();
@@ -1101,7 +1112,7 @@ void z80_step(Z80State* z80) {
     core.exec<USE_HL>(op);
   }
   if (z80->iff_delay != 0 || (z80->irq_flags & (Z80_IRQ_PENDING | Z80_NMI_PENDING)))
-    core.service_interrupts();
+    core.out_of_line<&Core::service_interrupts>();
   z80->cycles += core.cyc;
   z80->f = FLAGS.swap[core.F];
 }
