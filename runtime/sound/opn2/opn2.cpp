@@ -583,6 +583,9 @@ void Chip::write(uint32_t offset, uint8_t data) {
     }
     intf_.set_busy_end(BUSY_CLOCKS);
     if (c.addr == 0x27) {
+        // The hook carries no chip: make sure it reaches this one even when
+        // several chips share an interface.
+        intf_.engine_ = this;
         intf_.sync_mode_write(data);
         return;
     }
@@ -791,6 +794,10 @@ bool Chip::restore_state(const uint8_t* data, size_t size) {
     visit_state(r, *tmp);
     if (!r.ok || r.left != 0 || !state_in_range(*tmp)) return false;
     decode_all(*tmp);
+    // Inversion only exists while SSG-EG is enabled.
+    for (const auto& ch : tmp->ch)
+        for (const auto& op : ch.op)
+            if (op.ssg_inv && !(op.ssg & 8)) return false;
     *core_ = *tmp;
     return true;
 }

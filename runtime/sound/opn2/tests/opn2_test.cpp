@@ -798,6 +798,15 @@ TEST(Opn2Bus, HostHooks) {
     EXPECT_EQ(chip.read(0), 0);  // timers never fire on their own
 }
 
+TEST(Opn2Bus, ModeWriteReachesTheWritingChipWhenInterfacesAreShared) {
+    opn2::Interface intf;
+    Chip a(intf, Variant::YM2612), b(intf, Variant::YM2612);
+    a.write(0, 0x27);
+    a.write(1, 0x40);
+    EXPECT_EQ(a.register_value(0x27), 0x40);
+    EXPECT_EQ(b.register_value(0x27), 0x00);
+}
+
 // ---------------------------------------------------------------------------
 // Snapshots
 
@@ -872,6 +881,23 @@ TEST(Opn2State, MalformedSnapshotsAreRefusedAndChangeNothing) {
     variant[8] = 0;  // a YM2612 state offered to a YM3438 chip
     refuse(variant, "variant");
     EXPECT_FALSE(target.chip.restore_state(nullptr, good.size()));
+    {
+        // An inversion flag on an operator without SSG-EG cannot arise.
+        Rig plain;
+        plain.voice(0, 7, 0, {127, 127, 127, 0});
+        std::vector<uint8_t> snap;
+        plain.chip.save_state(snap);
+        const size_t op0_inv = good.size() - 6 * (2 + 1 + 6 + 4 * 9) + 2 + 1 + 6 + 8;
+        ASSERT_EQ(snap[op0_inv], 0);
+        snap[op0_inv] = 1;
+        Rig fresh;
+        std::vector<uint8_t> fresh_before;
+        fresh.chip.save_state(fresh_before);
+        EXPECT_FALSE(fresh.chip.restore_state(snap.data(), snap.size()));
+        std::vector<uint8_t> fresh_now;
+        fresh.chip.save_state(fresh_now);
+        EXPECT_EQ(fresh_now, fresh_before);
+    }
 
     // Every byte after the register file set to $FF: either refused with no
     // change, or accepted and faithfully round-tripped; never undefined.
