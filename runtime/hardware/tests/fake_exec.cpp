@@ -23,7 +23,10 @@ uint64_t glue_run_slice(uint64_t budget) {
   return 0;
 }
 
-int glue_deliver_pending_vblank(ChipBlock*) { return 0; }
+int glue_deliver_pending_vblank(ChipBlock*) {
+  if (g_fake.log_slices) g_fake.log.push_back("deliver");
+  return 0;
+}
 
 void glue_raise_irq(int type, ChipBlock*) {
   g_fake.log.push_back("irq " + std::to_string(type) + " line " + std::to_string(chip_scanline));
@@ -45,5 +48,6 @@ void evq_push(uint32_t clock, uint8_t port, uint8_t data) {
   e.port = port;
   e.data = data;
   g_fake.chip_writes.push_back(e);
+  if (g_fake.log_slices) g_fake.log.push_back("chip " + std::to_string(port));
   chip_current_line = clock / 3420;
 }
