@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -172,6 +173,52 @@ TEST_F(AudioOutputTest, ClosedOutputDoesNothing) {
   std::vector<uint8_t> stream(64, 0xAA);
   audio_callback(nullptr, stream.data(), int(stream.size()));
   for (uint8_t b : stream) ASSERT_EQ(b, 0);
+}
+
+// The device really plays (SDL's file-writing driver runs the callback in
+// real time): once the output has run dry past the concealment limit, the
+// next delivery after the thirtieth reports an UNDERRUN event.
+TEST(AudioDeviceEndToEnd, DryOutputIsReportedAfterTheFirstThirtyDeliveries) {
+  TempDir dir;
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", dir.file("device.raw").c_str());
+  audio_test_reset_run_state();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(audio_open(223721), 0);
+  const std::vector<int16_t> psg(3732, 800);
+  uint32_t frame = 0;
+  auto deliver = [&] { audio_deliver_frame(++frame, 1, nullptr, 0, psg.data(), psg.size()); };
+  for (int i = 0; i < 13; ++i) deliver();  // past the preroll
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  while (frame < 30) deliver();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("UNDERRUN"), std::string::npos) << log;
+  testing::internal::CaptureStderr();
+  for (int tries = 0; tries < 8 && log.find("UNDERRUN") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    deliver();
+    log += testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+  }
+  testing::internal::GetCapturedStderr();
+  audio_close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  AudioDeliveryStats s;
+  audio_delivery_stats(&s);
+  audio_test_reset_run_state();
+  unsigned f = 0, flush = 0, dt = 0, event = 0;
+  const size_t at = log.find("[AUDIO-DELIVERY] UNDERRUN");
+  ASSERT_NE(at, std::string::npos) << log;
+  ASSERT_EQ(std::sscanf(log.c_str() + at, "[AUDIO-DELIVERY] UNDERRUN frame=%u flush=%u dt_us=%u (event %u)", &f, &flush,
+                        &dt, &event),
+            4)
+      << log;
+  EXPECT_GE(f, 31u);
+  EXPECT_EQ(flush, f - 1);  // flushes completed before this delivery
+  EXPECT_GT(dt, 500000u);   // time since the previous delivery
+  EXPECT_EQ(event, 1u);
+  EXPECT_EQ(s.underruns, 1u);
 }
 
 // End to end through SDL's file-writing audio driver: a steady level
