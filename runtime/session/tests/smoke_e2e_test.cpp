@@ -1,0 +1,155 @@
+// The real program on the smoke cartridge, headless, through the interpreter.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+using session_test::read_file;
+using session_test::TempDir;
+using session_test::write_file;
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with the executable directory moved into dir (through
+// APPIMAGE), so settings, saves and screenshots stay inside the test's folder.
+RunResult run_program(const TempDir& dir, const std::string& args) {
+  std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
+                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH "' " +
+                    args + " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+  int raw = std::system(cmd.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(dir.file("out.txt"));
+  r.err = read_file(dir.file("err.txt"));
+  return r;
+}
+
+std::vector<std::string> lines_matching(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while ((pos = text.find(prefix, pos)) != std::string::npos) {
+    size_t end = text.find('\n', pos);
+    out.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return out;
+}
+
+const std::string CART = VXM_SMOKE_CART;
+
+TEST(SmokeCartridge, ScriptedRunEndsWithItsExitCodeAndAScreenshot) {
+  TempDir dir;
+  write_file(dir.file("smoke.txt"),
+             "# boot, then exercise the pad, the sound path and the battery save\n"
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 10\n"
+             "PRESS START 2\n"
+             "WAIT 4\n"
+             "ASSERT_RAM8 FFB083 01\n"
+             "PRESS A 2\n"
+             "WAIT 4\n"
+             "WAIT_RAM16 FFB000 0078\n"
+             "SCREENSHOT shot.png\n"
+             "DUMP_RAM ram.bin\n"
+             "EXIT 7\n");
+  RunResult r = run_program(dir, "--input-script smoke.txt '" + CART + "'");
+  ASSERT_EQ(r.status, 7) << r.err;
+  EXPECT_NE(r.err.find("input_script: loaded 10 directives"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=7)"), std::string::npos);
+
+  // Work RAM: 120 frames counted, pad state, two sound requests at least.
+  std::string ram = read_file(dir.file("ram.bin"));
+  ASSERT_EQ(ram.size(), 65536u);
+  auto word = [&](uint32_t a) { return (uint8_t)ram[a & 0xFFFF] << 8 | (uint8_t)ram[(a + 1) & 0xFFFF]; };
+  EXPECT_EQ(word(0xFFB000), 0x78);
+  EXPECT_EQ(word(0xFFB082), 1);      // one Start press counted in SRAM
+  EXPECT_GE(word(0xFFB080), 2);      // automatic and A-button sound requests
+  EXPECT_GT(word(0xFFE100), 100);    // the horizontal-blank handler in work RAM ran
+
+  // The battery save was flushed at the script's EXIT.
+  std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u);
+  EXPECT_EQ((uint8_t)srm[1], 1);
+
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(dir.file("shot.png").c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 224);
+  auto rgb = [&](int x, int y) {
+    const unsigned char* p = px + (y * w + x) * 3;
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  };
+  EXPECT_EQ(rgb(80, 50), 0xFF0000);  // the red box of plane A (columns 8-15, rows 4-9)
+  // Plane B's checker behind: green and blue cells.
+  int green = 0, blue = 0;
+  for (int x = 0; x < 320; ++x) {
+    int c = rgb(x, 200);
+    green += c == 0x00FF00;
+    blue += c == 0x0000FF;
+  }
+  EXPECT_GT(green, 100);
+  EXPECT_GT(blue, 100);
+  // The striped row 20 of plane A: white and grey lines.
+  EXPECT_EQ(rgb(10, 160), 0xFFFFFF);
+  EXPECT_EQ(rgb(10, 161), 0x929292);
+  stbi_image_free(px);
+}
+
+TEST(SmokeCartridge, TwoBenchmarkRunsGiveTheSameHashes) {
+  TempDir dir;
+  RunResult a = run_program(dir, "--benchmark 240 --hash-frames 60 '" + CART + "'");
+  RunResult b = run_program(dir, "--benchmark 240 --hash-frames 60 '" + CART + "'");
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::vector<std::string> ha = lines_matching(a.err, "[FBHASH]");
+  ASSERT_EQ(ha.size(), 4u) << a.err;
+  EXPECT_EQ(ha, lines_matching(b.err, "[FBHASH]"));
+  std::smatch m;
+  std::regex state("\"state_fnv1a64\":\"([0-9A-F]{16})\"");
+  ASSERT_TRUE(std::regex_search(a.out, m, state)) << a.out;
+  std::string sa = m[1];
+  ASSERT_TRUE(std::regex_search(b.out, m, state));
+  EXPECT_EQ(sa, m[1]);
+  EXPECT_NE(a.out.find("\"frames\":240"), std::string::npos);
+  EXPECT_NE(a.out.find("\"complete\":true"), std::string::npos);
+  EXPECT_NE(a.out.find("\"workload_scope\":\"uncapped-core\""), std::string::npos);
+  // Golden frame hashes: a change here means the emulation changed.
+  EXPECT_EQ(ha[0], VXM_SMOKE_FBHASH_60) << "update the golden value if the change is intended";
+}
+
+TEST(SmokeCartridge, StartUpRefusals) {
+  TempDir dir;
+  write_file(dir.file("empty.bin"), "");
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--benchmark 0 '" + CART + "'", 2, "--benchmark requires a positive frame count"},
+      {"'" + dir.file("empty.bin") + "'", 1, "ROM size out of range: 0 bytes"},
+      {"'" + dir.file("absent.bin") + "'", 1, "fopen: "},
+      {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run_program(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+  }
+}
+
+}  // namespace
