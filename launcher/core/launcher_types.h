@@ -338,6 +338,10 @@ struct LauncherConfig {
     int32_t restart_after_build;
     int32_t build_required;
     int32_t toolchain_step;
+    // Non-zero only when toolchain_ensure checks a pinned digest or signature
+    // of what it downloads before anything of it runs; without it the
+    // launcher refuses the download modes.
+    int32_t toolchain_download_verified;
     int32_t bios_step;
     int32_t wizard_requested;
 
@@ -484,6 +488,7 @@ struct LauncherModel {
     const char *preparing_text, *prepared_text, *building_text, *built_text, *fmv_optimizing_text,
         *fmv_optimized_text, *fmv_timing_text, *fmv_timing_done_text;
     bool generator_offered, build_after_prepare, restart_after_build, build_required, toolchain_step;
+    bool toolchain_download_verified;
     char job_result_text[512];
 
     // Transfer Pak.

@@ -1,0 +1,124 @@
+#include "gamepads.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Slot {
+    int32_t instance;
+    SDL_GameController* pad;
+    bool gyro_on;
+};
+
+Slot g_slots[8];
+
+Slot* find_open(int id) {
+    for (Slot& s : g_slots)
+        if (s.pad && s.instance == id) return &s;
+    return nullptr;
+}
+
+void close_slot(Slot& s) {
+    if (s.pad) {
+        if (s.gyro_on) SDL_GameControllerSetSensorEnabled(s.pad, SDL_SENSOR_GYRO, SDL_FALSE);
+        SDL_GameControllerClose(s.pad);
+    }
+    s = Slot{};
+}
+
+}  // namespace
+
+int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
+    if (!out || capacity <= 0) return 0;
+    int cap = capacity < 8 ? capacity : 8;
+    std::memset(out, 0, sizeof(GamepadInfo) * size_t(cap));
+    int filled = 0;
+    bool slot_seen[8] = {};
+    int n = SDL_NumJoysticks();
+    for (int i = 0; i < n && filled < cap; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        if (id < 0) continue;
+        GamepadInfo& info = out[filled++];
+        info.instance_id = id;
+        const char* name = SDL_GameControllerNameForIndex(i);
+        std::snprintf(info.name, sizeof info.name, "%s", (name && *name) ? name : "Gamepad");
+        SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(i);
+        SDL_JoystickGetGUIDString(guid, info.guid, sizeof info.guid);
+        int slot = -1;
+        for (int s = 0; s < 8; ++s)
+            if ((g_slots[s].pad || g_slots[s].instance) && g_slots[s].instance == id) {
+                slot = s;
+                break;
+            }
+        if (slot < 0) {
+            for (int s = 0; s < 8; ++s)
+                if (!g_slots[s].pad) {
+                    slot = s;
+                    break;
+                }
+            if (slot >= 0) {
+                g_slots[slot].instance = id;
+                g_slots[slot].pad = SDL_GameControllerOpen(i);
+                if (SDL_GameController* pad = g_slots[slot].pad) {
+                    char* mapping = SDL_GameControllerMapping(pad);
+                    std::fprintf(stderr, "[launcher] gamepad opened: id=%u name=\"%s\" guid=%s mapping=\"%s\"\n",
+                                 unsigned(id), info.name, info.guid[0] ? info.guid : "unknown",
+                                 mapping ? mapping : "");
+                    SDL_free(mapping);
+                    if (read_gyro && SDL_GameControllerHasSensor(pad, SDL_SENSOR_GYRO) &&
+                        SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_GYRO, SDL_TRUE) == 0)
+                        g_slots[slot].gyro_on = true;
+                }
+            }
+        }
+        if (slot < 0) continue;
+        slot_seen[slot] = true;
+        Slot& s = g_slots[slot];
+        if (!s.pad) continue;
+        if (read_gyro) {
+            if (!s.gyro_on && SDL_GameControllerHasSensor(s.pad, SDL_SENSOR_GYRO) &&
+                SDL_GameControllerSetSensorEnabled(s.pad, SDL_SENSOR_GYRO, SDL_TRUE) == 0)
+                s.gyro_on = true;
+            float g[3];
+            if (s.gyro_on && SDL_GameControllerGetSensorData(s.pad, SDL_SENSOR_GYRO, g, 3) == 0) {
+                info.has_gyro = 1;
+                info.gyro_z = g[2];
+            }
+        } else if (s.gyro_on) {
+            SDL_GameControllerSetSensorEnabled(s.pad, SDL_SENSOR_GYRO, SDL_FALSE);
+            s.gyro_on = false;
+        }
+    }
+    for (int s = 0; s < 8; ++s)
+        if (!slot_seen[s] && (g_slots[s].pad || g_slots[s].instance)) close_slot(g_slots[s]);
+    return filled;
+}
+
+int launcher_gamepad_idle(int id) {
+    Slot* s = find_open(id);
+    if (!s) return 1;
+    for (int b = 0; b <= 20; ++b)
+        if (SDL_GameControllerGetButton(s->pad, SDL_GameControllerButton(b))) return 0;
+    for (int a = 0; a < 6; ++a) {
+        int v = SDL_GameControllerGetAxis(s->pad, SDL_GameControllerAxis(a));
+        if (v < -7999 || v > 7999) return 0;
+    }
+    return 1;
+}
+
+uint32_t launcher_gamepad_buttons(int id) {
+    Slot* s = find_open(id);
+    if (!s) return 0;
+    uint32_t mask = 0;
+    for (int b = 0; b <= 20; ++b)
+        if (SDL_GameControllerGetButton(s->pad, SDL_GameControllerButton(b))) mask |= 1u << b;
+    return mask;
+}
+
+void launcher_close_gamepads() {
+    for (Slot& s : g_slots)
+        if (s.pad || s.instance) close_slot(s);
+}

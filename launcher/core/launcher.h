@@ -1,0 +1,28 @@
+// The launcher library's entry and its process-wide helpers.
+#pragma once
+
+#include <cstddef>
+
+#include "launcher_types.h"
+
+// Opens the launcher window, runs it until Play or quit and hands the edited
+// settings back. Result: 0 play, 1 quit, 2 failed (or picker self test), 3 play
+// with a text (see run_window_result_text).
+int run_window(const char* title, LauncherSettings* settings, const LauncherConfig* config,
+               const char* assets_dir, const char* rom_path, char* result, size_t result_capacity);
+int run_window_result_text(char* buffer, size_t capacity);
+const char* launcher_language();
+void launcher_boot_mark(const char* mark);
+
+// The launcher screens' frame loop (launcher_screens library).
+int backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme& theme);
+
+// Super Nintendo hosts keep some settings in their own config.ini.
+void import_snes_config(LauncherSettings* settings, const LauncherConfig* config);
+void export_snes_config(const LauncherSettings* live, const LauncherSettings* before, const LauncherConfig* config);
+
+// Debug script driven by ZEP_SCRIPT.
+void launcher_load_debug_script();
+bool debug_script_active();
+int launcher_step_debug_script(LauncherPlatform* platform, LauncherModel* model);
+int debug_screenshot(const char* path, int width, int height);

@@ -1,0 +1,315 @@
+#include "launcher_files.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "launcher_model.h"
+#include "launcher_types.h"
+
+namespace {
+
+std::string g_base_dir_override;
+bool g_base_dir_overridden = false;
+
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool is_absolute(const char* p) { return p && p[0] == '/'; }
+
+}  // namespace
+
+bool text_equal_nocase(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (fold(*a) != fold(*b)) return false;
+    return *a == *b;
+}
+
+bool text_equal_nocase_locale(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower((unsigned char)*a) != std::tolower((unsigned char)*b)) return false;
+    return *a == *b;
+}
+
+const char* path_file_name(const char* path) {
+    if (!path) return "";
+    const char* s = std::strrchr(path, '/');
+    const char* b = std::strrchr(path, '\\');
+    const char* last = s > b ? s : b;
+    return last ? last + 1 : path;
+}
+
+bool path_basename_equal_nocase(const char* a, const char* b) {
+    if (!a || !b || !*a || !*b) return false;
+    return text_equal_nocase(path_file_name(a), path_file_name(b));
+}
+
+void copy_text_bounded(char* out, size_t cap, const char* text) {
+    if (!out || cap == 0) return;
+    if (!text) text = "";
+    size_t n = std::strlen(text);
+    if (n > cap - 1) n = cap - 1;
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+bool path_join(const char* dir, const char* name, char* out, size_t cap) {
+    if (!out || cap == 0) return false;
+    out[0] = '\0';
+    if (!name || !*name) return false;
+    int n;
+    if (std::strchr(name, '/') || std::strchr(name, '\\') || !dir || !*dir)
+        n = std::snprintf(out, cap, "%s", name);
+    else
+        n = std::snprintf(out, cap, "%s/%s", dir, name);
+    return n > 0 && size_t(n) < cap;
+}
+
+size_t path_stem_lower(const char* path, char out[128]) {
+    out[0] = '\0';
+    const char* name = path_file_name(path);
+    size_t len = std::strlen(name);
+    const char* dot = std::strrchr(name, '.');
+    if (dot && dot != name) len = size_t(dot - name);
+    if (len > 127) len = 127;
+    for (size_t i = 0; i < len; ++i) out[i] = fold(name[i]);
+    out[len] = '\0';
+    return len;
+}
+
+bool file_opens(const char* path) {
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool read_whole_file(const char* path, uint8_t** data, size_t* size) {
+    if (!data || !size) return false;
+    *data = nullptr;
+    *size = 0;
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    if (std::fseek(f, 0, SEEK_END) != 0) { std::fclose(f); return false; }
+    long len = std::ftell(f);
+    if (len < 0 || std::fseek(f, 0, SEEK_SET) != 0) { std::fclose(f); return false; }
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(len > 0 ? size_t(len) : 1));
+    if (!buf) { std::fclose(f); return false; }
+    if (len > 0 && std::fread(buf, 1, size_t(len), f) != size_t(len)) {
+        std::free(buf);
+        std::fclose(f);
+        return false;
+    }
+    std::fclose(f);
+    *data = buf;
+    *size = size_t(len);
+    return true;
+}
+
+void copy_file(const char* src, const char* dst) {
+    if (!src || !dst) return;
+    FILE* in = std::fopen(src, "rb");
+    if (!in) return;
+    FILE* out = std::fopen(dst, "wb");
+    if (!out) { std::fclose(in); return; }
+    char block[8192];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0)
+        if (std::fwrite(block, 1, n, out) != n) break;
+    std::fclose(in);
+    std::fclose(out);
+}
+
+bool read_first_line(const char* path, char out[1024]) {
+    out[0] = '\0';
+    if (!path || !*path) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    if (!std::fgets(out, 1024, f)) { std::fclose(f); out[0] = '\0'; return false; }
+    std::fclose(f);
+    size_t n = std::strlen(out);
+    while (n > 0 && (out[n - 1] == '\n' || out[n - 1] == '\r')) out[--n] = '\0';
+    return n > 0;
+}
+
+void write_line_file(const char* dir, const char* name, const char* text) {
+    if (!name || !*name) return;
+    std::string path;
+    if (dir && *dir) {
+        path = dir;
+        char last = path.back();
+        if (last != '/' && last != '\\') path += '/';
+        path += name;
+    } else {
+        path = name;
+    }
+    if (path.size() > 1099) return;
+    if (!text || !*text) {
+        std::remove(path.c_str());
+        return;
+    }
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    std::fprintf(f, "%s\n", text);
+    std::fclose(f);
+}
+
+void launcher_set_base_dir_override(const char* dir) {
+    g_base_dir_overridden = dir != nullptr;
+    g_base_dir_override = dir ? dir : "";
+}
+
+bool launcher_exe_dir(char* out, size_t cap) {
+    if (!out || cap == 0) return false;
+    out[0] = '\0';
+    if (g_base_dir_overridden) {
+        if (g_base_dir_override.empty() || g_base_dir_override.size() >= cap) return false;
+        copy_text_bounded(out, cap, g_base_dir_override.c_str());
+        return true;
+    }
+    char link[1024];
+    ssize_t n = readlink("/proc/self/exe", link, sizeof link - 1);
+    if (n <= 0) return false;
+    link[n] = '\0';
+    char* slash = std::strrchr(link, '/');
+    if (!slash) return false;
+    *slash = '\0';
+    if (slash == link) { link[0] = '/'; link[1] = '\0'; }
+    if (std::strlen(link) >= cap) return false;
+    copy_text_bounded(out, cap, link);
+    return true;
+}
+
+bool read_remembered_path(const char* name, char out[1024]) {
+    out[0] = '\0';
+    if (!name || !*name || std::strlen(name) > 1023) return false;
+    char line[1024];
+    // Absolute names are read where they point; relative ones beside the
+    // executable (never from whatever the current directory happens to be).
+    if (is_absolute(name)) {
+        if (read_first_line(name, line) && file_opens(line)) {
+            copy_text_bounded(out, 1024, line);
+            return true;
+        }
+        return false;
+    }
+    char dir[1024];
+    if (!launcher_exe_dir(dir, sizeof dir)) return false;
+    char path[1024];
+    if (!path_join(dir, name, path, sizeof path)) return false;
+    if (read_first_line(path, line) && file_opens(line)) {
+        copy_text_bounded(out, 1024, line);
+        return true;
+    }
+    return false;
+}
+
+int count_present_discs(const LauncherModel* model) {
+    if (!model) return 0;
+    int found = 0;
+    for (int i = 0; i < model->disc_count && i < LAUNCHER_MAX_DISCS; ++i)
+        if (file_opens(model_disc_path(model, i))) ++found;
+    return found;
+}
+
+namespace {
+
+bool identity_passes(const LauncherModel* m) {
+    if (m->has_expected_crc32) {
+        if (!m->media_selected || !m->media_crc_ok) return false;
+        if (m->sha256_count > 0 && !m->media_sha256_ok) return false;
+        if (m->sha1_count > 0 && !m->media_sha1_ok) return false;
+        return true;
+    }
+    if (m->sha256_count > 0) {
+        if (!m->media_selected || !m->media_sha256_ok) return false;
+        if (m->sha1_count > 0 && !m->media_sha1_ok) return false;
+        return true;
+    }
+    if (m->sha1_count > 0) return m->media_selected && m->media_sha1_ok;
+    return true;
+}
+
+void write_remembered(const char* name, const char* text) {
+    char dir[1024];
+    if (is_absolute(name)) {
+        write_line_file(nullptr, name, text);
+        return;
+    }
+    if (launcher_exe_dir(dir, sizeof dir)) {
+        char path[1100];
+        if (path_join(dir, name, path, sizeof path)) write_line_file(nullptr, path, text);
+    }
+}
+
+}  // namespace
+
+void remember_verified_rom(LauncherModel* m) {
+    if (!m) return;
+    if (m->generator_offered || m->disc_count > 1) return;
+    if (m->platform_profile && m->platform_profile->is_disc_platform) return;
+    if (!m->media_path[0] || !file_opens(m->media_path)) return;
+    if (!identity_passes(m)) return;
+    char real[PATH_MAX];
+    if (!realpath(m->media_path, real) || std::strlen(real) > 1023) return;
+    const char* name = (m->remembered_media_file && *m->remembered_media_file) ? m->remembered_media_file : "rom.cfg";
+    write_remembered(name, real);
+}
+
+void model_save(LauncherModel* m, LauncherSettings* host) {
+    if (!m) return;
+    if (host) *host = m->settings;
+    remember_verified_rom(m);
+}
+
+void save_launcher_selections(LauncherModel* m) {
+    char dir[1024];
+    bool have_dir = launcher_exe_dir(dir, sizeof dir);
+    if (!m) {
+        if (have_dir)
+            for (const char* n : {"rom.cfg", "disc.cfg", "bios.cfg"}) write_line_file(dir, n, nullptr);
+        return;
+    }
+    const char* rom = m->media_path[0] ? m->media_path : nullptr;
+    const char* bios = (m->bios_step && m->settings.bios_path[0]) ? m->settings.bios_path : nullptr;
+    std::string disc_text;
+    const char* disc = rom;
+    if (m->disc_count >= 2) {
+        for (int i = 0; i < m->disc_count; ++i) {
+            if (i) disc_text += '\n';
+            disc_text += model_disc_path(m, i);
+        }
+        if (disc_text.size() <= 4159 && count_present_discs(m) > 0) disc = disc_text.c_str();
+    }
+    if (have_dir) {
+        write_line_file(dir, "rom.cfg", rom);
+        write_line_file(dir, "disc.cfg", disc);
+        write_line_file(dir, "bios.cfg", bios);
+    }
+    if (m->job_result_text[0]) {
+        const char* s = std::strrchr(m->job_result_text, '/');
+        const char* b = std::strrchr(m->job_result_text, '\\');
+        const char* last = s > b ? s : b;
+        if (last && last > m->job_result_text && last - m->job_result_text <= 1023) {
+            std::string jd(m->job_result_text, size_t(last - m->job_result_text));
+            write_line_file(jd.c_str(), "rom.cfg", rom);
+            write_line_file(jd.c_str(), "disc.cfg", disc);
+            write_line_file(jd.c_str(), "bios.cfg", bios);
+        }
+    }
+    if (m->disc_count >= 2 && m->multi_selection_changed) {
+        const char* paths[LAUNCHER_MAX_DISCS];
+        int n = m->disc_count < LAUNCHER_MAX_DISCS ? m->disc_count : LAUNCHER_MAX_DISCS;
+        for (int i = 0; i < n; ++i) paths[i] = model_disc_path(m, i);
+        m->multi_selection_changed(m->selection_user, paths, n, bios ? bios : "");
+    } else if (m->selection_changed) {
+        m->selection_changed(m->selection_user, rom ? rom : "", bios ? bios : "");
+    }
+}

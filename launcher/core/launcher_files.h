@@ -1,0 +1,35 @@
+// Small text, path and file helpers of the launcher and its remembered-path
+// files (rom.cfg, disc.cfg, bios.cfg beside the executable).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct LauncherModel;
+struct LauncherSettings;
+
+bool text_equal_nocase(const char* a, const char* b);
+bool text_equal_nocase_locale(const char* a, const char* b);
+bool path_basename_equal_nocase(const char* a, const char* b);
+bool path_join(const char* dir, const char* name, char* out, size_t cap);
+void copy_text_bounded(char* out, size_t cap, const char* text);
+size_t path_stem_lower(const char* path, char out[128]);
+const char* path_file_name(const char* path);   // part after the last '/' or '\'
+
+bool read_whole_file(const char* path, uint8_t** data, size_t* size);
+void copy_file(const char* src, const char* dst);
+bool read_first_line(const char* path, char out[1024]);
+void write_line_file(const char* dir, const char* name, const char* text);
+bool read_remembered_path(const char* name, char out[1024]);
+bool file_opens(const char* path);
+
+// Directory of the running executable (no trailing '/'); false when unknown.
+// Every launcher file is resolved against it.
+bool launcher_exe_dir(char* out, size_t cap);
+// Tests point the launcher's file directory somewhere else; null restores it.
+void launcher_set_base_dir_override(const char* dir);
+
+int count_present_discs(const LauncherModel* model);
+void model_save(LauncherModel* model, LauncherSettings* host_settings);
+void remember_verified_rom(LauncherModel* model);
+void save_launcher_selections(LauncherModel* model);

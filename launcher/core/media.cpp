@@ -1,0 +1,292 @@
+// Selecting and identifying the game medium; the disc set of disc consoles.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hashes.h"
+#include "launcher_files.h"
+#include "launcher_model.h"
+
+namespace {
+
+const char* kSbiRule = "Select a supported disc first, then select its matching SBI file.";
+
+bool ends_with_sbi(const char* path) {
+    size_t n = path ? std::strlen(path) : 0;
+    return n >= 4 && path[n - 4] == '.' && text_equal_nocase(path + n - 3, "sbi");
+}
+
+bool hex_equal_nocase(const char* a, const char* b) {
+    if (std::strlen(a) != 40) return false;
+    return text_equal_nocase(a, b);
+}
+
+void identify(LauncherModel* m) {
+    FILE* f = std::fopen(m->media_path, "rb");
+    if (!f) return;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size > 0)
+        std::snprintf(m->media_size_text, sizeof m->media_size_text, "%.2f MB (%ld Mbit)", double(size) / 1048576.0,
+                      size >> 17);
+    bool disc = m->platform_profile && m->platform_profile->is_disc_platform;
+    if (size <= 0 || disc || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        return;
+    }
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(size_t(size)));
+    if (!buf) {
+        std::fclose(f);
+        return;
+    }
+    size_t got = std::fread(buf, 1, size_t(size), f);
+    std::fclose(f);
+    if (got != size_t(size)) {
+        std::free(buf);
+        return;
+    }
+    const uint8_t* data = buf;
+    size_t len = size_t(size);
+    if (len >= 4 && std::memcmp(buf, "NES\x1A", 4) == 0 && (len >= 17 || len % 1024 == 512)) {
+        data += 16;
+        len -= 16;
+    } else if (len % 1024 == 512) {
+        data += 512;
+        len -= 512;
+    }
+    m->media_crc_ok = m->has_expected_crc32 && crc32(data, len) == m->expected_crc32;
+    uint8_t d256[32];
+    sha256(data, len, d256);
+    for (int i = 0; i < m->sha256_count; ++i)
+        if (std::memcmp(m->sha256_list[i], d256, 32) == 0) m->media_sha256_ok = true;
+    if (m->sha1_count > 0) {
+        uint8_t d1[20];
+        sha1(data, len, d1);
+        sha1_hex(d1, m->media_sha1_text);
+        for (int i = 0; i < m->sha1_count; ++i)
+            if (m->sha1_list[i] && hex_equal_nocase(m->sha1_list[i], m->media_sha1_text)) m->media_sha1_ok = true;
+    }
+    std::free(buf);
+}
+
+void update_disc_state(LauncherModel* m) {
+    if (m->disc_count <= 0) {
+        m->current_disc = -1;
+        m->settings.disc_number = 0;
+        return;
+    }
+    if (m->current_disc < 0 || m->current_disc >= m->disc_count) m->current_disc = 0;
+    if (m->media_path[0]) {
+        char stem[128], other[128];
+        path_stem_lower(m->media_path, stem);
+        int found = -1;
+        for (int i = 0; i < m->disc_count && found < 0; ++i) {
+            const char* p = model_disc_path(m, i);
+            if (std::strcmp(p, m->media_path) == 0) found = i;
+            else if (stem[0] && path_stem_lower(p, other) && std::strcmp(stem, other) == 0) found = i;
+        }
+        if (found >= 0)
+            m->current_disc = found;
+        else if (m->media_selected)
+            copy_text_bounded(m->disc_paths[m->current_disc], 512, m->media_path);
+    }
+    m->settings.disc_number = m->current_disc >= 0 ? model_disc_number(m, m->current_disc) : 0;
+}
+
+void update_game_id(LauncherModel* m) {
+    std::memset(&m->game_id, 0, sizeof m->game_id);
+    const PlatformProfile* p = m->platform_profile;
+    if (!p || !p->is_disc_platform) return;
+    if (m->detect_game_id && m->media_selected) {
+        GameIdInfo info{};
+        if (m->detect_game_id(m->media_path, &info, p, 0)) {
+            m->game_id = info;
+            m->game_id.product_code[15] = '\0';
+            m->game_id.region[7] = '\0';
+            m->game_id.title[64] = '\0';
+            m->game_id.note[159] = '\0';
+            return;
+        }
+    }
+    if (p->builtin_game_id && p->builtin_game_id(m, &m->game_id, p)) return;
+    if (m->media_selected) {
+        copy_text_bounded(m->game_id.product_code, 16, "SLUS-00000");
+        copy_text_bounded(m->game_id.region, 8, (m->region_text && m->region_text[0]) ? m->region_text : "NTSC-U");
+        m->game_id.detected = 1;
+        m->game_id.state = 1;
+    }
+}
+
+}  // namespace
+
+void select_media_file(LauncherModel* m, const char* path) {
+    if (!m) return;
+    if (ends_with_sbi(path)) {
+        m->setup_status_text[0] = '\0';
+        if (m->media_selected && m->resolve_sbi) {
+            char out[512] = {0};
+            if (m->resolve_sbi(m->media_path, path, out, sizeof out, m->setup_status_text,
+                               sizeof m->setup_status_text))
+                select_media_file(m, out);
+            return;
+        }
+        copy_text_bounded(m->setup_status_text, sizeof m->setup_status_text, kSbiRule);
+        return;
+    }
+    m->setup_status_text[0] = '\0';
+    m->media_selected = path && path[0];
+    copy_text_bounded(m->media_path, sizeof m->media_path, path ? path : "");
+    m->media_sha1_text[0] = '\0';
+    m->patched_rom_path[0] = '\0';
+    m->patched_rom_sha1[0] = '\0';
+    copy_text_bounded(m->media_file_name, sizeof m->media_file_name,
+                      m->media_selected ? path_file_name(m->media_path) : "(none)");
+    m->media_size_text[0] = '\0';
+    m->media_crc_ok = m->media_sha256_ok = m->media_sha1_ok = false;
+    if (m->media_selected) identify(m);
+    if (!m->media_size_text[0]) copy_text_bounded(m->media_size_text, sizeof m->media_size_text, "--");
+    update_disc_state(m);
+    update_game_id(m);
+    m->msu1_prompt = m->msu1_offered && m->msu1_patch_path && m->msu1_patch_path[0] && m->media_selected &&
+                     m->media_crc_ok && !m->msu1_applied;
+}
+
+int model_disc_count(const LauncherModel* m) { return m ? m->disc_count : 0; }
+
+int model_current_disc(const LauncherModel* m) {
+    if (!m || m->disc_count <= 0) return -1;
+    int c = m->current_disc;
+    return c < 0 ? 0 : (c >= m->disc_count ? m->disc_count - 1 : c);
+}
+
+int model_disc_number(const LauncherModel* m, int i) {
+    if (!m || !m->disc_entries || i < 0 || i >= m->disc_count) return 0;
+    int n = m->disc_entries[i].number;
+    return n > 0 ? n : i + 1;
+}
+
+const char* model_disc_label(LauncherModel* m, int i) {
+    if (!m || i < 0 || i >= m->disc_count) return "";
+    const char* label = m->disc_entries ? m->disc_entries[i].label : nullptr;
+    if (label && label[0]) return label;
+    std::snprintf(m->disc_labels[i], sizeof m->disc_labels[i], "Disc %d", model_disc_number(m, i));
+    return m->disc_labels[i];
+}
+
+const char* model_disc_path(const LauncherModel* m, int i) {
+    if (!m || i < 0 || i >= m->disc_count || i >= LAUNCHER_MAX_DISCS) return "";
+    if (m->disc_paths[i][0]) return m->disc_paths[i];
+    if (m->disc_entries && m->disc_entries[i].default_path) return m->disc_entries[i].default_path;
+    return "";
+}
+
+const char* model_disc_file_name(const LauncherModel* m, int i) {
+    if (!m || !m->disc_entries || i < 0 || i >= m->disc_count || !m->disc_entries[i].default_path) return "";
+    return path_file_name(m->disc_entries[i].default_path);
+}
+
+bool model_disc_file_exists(const LauncherModel* m, int i) { return file_opens(model_disc_path(m, i)); }
+
+int model_discs_found(const LauncherModel* m) { return count_present_discs(m); }
+
+void model_select_disc(LauncherModel* m, int i) {
+    if (!m || i < 0 || i >= m->disc_count || i == m->current_disc) return;
+    m->current_disc = i;
+    select_media_file(m, model_disc_path(m, i));
+}
+
+void model_set_disc_path(LauncherModel* m, int i, const char* path) {
+    if (!m || i < 0 || i >= m->disc_count) return;
+    char resolved[512];
+    if (ends_with_sbi(path)) {
+        const char* disc = model_disc_path(m, i);
+        if (m->disc_entries && disc[0]) {
+            m->setup_status_text[0] = '\0';
+            if (m->resolve_sbi) {
+                resolved[0] = '\0';
+                if (!m->resolve_sbi(disc, path, resolved, sizeof resolved, m->setup_status_text,
+                                    sizeof m->setup_status_text))
+                    return;
+                path = resolved;
+            } else {
+                copy_text_bounded(m->setup_status_text, sizeof m->setup_status_text, kSbiRule);
+                return;
+            }
+        } else {
+            copy_text_bounded(m->setup_status_text, sizeof m->setup_status_text, kSbiRule);
+            return;
+        }
+    }
+    copy_text_bounded(m->disc_paths[i], 512, path ? path : "");
+    if (i == m->current_disc) select_media_file(m, model_disc_path(m, i));
+}
+
+int model_find_other_discs(LauncherModel* m) {
+    if (!m || m->disc_count < 2) return 0;
+    int source = -1;
+    for (int i = 0; i < m->disc_count && source < 0; ++i)
+        if (file_opens(model_disc_path(m, i))) source = i;
+    if (source < 0) return 0;
+    std::string src = model_disc_path(m, source);
+    int src_num = model_disc_number(m, source);
+    int stored = 0;
+    for (int j = 0; j < m->disc_count; ++j) {
+        if (j == source || model_disc_number(m, j) == src_num) continue;
+        if (file_opens(model_disc_path(m, j))) continue;
+        bool done = false;
+        for (const char* word : {"disc", "cd"}) {
+            for (const char* sep : {" ", ""}) {
+                if (done) break;
+                char digits[16];
+                std::snprintf(digits, sizeof digits, "%d", src_num);
+                size_t wl = std::strlen(word), sl = std::strlen(sep), dl = std::strlen(digits);
+                std::string cand;
+                int replaced = 0;
+                size_t k = 0;
+                while (k < src.size()) {
+                    bool match = k + wl + sl + dl <= src.size();
+                    if (match)
+                        for (size_t q = 0; q < wl; ++q)
+                            if (std::tolower((unsigned char)src[k + q]) != word[q]) { match = false; break; }
+                    if (match && src.compare(k + wl, sl, sep) != 0) match = false;
+                    if (match && src.compare(k + wl + sl, dl, digits) != 0) match = false;
+                    size_t after = k + wl + sl + dl;
+                    if (match && after < src.size() && std::isdigit((unsigned char)src[after])) match = false;
+                    if (match) {
+                        cand.append(src, k, wl + sl);
+                        cand += std::to_string(model_disc_number(m, j));
+                        k = after;
+                        ++replaced;
+                    } else {
+                        cand += src[k++];
+                    }
+                }
+                if (replaced && cand.size() < 512 && file_opens(cand.c_str())) {
+                    model_set_disc_path(m, j, cand.c_str());
+                    ++stored;
+                    done = true;
+                }
+            }
+        }
+    }
+    return stored;
+}
+
+const char* model_media_path(const LauncherModel* m) { return m ? m->media_path : ""; }
+
+const char* model_launch_path(const LauncherModel* m) {
+    if (!m) return "";
+    return m->patched_rom_path[0] ? m->patched_rom_path : m->media_path;
+}
+
+bool model_media_verified(const LauncherModel* m) {
+    if (!m || !m->media_selected) return false;
+    bool any = m->has_expected_crc32 || m->sha256_count > 0 || m->sha1_count > 0;
+    if (!any) return false;
+    if (m->has_expected_crc32 && !m->media_crc_ok) return false;
+    if (m->sha256_count > 0 && !m->media_sha256_ok) return false;
+    if (m->sha1_count > 0 && !m->media_sha1_ok) return false;
+    return true;
+}

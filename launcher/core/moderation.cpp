@@ -1,0 +1,180 @@
+#include "moderation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+ModerationEntry g_entries[MODERATION_MAX_ENTRIES];
+int g_count = 0;
+bool g_loaded = false;
+std::string g_path;
+
+const char* const kHeader[] = {
+    "# Players you have chosen not to hear from, or not to meet.",
+    "#",
+    "# The key on the left is an opaque account id from the lobby server.",
+    "# The name on the right is only a LABEL, so this file is readable --",
+    "# it is never matched on, and it is whatever the player was last",
+    "# called. Renaming does not escape this list, and nobody inherits an",
+    "# entry by taking a name.",
+    "#",
+    "#   [ignored]  their chat is hidden",
+    "#   [blocked]  hidden everywhere, and the matchmaker is asked not to",
+    "#              pair you",
+    "#",
+    "# Written by the launcher; safe to edit by hand while it is closed.",
+};
+
+// Copies at most cap-1 bytes, dropping control characters so that no stored
+// text can start a new line (or section) of moderation.ini.
+void copy_clean(char* out, size_t cap, const char* text) {
+    size_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p && n + 1 < cap; ++p)
+        if (*p >= 0x20 && *p != 0x7F) out[n++] = char(*p);
+    out[n] = '\0';
+}
+
+void trim(std::string& s) {
+    size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    size_t e = s.size();
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    s = s.substr(b, e - b);
+}
+
+int find(const char* id) {
+    for (int i = 0; i < g_count; ++i)
+        if (std::strcmp(g_entries[i].id, id) == 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+void moderation_load(const char* dir) {
+    g_path = (dir && *dir) ? dir : ".";
+    g_path += "/moderation.ini";
+    if (g_path.size() > 1023) g_path.resize(1023);
+    g_count = 0;
+    g_loaded = true;
+    FILE* f = std::fopen(g_path.c_str(), "rb");
+    if (!f) return;
+    char buf[512];
+    int section = 0;
+    while (g_count < MODERATION_MAX_ENTRIES && std::fgets(buf, sizeof buf, f)) {
+        std::string line = buf;
+        trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line[0] == '[') {
+            section = line == "[ignored]" ? 1 : (line == "[blocked]" ? 2 : 0);
+            continue;
+        }
+        if (!section) continue;
+        std::string id = line, label;
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            id = line.substr(0, eq);
+            label = line.substr(eq + 1);
+        }
+        trim(id);
+        trim(label);
+        if (id.empty() || id.size() >= 40) continue;
+        ModerationEntry& e = g_entries[g_count++];
+        std::memset(&e, 0, sizeof e);
+        copy_clean(e.id, sizeof e.id, id.c_str());
+        copy_clean(e.label, sizeof e.label, label.c_str());
+        e.kind = section;
+    }
+    std::fclose(f);
+}
+
+int moderation_save() {
+    if (!g_loaded) return -1;
+    FILE* f = std::fopen(g_path.c_str(), "wb");
+    if (!f) return -1;
+    for (const char* line : kHeader) std::fprintf(f, "%s\n", line);
+    for (int kind = 1; kind <= 2; ++kind) {
+        bool any = false;
+        for (int i = 0; i < g_count; ++i)
+            if (g_entries[i].kind == kind) any = true;
+        if (!any) continue;
+        std::fprintf(f, "\n%s\n", kind == 1 ? "[ignored]" : "[blocked]");
+        for (int i = 0; i < g_count; ++i)
+            if (g_entries[i].kind == kind) std::fprintf(f, "%s = %s\n", g_entries[i].id, g_entries[i].label);
+    }
+    return std::fclose(f) == 0 ? 0 : -1;
+}
+
+int moderation_kind(const char* id) {
+    if (!id || !*id) return 0;
+    int i = find(id);
+    return i < 0 ? 0 : g_entries[i].kind;
+}
+
+bool moderation_is_listed(const char* id) { return moderation_kind(id) != 0; }
+bool moderation_is_blocked(const char* id) { return moderation_kind(id) == 2; }
+
+void moderation_set(const char* id, const char* label, int kind) {
+    if (!id || !*id) return;
+    char clean_id[40];
+    copy_clean(clean_id, sizeof clean_id, id);
+    if (!clean_id[0]) return;
+    int i = find(clean_id);
+    if (i >= 0) {
+        if (kind == 0) {
+            g_entries[i] = g_entries[--g_count];
+        } else {
+            g_entries[i].kind = kind;
+            if (label && *label) copy_clean(g_entries[i].label, sizeof g_entries[i].label, label);
+        }
+        moderation_save();
+        return;
+    }
+    if (kind == 0 || g_count >= MODERATION_MAX_ENTRIES) return;
+    ModerationEntry& e = g_entries[g_count++];
+    std::memset(&e, 0, sizeof e);
+    copy_clean(e.id, sizeof e.id, clean_id);
+    if (label && *label) copy_clean(e.label, sizeof e.label, label);
+    e.kind = kind;
+    moderation_save();
+}
+
+int moderation_count() { return g_count; }
+
+int moderation_entry(int index, char* id, size_t id_size, char* label, size_t label_size, int* kind) {
+    if (index < 0 || index >= g_count) return 0;
+    const ModerationEntry& e = g_entries[index];
+    if (id && id_size) {
+        std::strncpy(id, e.id, id_size - 1);
+        id[id_size - 1] = '\0';
+    }
+    if (label && label_size) {
+        std::strncpy(label, e.label, label_size - 1);
+        label[label_size - 1] = '\0';
+    }
+    if (kind) *kind = e.kind;
+    return 1;
+}
+
+int moderation_blocked_ids(char* buffer, size_t size) {
+    if (buffer && size) buffer[0] = '\0';
+    if (g_count == 0) return 0;
+    size_t total = 0, written = 0;
+    bool cut = false;
+    for (int i = 0; i < g_count; ++i) {
+        if (g_entries[i].kind != 2) continue;
+        size_t sep = total ? 1 : 0;
+        size_t len = std::strlen(g_entries[i].id);
+        if (buffer && size && !cut && written + sep + len + 1 <= size) {
+            if (sep) buffer[written++] = ';';
+            std::memcpy(buffer + written, g_entries[i].id, len);
+            written += len;
+            buffer[written] = '\0';
+        } else {
+            cut = true;
+        }
+        total += sep + len;
+    }
+    return int(total);
+}

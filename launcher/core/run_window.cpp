@@ -1,0 +1,126 @@
+// run_window: the launcher library's one entry for the host.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "binds.h"
+#include "launcher.h"
+#include "launcher_files.h"
+#include "launcher_model.h"
+#include "pickers.h"
+#include "platform.h"
+
+namespace {
+
+char g_result_text[512];
+
+int g_boot_switch = -1;   // -1 undecided, 0 off, 1 on
+timespec g_boot_first{}, g_boot_prev{};
+
+double ms_between(const timespec& a, const timespec& b) {
+    return double(b.tv_sec - a.tv_sec) * 1000.0 + double(b.tv_nsec - a.tv_nsec) / 1.0e6;
+}
+
+bool console_is_snes(const char* name) {
+    if (!name || !*name) return false;
+    return text_equal_nocase_locale(name, "SUPER NINTENDO");
+}
+
+}  // namespace
+
+void launcher_boot_mark(const char* mark) {
+    if (g_boot_switch < 0) {
+        const char* v = std::getenv("PSX_LAUNCHER_BOOT_TIMING");
+        if (!v || !*v) v = std::getenv("ZEP_BOOT_TIMING");
+        g_boot_switch = 0;
+        if (v && *v && v[0] != '0' && clock_gettime(CLOCK_MONOTONIC, &g_boot_first) == 0) {
+            g_boot_prev = g_boot_first;
+            g_boot_switch = 1;
+        }
+    }
+    if (g_boot_switch != 1) return;
+    timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return;
+    std::fprintf(stderr, "[boot-timing] +%7.1f ms  total %7.1f ms  %s\n", ms_between(g_boot_prev, now),
+                 ms_between(g_boot_first, now), (mark && *mark) ? mark : "?");
+    g_boot_prev = now;
+    std::fflush(stderr);
+}
+
+int run_window_result_text(char* buffer, size_t capacity) {
+    if (!buffer || capacity == 0 || !g_result_text[0]) return 0;
+    copy_text_bounded(buffer, capacity, g_result_text);
+    return 1;
+}
+
+const char* launcher_language() { return "en"; }
+
+int run_window(const char* title, LauncherSettings* settings, const LauncherConfig* config, const char* /*assets*/,
+               const char* rom_path, char* result, size_t capacity) {
+    g_result_text[0] = '\0';
+    if (picker_selftest()) return 2;
+    launcher_boot_mark("kui:run_window:enter");
+    LauncherPlatform platform;
+    if (!platform_open(&platform, title ? title : "Launcher", 1100, 880)) return 2;
+
+    // The model is large; it lives for this call only.
+    LauncherModel* model = static_cast<LauncherModel*>(std::calloc(1, sizeof(LauncherModel)));
+    LauncherSettings* snapshot = static_cast<LauncherSettings*>(std::calloc(1, sizeof(LauncherSettings)));
+    if (!model || !snapshot) {
+        std::free(model);
+        std::free(snapshot);
+        platform_close(&platform);
+        return 2;
+    }
+    LauncherTheme theme = launcher_default_theme();
+    // config.ini lives beside the executable like every other launcher file.
+    char config_ini[1100] = {0};
+    const char* config_path = config ? config->config_ini_path : nullptr;
+    if (!config_path || !*config_path) {
+        char dir[1024];
+        if (launcher_exe_dir(dir, sizeof dir) && path_join(dir, "config.ini", config_ini, sizeof config_ini))
+            config_path = config_ini;
+        else
+            config_path = nullptr;
+    }
+    if (config) {
+        set_window_icon(&platform, config->window_icon_path);
+        if (!config->in_game) import_snes_config(settings, config);
+        init_launcher_model(model, settings, config, rom_path);
+        model->console_is_snes = console_is_snes(config->console_name);
+        binds_load(model, config_path, config->bindings_path);
+        *snapshot = model->settings;
+        launcher_boot_mark("kui:model+binds_ready");
+        theme = launcher_theme_for_platform(config->platform_id);
+    } else {
+        init_launcher_model(model, settings, nullptr, rom_path);
+        binds_load(model, config_path, nullptr);
+        *snapshot = model->settings;
+        launcher_boot_mark("kui:model+binds_ready");
+    }
+    int action = backend_run(&platform, model, theme);
+    platform_close(&platform);
+    launcher_boot_mark("kui:platform_closed");
+    model_save(model, settings);
+    export_snes_config(&model->settings, snapshot, config);
+    int rc;
+    if (action == 1 || action == 3) {
+        if (result && capacity) {
+            const char* launch = model_launch_path(model);
+            copy_text_bounded(result, capacity, (launch && *launch) ? launch : (rom_path ? rom_path : ""));
+        }
+        rc = 0;
+        if (action == 3) {
+            if (model->job_result_text[0]) copy_text_bounded(g_result_text, sizeof g_result_text, model->job_result_text);
+            rc = 3;
+        }
+    } else {
+        if (settings) std::memset(settings->netplay_request, 0, sizeof settings->netplay_request);
+        rc = 1;
+    }
+    std::free(model);
+    std::free(snapshot);
+    return rc;
+}
