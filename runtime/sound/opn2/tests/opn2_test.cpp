@@ -163,6 +163,20 @@ TEST(Opn2Output, SilenceIsZeroAndPanMutesEachSide) {
     }
 }
 
+TEST(Opn2Output, DacReplacesChannelSixWhileItsFmRuns) {
+    Rig rig;
+    rig.voice(5, 7, 0, {127, 127, 127, 0});
+    rig.freq(5, 1024, 1);
+    rig.key(5, 0x8);
+    rig.reg(0, 0x2A, 0xC0);
+    for (int n = 1; n <= 100; ++n) rig.gen();
+    rig.reg(0, 0x2B, 0x80);
+    for (int n = 101; n <= 300; ++n) ASSERT_EQ(rig.gen().first, 2730) << n;
+    rig.reg(0, 0x2B, 0x00);
+    // FM comes back where its phase has got to meanwhile.
+    EXPECT_EQ(rig.gen().first, (ref_wave(301, 0) >> 5) * 128 / 6);
+}
+
 TEST(Opn2Output, FullScaleCarrierAndLadderGap) {
     // One carrier at full level sweeping every phase value (increment 1024).
     for (Variant v : {Variant::YM3438, Variant::YM2612}) {
@@ -539,6 +553,30 @@ TEST(Opn2Lfo, PhaseModulationDeviationTable) {
         const int base = 0x200 * 2;  // (2F << 2) >> 2
         EXPECT_EQ(*deltas.rbegin(), base + peak_adj[pms]) << "PMS " << pms;
         EXPECT_EQ(*deltas.begin(), base - peak_adj[pms]) << "PMS " << pms;
+    }
+}
+
+TEST(Opn2Lfo, StepPeriodByRate) {
+    // PM first moves the increment at LFO step 8 (index 2); with the LFO
+    // switched on at time 0 that is the 8 x N-th sample.
+    const int period[8] = {108, 77, 71, 67, 62, 44, 8, 5};
+    for (int rate = 0; rate < 8; ++rate) {
+        Rig rig;
+        rig.voice(0, 7, 0, {127, 127, 127, 0});
+        rig.chan(0, 0xB4, 0xC7);
+        rig.freq(0, 0x7F0, 2);
+        rig.key(0, 0x8);
+        rig.reg(0, 0x22, static_cast<uint8_t>(0x08 | rate));
+        const uint32_t base = rig.chip.phase_increment(0, 3);
+        uint32_t prev = rig.chip.phase(0, 3);
+        int first_change = -1;
+        for (int n = 1; n <= 8 * 108 + 10 && first_change < 0; ++n) {
+            rig.gen();
+            uint32_t p = rig.chip.phase(0, 3);
+            if (((p - prev) & 0xFFFFF) != base) first_change = n;
+            prev = p;
+        }
+        EXPECT_EQ(first_change, 8 * period[rate]) << "rate " << rate;
     }
 }
 
