@@ -40,14 +40,14 @@ struct ExecState {
   WriteObserver write_observer;
 
   // Budget and slices.
-  uint32_t vblank_cycle;
+  uint32_t vblank_cycle = VBLANK_CYCLE_DEFAULT;
   uint64_t insn_at_resume;
   uint32_t slice_active;
   uint64_t budget_requested;
   int32_t budget_remaining;
   uint32_t budget_checkpoint;
   uint32_t stall_allowance;
-  uint32_t cycle_divisor;
+  uint32_t cycle_divisor = 1;
   uint32_t divisor_remainder;
   uint32_t cycle_debt;
   uint32_t debt_level;
@@ -71,7 +71,9 @@ struct ExecState {
   int32_t tail_stack_delta;
   int32_t unwind_counter;
   int32_t irq_unwind_counter;
-  int32_t* unwind_counter_ptr;  // &unwind_counter, or &irq_unwind_counter in a handler
+  // Which counter is in force: the handler's own while an interrupt handler
+  // runs on the frame driver's stack.
+  uint32_t unwind_uses_irq_counter;
 
   // Game fiber.
   Fiber* scheduler_fiber;
@@ -82,20 +84,29 @@ struct ExecState {
   size_t stack_reported;
 
   // Floor.
-  int32_t floor_enabled;  // -1 until the first miss decides
+  int32_t floor_enabled = -1;  // until the first miss decides
   uint32_t floor_busy;
   uint32_t floor_blacklist[FLOOR_BLACKLIST_CAPACITY];
   uint32_t floor_blacklist_count;
   uint32_t floor_unsafe_count;
   uint32_t last_unrunnable_ram;
+
+  // Environment switches read once per run (-1: not read yet).
+  int32_t force_interp_cached = -1;
+  int32_t interleave_cached = -1;
 };
 
 extern ExecState g_exec;
 
 // The unwind counter in force (the handler's own while one runs).
-inline int32_t& exec_unwind() { return *g_exec.unwind_counter_ptr; }
+inline int32_t& exec_unwind() {
+  return g_exec.unwind_uses_irq_counter ? g_exec.irq_unwind_counter : g_exec.unwind_counter;
+}
 
 // Puts g_machine and g_exec back to their load-time values (tests, and a
 // clean start). Leaves fibers, the descriptor, the table and the interpreter
 // binding alone.
 void exec_reset_state();
+
+const ExecChipOps& exec_chip_ops();
+

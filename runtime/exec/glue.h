@@ -79,12 +79,23 @@ void glue_set_pacing_accurate(uint32_t accurate);
 void glue_set_yield_log(FILE* log);
 
 // ---- Interrupt entry -------------------------------------------------------
-// What interrupt entry needs of the console hardware, installed by it at start.
+// Z80 facts for the instruction watchdog's diagnostic lines.
+struct ExecZ80Diag {
+  uint16_t pc;
+  int running;       // out of reset and bus not requested
+  int bus_requested;
+  int reset_released;
+  uint16_t bank;
+};
+
+// What interrupt entry and the diagnostics need of the console hardware, installed by it at start.
 // Null slots read as 0 / do nothing (tests run without a VDP).
 struct ExecChipOps {
   uint32_t (*frame_clock)();                       // master clock within the frame now
   uint32_t (*get_vblank_flag)(ChipBlock* chip);    // VDP status VB bit, 0 or 1
   void (*set_vblank_flag)(ChipBlock* chip, uint32_t on);
+  uint8_t* (*z80_ram)();                           // the 8 KB Z80 RAM, for pokes
+  void (*z80_diag)(ExecZ80Diag* out);
 };
 void glue_set_chip_ops(const ExecChipOps& ops);
 

@@ -61,9 +61,9 @@ inline void interp_coverage_mark_inline(uint32_t address) {
 
 inline void interp_target_add_inline(uint32_t target) {
   target &= 0xFFFFFF;
-  for (uint32_t i = 0; i < interp_target_count; ++i)
+  for (uint32_t i = 0; i < interp_targets_used; ++i)
     if (interp_targets[i] == target) return;
-  if (interp_target_count < INTERP_TARGET_CAPACITY) interp_targets[interp_target_count++] = target;
+  if (interp_targets_used < INTERP_TARGET_CAPACITY) interp_targets[interp_targets_used++] = target;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The interpreter on the console: instruction words straight from the ROM
 // image and work RAM, operands through the bus entry points, cycles charged
 // like translated code.
-#include "m68k_exec_seam.h"
 #include "m68k_run.h"
+#include "runtime/exec/exec_state.h"
 #include "runtime/exec/glue.h"
 
 namespace {
@@ -31,10 +31,10 @@ struct GlueEnv {
     g_machine.slice_cycles += n;
     g_machine.insn_count += 1;
     g_machine.frame_cycles += n;
-    if (g_machine.frame_cycles >= vblank_cycle) glue_cycle_check();
+    if (g_machine.frame_cycles >= g_exec.vblank_cycle) glue_cycle_check();
   }
   bool address_hook(uint32_t pc) { return is_hook_address(pc) && glue_address_hook(pc) != 0; }
-  void set_unwind_one() { *unwind_counter_ptr = 1; }
+  void set_unwind_one() { exec_unwind() = 1; }
   uint64_t step_limit() const { return INTERP_STEP_LIMIT; }
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "m68k_core.h"
+#include "runtime/exec/interp_seam.h"
 
 uint32_t interp_bad_pc = 0;
 uint16_t interp_bad_opcode = 0;
@@ -10,13 +11,17 @@ bool interp_an_dest_written = false;
 uint64_t interp_step_count = 0;
 
 uint32_t interp_targets[INTERP_TARGET_CAPACITY];
-uint32_t interp_target_count = 0;
+uint32_t interp_targets_used = 0;
 
 uint8_t* interp_coverage_bitmap = nullptr;
 static bool coverage_allocation_failed = false;
 
 void interp_target_add(uint32_t target) { interp_target_add_inline(target); }
-void interp_targets_clear() { interp_target_count = 0; }
+void interp_targets_clear() { interp_targets_used = 0; }
+uint32_t interp_target_count() { return interp_targets_used; }
+uint32_t interp_target_at(uint32_t index) { return index < interp_targets_used ? interp_targets[index] : 0; }
+uint32_t interp_get_bad_pc() { return interp_bad_pc; }
+uint16_t interp_get_bad_opcode() { return interp_bad_opcode; }
 
 void interp_coverage_allocate() {
   // One attempt: when memory is short only the coverage is lost.

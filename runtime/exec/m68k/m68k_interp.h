@@ -101,9 +101,13 @@ extern uint64_t interp_step_count;
 
 // Call and jump targets reached during one run (24-bit, distinct).
 extern uint32_t interp_targets[INTERP_TARGET_CAPACITY];
-extern uint32_t interp_target_count;
+extern uint32_t interp_targets_used;
 void interp_target_add(uint32_t target);
 void interp_targets_clear();
+uint32_t interp_target_count();
+uint32_t interp_target_at(uint32_t index);  // 0 beyond the count
+uint32_t interp_get_bad_pc();
+uint16_t interp_get_bad_opcode();
 
 // Executed-PC coverage of ROM addresses.
 void interp_coverage_mark(uint32_t address);
