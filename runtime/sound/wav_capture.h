@@ -28,3 +28,6 @@ void audio_set_frame_buffers(const StereoFrame16* fm, const uint64_t* fm_produce
 void audio_predrc_dump(size_t fm_frames, size_t psg_samples);
 int audio_post_frame_hook(void* user);
 void audio_predrc_close();
+// Closes every developer dump file of the sound path (write dump, applied
+// dump, pre-mix dumps); also runs at exit once one of them was opened.
+void sound_dumps_close();

@@ -113,6 +113,38 @@ TEST(Conceal, LittleHistoryLoopsTheShortestPeriodWithoutSearch) {
   EXPECT_EQ(br.b.loop_start, 300.0 - 16 - 1 - 240);
 }
 
+TEST(Conceal, SeamIsCrossfadedOnlyWhenTheLoopIsLongerThanTheFade) {
+  struct Case {
+    double xfade_ms;  // X = 48 frames per ms at 48 kHz; the loop is 240 frames
+    bool crossfaded;
+  };
+  for (const Case& c : {Case{5.0, false}, Case{1.0, true}}) {
+    Bridge br;
+    KabConfig cfg;
+    kab_config_default(&cfg);
+    cfg.target_ms = 5;
+    cfg.conceal_xfade_ms = c.xfade_ms;
+    ASSERT_EQ(kab_init(&br.b, &cfg), 0);
+    uint64_t n = 0;
+    push_sines(&br.b, n, 300, 97, 97);
+    pull_until_concealing(&br.b);
+    ASSERT_EQ(br.b.loop_period, 240.0);
+    std::vector<int16_t> out(2 * 480);
+    double pos = br.b.loop_start + br.b.step;  // after the first concealed frame
+    kab_pull(&br.b, out.data(), 480);
+    // Without a seam every frame is the plain loop read; with one, the frames
+    // near the end of each pass blend in the frame one period earlier.
+    int differing = 0;
+    for (int k = 0; k < 480; ++k, pos += br.b.step) {
+      if (pos >= br.b.loop_start + 240) pos -= 240;
+      float v[2];
+      kab_sample_at(&br.b, v, pos);
+      differing += std::abs(out[2 * k] - std::lround(v[0] * 32768.0)) > 1;
+    }
+    EXPECT_EQ(differing > 0, c.crossfaded) << c.xfade_ms;
+  }
+}
+
 TEST(Conceal, RefillResumesAtTheOldReaderPosition) {
   Bridge br;
   KabConfig cfg = device_config();
