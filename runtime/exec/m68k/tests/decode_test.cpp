@@ -324,7 +324,7 @@ TEST_F(DecodeTest, AddressRegisterThroughGeneralDestinationIsNotWritten) {
       {{0x4248}, 0, SR_Z},          // CLR.w A0
       {{0x4489}, 1, SR_N | SR_C | SR_X},  // NEG.l A1 (A1 = 1)
       {{0x460A}, 2, SR_N},          // NOT.b A2 (low byte 0 -> $FF)
-      {{0x50CB}, 3, 0},             // ST A3
+      {{0x404E}, 6, SR_N | SR_C | SR_X},  // NEGX.w A6 (low word $0100)
       {{0x004C, 0x0001}, 4, 0},     // ORI.w #1,A4
       {{0x520D}, 5, 0},             // ADDQ.b #1,A5
   };
@@ -338,7 +338,7 @@ TEST_F(DecodeTest, AddressRegisterThroughGeneralDestinationIsNotWritten) {
     EXPECT_EQ(interp_execute_on(env, in, &next), 0);
     EXPECT_TRUE(interp_an_dest_written);
     EXPECT_EQ(cpu.a[c.reg], c.reg == 1 ? 1u : 0x00FF0100u);
-    if (c.reg != 5) {
+    {
       EXPECT_EQ(cpu.sr & 0x1F, c.sr_after);
     }
   }

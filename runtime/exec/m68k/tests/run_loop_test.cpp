@@ -91,7 +91,7 @@ TEST_F(RunLoopTest, HandledHookEndsTheCapsuleAtDepthZeroAndActsAsReturnInside) {
   ASSERT_EQ(interp_run_call_on(env, ROM, &out), INTERP_STATUS_OK);
   EXPECT_EQ(cpu.d[0], 5u);
   EXPECT_EQ(cpu.a[7], STACK - 4);
-  EXPECT_EQ(env.insn_count - 0, 3u);  // the hook itself is not an instruction
+  EXPECT_EQ(env.insn_count, 2u);  // JSR and MOVEQ: the hook is not an instruction
 }
 
 TEST_F(RunLoopTest, HookWithoutHandlingRunsTheRoutine) {
@@ -190,7 +190,7 @@ TEST_F(RunLoopTest, RamRunEndsOnRteClosingOpenSubroutines) {
     const uint32_t a7_before = cpu.a[7];
     ASSERT_EQ(interp_run_ram_on(env, ram, nullptr), INTERP_STATUS_OK);
     EXPECT_EQ(env.unwind_counter, 1);
-    const uint32_t a7_at_rte = c.leave_one_open ? a7_before - 8 : a7_before;
+    const uint32_t a7_at_rte = c.leave_one_open ? a7_before - 4 : a7_before;
     EXPECT_EQ(cpu.a[7], a7_at_rte + c.a7_rise);
     const uint64_t charged = c.leave_one_open ? 30 + 16 + 30 + 20 : 30 + 16 + 30 + 16 + 20;
     EXPECT_EQ(env.cycles, charged);  // the RTE is charged though not executed
@@ -226,21 +226,17 @@ TEST_F(RunLoopTest, IrqRunEndsAtItsRteWithoutPoppingAndExecutesNestedOnes) {
 }
 
 TEST_F(RunLoopTest, IrqRunExecutesAReturnAtDepthZero) {
+  // The RTS takes the depth to -1; the JSR brings it back to 0, so the RTE
+  // of the routine it calls ends the handler.
   push_return(0x1500);
-  put(ROM, {0x4E75});              // RTS at depth 0: executed, depth -1
-  put(0x1500, {0x7203, 0x4E73});   // RTE at depth -1: executed
-  cpu.a[7] -= 6;
-  env.write16(cpu.a[7], 0x2000);
-  env.write32(cpu.a[7] + 2, 0x1600);
-  // Stack from A7 up: RTE frame, then the return address.
-  const uint32_t rte_frame = cpu.a[7];
-  env.write32(rte_frame - 4, 0x1500);
-  cpu.a[7] = rte_frame - 4;
-  put(0x1600, {0x4E73});           // depth back at 0: the end
+  put(ROM, {0x4E75});                          // RTS at depth 0: executed
+  put(0x1500, {0x7203, 0x4EB8, 0x1600});       // MOVEQ #3,D1 ; JSR $1600
+  put(0x1600, {0x4E73});                       // RTE at depth 0: the end
   ASSERT_EQ(interp_run_irq_on(env, ROM), INTERP_STATUS_OK);
   EXPECT_EQ(cpu.d[1], 3u);
   EXPECT_EQ(cpu.pc, 0x1600u);
-  EXPECT_EQ(cpu.sr, 0x2000);
+  EXPECT_EQ(cpu.a[7], STACK - 4);
+  EXPECT_EQ(cpu.sr, 0x2700);
 }
 
 TEST_F(RunLoopTest, RunUntilStopsAtTheStopAddress) {
