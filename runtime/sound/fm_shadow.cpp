@@ -172,18 +172,18 @@ void tracker_evaluate(ShadowTracker* t) {
   }
 
   Verdict v;
-  if (!t->calibrated && (flat || (has_corr && c >= 0.7f))) {
-    if (u >= 0.85f && u <= 1.15f)
+  if (!t->calibrated && (flat || (has_corr && c >= 0.7))) {
+    if (u >= 0.85 && u <= 1.15)
       v = Verdict::Good;
-    else if (u < 0.2f || u > 5.0f)
+    else if (u < 0.2 || u > 5.0)
       v = Verdict::Fail;
     else if (t->ratio_count < 6)
       v = Verdict::RatioSample;
     else
-      v = (u < 0.55f || u > 1.6f) ? Verdict::Fail : Verdict::Good;
-  } else if (u < 0.55f || u > 1.6f) {
+      v = (u < 0.55 || u > 1.6) ? Verdict::Fail : Verdict::Good;
+  } else if (u < 0.55 || u > 1.6) {
     v = Verdict::Fail;
-  } else if (flat || (has_corr && c >= 0.5f)) {
+  } else if (flat || (has_corr && c >= 0.5)) {
     v = Verdict::Good;
   } else {
     v = Verdict::Fail;

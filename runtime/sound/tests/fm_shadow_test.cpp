@@ -193,6 +193,36 @@ TEST_F(ShadowChipTest, SilentChipsNeverGiveAVerdict) {
   }
 }
 
+TEST_F(ShadowChipTest, SilenceAfterMusicNeitherStopsNorStartsSubstitution) {
+  for (const char* ladder : {"on", "off"}) {
+    fm_shadow_test_reset_run_state();
+    evq_test_reset_run_state();
+    ScopedEnv a("GENESIS_AUDIO_SHADOW", "1");
+    ScopedEnv b("GENESIS_FM_LADDER", ladder);
+    testing::internal::CaptureStderr();
+    mixer_init_chips();
+    testing::internal::GetCapturedStderr();
+    for (auto [port, data] : fm_tone_writes()) evq_push(0, port, data);
+    std::vector<StereoFrame16> fm(4096);
+    std::vector<int16_t> psg(16384);
+    uint64_t fm_n = 0, psg_n = 0;
+    int f = 0;
+    for (; f < 80 && !fm_shadow_tracker().substituting; ++f)
+      mixer_run_frame(895780, fm.data(), fm.size(), &fm_n, psg.data(), psg.size(), &psg_n);
+    ASSERT_EQ(fm_shadow_tracker().substituting, 1) << ladder;
+    // Key off; the release ends within a frame, then three silent windows.
+    evq_push(0, 0, 0x28);
+    evq_push(0, 1, 0x00);
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 3 * 74 + 10; ++k)
+      mixer_run_frame(895780, fm.data(), fm.size(), &fm_n, psg.data(), psg.size(), &psg_n);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << ladder;
+    EXPECT_EQ(fm_shadow_tracker().substituting, 1) << ladder;
+    EXPECT_EQ(fm_shadow_tracker().misses, 0) << ladder;
+    for (uint64_t i = 0; i < fm_n; ++i) ASSERT_EQ(fm[i].left, 0) << ladder;
+  }
+}
+
 TEST_F(ShadowChipTest, SubstitutedFramesAreTheShadowsFromTheProvingFrame) {
   ScopedEnv a("GENESIS_AUDIO_SHADOW", "1");
   ScopedEnv b("GENESIS_FM_LADDER", "off");
