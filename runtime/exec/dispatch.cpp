@@ -63,6 +63,15 @@ void trampoline(DispatchFrame& frame) {
 uint32_t g_dispatch_generation = 1;
 
 void dispatch_set_table(const DispatchEntry* entries, size_t count) {
+  // Lookups are binary searches: an unsorted table would miss silently.
+  for (size_t i = 1; entries && i < count; ++i) {
+    if (static_cast<uint32_t>(entries[i].address) <= static_cast<uint32_t>(entries[i - 1].address)) {
+      std::fprintf(stderr, "dispatch table not in increasing address order at entry %zu ($%06X)\n", i,
+                   static_cast<uint32_t>(entries[i].address));
+      std::fflush(stderr);
+      std::abort();
+    }
+  }
   g_table = entries;
   g_table_count = entries ? count : 0;
   g_dispatch_generation += 1;
