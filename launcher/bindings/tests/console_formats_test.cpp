@@ -284,7 +284,7 @@ TEST_F(NesKeys, DefaultFileAndRoundTrip) {
     nes_camera_set_key(file.c_str(), 5, 0);
     nes_zapper_set(file.c_str(), 0, 1);
     text = read_text(file);
-    EXPECT_TRUE(contains(text, "[player3]\nup = 82\n") || contains(text, "[player3]\nup = Up\n"));
+    EXPECT_TRUE(contains(text, "[player3]\nup = Up\n"));
     EXPECT_TRUE(contains(text, "roll_right = None\n"));
     EXPECT_TRUE(contains(text, "\nstart = None\n"));
     EXPECT_TRUE(contains(text, "mouse = false\n"));
