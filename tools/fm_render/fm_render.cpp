@@ -179,7 +179,7 @@ int fm_render_main(int argc, char** argv, std::ostream& err) {
     std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
     if (!out) {
         err << "fm_render: cannot open \"" << files[1] << "\" for writing\n";
-        return 1;
+        return 2;
     }
     if (!fm_render_run(script, variant, out)) {
         out.close();

@@ -32,5 +32,5 @@ uint64_t fm_render_length(const FmRenderScript& script);
 // Renders the script, appending little-endian int32 left/right pairs to out
 // in chunks through the sink; returns false when the sink fails.
 bool fm_render_run(const FmRenderScript& script, opn2::Variant variant, std::ostream& out);
-// The command line: 0 success, 1 I/O failure, 2 bad usage or bad input.
+// The command line: 0 success, 1 write failure, 2 bad usage, unusable paths or bad input.
 int fm_render_main(int argc, char** argv, std::ostream& err);

@@ -143,6 +143,10 @@ TEST(FmRenderTool, BadUsageAndInputExitWithTwo) {
     EXPECT_EQ(run_tool(bad), 2);
     EXPECT_EQ(run_tool(bad + " " + out + " --ym2413"), 2);
     EXPECT_EQ(run_tool(dir + "/no_such_file.txt " + out), 2);
+    std::ofstream(bad) << "0 0 2A\n";
+    EXPECT_EQ(run_tool(bad + " " + dir + "/no_such_dir/out.bin"), 2);
+    EXPECT_EQ(run_tool(bad + " " + out), 0);
+    std::remove(out.c_str());
     std::remove(bad.c_str());
 }
 
