@@ -293,6 +293,8 @@ int frame_loop(Session& s) {
   static int16_t psg_buffer[PSG_SAMPLES];
   uint64_t fm_produced = 0, psg_produced = 0;
   TickAudioOut audio{fm_buffer, FM_FRAMES, &fm_produced, psg_buffer, PSG_SAMPLES, &psg_produced};
+  // The post-frame hook's dumps read the frame's output from these buffers.
+  audio_set_frame_buffers(reinterpret_cast<const StereoFrame16*>(fm_buffer), &fm_produced, psg_buffer, &psg_produced);
   const TickHooks hooks{video_pre_frame_watch, host_store_line, nullptr, audio_post_frame_hook, nullptr};
 
   while (s.running && !(o.max_frames - 1 < s.frame)) {
@@ -883,6 +885,7 @@ int shut_down(Session& s, bool script_exit) {
   if (sram_dirty()) sram_flush();
   if (s.framelog) fclose(s.framelog);
   if (audio_wav_active()) audio_wav_stop();
+  sound_dumps_close();
   rewind_shutdown();
   glue_set_yield_log(nullptr);
   if (s.yield_log) fclose(s.yield_log);
