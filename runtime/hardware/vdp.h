@@ -59,13 +59,16 @@ int render_plane_line(VdpState* vdp, uint32_t line, uint8_t* out);
 void render_sprite_line(VdpState* vdp, uint32_t line, int width, int x_offset);
 void vdp_render_sprites_only(VdpState* vdp, uint32_t line);
 
-// The sprite pass's line buffers, read by the plane compositor (and tests).
+// The sprite pass's line buffers, read by the plane compositor, one entry per
+// output pixel. `pixel` is 0 where no sprite pixel was drawn, else the palette
+// index (0-63, never a multiple of 16) with the priority in bit 7 - occupied,
+// opaque, colour and priority in one byte. `ops` holds the shadow/highlight
+// operators: bit 0 highlight, bit 1 shadow. Both have slack for 8-byte steps.
+constexpr uint8_t SPRITE_PRIORITY = 0x80;
+constexpr uint8_t SPRITE_OP_HIGHLIGHT = 0x01;
+constexpr uint8_t SPRITE_OP_SHADOW = 0x02;
 struct SpriteLineBuffers {
-  uint8_t occupied[VDP_MAX_LINE_WIDTH];
-  uint8_t opaque[VDP_MAX_LINE_WIDTH];
-  uint8_t colour[VDP_MAX_LINE_WIDTH];
-  uint8_t priority[VDP_MAX_LINE_WIDTH];
-  uint8_t highlight_op[VDP_MAX_LINE_WIDTH];
-  uint8_t shadow_op[VDP_MAX_LINE_WIDTH];
+  alignas(64) uint8_t pixel[VDP_MAX_LINE_WIDTH + 16];
+  alignas(64) uint8_t ops[VDP_MAX_LINE_WIDTH + 16];
 };
 extern SpriteLineBuffers g_sprite_line;

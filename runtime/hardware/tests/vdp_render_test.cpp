@@ -542,6 +542,23 @@ void build_scene() {
   for (int i = 0; i < 20; ++i) sprite(i, 10 + i * 15, 40 + i * 6, 0x05, i + 1 < 20 ? i + 1 : 0, cell(uint16_t(1 + (i % 4)), i % 4));
 }
 
+// Extra columns shift where the active area falls in the line (and so which
+// pixels share an eight- or sixteen-pixel step); the active picture must not change.
+TEST_F(VdpRender, ExtraColumnsLeaveActivePictureUnchanged) {
+  for (int wide : {1, 3, 4, 8, 13}) {
+    build_scene();
+    std::vector<std::vector<uint8_t>> plain;
+    for (uint32_t line = 0; line < 224; line += 3) plain.push_back(render(line));
+    vdp_set_wide_columns(wide);
+    size_t n = 0;
+    for (uint32_t line = 0; line < 224; line += 3, ++n) {
+      const std::vector<uint8_t> w = render(line);
+      ASSERT_EQ(int(w.size()), 320 + 2 * wide);
+      ASSERT_EQ(span(w, wide, 320), plain[n]) << "wide " << wide << " line " << line;
+    }
+  }
+}
+
 TEST_F(VdpRender, SceneToPng) {
   build_scene();
   const std::string path = std::string(VXM_TEST_OUTPUT_DIR) + "/vdp_scene.png";
