@@ -960,6 +960,36 @@ TEST(Opn2State, MalformedSnapshotsAreRefusedAndChangeNothing) {
     EXPECT_GT(refused, 100);
 }
 
+TEST(Opn2State, RandomWritesStayDeterministicAcrossSnapshots) {
+    // Any register traffic: outputs stay bounded, and a snapshot taken at any
+    // point continues identically in another chip.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    Rig a(Variant::YM2612), b(Variant::YM2612);
+    for (int round = 0; round < 40; ++round) {
+        for (int w = 0; w < 200; ++w) {
+            uint32_t r = next();
+            uint8_t port = static_cast<uint8_t>(r & 3);
+            uint8_t data = static_cast<uint8_t>(r >> 8);
+            if ((port & 1) == 0) data = static_cast<uint8_t>(0x21 + (r >> 8) % 0xDF);
+            a.chip.write(port, data);
+            if (w % 8 == 0) a.reg(0, 0x28, static_cast<uint8_t>(next()));
+            if (w % 16 == 0) {
+                auto [l, rr] = a.gen();
+                ASSERT_LE(std::abs(l), 6 * 263 * 8192 / 390);
+                ASSERT_LE(std::abs(rr), 6 * 263 * 8192 / 390);
+            }
+        }
+        std::vector<uint8_t> snap;
+        a.chip.save_state(snap);
+        ASSERT_TRUE(b.chip.restore_state(snap.data(), snap.size())) << "round " << round;
+        for (int k = 0; k < 64; ++k) ASSERT_EQ(a.gen(), b.gen()) << "round " << round << " sample " << k;
+    }
+}
+
 TEST(Opn2State, ResetReturnsToPowerOn) {
     Rig rig;
     std::vector<uint8_t> fresh;
