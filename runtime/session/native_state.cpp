@@ -1,0 +1,210 @@
+// Native save states: the whole machine in a file of fixed parts, written to
+// a temporary file and renamed over the slot, loaded all or nothing.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "launcher/core/runtime_menu.h"
+#include "runtime/adapter/game_descriptor.h"
+#include "runtime/exec/exec_sections.h"
+#include "runtime/exec/glue.h"
+#include "runtime/exec/machine.h"
+#include "runtime/hardware/chip_block.h"
+#include "runtime/session/native_state.h"
+#include "runtime/session/rewind.h"
+#include "runtime/session/session_paths.h"
+#include "runtime/session/session_state.h"
+#include "runtime/session/state_blob.h"
+#include "runtime/sound/audio_output.h"
+#include "runtime/sound/chip_write_queue.h"
+#include "runtime/sound/fm_chip.h"
+#include "runtime/sound/psg.h"
+
+namespace {
+
+const char NATIVE_MAGIC[8] = {'G', 'K', 'O', 'W', 'N', 'S', '2', 0};
+
+constexpr size_t CPU_PART_AT = 8;
+constexpr size_t RAM_AT = CPU_PART_AT + NATIVE_CPU_PART_SIZE;
+constexpr size_t CHIP_AT = RAM_AT + WORK_RAM_SIZE;
+constexpr size_t FM_AT = CHIP_AT + CHIP_BLOCK_IMAGE_SIZE + 8;
+constexpr size_t FM_FIXED = 4 + 4 + 16;
+
+// The CPU part's SR sits after D0-D7 and A0-A7.
+uint16_t sr_of_cpu_part(const uint8_t* part) {
+  uint16_t sr;
+  memcpy(&sr, part + offsetof(CpuBlock, sr), 2);
+  return sr;
+}
+
+// Why the running game cannot be saved or loaded into right now. The file
+// holds no game-fiber state, so a state only makes sense once the fiber has
+// left its start-up code; the game unmasks the vertical-blank interrupt as
+// the last step of that code, before it idles.
+const char* live_blocker() {
+  const GameDescriptor* gd = exec_game_descriptor();
+  if (gd && gd->save_blocker) {
+    if (const char* why = gd->save_blocker()) return why;
+  }
+  if (!glue_game_fiber_started()) return "the game has not started yet";
+  if (glue_yield_reason() == YIELD_PARKED) return "the game has stopped";
+  if (((g_machine.cpu.sr >> 8) & 7) > 5) return "the game is still starting up";
+  return nullptr;
+}
+
+struct Buffer {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  ~Buffer() { free(data); }
+};
+
+// Reads at most limit + 1 bytes, so an oversized file is seen without reading it all.
+bool read_bounded(FILE* f, size_t limit, Buffer* out) {
+  out->data = static_cast<uint8_t*>(malloc(limit + 1));
+  if (!out->data) return false;
+  out->size = fread(out->data, 1, limit + 1, f);
+  return !ferror(f);
+}
+
+}  // namespace
+
+const char* native_state_blocker() { return live_blocker(); }
+
+int native_state_save(const char* path) {
+  char resolved[SESSION_PATH_MAX];
+  session_resolve_path(path ? path : "", resolved);
+  if (const char* why = live_blocker()) {
+    fprintf(stderr, "[SAVE] unavailable: %s\n", why);
+    return 0;
+  }
+  // A temporary file beside the target, renamed over it only when complete:
+  // a failed or interrupted save never destroys the slot's previous save.
+  char temp[SESSION_PATH_MAX + 16];
+  int w = snprintf(temp, sizeof temp, "%s.XXXXXX", resolved);
+  int fd = w > 0 && static_cast<size_t>(w) < sizeof temp ? mkstemp(temp) : -1;
+  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    if (fd >= 0) {
+      close(fd);
+      unlink(temp);
+    }
+    fprintf(stderr, "[SAVE] failed to open %s\n", resolved);
+    return 0;
+  }
+  fchmod(fd, 0644);
+  bool ok = fwrite(NATIVE_MAGIC, 1, sizeof NATIVE_MAGIC, f) == sizeof NATIVE_MAGIC;
+  if (ok) {
+    glue_save_cpu(f);
+    ok = fwrite(g_machine.m68k_ram, 1, WORK_RAM_SIZE, f) == WORK_RAM_SIZE;
+  }
+  ok = ok && machine_save(f) && fm_save_file(f) && psg_save_file(f);
+  ok = ok && !ferror(f) && fflush(f) == 0 && fsync(fileno(f)) == 0;
+  if (fclose(f) != 0) ok = false;
+  if (ok && rename(temp, resolved) != 0) ok = false;
+  if (!ok) {
+    unlink(temp);
+    fprintf(stderr, "[SAVE] failed while writing %s\n", resolved);
+    return 0;
+  }
+  fprintf(stderr, "[SAVE] saved %s\n", resolved);
+  return 1;
+}
+
+int native_state_load(const char* path) {
+  char resolved[SESSION_PATH_MAX];
+  session_resolve_path(path ? path : "", resolved);
+  FILE* f = fopen(resolved, "rb");
+  if (!f) {
+    fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);
+    return 0;
+  }
+  // The whole file is read and its layout checked before the machine is touched.
+  Buffer file;
+  bool read_ok = read_bounded(f, NATIVE_SAVE_MAX_SIZE, &file);
+  fclose(f);
+  if (!read_ok) {
+    fprintf(stderr, "[LOAD] failed/truncated %s\n", resolved);
+    return 0;
+  }
+  if (file.size < sizeof NATIVE_MAGIC || memcmp(file.data, NATIVE_MAGIC, sizeof NATIVE_MAGIC) != 0) {
+    fprintf(stderr, "[LOAD] %s is not an own-backend save (old format?)\n", resolved);
+    return 0;
+  }
+  if (const char* why = live_blocker()) {
+    fprintf(stderr, "[LOAD] unavailable: %s\n", why);
+    return 0;
+  }
+  bool layout_ok = file.size >= FM_AT + 4;
+  uint32_t fm_n = 0;
+  if (layout_ok) {
+    memcpy(&fm_n, file.data + FM_AT, 4);
+    layout_ok = fm_n <= FM_MAX_STATE_BYTES && file.size == FM_AT + FM_FIXED + fm_n + PSG_FILE_PART_SIZE;
+  }
+  if (layout_ok && chip_block_validate(reinterpret_cast<const ChipBlock*>(file.data + CHIP_AT))) layout_ok = false;
+  if (!layout_ok) {
+    fprintf(stderr, "[LOAD] failed/truncated %s\n", resolved);
+    return 0;
+  }
+  if (((sr_of_cpu_part(file.data + CPU_PART_AT) >> 8) & 7) > 5) {
+    fprintf(stderr, "[LOAD] unavailable: %s was saved while the game was still starting up\n", resolved);
+    return 0;
+  }
+
+  size_t cap = rb_blob_size();
+  uint8_t* before = static_cast<uint8_t*>(malloc(cap));
+  size_t kept = before ? rb_blob_save(before, cap) : 0;
+  if (kept == 0) {
+    free(before);
+    fprintf(stderr, "[LOAD] could not preserve current state: %s\n", resolved);
+    return 0;
+  }
+  FILE* m = fmemopen(file.data, file.size, "rb");
+  bool ok = m != nullptr;
+  if (ok) {
+    fseek(m, CPU_PART_AT, SEEK_SET);
+    glue_load_cpu(m);
+    ok = ftell(m) == static_cast<long>(RAM_AT);
+    ok = ok && fread(g_machine.m68k_ram, 1, WORK_RAM_SIZE, m) == WORK_RAM_SIZE;
+    ok = ok && machine_load(m) && fm_load_file(m) && psg_load_file(m);
+    ok = ok && fgetc(m) == EOF && !ferror(m);
+    fclose(m);
+  }
+  if (!ok) {
+    rb_state_rollback(before, kept);
+    free(before);
+    fprintf(stderr, "[LOAD] failed/truncated %s\n", resolved);
+    return 0;
+  }
+  free(before);
+  evq_clear();
+  fprintf(stderr, "[LOAD] loaded %s\n", resolved);
+  rewind_clear();
+  const GameDescriptor* gd = exec_game_descriptor();
+  if (gd && gd->on_state_loaded) gd->on_state_loaded();
+  audio_flush();
+  return 1;
+}
+
+int runtime_menu_action(void* context, const RuntimeMenuItem* item) {
+  if (!item || !item->id) return 0;
+  if (strcmp(item->id, "system.resume") == 0) {
+    RuntimeMenu* menu = native_state_menu();
+    (void)context;
+    if (menu) kui_menu_close(menu);
+    return 1;
+  }
+  // "states.save" / "states.load" act only through a descriptor's adapter
+  // save operations, which this game does not have.
+  return 0;
+}
+
+namespace {
+RuntimeMenu* g_menu = nullptr;
+}
+
+void native_state_set_menu(RuntimeMenu* menu) { g_menu = menu; }
+RuntimeMenu* native_state_menu() { return g_menu; }

@@ -1,0 +1,350 @@
+#include "runtime/session/rewind.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/session/session_state.h"
+#include "runtime/session/state_blob.h"
+#include "runtime/session/state_screens.h"
+
+RewindRing g_rewind;
+uint32_t g_thumb_current[THUMB_PIXELS];
+int g_slot_exists[9];
+int g_slot_thumb_ok[9];
+uint32_t g_slot_thumbs[9][THUMB_PIXELS];
+
+namespace {
+
+const char THUMB_MAGIC[8] = {'G', 'T', 'H', 'U', 'M', 'B', '1', 0};
+
+void free_blob(SnapshotSlot& s) {
+  free(s.blob);
+  s.blob = nullptr;
+  s.size = 0;
+  s.used = 0;
+}
+
+void fill(SnapshotStore* store, uint32_t index, uint32_t key, uint8_t* blob, uint64_t size) {
+  SnapshotSlot& s = store->slots[index];
+  s.used = 1;
+  s.key = key;
+  s.blob = blob;
+  s.size = size;
+  store->next = (index + 1) % store->capacity;
+}
+
+// Reads an environment number when set and not empty.
+bool env_number(const char* name, int* out) {
+  const char* v = getenv(name);
+  if (!v || !*v) return false;
+  *out = atoi(v);
+  return true;
+}
+
+void slot_name(int slot, const char* suffix, char* out, size_t capacity) {
+  snprintf(out, capacity, "%snative_save_%d.bin%s", g_rewind.directory, slot, suffix);
+}
+
+void ring_free(bool report) {
+  if (report) fprintf(stderr, "[rewind] shutdown: %d snapshots retained\n", g_rewind.retained);
+  snapstore_destroy(g_rewind.store);
+  g_rewind.store = nullptr;
+  free(g_rewind.thumbs);
+  g_rewind.thumbs = nullptr;
+  g_rewind.write_index = g_rewind.retained = g_rewind.depth = 0;
+  g_rewind.frames_since = 0;
+  g_rewind.sequence = 0;
+}
+
+}  // namespace
+
+SnapshotStore* snapstore_create(uint32_t capacity) {
+  if (capacity == 0) capacity = 40;
+  if (capacity > 512) capacity = 512;
+  SnapshotStore* store = static_cast<SnapshotStore*>(calloc(1, sizeof(SnapshotStore)));
+  if (!store) return nullptr;
+  store->slots = static_cast<SnapshotSlot*>(calloc(capacity, sizeof(SnapshotSlot)));
+  if (!store->slots) {
+    free(store);
+    return nullptr;
+  }
+  store->capacity = capacity;
+  return store;
+}
+
+void snapstore_destroy(SnapshotStore* store) {
+  if (!store) return;
+  snapstore_clear(store);
+  free(store->slots);
+  free(store);
+}
+
+void snapstore_clear(SnapshotStore* store) {
+  if (!store) return;
+  for (uint32_t i = 0; i < store->capacity; ++i) free_blob(store->slots[i]);
+  store->count = 0;
+  store->next = 0;
+}
+
+uint32_t snapstore_capacity(const SnapshotStore* store) { return store ? store->capacity : 0; }
+uint32_t snapstore_count(const SnapshotStore* store) { return store ? store->count : 0; }
+
+int snapstore_contains(const SnapshotStore* store, uint32_t key) {
+  if (!store) return 0;
+  for (uint32_t i = 0; i < store->capacity; ++i)
+    if (store->slots[i].used && store->slots[i].key == key) return 1;
+  return 0;
+}
+
+int snapstore_put(SnapshotStore* store, uint32_t key, uint8_t* blob, uint64_t size) {
+  if (!store || !blob || size == 0) return 0;
+  for (uint32_t i = 0; i < store->capacity; ++i) {
+    SnapshotSlot& s = store->slots[i];
+    if (s.used && s.key == key) {
+      free(s.blob);
+      s.blob = blob;
+      s.size = size;
+      return 1;
+    }
+  }
+  if (store->count < store->capacity) {
+    for (uint32_t k = 0; k < store->capacity; ++k) {
+      uint32_t i = (store->next + k) % store->capacity;
+      if (!store->slots[i].used) {
+        fill(store, i, key, blob, size);
+        ++store->count;
+        return 1;
+      }
+    }
+  }
+  uint32_t victim = 0;
+  bool found = false;
+  for (uint32_t i = 0; i < store->capacity; ++i) {
+    const SnapshotSlot& s = store->slots[i];
+    if (s.used && (!found || s.key <= store->slots[victim].key)) {
+      victim = i;
+      found = true;
+    }
+  }
+  if (!found) return 0;
+  free_blob(store->slots[victim]);
+  fill(store, victim, key, blob, size);
+  return 1;
+}
+
+const uint8_t* snapstore_get(const SnapshotStore* store, uint32_t key, uint64_t* out_size) {
+  if (out_size) *out_size = 0;
+  if (!store) return nullptr;
+  for (uint32_t i = 0; i < store->capacity; ++i) {
+    const SnapshotSlot& s = store->slots[i];
+    if (s.used && s.key == key) {
+      if (out_size) *out_size = s.size;
+      return s.blob;
+    }
+  }
+  return nullptr;
+}
+
+int snapstore_put_from(SnapshotStore* store, uint32_t key, const SnapshotProvider* provider, uint64_t a, uint64_t b) {
+  if (!store || !provider || !provider->callback) return 0;
+  uint8_t* blob = nullptr;
+  uint64_t size = 0;
+  if (!provider->callback(provider->user, key, &blob, &size, a, b)) return 0;
+  if (!blob || size == 0) return 0;
+  if (!snapstore_put(store, key, blob, size)) {
+    free(blob);
+    return 0;
+  }
+  return 1;
+}
+
+int snapstore_visit(const SnapshotStore* store, uint32_t key, const SnapshotVisitor* visitor) {
+  if (!visitor || !visitor->callback) return 0;
+  uint64_t size = 0;
+  const uint8_t* blob = snapstore_get(store, key, &size);
+  if (!blob || size == 0) return 0;
+  return visitor->callback(visitor->user, key, blob, size, key);
+}
+
+int snapstore_remove(SnapshotStore* store, uint32_t key) {
+  if (!store) return 0;
+  for (uint32_t i = 0; i < store->capacity; ++i) {
+    SnapshotSlot& s = store->slots[i];
+    if (s.used && s.key == key) {
+      free_blob(s);
+      --store->count;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+uint32_t snapstore_drop_after(SnapshotStore* store, uint32_t key) {
+  if (!store) return 0;
+  uint32_t removed = 0;
+  for (uint32_t i = 0; i < store->capacity; ++i) {
+    SnapshotSlot& s = store->slots[i];
+    if (s.used && s.key > key) {
+      free_blob(s);
+      --store->count;
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+uint32_t snapstore_min_key(const SnapshotStore* store) {
+  if (!store || store->count == 0) return 0;
+  uint32_t best = UINT32_MAX;
+  for (uint32_t i = 0; i < store->capacity; ++i)
+    if (store->slots[i].used && store->slots[i].key < best) best = store->slots[i].key;
+  return best;
+}
+
+uint32_t snapstore_max_key(const SnapshotStore* store) {
+  if (!store) return 0;
+  uint32_t best = 0;
+  for (uint32_t i = 0; i < store->capacity; ++i)
+    if (store->slots[i].used && store->slots[i].key > best) best = store->slots[i].key;
+  return best;
+}
+
+void rewind_init(const char* exe_dir, int enabled, int depth, int interval) {
+  if (g_rewind.store) ring_free(true);
+  snprintf(g_rewind.directory, sizeof g_rewind.directory, "%s", exe_dir ? exe_dir : "");
+  const char* off = getenv("TESSARY_REWIND");
+  if (off && off[0] == '0') enabled = 0;
+  env_number("TESSARY_REWIND_DEPTH", &depth);
+  env_number("TESSARY_REWIND_INTERVAL", &interval);
+  depth = depth < 4 ? 4 : depth > 240 ? 240 : depth;
+  interval = interval <= 0 ? 1 : interval > 60 ? 60 : interval;
+  g_rewind.depth = depth;
+  g_rewind.interval = interval;
+  g_rewind.write_index = g_rewind.retained = g_rewind.frames_since = 0;
+  g_rewind.sequence = 0;
+  if (!enabled) return;
+  g_rewind.store = snapstore_create(static_cast<uint32_t>(depth));
+  g_rewind.thumbs = static_cast<ThumbRecord*>(calloc(static_cast<size_t>(depth), sizeof(ThumbRecord)));
+  if (g_rewind.store && g_rewind.thumbs) {
+    fprintf(stderr, "[rewind] %d snapshots, interval %d (%.1f seconds)\n", depth, interval,
+            depth * interval / 60.0);
+    return;
+  }
+  fprintf(stderr, "[rewind] allocation failed; disabled\n");
+  bool had_store = g_rewind.store != nullptr;
+  ring_free(had_store);
+  g_rewind.depth = depth;
+  g_rewind.interval = interval;
+}
+
+void rewind_frame(const uint32_t* pixels, int stride, int width, int height) {
+  if (!pixels || stride < width || width <= 0 || height <= 0 || state_screen_mode() != 0) return;
+  for (int i = 0; i < THUMB_H; ++i) {
+    const uint32_t* row = pixels + static_cast<size_t>(i * height / THUMB_H) * static_cast<size_t>(stride);
+    uint32_t* out = g_thumb_current + i * THUMB_W;
+    for (int j = 0; j < THUMB_W; ++j) out[j] = row[j * width / THUMB_W] | 0xFF000000u;
+  }
+  RewindRing& r = g_rewind;
+  if (!r.store) return;
+  if (++r.frames_since < r.interval) return;
+  r.frames_since = 0;
+  size_t cap = rb_blob_size();
+  uint8_t* blob = static_cast<uint8_t*>(malloc(cap));
+  size_t size = blob ? rb_blob_save(blob, cap) : 0;
+  if (size == 0) {
+    free(blob);
+    return;
+  }
+  if (!snapstore_put(r.store, r.sequence + 1, blob, size)) {
+    free(blob);
+    return;
+  }
+  ++r.sequence;
+  if (r.retained == 0)
+    fprintf(stderr, "[rewind] snapshot size %zu bytes; full ring about %.1f MiB\n", size,
+            r.depth * static_cast<double>(size) / 1048576.0);
+  ThumbRecord& t = r.thumbs[r.write_index];
+  t.key = r.sequence;
+  memcpy(t.pixels, g_thumb_current, sizeof t.pixels);
+  r.write_index = (r.write_index + 1) % r.depth;
+  if (r.retained < r.depth) ++r.retained;
+}
+
+void rewind_clear() {
+  snapstore_clear(g_rewind.store);
+  g_rewind.frames_since = g_rewind.write_index = g_rewind.retained = 0;
+  g_rewind.sequence = 0;
+}
+
+void rewind_shutdown() {
+  if (g_rewind.store) ring_free(true);
+  free(g_rewind.thumbs);
+  g_rewind.thumbs = nullptr;
+  g_rewind.write_index = g_rewind.retained = g_rewind.depth = 0;
+  state_screen_close();
+}
+
+const uint32_t* rewind_thumb(int back) {
+  RewindRing& r = g_rewind;
+  if (!r.thumbs || back < 0 || back >= r.retained) return nullptr;
+  return r.thumbs[(r.write_index - 1 - back + 2 * r.depth) % r.depth].pixels;
+}
+
+int rewind_go_back(int back) {
+  RewindRing& r = g_rewind;
+  if (!r.store || !r.thumbs || back < 0 || back >= r.retained) return 0;
+  uint32_t key = r.thumbs[(r.write_index - 1 - back + 2 * r.depth) % r.depth].key;
+  uint64_t size = 0;
+  const uint8_t* blob = snapstore_get(r.store, key, &size);
+  if (!blob || !rb_state(blob, size)) return 0;
+  snapstore_drop_after(r.store, key);
+  r.frames_since = 0;
+  r.retained -= back;
+  r.sequence = key;
+  r.write_index = (r.write_index + r.depth - back) % r.depth;
+  return 1;
+}
+
+void thumb_write_slot(int slot) {
+  char path[600];
+  slot_name(slot, ".thumb", path, sizeof path);
+  FILE* f = fopen(path, "wb");
+  if (f) {
+    fwrite(THUMB_MAGIC, 1, sizeof THUMB_MAGIC, f);
+    uint8_t le[THUMB_PIXELS * 4];
+    for (int i = 0; i < THUMB_PIXELS; ++i)
+      for (int b = 0; b < 4; ++b) le[i * 4 + b] = static_cast<uint8_t>(g_thumb_current[i] >> (8 * b));
+    fwrite(le, 1, sizeof le, f);
+    fclose(f);
+  }
+  thumb_scan_slots();
+}
+
+void thumb_save_after_native_save(int slot) {
+  if (slot >= 1 && slot <= 9) thumb_write_slot(slot);
+}
+
+void thumb_scan_slots() {
+  for (int n = 1; n <= 9; ++n) {
+    char path[600];
+    slot_name(n, "", path, sizeof path);
+    FILE* f = fopen(path, "rb");
+    g_slot_exists[n - 1] = f != nullptr;
+    if (f) fclose(f);
+    g_slot_thumb_ok[n - 1] = 0;
+    slot_name(n, ".thumb", path, sizeof path);
+    f = fopen(path, "rb");
+    if (!f) continue;
+    char magic[8];
+    static uint8_t le[THUMB_PIXELS * 4];
+    if (fread(magic, 1, 8, f) == 8 && memcmp(magic, THUMB_MAGIC, 8) == 0) {
+      size_t got = fread(le, 1, sizeof le, f);
+      for (size_t i = 0; i < got / 4; ++i)
+        g_slot_thumbs[n - 1][i] = uint32_t(le[i * 4]) | uint32_t(le[i * 4 + 1]) << 8 |
+                                  uint32_t(le[i * 4 + 2]) << 16 | uint32_t(le[i * 4 + 3]) << 24;
+      g_slot_thumb_ok[n - 1] = got == sizeof le;
+    }
+    fclose(f);
+  }
+}

@@ -1,0 +1,24 @@
+// The save-slot and rewind screens: modal, drawn in software into a 640 x 448
+// overlay over the last game frame.
+#pragma once
+#include <cstdint>
+
+constexpr int STATE_OVERLAY_W = 640;
+constexpr int STATE_OVERLAY_H = 448;
+
+enum StateScreenMode { STATE_SCREEN_CLOSED = 0, STATE_SCREEN_REWIND = 1, STATE_SCREEN_SLOTS = 2 };
+
+int state_screen_mode();
+void state_screen_close();
+void state_screen_move(int delta);
+int state_screen_accept();
+int slot_screen_save();
+int state_screen_selection_number();
+const char* state_screen_status();
+// Draws the open screen's overlay; 0 when no screen is open.
+int state_screen_render(uint32_t** out_pixels, int* out_width, int* out_height);
+
+void fb_fill_rect(uint32_t* pixels, int width, int height, int x, int y, int w, int h, uint32_t colour);
+void fb_frame_rect(uint32_t* pixels, int width, int height, int x, int y, int w, int h, uint32_t colour);
+void fb_draw_text(uint32_t* pixels, int width, int height, int x, int y, const char* text, uint32_t colour,
+                  int scale);
