@@ -70,7 +70,18 @@ std::string binds_join_lines(const std::vector<std::string>& lines) {
 
 bool binds_replace_file(const char* path, const std::string& data) {
     if (!path || !*path) return false;
-    std::string tmp = std::string(path) + ".tmp";
+    // A settings file kept as a symbolic link is updated where it points,
+    // so the link itself survives the rename.
+    std::string target = path;
+    struct stat link_st;
+    if (lstat(path, &link_st) == 0 && S_ISLNK(link_st.st_mode)) {
+        char* real = realpath(path, nullptr);
+        if (!real) return false;
+        target = real;
+        free(real);
+    }
+    path = target.c_str();
+    std::string tmp = target + ".tmp";
     struct stat old_st;
     bool had_old = stat(path, &old_st) == 0;
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -149,3 +149,20 @@ TEST(IniWriter, ReadFileGivesBytesAndTerminator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniWriter, SymlinkedFileIsUpdatedWhereItPoints) {
+    ScratchDir dir;
+    std::string real = dir.path("real.ini");
+    std::string link = dir.path("config.ini");
+    write_text(real, "[S]\n");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(binds_write_ini_value(link.c_str(), "S", "k", "v"));
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_text(real), "[S]\nk = v\n");
+}
+
+}  // namespace
