@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev libharfbuzz-dev libstb-dev
   libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu z80asm
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()

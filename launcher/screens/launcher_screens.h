@@ -1,0 +1,43 @@
+// The launcher's Dear ImGui frame loop, its frame with header, body, footer
+// and modal prompts, and the hooks through which later screens plug in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "launcher_types.h"
+
+struct ImVec2;
+
+// Body of one screen number (0..9); null restores the placeholder.
+using ScreenDrawFn = void (*)(LauncherModel* model, const LauncherTheme& theme);
+void launcher_register_screen(int screen, ScreenDrawFn draw);
+ScreenDrawFn launcher_screen_drawer(int screen);
+
+// Called once per frame after the prompts of this module, inside the root
+// window, so other screens can add their own modal windows.
+using ModalDrawFn = void (*)(LauncherModel* model, const LauncherTheme& theme);
+void launcher_register_modals(ModalDrawFn draw);
+
+void draw_launcher_frame(LauncherModel* model, const LauncherTheme& theme, int ui_width);
+void draw_footer(LauncherModel* model, const LauncherTheme& theme);
+bool big_button(const char* id, const char* label, bool enabled, bool play_icon, const ImVec2& size);
+void mods_report_failure(LauncherModel* model);
+
+// The running theme (set by the frame loop for widgets without a theme argument).
+extern const LauncherTheme* current_theme;
+
+// Textures loaded once by the frame loop.
+extern LauncherTexture boxart_texture, pad_texture, pad_texture_b, pad_texture_c, brand_texture, logo_texture;
+extern LauncherTexture cart_textures[5], tpak_empty_texture, verdict_textures[4], memcard_texture;
+extern LauncherGamepad gamepad_slots[8];
+extern int gamepad_count;
+extern bool gamepad_used;
+
+// A file beside the executable ("assets/img/x.tga"); during development the
+// source tree's assets serve when nothing is installed beside the program.
+const char* launcher_asset_path(const char* relative, char* out, size_t cap);
+
+// Colour emoji glyphs: a cluster gets a private-use code point that the
+// next font build bakes into the atlas. Returns 0 when the cache is full.
+uint32_t launcher_emoji_glyph(const char* cluster, size_t length);

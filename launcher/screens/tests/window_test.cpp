@@ -1,0 +1,148 @@
+// Runs the real launcher window under a virtual X display and checks what it
+// drew, through the debug script's screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "hashes.h"
+
+extern char** environ;
+
+namespace {
+
+bool have_program(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the demo under xvfb-run with the given script and extra arguments.
+RunResult run_demo(const std::string& script, const std::vector<std::string>& extra, const std::string& dir) {
+    std::string out_file = dir + "/stdout.txt";
+    std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                      "LSAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 "
+                      "xvfb-run -a -s '-screen 0 1920x1080x24' '" VXM_LAUNCHER_DEMO "'";
+    cmd += " --base-dir '" + dir + "'";
+    for (const std::string& a : extra) cmd += " '" + a + "'";
+    cmd += " > '" + out_file + "' 2> '" + dir + "/stderr.txt'";
+    RunResult r;
+    r.status = std::system(cmd.c_str());
+    std::ifstream in(out_file);
+    r.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+std::string temp_dir() {
+    char tmpl[] = "/tmp/launcher_window_XXXXXX";
+    char* d = mkdtemp(tmpl);
+    return d ? d : "/tmp";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const unsigned char* px, int w, int x, int y) {
+    const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+class LauncherWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        dir_ = temp_dir();
+    }
+    std::string dir_;
+};
+
+TEST_F(LauncherWindow, ScreenshotShowsThemedHomeScreenAndQuitReturnsOne) {
+    std::string shot = dir_ + "/home.png";
+    RunResult r = run_demo("wait:3;shot:" + shot + ";quit", {}, dir_);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1 "), std::string::npos) << r.out;
+
+    int w = 0, h = 0, comp = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot written";
+    EXPECT_EQ(w, 1100);
+    EXPECT_EQ(h, 880);
+    // Not blank: the text, header rule and PLAY button add many colours.
+    int distinct = 0;
+    std::vector<bool> seen(1 << 15, false);
+    for (int i = 0; i < w * h; ++i) {
+        int key = (px[3 * i] >> 3) << 10 | (px[3 * i + 1] >> 3) << 5 | (px[3 * i + 2] >> 3);
+        if (!seen[size_t(key)]) {
+            seen[size_t(key)] = true;
+            ++distinct;
+        }
+    }
+    EXPECT_GT(distinct, 40);
+    // The dark Genesis backdrop: the bottom-left corner is near the theme background.
+    Rgb corner = pixel(px, w, 4, h - 4);
+    EXPECT_LT(corner.r, 30);
+    EXPECT_LT(corner.g, 35);
+    EXPECT_LT(corner.b, 50);
+    EXPECT_GT(corner.b, corner.r);
+    // The PLAY button (bottom right) is drawn in the accent blue, dimmed while no ROM is chosen.
+    int blue = 0;
+    for (int y = h - 110; y < h - 20; ++y)
+        for (int x = w - 260; x < w - 20; ++x) {
+            Rgb p = pixel(px, w, x, y);
+            if (p.b > 90 && p.b > p.r + 40) ++blue;
+        }
+    EXPECT_GT(blue, 500);
+    stbi_image_free(px);
+}
+
+TEST_F(LauncherWindow, PlayWithVerifiedRomReturnsItsPath) {
+    // A tiny ROM whose CRC-32 the host expects: PLAY is enabled and a click on it plays.
+    std::string rom = dir_ + "/game.bin";
+    std::vector<unsigned char> data(4096);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7);
+    FILE* f = std::fopen(rom.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", crc32(data.data(), data.size()));
+    // The PLAY button sits 210 wide at the right of the footer, 46 high.
+    RunResult r = run_demo("wait:2;click:960,820;wait:2", {"--rom", rom, "--crc", crc}, dir_);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("result=0 path=[" + rom + "]"), std::string::npos) << r.out;
+    // A verified ROM is remembered beside the program for the next start.
+    std::ifstream remembered(dir_ + "/rom.cfg");
+    std::string line;
+    std::getline(remembered, line);
+    EXPECT_EQ(line, rom);
+}
+
+TEST(LauncherPickerSelfTest, RunsWithoutOpeningAWindow) {
+    std::string cmd = std::string("env KESTREL_UI_PICKER_SELFTEST=1 PATH=/nonexistent '") + VXM_LAUNCHER_DEMO + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_NE(status, 0);   // run_window answered 2
+    EXPECT_NE(out.find("[picker-selftest] native_available=0\n[picker-selftest] result=-1 path=[]\n"
+                       "[picker-selftest] builtin_fallback=yes\n"),
+              std::string::npos)
+        << out;
+}
