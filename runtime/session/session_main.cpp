@@ -915,6 +915,7 @@ SessionLauncherHandover session_launcher_handover = session_launcher_handover_ab
 int session_main(int argc, char** argv) {
   static Session s;
   s.argv0 = argc > 0 ? argv[0] : nullptr;
+  exec_set_game_descriptor(&GAME_DESCRIPTOR);
   session_init_exe_dir(argc > 0 ? argv[0] : nullptr);
   input_config_defaults();
   if (int r = options_parse(argc, argv, &s.opt, widescreen_check)) return r;

@@ -27,6 +27,8 @@ struct RunResult {
 // Runs the program with the executable directory moved into dir (through
 // APPIMAGE), so settings, saves and screenshots stay inside the test's folder.
 RunResult run_program(const TempDir& dir, const std::string& args) {
+  // The console's own 320-pixel picture, whatever the game's default view.
+  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
   std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
                     "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH "' " +
                     args + " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
@@ -129,7 +131,8 @@ TEST(SmokeCartridge, TwoBenchmarkRunsGiveTheSameHashes) {
   EXPECT_NE(a.out.find("\"complete\":true"), std::string::npos);
   EXPECT_NE(a.out.find("\"workload_scope\":\"uncapped-core\""), std::string::npos);
   // Golden frame hashes: a change here means the emulation changed.
-  EXPECT_EQ(ha[0], VXM_SMOKE_FBHASH_60) << "update the golden value if the change is intended";
+  EXPECT_EQ(ha[0], "[FBHASH] frame=60 w=320 h=224 hash=0xD9286FD3989EBBDD")
+      << "update the golden value if the change is intended";
 }
 
 TEST(SmokeCartridge, StartUpRefusals) {
