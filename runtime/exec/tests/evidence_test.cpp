@@ -1,0 +1,141 @@
+// Evidence files: accumulation across runs, build changes, other games.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exec_test_support.h"
+#include "runtime/exec/evidence.h"
+
+namespace {
+
+bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
+std::string slurp(const std::string& p) {
+  std::ifstream in(p);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class EvidenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vxm_evidence_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    exec_set_exe_dir(dir_.c_str());
+    unsetenv("GENESIS_EVIDENCE_FRESH");
+  }
+  void TearDown() override {
+    evidence_reset_for_test();
+    exec_set_exe_dir(nullptr);
+  }
+  // One "run": start, optional work, final flush, forget.
+  std::string run(const char* game, const std::vector<uint8_t>& rom, void (*work)() = nullptr) {
+    evidence_reset_for_test();
+    testing::internal::CaptureStderr();
+    evidence_start(game, "A Title, with [brackets]", rom.data(), rom.size());
+    if (work) work();
+    evidence_flush_all();
+    return testing::internal::GetCapturedStderr();
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+  std::vector<uint8_t> rom_a_ = {1, 2, 3, 4};
+  std::vector<uint8_t> rom_b_ = {9, 9, 9, 9};
+};
+
+TEST_F(EvidenceTest, RunsOfOneBuildAccumulateInOneFile) {
+  run("VXM", rom_a_, [] {
+    EXPECT_EQ(evidence_add(EVIDENCE_DISPATCH_MISS, 0x01234, 17, "sp_ret $000ABC"), 1);
+    EXPECT_EQ(evidence_add(EVIDENCE_DISPATCH_MISS, 0x01234, 18, nullptr), 0) << "already present";
+    evidence_frame_tick();
+  });
+  std::string log = run("VXM", rom_a_, [] {
+    EXPECT_EQ(evidence_count(EVIDENCE_DISPATCH_MISS), 1);
+    EXPECT_EQ(evidence_add(EVIDENCE_DISPATCH_MISS, 0x05678, 3, nullptr), 1);
+  });
+  EXPECT_NE(log.find("[evidence] dispatch_misses.toml: 1 entries from 1 earlier session(s) of this build"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("session 2 of this build"), std::string::npos) << log;
+  std::string text = slurp(path("dispatch_misses.toml"));
+  EXPECT_NE(text.find("# sessions:       2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("# frames:         1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  0x001234, # session 1 frame 17 sp_ret $000ABC\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  0x005678, # session 2 frame 3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("# game:           VXM (A Title  with  brackets )"), std::string::npos) << text;
+  EXPECT_NE(text.find("evidence_kind = \"dispatch_miss\"\n\n[functions]\nextra = [\n"), std::string::npos);
+  EXPECT_FALSE(exists(path("dispatch_misses.toml.tmp")));
+}
+
+TEST_F(EvidenceTest, AnotherRomStartsAFreshFileAndKeepsThePrevious) {
+  run("VXM", rom_a_, [] { evidence_add(EVIDENCE_INTERIOR_LABEL, 0x2000, 1, nullptr); });
+  std::string log = run("VXM", rom_b_);
+  EXPECT_NE(log.find("[evidence] interior_label_misses.toml: written by a different build (exe="), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("moved 1 entries to interior_label_misses.prev.toml"), std::string::npos);
+  EXPECT_TRUE(exists(path("interior_label_misses.prev.toml")));
+  std::string text = slurp(path("interior_label_misses.toml"));
+  EXPECT_NE(text.find("# sessions:       1\n"), std::string::npos);
+  EXPECT_EQ(text.find("0x002000"), std::string::npos);
+  EXPECT_EQ(log.find("dispatch_misses.toml: written"), std::string::npos) << "empty sets are simply rewritten";
+  EXPECT_FALSE(exists(path("dispatch_misses.prev.toml")));
+}
+
+TEST_F(EvidenceTest, FreshRequestRestartsEvenTheSameBuild) {
+  run("VXM", rom_a_, [] { evidence_add(EVIDENCE_FLOOR_UNSAFE, 0x3000, 1, "x"); });
+  setenv("GENESIS_EVIDENCE_FRESH", "1", 1);
+  std::string log = run("VXM", rom_a_);
+  unsetenv("GENESIS_EVIDENCE_FRESH");
+  EXPECT_NE(log.find("floor_unsafe.toml: fresh evidence requested"), std::string::npos) << log;
+}
+
+TEST_F(EvidenceTest, AnotherGamesFileIsParkedAndTakenBackLater) {
+  run("OTHER", rom_a_, [] { evidence_add(EVIDENCE_FLOOR_COVERAGE, 0x4000, 1, nullptr); });
+  std::string log = run("VXM", rom_a_);
+  EXPECT_NE(log.find("[evidence] floor_coverage.toml belongs to OTHER; parked it as floor_coverage.OTHER.toml"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(exists(path("floor_coverage.OTHER.toml")));
+  run("VXM", rom_a_);  // the VXM file stays in place; OTHER's stays parked
+  log = run("OTHER", rom_a_, [] { EXPECT_TRUE(evidence_contains(EVIDENCE_FLOOR_COVERAGE, 0x4000)); });
+  EXPECT_FALSE(exists(path("floor_coverage.OTHER.toml")));
+  EXPECT_TRUE(exists(path("floor_coverage.VXM.toml")));
+}
+
+// The game id read from a file becomes part of a file name: it must not be
+// able to name a path outside the directory.
+TEST_F(EvidenceTest, GameIdFromAFileIsSanitisedBeforeNamingAFile) {
+  mkdir(path("sub").c_str(), 0755);
+  std::ofstream(path("dispatch_misses.toml")) << "# game:           ../sub/evil.x (t)\n"
+                                                 "# build_id:       exe=00000001 rom=00000002\n"
+                                                 "format_version = 1\n[functions]\nextra = [\n  0x000100,\n]\n";
+  std::string log = run("VXM", rom_a_);
+  EXPECT_TRUE(exists(path("dispatch_misses.subevilx.toml"))) << log;
+  EXPECT_FALSE(exists(path("sub/evil.x.toml")));
+  EXPECT_NE(log.find("belongs to subevilx"), std::string::npos) << log;
+}
+
+TEST_F(EvidenceTest, NotesCannotBreakTheFileSyntax) {
+  run("VXM", rom_a_, [] { evidence_add(EVIDENCE_FLOOR_UNSAFE, 0x5000, 2, "a,b#c[d]e\nf"); });
+  std::string text = slurp(path("floor_unsafe.toml"));
+  EXPECT_NE(text.find("  0x005000, # session 1 frame 2 a b c d e f\n"), std::string::npos) << text;
+}
+
+TEST_F(EvidenceTest, OutOfRangeSetsAreRefused) {
+  run("VXM", rom_a_, [] {
+    EXPECT_EQ(evidence_add(4, 0x100, 0, nullptr), 0);
+    EXPECT_EQ(evidence_contains(7, 0x100), 0);
+    EXPECT_EQ(evidence_count(-1), 0);
+  });
+}
+
+TEST_F(EvidenceTest, ManyEntriesStayFindable) {
+  run("VXM", rom_a_, [] {
+    for (uint32_t a = 0; a < 3000; ++a) ASSERT_EQ(evidence_add(EVIDENCE_DISPATCH_MISS, 0x100000 + 2 * a, 0, nullptr), 1);
+    for (uint32_t a = 0; a < 3000; ++a) ASSERT_TRUE(evidence_contains(EVIDENCE_DISPATCH_MISS, 0x100000 + 2 * a));
+    EXPECT_FALSE(evidence_contains(EVIDENCE_DISPATCH_MISS, 0x100001));
+  });
+}
+
+}  // namespace
