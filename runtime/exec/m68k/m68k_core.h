@@ -509,7 +509,9 @@ inline int interp_cycles_inline(const InterpInsn& in) {
     case INTERP_LEA: return 4 + interp_ea_cycles(in.src_ea, INTERP_SIZE_WORD);
     case INTERP_PEA: return 12 + interp_ea_cycles(in.src_ea, INTERP_SIZE_LONG);
     case INTERP_MOVEM: {
-      const int regs = __builtin_popcount(in.words[1]);
+      uint32_t mask = in.words[1];
+      int regs = 0;
+      for (; mask; mask &= mask - 1) ++regs;
       return is_long ? 12 + interp_ea_cycles(in.src_ea, INTERP_SIZE_LONG) + 8 * regs
                      : 8 + interp_ea_cycles(in.src_ea, INTERP_SIZE_WORD) + 4 * regs;
     }
@@ -971,8 +973,8 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
     if (mode == 4) {
       // Mask bit 0 is A7; values are those from before the instruction.
       uint32_t addr = c.a[reg];
-      for (int i = 0; i < 16; ++i) {
-        if (!(mask & (1u << i))) continue;
+      for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+        const int i = __builtin_ctz(bits);
         addr -= step;
         const uint32_t v = interp_detail::reg_ref(c, 15 - i);
         if (is_long) env.write32(addr, v);
@@ -981,9 +983,8 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
       c.a[reg] = addr;
     } else {
       uint32_t addr = interp_ea_address(env, in, in.src_ea, cursor);
-      for (int i = 0; i < 16; ++i) {
-        if (!(mask & (1u << i))) continue;
-        const uint32_t v = interp_detail::reg_ref(c, i);
+      for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+        const uint32_t v = interp_detail::reg_ref(c, __builtin_ctz(bits));
         if (is_long) env.write32(addr, v);
         else env.write16(addr, v & 0xFFFF);
         addr += step;
@@ -992,9 +993,9 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
     return;
   }
   uint32_t addr = mode == 3 ? c.a[reg] : interp_ea_address(env, in, in.src_ea, cursor);
-  for (int i = 0; i < 16; ++i) {
-    if (!(mask & (1u << i))) continue;
-    interp_detail::reg_ref(c, i) = is_long ? env.read32(addr) : interp_detail::sext16(env.read16(addr));
+  for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
+    interp_detail::reg_ref(c, __builtin_ctz(bits)) =
+        is_long ? env.read32(addr) : interp_detail::sext16(env.read16(addr));
     addr += step;
   }
   if (mode == 3) c.a[reg] = addr;

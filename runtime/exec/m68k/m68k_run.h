@@ -6,6 +6,40 @@
 
 enum class InterpLoop { STEP, CALL, IRQ, RAM, UNTIL };
 
+// Decoded instructions by address, one table per environment type. An entry
+// is used only while the words at its address are still the words it was
+// decoded from, so code written to RAM is decoded afresh; decoding depends on
+// nothing but those words, so a hit gives exactly what decoding would.
+struct InterpDecodeCacheEntry {
+  InterpInsn insn;
+  int32_t cycles;
+  bool valid;
+};
+constexpr uint32_t INTERP_DECODE_CACHE_SIZE = 4096;
+
+template <class Env>
+inline void interp_decode_cached(Env& env, uint32_t pc, InterpInsn* out, int* cycles) {
+  static InterpDecodeCacheEntry cache[INTERP_DECODE_CACHE_SIZE];
+  InterpDecodeCacheEntry& e = cache[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
+  if (e.valid && e.insn.address == pc) {
+    int i = 0;
+    while (i < e.insn.word_count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i]) ++i;
+    if (i == e.insn.word_count) {
+      // A copy: a nested run (an interrupt handler while this run waits at
+      // a yield) may replace the entry.
+      *out = e.insn;
+      *cycles = e.cycles;
+      return;
+    }
+  }
+  interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, &e.insn);
+  const int c = interp_cycles_inline(e.insn);
+  e.cycles = c < 0 ? 4 : c;
+  e.valid = true;
+  *out = e.insn;
+  *cycles = e.cycles;
+}
+
 // One run of the given loop kind from cpu.pc. `stop_address` is used by
 // UNTIL only, `return_address` (may be null) by CALL and RAM.
 template <InterpLoop LOOP, class Env>
@@ -37,7 +71,8 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
       continue;
     }
     InterpInsn in;
-    interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, &in);
+    int cycles;
+    interp_decode_cached(env, pc, &in, &cycles);
     if constexpr (LOOP == InterpLoop::CALL || LOOP == InterpLoop::RAM) {
       if (depth == 0 && (in.kind == INTERP_RTS || in.kind == INTERP_RTR)) {
         // The routine's own return: hand back where it would go, A7 untouched.
@@ -52,7 +87,7 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
         // still open and make the native caller return at once.
         c.a[7] += 4 * static_cast<uint32_t>(depth);
         env.set_unwind_one();
-        env.charge(static_cast<uint32_t>(interp_cycles_inline(in)));
+        env.charge(static_cast<uint32_t>(cycles));
         return INTERP_STATUS_OK;
       }
     }
@@ -68,8 +103,7 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
       return INTERP_STATUS_REFUSED;
     }
     c.pc = next_pc & 0xFFFFFF;
-    const int cycles = interp_cycles_inline(in);
-    env.charge(static_cast<uint32_t>(cycles < 0 ? 4 : cycles));
+    env.charge(static_cast<uint32_t>(cycles));
     if (in.kind == INTERP_JSR || in.kind == INTERP_BSR) ++depth;
     else if (in.kind == INTERP_RTS || in.kind == INTERP_RTR) --depth;
     ++interp_step_count;
