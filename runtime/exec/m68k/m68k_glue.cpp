@@ -7,6 +7,27 @@
 
 namespace {
 
+// Quick rejection for the per-instruction hook test: one bit per word address
+// modulo 16K words, set for every hook address. A clear bit means "not a hook";
+// a set bit asks the execution core.
+constexpr uint32_t HOOK_FILTER_BITS = 16384;
+uint64_t hook_filter[HOOK_FILTER_BITS / 64];
+bool hook_filter_ready = false;
+
+void hook_filter_setup() {
+  if (hook_filter_ready) return;
+  for (uint32_t address : HOOK_ADDRESSES) {
+    const uint32_t bit = (address >> 1) & (HOOK_FILTER_BITS - 1);
+    hook_filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+  }
+  hook_filter_ready = true;
+}
+
+inline bool hook_filter_maybe(uint32_t address) {
+  const uint32_t bit = (address >> 1) & (HOOK_FILTER_BITS - 1);
+  return (hook_filter[bit >> 6] >> (bit & 63)) & 1;
+}
+
 struct GlueEnv {
   CpuBlock& cpu() { return g_machine.cpu; }
   uint32_t read8(uint32_t a) { return glue_read8(a); }
@@ -33,7 +54,9 @@ struct GlueEnv {
     g_machine.frame_cycles += n;
     if (g_machine.frame_cycles >= g_exec.vblank_cycle) glue_cycle_check();
   }
-  bool address_hook(uint32_t pc) { return is_hook_address(pc) && glue_address_hook(pc) != 0; }
+  bool address_hook(uint32_t pc) {
+    return hook_filter_maybe(pc) && is_hook_address(pc) && glue_address_hook(pc) != 0;
+  }
   void set_unwind_one() { exec_unwind() = 1; }
   uint64_t step_limit() const { return INTERP_STEP_LIMIT; }
 };
@@ -42,6 +65,7 @@ InterpFetch fetch_context;
 bool fetch_context_ready = false;
 
 void fetch_context_setup() {
+  hook_filter_setup();
   if (fetch_context_ready) return;
   fetch_context = InterpFetch{g_machine.rom_image, 0x1000000, interp_peek_byte, nullptr};
   fetch_context_ready = true;

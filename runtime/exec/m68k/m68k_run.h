@@ -17,27 +17,44 @@ struct InterpDecodeCacheEntry {
 };
 constexpr uint32_t INTERP_DECODE_CACHE_SIZE = 4096;
 
+// Runs in progress. Only the outermost run uses the cache: a nested run (an
+// interrupt handler run while another waits at a yield) could otherwise
+// replace the entry the waiting run is executing from. A run abandoned by a
+// fiber restart leaves the count raised, which only costs the cache.
+inline uint32_t interp_active_runs = 0;
+
+struct InterpRunScope {
+  InterpRunScope() { ++interp_active_runs; }
+  ~InterpRunScope() { --interp_active_runs; }
+  InterpRunScope(const InterpRunScope&) = delete;
+  InterpRunScope& operator=(const InterpRunScope&) = delete;
+};
+
 template <class Env>
-inline void interp_decode_cached(Env& env, uint32_t pc, InterpInsn* out, int* cycles) {
+inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn* scratch, int* cycles) {
   static InterpDecodeCacheEntry cache[INTERP_DECODE_CACHE_SIZE];
-  InterpDecodeCacheEntry& e = cache[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
-  if (e.valid && e.insn.address == pc) {
-    int i = 0;
-    while (i < e.insn.word_count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i]) ++i;
-    if (i == e.insn.word_count) {
-      // A copy: a nested run (an interrupt handler while this run waits at
-      // a yield) may replace the entry.
-      *out = e.insn;
-      *cycles = e.cycles;
-      return;
+  InterpInsn* target = scratch;
+  InterpDecodeCacheEntry* e = nullptr;
+  if (interp_active_runs == 1) {
+    e = &cache[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
+    if (e->valid && e->insn.address == pc) {
+      int i = 0;
+      while (i < e->insn.word_count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e->insn.words[i]) ++i;
+      if (i == e->insn.word_count) {
+        *cycles = e->cycles;
+        return &e->insn;
+      }
     }
+    target = &e->insn;
   }
-  interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, &e.insn);
-  const int c = interp_cycles_inline(e.insn);
-  e.cycles = c < 0 ? 4 : c;
-  e.valid = true;
-  *out = e.insn;
-  *cycles = e.cycles;
+  interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, target);
+  const int c = interp_cycles_inline(*target);
+  *cycles = c < 0 ? 4 : c;
+  if (e != nullptr) {
+    e->cycles = *cycles;
+    e->valid = true;
+  }
+  return target;
 }
 
 // One run of the given loop kind from cpu.pc. `stop_address` is used by
@@ -45,6 +62,7 @@ inline void interp_decode_cached(Env& env, uint32_t pc, InterpInsn* out, int* cy
 template <InterpLoop LOOP, class Env>
 inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_address) {
   CpuBlock& c = env.cpu();
+  const InterpRunScope scope;
   int32_t depth = 0;
   for (;;) {
     const uint32_t pc = c.pc & 0xFFFFFF;
@@ -70,9 +88,9 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
       if constexpr (LOOP == InterpLoop::STEP) return INTERP_STATUS_OK;
       continue;
     }
-    InterpInsn in;
+    InterpInsn scratch;
     int cycles;
-    interp_decode_cached(env, pc, &in, &cycles);
+    const InterpInsn& in = *interp_decode_cached(env, pc, &scratch, &cycles);
     if constexpr (LOOP == InterpLoop::CALL || LOOP == InterpLoop::RAM) {
       if (depth == 0 && (in.kind == INTERP_RTS || in.kind == INTERP_RTR)) {
         // The routine's own return: hand back where it would go, A7 untouched.

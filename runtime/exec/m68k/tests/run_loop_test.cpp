@@ -298,6 +298,26 @@ TEST_F(RunLoopTest, RunsEmptyTheTargetListAtTheirStart) {
   EXPECT_EQ(interp_target_count(), 0u);
 }
 
+TEST_F(RunLoopTest, CodeThatRewritesItselfRunsWhatMemoryHoldsNow) {
+  // Each pass stores D1 into the immediate of the MOVE that follows, so the
+  // MOVE must see a different word every time it runs.
+  push_return(0x5000);
+  put(0xFF0100, {0x33C1, 0x00FF, 0x0108,  // MOVE.W D1,$FF0108
+                 0x303C, 0x0000,          // MOVE.W #imm,D0 (imm at $FF0108)
+                 0x5241,                  // ADDQ.W #1,D1
+                 0x51CA, 0xFFF2,          // DBF D2,$FF0100
+                 0x4E75});
+  cpu.d[1] = 5;
+  cpu.d[2] = 2;
+  ASSERT_EQ(interp_run_ram_on(env, 0xFF0100, nullptr), INTERP_STATUS_OK);
+  EXPECT_EQ(cpu.d[0], 7u);
+
+  // Replaced code between runs is decoded afresh as well.
+  put(0xFF0100, {0x7063, 0x4E75});  // MOVEQ #99,D0 ; RTS
+  ASSERT_EQ(interp_run_ram_on(env, 0xFF0100, nullptr), INTERP_STATUS_OK);
+  EXPECT_EQ(cpu.d[0], 99u);
+}
+
 // ---------------------------------------------------------------------------
 
 std::string read_all(FILE* f) {
