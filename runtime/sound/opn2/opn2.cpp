@@ -152,6 +152,8 @@ struct Chip::Core {
         uint8_t block;
         uint32_t inc;     // phase increment without PM
         uint32_t inc_pm;  // with PM at the channel's cached LFO position
+        uint32_t am_mask;  // all ones when the AM bit is set
+        uint32_t att4;     // total attenuation x 4, valid unless the channel is marked stale
     };
     struct Channel {
         Op op[4];
@@ -162,6 +164,10 @@ struct Chip::Core {
         int16_t fb_in;
         int16_t out[4];  // last sample's operator outputs, for inspection only
         uint8_t pm_key;  // LFO PM position inc_pm was computed for; PM_STALE forces a refresh
+        uint8_t any_ssg;    // some operator has SSG-EG on (its level may move every sample)
+        uint8_t att_stale;  // operator levels changed since att4 was computed
+        uint8_t audible;    // cached with att4
+        uint16_t att_am;    // the AM value att4 was computed with
     };
 
     uint8_t regs[512];
@@ -215,7 +221,11 @@ void refresh_op(Core& c, int chn, int o) {
     op.rate[EG_RELEASE] = static_cast<uint8_t>(std::min(63, 4 * op.rr + 2 + ksr));
     op.sustain = static_cast<uint16_t>(op.sl == 15 ? 31 * 32 : op.sl * 32);
     op.tl_att = static_cast<uint16_t>(op.tl << 3);
+    op.am_mask = op.am ? ~0u : 0u;
     ch.pm_key = PM_STALE;
+    ch.att_stale = 1;
+    ch.any_ssg = 0;
+    for (const auto& other : ch.op) ch.any_ssg |= (other.ssg >> 3) & 1;
 }
 
 void refresh_channel(Core& c, int chn) {
@@ -318,6 +328,7 @@ void write_key(Core& c, uint8_t data) {
     int sub = data & 3;
     if (sub == 3) return;
     int chn = sub + ((data & 4) ? 3 : 0);
+    c.ch[chn].att_stale = 1;
     for (int o = 0; o < 4; ++o) {
         Core::Op& op = c.ch[chn].op[o];
         uint8_t on = (data >> (4 + o)) & 1;
@@ -709,27 +720,33 @@ void Chip::generate(int32_t* left, int32_t* right) {
                 }
             }
         }
-        bool audible = false;
-        for (int o = 0; o < 4; ++o) {
-            Core::Op& op = ch.op[o];
-            ssg_clock(op);
-            if (eg_tick) eg_clock(op, c.eg_counter, t);
-            op.phase = (op.phase + (pm ? op.inc_pm : op.inc)) & PHASE_MASK;
-            audible |= op.eg_state != EG_RELEASE || op.env < ENV_QUIET;
+        if (ch.any_ssg)
+            for (auto& op : ch.op) ssg_clock(op);
+        if (eg_tick)
+            for (auto& op : ch.op) eg_clock(op, c.eg_counter, t);
+        for (auto& op : ch.op) op.phase = (op.phase + (pm ? op.inc_pm : op.inc)) & PHASE_MASK;
+
+        // Levels move only on envelope ticks, AM steps, SSG activity and
+        // register writes; otherwise last sample's stay valid.
+        const uint32_t am = ch.ams ? (2 * am_raw) >> AM_SHIFT[ch.ams] : 0;
+        if (eg_tick || ch.any_ssg || ch.att_stale || am != ch.att_am) {
+            ch.att_stale = 0;
+            ch.att_am = static_cast<uint16_t>(am);
+            bool audible = false;
+            for (auto& op : ch.op) {
+                audible |= op.eg_state != EG_RELEASE || op.env < ENV_QUIET;
+                uint32_t env = op.ssg_inv ? ((SSG_CENTER - op.env) & ENV_MAX) : op.env;
+                uint32_t total = env + op.tl_att + (am & op.am_mask);
+                op.att4 = (total > ENV_MAX ? ENV_MAX : total) << 2;
+            }
+            ch.audible = audible;
         }
 
         int v = 0;
-        if (!audible) {
+        if (!ch.audible) {
             std::memset(ch.out, 0, sizeof ch.out);
         } else {
-            const uint32_t am = ch.ams ? (2 * am_raw) >> AM_SHIFT[ch.ams] : 0;
-            uint32_t att4[4];
-            for (int o = 0; o < 4; ++o) {
-                const Core::Op& op = ch.op[o];
-                uint32_t env = op.ssg_inv ? ((SSG_CENTER - op.env) & ENV_MAX) : op.env;
-                uint32_t total = env + op.tl_att + (op.am ? am : 0);
-                att4[o] = (total > ENV_MAX ? ENV_MAX : total) << 2;
-            }
+            const uint32_t att4[4] = {ch.op[0].att4, ch.op[1].att4, ch.op[2].att4, ch.op[3].att4};
             uint32_t fb = ch.fb ? static_cast<uint32_t>((ch.fb_hist[0] + ch.fb_hist[1]) >> (10 - ch.fb)) : 0;
             switch (ch.alg) {
             case 0: v = channel_output<0>(ch, att4, fb, t); break;

@@ -301,6 +301,35 @@ TEST(Opn2Envelope, TotalLevelSteps) {
     }
 }
 
+TEST(Opn2Envelope, LevelChangesApplyOnTheNextSample) {
+    // Whatever the envelope clock's phase, a level register takes effect on
+    // the first sample generated after the write.
+    struct Change {
+        int part_reg;  // 0x40: TL, 0x60: AM bit, 0xB4: AMS
+        uint8_t data;
+        int att;       // resulting total attenuation
+    };
+    const Change changes[] = {{0x40, 0x10, 128}, {0x60, 0x80, 0}, {0xB4, 0xF0, 0}};
+    for (const Change& ch : changes)
+        for (int offset = 0; offset < 3; ++offset) {
+            Rig rig;
+            rig.voice(0, 7, 0, {127, 127, 127, 0});
+            if (ch.part_reg == 0x60) rig.chan(0, 0xB4, 0xF0);       // AMS 3 waits for the AM bit
+            if (ch.part_reg == 0xB4) rig.op(0, 3, 0x60, 0x80);      // AM bit waits for AMS
+            rig.freq(0, 1024, 1);
+            rig.key(0, 0x8);
+            int n = 0;
+            for (; n < 30 + offset; ++n) rig.gen();
+            if (ch.part_reg == 0xB4) rig.chan(0, 0xB4, ch.data);
+            else rig.op(0, 3, static_cast<uint8_t>(ch.part_reg), ch.data);
+            rig.gen();
+            ++n;
+            int att = ch.part_reg == 0x40 ? ch.att : 126;  // LFO off: AM at its maximum
+            EXPECT_EQ(rig.chip.operator_output(0, 3), ref_wave(static_cast<uint32_t>(n), static_cast<uint32_t>(att)))
+                << "reg " << ch.part_reg << " offset " << offset;
+        }
+}
+
 // Samples from key-on until the envelope reaches its end, starting right
 // after reset (block 0, so key scaling adds nothing).
 int samples_until(Rig& rig, uint16_t env_target, int limit) {
@@ -775,6 +804,18 @@ TEST(Opn2Key, OnlyEdgesAct) {
     EXPECT_EQ(rig.chip.envelope_state(0, 3), EnvelopeState::Attack);
     rig.gen();
     EXPECT_EQ(rig.chip.phase(0, 3), 8672u);
+}
+
+TEST(Opn2Key, KeyOnIsHeardOnTheFirstSample) {
+    for (int offset = 0; offset < 3; ++offset) {
+        Rig rig;
+        rig.voice(0, 7, 0, {127, 127, 127, 0});
+        rig.freq(0, 1024, 1);
+        for (int n = 0; n < 30 + offset; ++n) rig.gen();
+        rig.key(0, 0x8);
+        rig.gen();
+        EXPECT_EQ(rig.chip.operator_output(0, 3), ref_wave(1, 0)) << "offset " << offset;
+    }
 }
 
 TEST(Opn2Bus, AddressLatchAndParts) {
