@@ -106,6 +106,8 @@ bool gb_keys_write(const char* path) {
         for (int s = 0; s < 2; s++) {
             std::string key = key_of(b, s);
             std::string fresh = key + (g_gb.keys[b][s] ? "=key:" + std::to_string(g_gb.keys[b][s]) : "=none");
+            // Every line for the slot takes the new value: the reader lets the
+            // last one win, so a stale duplicate would hide the change.
             bool replaced = false;
             for (auto& l : lines) {
                 const char* p = binds_skip_blanks(l.c_str());
@@ -113,7 +115,6 @@ bool gb_keys_write(const char* path) {
                 if (*binds_skip_blanks(p + key.size()) != '=') continue;
                 l = fresh;
                 replaced = true;
-                break;
             }
             if (!replaced) lines.push_back(fresh);
         }

@@ -178,16 +178,15 @@ bool genesis_binds_save(const char* path, int player) {
 
     if (start != SIZE_MAX) {
         for (size_t k = 0; k < fresh.size(); k++) {
-            size_t hit = SIZE_MAX;
+            // Readers take the last line for a slot, so every line for it gets
+            // the new value; replacing only the first would hide the change.
+            bool replaced = false;
             for (size_t i = start; i < end; i++)
                 if (sets_key(lines[i], keys[k])) {
-                    hit = i;
-                    break;
+                    lines[i] = fresh[k];
+                    replaced = true;
                 }
-            if (hit != SIZE_MAX) {
-                lines[hit] = fresh[k];
-                continue;
-            }
+            if (replaced) continue;
             size_t at = start;
             for (size_t i = start; i < end; i++)
                 if (!is_blank(lines[i])) at = i + 1;

@@ -85,10 +85,16 @@ bool binds_write_ini_value(const char* path, const char* section, const char* ke
 
     const std::string skey(key);
     if (found) {
+        // Every active line for the key takes the new value: readers differ in
+        // whether the first or the last duplicate wins, and a capture must not
+        // be hidden behind a stale copy.
         size_t hit = SIZE_MAX;
-        for (size_t i = start; i < end && hit == SIZE_MAX; i++) {
+        for (size_t i = start; i < end; i++) {
             const char* p = binds_skip_blanks(lines[i].c_str());
-            if (*p != '#' && line_sets_key(p, skey)) hit = i;
+            if (*p != '#' && line_sets_key(p, skey)) {
+                if (hit == SIZE_MAX) hit = i;
+                lines[i] = new_line;
+            }
         }
         for (size_t i = start; i < end && hit == SIZE_MAX; i++) {
             const char* p = binds_skip_blanks(lines[i].c_str());

@@ -82,6 +82,19 @@ TEST(BindsHotkeys, StoreWritesChordAndText) {
     EXPECT_STREQ(again->hotkey_text[2], "(unbound)");
 }
 
+TEST(BindsHotkeys, CaptureIsWhatTheNextLoadShows) {
+    ScratchDir dir;
+    std::string cfg = dir.path("config.ini");
+    write_text(cfg, "[KeyMap]\nReset = F1\nReset = F2\n");
+    ModelFixture m("genesis");
+    binds_load(m.get(), cfg.c_str(), dir.path("settings.ini").c_str());
+    EXPECT_STREQ(m->hotkey_text[1], "F2");  // the later line wins
+    binds_store_hotkey(m.get(), 1, SDLK_F3, 0);
+    ModelFixture again("genesis");
+    binds_load(again.get(), cfg.c_str(), dir.path("settings.ini").c_str());
+    EXPECT_STREQ(again->hotkey_text[1], "F3");
+}
+
 TEST(BindsLoad, EmptyPathsMeanWorkingDirectoryFiles) {
     ScratchDir dir;
     write_text(dir.path("settings.ini"), "[input.p1]\nkey.Up = 4\npad.Up = axis:1:-\n");

@@ -392,6 +392,17 @@ TEST_F(GbKeys, ReadingAndRewritingLines) {
         << text;
 }
 
+TEST_F(GbKeys, DuplicateLinesAllTakeTheNewKey) {
+    write_text(file, "keyboard.b.0=key:5\nother=1\nkeyboard.b.0 = key:6\n");
+    gb_keys_load(file.c_str());
+    EXPECT_EQ(gb_keys_get(file.c_str(), 5, 0), 6);
+    gb_keys_set(file.c_str(), 5, 0, 9);
+    EXPECT_EQ(read_text(file).rfind("keyboard.b.0=key:9\nother=1\nkeyboard.b.0=key:9\n", 0), 0u);
+    gb_keys_forget();
+    gb_keys_load(file.c_str());
+    EXPECT_EQ(gb_keys_get(file.c_str(), 5, 0), 9);
+}
+
 TEST_F(GbKeys, OneKeyOneSlot) {
     gb_keys_load(nullptr);
     gb_keys_set(nullptr, 6, 1, 40);  // start slot 1 := Return, which slot 0 held

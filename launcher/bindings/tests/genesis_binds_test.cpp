@@ -113,12 +113,13 @@ TEST(GenesisBinds, IndentedAndSimilarKeys) {
     EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 6);  // the later line wins on read
     genesis_binds_save(file.c_str(), 0);
     std::string text = read_text(file);
-    // The first key.Up line is replaced (and loses its indentation); key.Up2
-    // and the second key.Up stay, so the next read takes the kept line.
+    // Both key.Up lines are replaced (the indented one loses its
+    // indentation); key.Up2 is another key and stays.
     EXPECT_EQ(text.rfind("[input.p1]\nkey.Up = 6\nkey.Up2 = 9\nkey.Up = 6\n", 0), 0u) << text;
     genesis_binds_set_key(file.c_str(), 0, 0, 7);
+    EXPECT_EQ(read_text(file).rfind("[input.p1]\nkey.Up = 7\nkey.Up2 = 9\nkey.Up = 7\n", 0), 0u);
     genesis_binds_defaults(file.c_str());
-    EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 6);
+    EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 7);  // the capture is what the next read sees
 }
 
 struct PadCase {

@@ -42,6 +42,8 @@ const WriterCase kWriterCases[] = {
      "[S]\nKey = new\nother = 1\n"},
     {"an active line wins over a commented one", "[S]\n#Key=old\nKey = mid\n", "S", "Key", "new",
      "[S]\n#Key=old\nKey = new\n"},
+    {"every active duplicate takes the value", "[S]\nKey = 1\nx = 2\n  key=3\n# Key = 4\n[T]\nKey = 5\n", "S", "Key",
+     "new", "[S]\nKey = new\nx = 2\nKey = new\n# Key = 4\n[T]\nKey = 5\n"},
     {"indented line with trailing comment is replaced whole", "[S]\n\t  Key=old # c\n", "S", "Key", "new",
      "[S]\nKey = new\n"},
     {"semicolon lines are ordinary and kept", "[S]\n;Key = x\n", "S", "Key", "v", "[S]\n;Key = x\nKey = v\n"},
