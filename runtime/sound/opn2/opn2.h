@@ -18,7 +18,8 @@
 // SILENCE: with this choice a silent chip (no keyed operator, DAC off or at
 // $80) outputs exactly 0 on both sides for BOTH variants. A channel whose
 // carriers hover at -1 (tiny negative values, the ladder's signature) still
-// gives small non-zero YM2612 output (-7 steps -> -147), as on the real chip.
+// gives small non-zero YM2612 output (-1 - 7 = -8 steps -> -168; the YM3438
+// gives -21), as on the real chip.
 //
 // Timers, busy time and interrupts are kept as register state only; the host
 // callbacks below are invoked where the chip would call its host, and their
