@@ -111,6 +111,7 @@ TEST(BindsLoad, EmptyPathsMeanWorkingDirectoryFiles) {
 
 TEST(BindsRefresh, GenesisTextsForEveryPlayer) {
     ScratchDir dir;
+    WorkingDir cwd(dir.dir());
     std::string file = dir.path("settings.ini");
     write_text(file, "[input.p1]\nkey.A = 514\nkey.B = 300\n[input.p3]\npad.Start = axis:5:+\n");
     ModelFixture m("genesis");
@@ -135,6 +136,7 @@ TEST(BindsRefresh, GenesisTextsForEveryPlayer) {
 
 TEST(BindsStore, GenesisCaptures) {
     ScratchDir dir;
+    WorkingDir cwd(dir.dir());
     std::string file = dir.path("settings.ini");
     ModelFixture m("genesis");
     binds_load(m.get(), nullptr, file.c_str());
@@ -161,6 +163,7 @@ TEST(BindsStore, GenesisCaptures) {
 
 TEST(BindsStore, GenesisIgnoresPlayersBeyondTwoAndBadSlots) {
     ScratchDir dir;
+    WorkingDir cwd(dir.dir());
     std::string file = dir.path("settings.ini");
     ModelFixture m("genesis");
     binds_load(m.get(), nullptr, file.c_str());
@@ -181,6 +184,7 @@ TEST(BindsStore, GenesisIgnoresPlayersBeyondTwoAndBadSlots) {
 
 TEST(BindsStore, GenesisResetRestoresOnePlayer) {
     ScratchDir dir;
+    WorkingDir cwd(dir.dir());
     std::string file = dir.path("settings.ini");
     write_text(file, "[input.p1]\nkey.Up = 9\n[input.p2]\nkey.Up = 9\npad.B = axis:0:-\ndevice = 1\n");
     ModelFixture m("genesis");
@@ -201,6 +205,7 @@ TEST(BindsStore, CaptureSequenceKeepsFileAndTextsInStep) {
     // A capture session as the editor drives it: several keys, a clear, a pad
     // capture, a reset, then the launcher is opened again.
     ScratchDir dir;
+    WorkingDir cwd(dir.dir());
     std::string file = dir.path("settings.ini");
     ModelFixture m("genesis");
     binds_load(m.get(), nullptr, file.c_str());

@@ -36,6 +36,7 @@ protected:
     void SetUp() override { forget_all(); }
     void TearDown() override { forget_all(); }
     ScratchDir dir;
+    WorkingDir cwd{dir.dir()};  // files named without a directory land in the scratch area
 };
 
 LauncherGamepad pad(int id, const char* name, const char* guid) {
@@ -55,7 +56,6 @@ void use_pad(LauncherModel* m, int player, const char* guid) {
 // Super Nintendo.
 
 TEST_F(PlatformModel, SnesDefaultListAndReset) {
-    WorkingDir cwd(dir.dir());
     ModelFixture m("snes");
     testing::internal::CaptureStdout();
     binds_load(m.get(), nullptr, nullptr);
@@ -378,7 +378,6 @@ TEST_F(PlatformModel, GameBoyTwoKeysForPlayerOneOnly) {
 }
 
 TEST_F(PlatformModel, NoPlatformUsesTheDefaultKeybindsForTwoPlayers) {
-    WorkingDir cwd(dir.dir());
     ModelFixture m(nullptr);
     testing::internal::CaptureStdout();
     binds_load(m.get(), nullptr, nullptr);
