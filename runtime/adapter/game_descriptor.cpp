@@ -1,7 +1,13 @@
-// This game's descriptor. Adapter operations not yet written stay null, which
-// the runtime reads as "feature absent".
+// This game's descriptor: the constants and adapter operations through which
+// the generic runtime reaches everything game-specific. A null slot means the
+// feature is absent.
 #include "game_descriptor.h"
 
+#include <cstring>
+
+#include "runtime/adapter/cheats.h"
+#include "runtime/adapter/mods.h"
+#include "runtime/adapter/widescreen.h"
 #include "runtime/exec/dispatch.h"
 
 #ifndef VXM_ROM_SIZE
@@ -11,12 +17,52 @@
 #define VXM_ROM_CRC32 0
 #endif
 
+namespace {
+
+// Descriptor rows take a caller's buffer; the providers format into their own.
+int copy_json(int provider, char* buffer, size_t capacity) {
+  const char* text = widescreen_json_text(provider);
+  size_t length = std::strlen(text);
+  if (buffer && capacity > 0) {
+    size_t n = length < capacity - 1 ? length : capacity - 1;
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int>(length);
+}
+
+int provide_custom_video(char* buffer, size_t capacity) {
+  custom_video(0);
+  return copy_json(0, buffer, capacity);
+}
+int provide_spawns(char* buffer, size_t capacity) {
+  vxm_spawns(0, nullptr);
+  return copy_json(1, buffer, capacity);
+}
+int provide_history(char* buffer, size_t capacity) {
+  custom_video_history(0, nullptr);
+  return copy_json(2, buffer, capacity);
+}
+int provide_sprites(char* buffer, size_t capacity) {
+  custom_video_sprites(0);
+  return copy_json(3, buffer, capacity);
+}
+
+const JsonProvider JSON_PROVIDERS[4] = {
+    {"custom_video", provide_custom_video},
+    {"vxm_spawns", provide_spawns},
+    {"custom_video_history", provide_history},
+    {"custom_video_sprites", provide_sprites},
+};
+
+}  // namespace
+
 const GameDescriptor GAME_DESCRIPTOR = {
-    .widescreen_ops = nullptr,
+    .widescreen_ops = &WIDESCREEN_OPS,
     .default_video_mode = "fit",
     .player_count = 0,
-    .load_mod_settings = nullptr,
-    .decorate_mods = nullptr,
+    .load_mod_settings = mods_load_settings,
+    .decorate_mods = mods_install_decorator,
     .save_blocker = nullptr,
     .adapter_state_name = nullptr,
     .adapter_state_size = nullptr,
@@ -41,16 +87,16 @@ const GameDescriptor GAME_DESCRIPTOR = {
     .restart_address_hook = nullptr,
     .dispatcher_address = 0,
     .irq_wait_hook = nullptr,
-    .on_reset = nullptr,
-    .on_state_loaded = nullptr,
+    .on_reset = widescreen_reset,
+    .on_state_loaded = widescreen_reset,
     .dispatch_miss_hook = nullptr,
-    .address_hook = nullptr,
+    .address_hook = adapter_address_hook,
     .cycle_divisor = nullptr,
     .boundary_check = nullptr,
-    .json_providers = nullptr,
-    .json_provider_count = 0,
+    .json_providers = JSON_PROVIDERS,
+    .json_provider_count = 4,
     .save_game_section = nullptr,
     .load_game_section = nullptr,
-    .write_sync = nullptr,
-    .parse_sync = nullptr,
+    .write_sync = mods_write_sync,
+    .parse_sync = mods_parse_sync,
 };

@@ -1,0 +1,90 @@
+// vxm-video.ini beside settings.ini, and the netplay sync string.
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/adapter/cheats.h"
+#include "runtime/adapter/mods.h"
+#include "runtime/adapter/widescreen.h"
+
+char mods_settings_path[1024] = "";
+char mods_error_text[160] = "";
+
+namespace {
+constexpr const char* SETTINGS_FILE = "vxm-video.ini";
+constexpr const char* SAVE_ERROR = "Unable to save VXM mod settings";
+}  // namespace
+
+void mods_load_settings(const char* settings_path) {
+  std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", settings_path ? settings_path : "");
+  char* slash = std::strrchr(mods_settings_path, '/');
+  char* backslash = std::strrchr(mods_settings_path, '\\');
+  char* cut = slash > backslash ? slash : backslash;
+  if (cut) {
+    size_t used = static_cast<size_t>(cut + 1 - mods_settings_path);
+    std::snprintf(cut + 1, sizeof mods_settings_path - used, "%s", SETTINGS_FILE);
+  } else {
+    std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", SETTINGS_FILE);
+  }
+  widescreen_set_spawn_range("expanded");
+  FILE* f = std::fopen(mods_settings_path, "r");
+  if (!f) return;
+  char line[128];
+  while (std::fgets(line, sizeof line, f)) {
+    char value[32];
+    if (std::sscanf(line, "spawn_range=%31s", value) == 1) {
+      widescreen_set_spawn_range(value);
+    } else {
+      cheats_parse_ini_line(line);
+    }
+  }
+  std::fclose(f);
+}
+
+// Written beside the target and renamed over it, so a failed write never
+// leaves a truncated settings file behind.
+int mods_write_settings_file() {
+  char temp[sizeof mods_settings_path + 8];
+  int n = std::snprintf(temp, sizeof temp, "%s.tmp", mods_settings_path);
+  bool ok = n > 0 && static_cast<size_t>(n) < sizeof temp && mods_settings_path[0];
+  FILE* f = ok ? std::fopen(temp, "w") : nullptr;
+  if (!f) {
+    std::snprintf(mods_error_text, sizeof mods_error_text, "%s", SAVE_ERROR);
+    return 0;
+  }
+  int first = std::fprintf(f, "spawn_range=%s\n", widescreen_get_spawn_range());
+  cheats_write_ini(f);
+  ok = first > 0 && !std::ferror(f) && std::fflush(f) == 0;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(temp, mods_settings_path) != 0) ok = false;
+  if (!ok) {
+    std::remove(temp);
+    std::snprintf(mods_error_text, sizeof mods_error_text, "%s", SAVE_ERROR);
+    return 0;
+  }
+  return 1;
+}
+
+void mods_write_sync(char* buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return;
+  char cheats[32];
+  cheats_write_sync(cheats, sizeof cheats);
+  std::snprintf(buffer, capacity, "vxm.spawn_range=%s;%s", widescreen_get_spawn_range(), cheats);
+}
+
+int mods_parse_sync(const char* text) {
+  static const char KEY[] = "vxm.spawn_range=";
+  if (!text || std::strncmp(text, KEY, sizeof KEY - 1) != 0) return 0;
+  const char* value = text + sizeof KEY - 1;
+  const char* semi = std::strchr(value, ';');
+  size_t length = semi ? static_cast<size_t>(semi - value) : std::strlen(value);
+  if (length > 15) return -1;
+  char name[16];
+  std::memcpy(name, value, length);
+  name[length] = '\0';
+  if (!widescreen_set_spawn_range(name)) return -1;
+  if (!semi) {
+    cheats_clear();
+    return 0;
+  }
+  return cheats_parse_sync(semi + 1) ? 0 : -1;
+}
