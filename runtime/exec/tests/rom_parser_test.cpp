@@ -71,7 +71,9 @@ TEST(RomParserTest, SizeLimits) {
     EXPECT_EQ(rom_parser(path.c_str(), &info), c.ok) << c.size;
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
-    if (c.ok) EXPECT_EQ(info.computed_checksum, 0) << c.size;
+    if (c.ok) {
+      EXPECT_EQ(info.computed_checksum, 0) << c.size;
+    }
     rom_parser_free(&info);
   }
 }
