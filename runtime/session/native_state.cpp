@@ -50,7 +50,7 @@ const char* live_blocker() {
   if (gd && gd->save_blocker) {
     if (const char* why = gd->save_blocker()) return why;
   }
-  if (!glue_game_fiber_started()) return "the game has not started yet";
+  if (!glue_game_fiber_started() || glue_yield_reason() == YIELD_NONE) return "the game has not started yet";
   if (glue_yield_reason() == YIELD_PARKED) return "the game has stopped";
   if (((g_machine.cpu.sr >> 8) & 7) > 5) return "the game is still starting up";
   return nullptr;
@@ -75,8 +75,8 @@ bool read_bounded(FILE* f, size_t limit, Buffer* out) {
 const char* native_state_blocker() { return live_blocker(); }
 
 int native_state_save(const char* path) {
-  char resolved[SESSION_PATH_MAX];
-  session_resolve_path(path ? path : "", resolved);
+  char buffer[SESSION_PATH_MAX];
+  const char* resolved = session_resolve_path(path ? path : "", buffer);
   if (const char* why = live_blocker()) {
     fprintf(stderr, "[SAVE] unavailable: %s\n", why);
     return 0;
@@ -115,8 +115,8 @@ int native_state_save(const char* path) {
 }
 
 int native_state_load(const char* path) {
-  char resolved[SESSION_PATH_MAX];
-  session_resolve_path(path ? path : "", resolved);
+  char buffer[SESSION_PATH_MAX];
+  const char* resolved = session_resolve_path(path ? path : "", buffer);
   FILE* f = fopen(resolved, "rb");
   if (!f) {
     fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);

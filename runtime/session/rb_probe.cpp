@@ -147,7 +147,7 @@ void statics_compare(uint32_t pass) {
 
 __attribute__((no_sanitize("address", "undefined"))) void stack_scan(uint32_t pass) {
   uintptr_t low = 0, high = 0;
-  if (!glue_game_stack_bounds(&low, &high) || high <= low) return;
+  if (glue_game_stack_bounds(&low, &high) != 0 || high <= low) return;
   void* probe_block = malloc(64);
   const uintptr_t heap = reinterpret_cast<uintptr_t>(probe_block);
   free(probe_block);

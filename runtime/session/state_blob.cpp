@@ -321,7 +321,11 @@ int rb_selftest() {
       q = 4;
       skip = len <= 8;
     } else if (strcmp(name, "fm") == 0) {
-      q = 8;
+      // The FM chip's own state opens with a header its load checks; the
+      // first output-filter byte after it is plain data.
+      q = len >= 4 ? 4 + (clean[offsets[row]] | clean[offsets[row] + 1] << 8 | clean[offsets[row] + 2] << 16 |
+                          static_cast<size_t>(clean[offsets[row] + 3]) << 24) + 4
+                   : 0;
       skip = len <= 16;
     } else if (strcmp(name, "psg") == 0) {
       q = 0;

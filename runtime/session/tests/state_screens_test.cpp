@@ -1,0 +1,276 @@
+// The save-slot and rewind screens: overlays, selection rules and the modal loop's keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "runtime/session/presentation.h"
+#include "runtime/session/rewind.h"
+#include "runtime/session/session_state.h"
+#include "runtime/session/state_blob.h"
+#include "runtime/session/state_screens.h"
+#include "state_machine_fixture.h"
+
+using namespace state_test;
+
+namespace {
+
+uint64_t overlay_hash() {
+  uint32_t* px = nullptr;
+  int w = 0, h = 0;
+  if (!state_screen_render(&px, &w, &h)) return 0;
+  return rb_fnv(RB_DIGEST_SEED, px, static_cast<size_t>(w) * h * 4);
+}
+
+uint32_t overlay_pixel(int x, int y) {
+  uint32_t* px = nullptr;
+  int w = 0, h = 0;
+  state_screen_render(&px, &w, &h);
+  return px[y * w + x];
+}
+
+void clear_slots() {
+  for (int n = 1; n <= 9; ++n) {
+    std::string base = exe_dir() + "native_save_" + std::to_string(n) + ".bin";
+    std::filesystem::remove(base);
+    std::filesystem::remove(base + ".thumb");
+  }
+}
+
+// A known picture as the last presented frame: vertical colour bands.
+void present_bands(uint32_t shift) {
+  static uint32_t frame[320 * 224];
+  for (int y = 0; y < 224; ++y)
+    for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | ((static_cast<uint32_t>(x / 40) + shift) * 0x1F2F3Fu);
+  rewind_frame(frame, 320, 320, 224);
+}
+
+struct Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  Sdl() {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window = SDL_CreateWindow("state", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 224)
+                       : nullptr;
+    if (renderer) SDL_RenderSetLogicalSize(renderer, 320, 224);
+  }
+  ~Sdl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+void push_key(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+}
+
+class ScreenTest : public StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    clear_slots();
+  }
+  void TearDown() override { clear_slots(); }
+};
+
+}  // namespace
+
+TEST_F(ScreenTest, SlotScreenOverlayAndSelectionRules) {
+  EXPECT_EQ(state_screen_render(nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(slot_screen_open(), 1);
+  EXPECT_EQ(slot_screen_open(), 0);  // already open
+  EXPECT_EQ(rewind_screen_open(), 0);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  // Empty slots everywhere, slot 1 selected. A change here means the screen's look changed.
+  EXPECT_EQ(overlay_hash(), 0x254754bacfc1c243ull);
+  EXPECT_EQ(overlay_pixel(0, 0), 0xFFB66937u);     // title bar
+  EXPECT_EQ(overlay_pixel(0, 9), 0xFF101A31u);     // panel
+  EXPECT_EQ(overlay_pixel(20, 68), 0xFFF6C66Bu);   // selected cell's outline
+  EXPECT_EQ(overlay_pixel(227, 68), 0xFF556481u);  // the next cell's outline
+  EXPECT_EQ(overlay_pixel(27, 74), 0xFF17243Cu);   // empty preview
+
+  struct Step {
+    int delta, want;
+  } steps[] = {{1, 1}, {-3, 0}, {8, 8}, {1, 8}, {3, 8}, {-3, 5}, {-1, 4}, {-3, 1}, {-3, 0}, {-1, 0}};
+  for (const Step& s : steps) {
+    state_screen_move(s.delta);
+    EXPECT_EQ(state_screen_selection_number(), s.want + 1) << s.delta;
+  }
+  EXPECT_EQ(state_screen_accept(), 0);  // an empty slot: nothing happens
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  state_screen_close();
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  state_screen_move(1);
+  EXPECT_EQ(state_screen_selection_number(), 1);
+}
+
+TEST_F(ScreenTest, SavingToASlotWritesTheStateAndThumbnailAndShowsThem) {
+  rewind_init(exe_dir().c_str(), 0, 4, 1);
+  present_bands(1);
+  ASSERT_EQ(slot_screen_open(), 1);
+  state_screen_move(3);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(slot_screen_save(), 1);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(state_screen_status(), "SLOT 4 SAVED");
+  EXPECT_TRUE(std::filesystem::exists(exe_dir() + "native_save_4.bin")) << log;
+  EXPECT_EQ(std::filesystem::file_size(exe_dir() + "native_save_4.bin.thumb"), THUMB_FILE_SIZE);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  // Slot 4 is the first cell of the second row: its preview shows the bands.
+  EXPECT_EQ(overlay_pixel(26, 189), 0xFF000000u | 0x1F2F3Fu);
+  EXPECT_EQ(overlay_hash(), 0x0277536e86ac2ecfull);
+
+  // Loading it back from the screen: the machine returns to the saved state.
+  const uint64_t saved = machine_state_hash(nullptr);
+  run_frames(6);
+  ASSERT_NE(machine_state_hash(nullptr), saved);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(state_screen_accept(), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  EXPECT_EQ(machine_state_hash(nullptr), saved);
+
+  // A slot whose file is damaged: LOAD FAILED, the screen stays open.
+  write_bytes(exe_dir() + "native_save_4.bin", "GKOWNS2");
+  ASSERT_EQ(slot_screen_open(), 1);
+  state_screen_move(3);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(state_screen_accept(), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(state_screen_status(), "LOAD FAILED");
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  state_screen_close();
+}
+
+TEST_F(ScreenTest, RewindScreenOverlayAndSelection) {
+  testing::internal::CaptureStderr();
+  rewind_init(exe_dir().c_str(), 1, 6, 2);
+  run_frames(1);
+  present_bands(0);
+  present_bands(0);  // one capture: the screen refuses to open
+  EXPECT_EQ(rewind_screen_open(), 0);
+  for (uint32_t k = 1; k <= 5; ++k) {
+    run_frames(1);
+    present_bands(k);
+    present_bands(k);
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(g_rewind.retained, 6);
+  ASSERT_EQ(rewind_screen_open(), 1);
+  EXPECT_EQ(slot_screen_open(), 0);
+  EXPECT_EQ(overlay_hash(), 0x1e8cbd8be38a0470ull);
+  EXPECT_EQ(overlay_pixel(0, 0), 0u);             // the game shows through above the panel
+  EXPECT_EQ(overlay_pixel(0, 277), 0xFFF6C66Bu);  // accent line
+  EXPECT_EQ(overlay_pixel(0, 300), 0xEC101A31u);  // translucent panel
+  // The newest capture is the rightmost of the four cells and is selected.
+  EXPECT_EQ(overlay_pixel(20 + 153 * 3, 334), 0xFFF6C66Bu);
+  EXPECT_EQ(overlay_pixel(20, 334), 0xFF7483A0u);
+  state_screen_move(-1);  // left: older
+  EXPECT_EQ(state_screen_selection_number(), 2);
+  state_screen_move(-10);
+  EXPECT_EQ(state_screen_selection_number(), 6);
+  state_screen_move(1);
+  EXPECT_EQ(state_screen_selection_number(), 5);
+  // Near the oldest end the leftmost cells repeat the oldest capture.
+  EXPECT_EQ(overlay_pixel(21, 335), overlay_pixel(21 + 153, 335));
+  state_screen_close();
+}
+
+TEST_F(ScreenTest, ModalLoopKeysOnTheSlotScreen) {
+  Sdl sdl;
+  ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+  rewind_init(exe_dir().c_str(), 0, 4, 1);
+  present_bands(2);
+  ASSERT_EQ(slot_screen_open(), 1);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  push_key(SDLK_RIGHT);
+  push_key(SDLK_RIGHT, true);  // a held key repeats the move
+  push_key(SDLK_DOWN);
+  push_key(SDLK_s);
+  push_key(SDLK_s, true);  // repeats never save again
+  push_key(SDLK_ESCAPE);
+  int running = 1;
+  testing::internal::CaptureStderr();
+  state_screen_run(sdl.renderer, sdl.texture, &running, 0);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(running, 1);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  EXPECT_TRUE(std::filesystem::exists(exe_dir() + "native_save_6.bin")) << log;
+  EXPECT_TRUE(std::filesystem::exists(exe_dir() + "native_save_6.bin.thumb"));
+  size_t saves = 0;
+  for (size_t p = 0; (p = log.find("[SAVE] saved", p)) != std::string::npos; ++p) ++saves;
+  EXPECT_EQ(saves, 1u);
+
+  // Enter loads the selected slot and closes; a quit event clears the run flag.
+  run_frames(5);
+  ASSERT_EQ(slot_screen_open(), 1);
+  push_key(SDLK_RIGHT);
+  push_key(SDLK_RIGHT);
+  push_key(SDLK_DOWN);
+  push_key(SDLK_RETURN);
+  testing::internal::CaptureStderr();
+  state_screen_run(sdl.renderer, sdl.texture, &running, 0);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[LOAD] loaded " + exe_dir() + "native_save_6.bin"), std::string::npos) << log;
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+
+  ASSERT_EQ(slot_screen_open(), 1);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  state_screen_run(sdl.renderer, sdl.texture, &running, 0);
+  EXPECT_EQ(running, 0);
+  state_screen_close();
+}
+
+TEST_F(ScreenTest, ModalLoopKeysOnTheRewindScreen) {
+  Sdl sdl;
+  ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+  testing::internal::CaptureStderr();
+  rewind_init(exe_dir().c_str(), 1, 8, 1);
+  std::vector<RbDigest> at(6);
+  for (int k = 0; k < 6; ++k) {
+    run_frames(1);
+    rb_digest(&at[k]);
+    present_bands(static_cast<uint32_t>(k));
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(rewind_screen_open(), 1);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_UP);  // up and down do nothing here
+  push_key(SDLK_RIGHT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_RETURN);
+  int running = 1;
+  testing::internal::CaptureStderr();
+  state_screen_run(sdl.renderer, sdl.texture, &running, 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  RbDigest now;
+  rb_digest(&now);
+  EXPECT_EQ(now.total, at[5 - 3].total);  // three captures back from the newest
+  EXPECT_EQ(g_rewind.retained, 3);
+
+  ASSERT_EQ(rewind_screen_open(), 1);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_F8);
+  state_screen_run(sdl.renderer, sdl.texture, &running, 0);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  rb_digest(&now);
+  EXPECT_EQ(now.total, at[2].total);  // cancelled: nothing restored
+}
