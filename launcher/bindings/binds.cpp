@@ -69,17 +69,20 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 bool name_missing(const char* name) { return !name || !*name || strcmp(name, "Gamepad") == 0; }
 
 // Gives a player a device, as the model's own device setter does for the
-// fields the binding store relies on.
+// fields the binding store relies on (kept here so this library links and
+// tests on its own; the pad-type pairing stays with the model).
 void set_player_device(LauncherModel* m, int player, int device, int instance, const char* name, const char* guid) {
     player = clamp(player, 0, LAUNCHER_MAX_PLAYERS - 1);
     device = clamp(device, 0, 2);
     m->settings.device[player] = device;
     if (device == 2) {
         m->pad_index[player] = instance;
+        m->settings.pad_number[player] = instance + 1;
         binds_copy(m->pad_names[player], sizeof m->pad_names[player], name ? name : "Gamepad");
         binds_copy(m->settings.pad_guid[player], sizeof m->settings.pad_guid[player], guid ? guid : "");
     } else {
         m->pad_index[player] = 0;
+        m->settings.pad_number[player] = 0;
         m->pad_names[player][0] = '\0';
         m->settings.pad_guid[player][0] = '\0';
     }
