@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "fake_exec.h"
 #include "runtime/hardware/bus.h"
+#include "runtime/hardware/frame_driver.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
 
@@ -184,6 +186,37 @@ TEST_F(ChipBlockTest, CorruptImagesAreRefusedWholeByRestoreAndLoad) {
     EXPECT_EQ(machine_load(f), 0) << c.name;
     std::fclose(f);
     EXPECT_EQ(snapshot(), live) << c.name;
+  }
+}
+
+// Validation must accept every state the machine can reach by itself: drive
+// the ports with random writes and check the live block after each burst.
+TEST_F(ChipBlockTest, ReachableStatesPassValidation) {
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&seed]() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const uint32_t targets[] = {0xC00000, 0xC00004, 0xC00004, 0xC00008, 0xC00011, 0xA04000, 0xA04001, 0xA04002,
+                              0xA11100, 0xA11200, 0xA10003, 0xA10005, 0xA10009, 0xA130F1, 0xA00000, 0x200001};
+  g_chip.bus.sram_present = 1;
+  g_chip.bus.sram_start = 0x200000;
+  g_chip.bus.sram_end = 0x2007FF;
+  g_chip.bus.sram_size = 0x800;
+  for (int burst = 0; burst < 200; ++burst) {
+    for (int i = 0; i < 200; ++i) {
+      const uint64_t r = next();
+      const uint32_t a = targets[r % std::size(targets)];
+      if ((r >> 8) & 1) bus_write8(g_bus, a | ((r >> 9) & 1), uint8_t(r >> 16));
+      else bus_write16(g_bus, a, uint16_t(r >> 16));
+      if (((r >> 40) & 15) == 0) z80_bus_write(g_bus, uint16_t(0x6000 | ((r >> 44) & 0xFF)), uint8_t(r >> 52));
+      if (((r >> 40) & 15) == 1) (void)bus_read16(g_bus, 0xC00004);
+    }
+    vdp_begin_line(&g_chip.vdp, uint32_t(next() % 262));
+    vdp_take_dma_stall();
+    ASSERT_EQ(chip_block_validate(&g_chip), nullptr) << "burst " << burst;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,45 @@ TEST_F(VdpRender, PlaneBDiagnosticMarksWrapColumn) {
   EXPECT_EQ(l[5], 18 | 0x40);
   EXPECT_EQ(l[4], 18);
   EXPECT_EQ(l[6], 18);
+}
+
+// Any register and memory contents from a save: every line renders inside
+// its buffer with valid index bytes (run under the sanitizers this also
+// proves no read strays outside VRAM or the sprite buffers).
+TEST_F(VdpRender, RandomStatesRenderValidLines) {
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed]() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int round = 0; round < 60; ++round) {
+    standard_setup();
+    VdpState* v = vdp();
+    for (int i = 0; i < 65536; i += 8) {
+      const uint64_t r = next();
+      std::memcpy(v->vram + i, &r, 8);
+    }
+    for (uint8_t& r : v->regs) r = uint8_t(next());
+    v->regs[1] |= 0x40;
+    for (uint16_t& c : v->vsram) c = uint16_t(next() & 0x3FF);
+    vdp_set_wide_columns(int(next() % 160) - 16);
+    vdp_set_min_line_width(int(next() % 600));
+    vdp_set_black_bars(int(next() & 1));
+    vdp_set_plane_b_diag(int((next() & 7) == 0));
+    vdp_set_no_sprite_limit(uint32_t((next() & 3) == 0));
+    const int expected_width = vdp_line_width(v);
+    for (uint32_t line = 0; line < vdp_frame_height(v); line += 7) {
+      std::vector<uint8_t> out(VDP_MAX_LINE_WIDTH, 0xEE);
+      const int w = render_plane_line(v, line, out.data());
+      ASSERT_EQ(w, expected_width);
+      ASSERT_LE(w, VDP_MAX_LINE_WIDTH);
+      for (int x = 0; x < w; ++x) ASSERT_LE(out[x], VDP_INDEX_BLACK) << "round " << round << " line " << line;
+      for (int x = w; x < VDP_MAX_LINE_WIDTH; ++x) ASSERT_EQ(out[x], 0xEE);
+      vdp_render_sprites_only(v, line);
+    }
+  }
 }
 
 // A scene to look at: two scrolled planes, a window strip, sprites, shadow
