@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "hashes.h"
+#include "launcher_files.h"
+#include "launcher_model.h"
+#include "test_util.h"
+
+TEST(LauncherPaths, JoinStemAndCompare) {
+    struct Join {
+        const char* dir;
+        const char* name;
+        const char* expect;
+        bool ok;
+    };
+    const Join joins[] = {
+        {"/opt/app", "cfg/rom.cfg", "cfg/rom.cfg", true},
+        {"/opt/app", "rom.cfg", "/opt/app/rom.cfg", true},
+        {"", "rom.cfg", "rom.cfg", true},
+        {nullptr, "a\\b.cfg", "a\\b.cfg", true},
+        {"/opt/app", "", "", false},
+    };
+    for (const Join& j : joins) {
+        char out[64];
+        EXPECT_EQ(path_join(j.dir, j.name, out, sizeof out), j.ok) << j.name;
+        EXPECT_STREQ(out, j.expect);
+    }
+    char small[8];
+    EXPECT_FALSE(path_join("/opt/app", "rom.cfg", small, sizeof small));
+
+    struct Stem {
+        const char* path;
+        const char* stem;
+    };
+    const Stem stems[] = {{"/games/Hero.GEN", "hero"}, {"/games/.hidden", ".hidden"}, {"C:\\ROMS\\A.B.BIN", "a.b"},
+                          {"plain", "plain"}, {"/dir/", ""}};
+    for (const Stem& s : stems) {
+        char out[128];
+        EXPECT_EQ(path_stem_lower(s.path, out), std::strlen(s.stem));
+        EXPECT_STREQ(out, s.stem) << s.path;
+    }
+    EXPECT_TRUE(path_basename_equal_nocase("/a/ROM.CFG", "b\\rom.cfg"));
+    EXPECT_FALSE(path_basename_equal_nocase("", "rom.cfg"));
+    EXPECT_TRUE(text_equal_nocase("Genesis", "GENESIS"));
+    EXPECT_FALSE(text_equal_nocase(nullptr, "x"));
+}
+
+TEST(LauncherFiles, LineFilesReadAndWrite) {
+    ScratchDir dir;
+    dir.write_text("crlf.cfg", "/roms/game.bin\r\nsecond\n");
+    char line[1024];
+    EXPECT_TRUE(read_first_line(dir.file("crlf.cfg").c_str(), line));
+    EXPECT_STREQ(line, "/roms/game.bin");
+    dir.write_text("empty.cfg", "");
+    EXPECT_FALSE(read_first_line(dir.file("empty.cfg").c_str(), line));
+
+    write_line_file((dir.path() + "/").c_str(), "rom.cfg", "/x/y.md");
+    EXPECT_EQ(dir.read_text("rom.cfg"), "/x/y.md\n");
+    write_line_file(dir.path().c_str(), "rom.cfg", "");
+    EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
+}
+
+TEST(LauncherFiles, RememberedPathComesFromBesideTheProgram) {
+    ScratchDir dir;
+    std::string rom = dir.write("game.bin", pattern_bytes(64));
+    char out[1024];
+    dir.write_text("rom.cfg", dir.file("missing.bin") + "\n");
+    EXPECT_FALSE(read_remembered_path("rom.cfg", out));   // names a file that is gone
+    dir.write_text("rom.cfg", rom + "\r\n");
+    ASSERT_TRUE(read_remembered_path("rom.cfg", out));
+    EXPECT_EQ(std::string(out), rom);
+}
+
+TEST(LauncherFiles, StartupFallsBackFromRomCfgToDiscCfg) {
+    ScratchDir dir;
+    std::string rom = dir.write("other.bin", pattern_bytes(64));
+    dir.write_text("rom.cfg", dir.file("missing.bin") + "\n");
+    dir.write_text("disc.cfg", rom + "\n/second/line\n");
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    static LauncherModel m;
+    init_launcher_model(&m, nullptr, &cfg, nullptr);
+    EXPECT_TRUE(m.media_selected);
+    EXPECT_STREQ(m.media_path, rom.c_str());
+    EXPECT_STREQ(m.media_file_name, "other.bin");
+}
+
+TEST(LauncherFiles, ModelSaveCopiesSettingsAndRemembersOnlyVerifiedRom) {
+    ScratchDir dir;
+    std::vector<unsigned char> data = pattern_bytes(4096);
+    std::string rom = dir.write("game.bin", data);
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.has_expected_crc32 = 1;
+    cfg.expected_crc32 = 0x12345678;   // not this ROM
+    static LauncherModel m;
+    LauncherSettings host{};
+    host.volume = 40;
+    init_launcher_model(&m, &host, &cfg, rom.c_str());
+    model_adjust_volume(&m, 5);
+    model_save(&m, &host);
+    EXPECT_EQ(host.volume, 45);
+    EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
+
+    cfg.expected_crc32 = crc32(data.data(), data.size());
+    init_launcher_model(&m, &host, &cfg, rom.c_str());
+    model_save(&m, &host);
+    EXPECT_EQ(dir.read_text("rom.cfg"), rom + "\n");
+}

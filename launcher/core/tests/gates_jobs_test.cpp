@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "hashes.h"
+#include "launcher_model.h"
+#include "test_util.h"
+
+namespace {
+
+LauncherModel& model_with(const LauncherConfig* c, const char* media = nullptr) {
+    static LauncherModel m;
+    init_launcher_model(&m, nullptr, c, media);
+    return m;
+}
+
+// Polls until the job is taken or a second passes.
+void wait_job(LauncherModel& m) {
+    for (int i = 0; i < 1000 && m.job_running; ++i) {
+        poll_launcher_job(&m);
+        if (m.job_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+int build_ok(const char* input, char* out, size_t cap, char*, size_t, JobProgressFn progress, LauncherJob* job) {
+    progress(job, "half way", -1.0f);
+    std::snprintf(out, cap, "%s.built", input);
+    return 1;
+}
+
+int build_fail(const char*, char*, size_t, char* msg, size_t cap, JobProgressFn, LauncherJob*) {
+    std::snprintf(msg, cap, "compiler missing");
+    return 0;
+}
+
+int prepare_ok(const char* input, char* out, size_t cap, char*, size_t, JobProgressFn, LauncherJob*) {
+    std::snprintf(out, cap, "%s", input);
+    return 1;
+}
+
+std::atomic<int> g_ensure_calls{0};
+int ensure_tools(uint32_t, const char*, char*, size_t, JobProgressFn, LauncherJob*) {
+    ++g_ensure_calls;
+    return 1;
+}
+
+}  // namespace
+
+TEST(ReadinessGates, GenesisPlayNeedsAVerifiedReadableRom) {
+    ScratchDir dir;
+    std::vector<unsigned char> data = pattern_bytes(1024);
+    std::string rom = dir.write("g.bin", data);
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.has_expected_crc32 = 1;
+    cfg.expected_crc32 = crc32(data.data(), data.size());
+    LauncherModel& m = model_with(&cfg, rom.c_str());
+    EXPECT_TRUE(model_ready_to_play(&m));
+    EXPECT_FALSE(model_bios_blocks_play(&m));
+    EXPECT_TRUE(m.bios_usable);
+    m.job_running = true;
+    EXPECT_FALSE(model_ready_to_play(&m));
+    m.job_running = false;
+    cfg.expected_crc32 ^= 1;
+    EXPECT_FALSE(model_ready_to_play(&model_with(&cfg, rom.c_str())));
+    EXPECT_FALSE(model_ready_to_play(nullptr));
+    EXPECT_FALSE(model_can_confirm_media(nullptr));
+    EXPECT_FALSE(model_bios_blocks_play(nullptr));
+}
+
+TEST(ReadinessGates, BiosWithoutHostCheck) {
+    ScratchDir dir;
+    std::string rom = dir.write("g.bin", pattern_bytes(64));
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.bios_step = 1;
+    LauncherModel& m = model_with(&cfg, rom.c_str());
+    EXPECT_STREQ(m.bios_message, "Using OpenBIOS.");
+    EXPECT_TRUE(model_ready_to_play(&m));
+    model_set_bios_path(&m, dir.file("nobios.bin").c_str());
+    EXPECT_STREQ(m.bios_message, "BIOS file not found.");
+    EXPECT_FALSE(model_ready_to_play(&m));
+    EXPECT_TRUE(model_bios_blocks_play(&m));
+}
+
+TEST(BackgroundJobs, NothingStartsWithoutHostOperations) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    LauncherModel& m = model_with(&cfg);
+    model_start_build(&m);
+    model_start_disc_prepare(&m, "/x.cue");
+    model_start_fmv_optimize(&m);
+    model_start_rebuild(&m);
+    EXPECT_FALSE(m.job_running);
+    poll_launcher_job(&m);
+    model_start_toolchain_job(&m);   // no build-tools step: ready at once
+    EXPECT_TRUE(m.toolchain_ready);
+    EXPECT_EQ(m.setup_wizard_step, 1);
+}
+
+TEST(BackgroundJobs, BuildRunsOffThreadAndReportsBack) {
+    ScratchDir dir;
+    std::string rom = dir.write("g.cue", pattern_bytes(64));
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.generator_offered = 1;
+    cfg.build_game = build_ok;
+    LauncherModel& m = model_with(&cfg);
+    model_start_build(&m);
+    EXPECT_FALSE(m.job_running);
+    EXPECT_STREQ(m.setup_status_text, "Select a ROM before rebuilding.");
+    select_media_file(&m, rom.c_str());
+    model_start_build(&m);
+    EXPECT_TRUE(m.job_running);
+    wait_job(m);
+    ASSERT_FALSE(m.job_running);
+    EXPECT_EQ(std::string(m.job_result_text), rom + ".built");
+    EXPECT_STREQ(m.job_label, "Build complete.");
+    EXPECT_TRUE(m.build_ready);
+    EXPECT_FLOAT_EQ(m.job_progress, -1.0f);
+}
+
+TEST(BackgroundJobs, FailureUsesHostMessage) {
+    ScratchDir dir;
+    std::string rom = dir.write("g.cue", pattern_bytes(64));
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.generator_offered = 1;
+    cfg.build_game = build_fail;
+    LauncherModel& m = model_with(&cfg, rom.c_str());
+    model_start_build(&m);
+    wait_job(m);
+    EXPECT_STREQ(m.setup_status_text, "compiler missing");
+    EXPECT_STREQ(m.job_label, "");
+    EXPECT_FALSE(m.build_ready);
+}
+
+TEST(BackgroundJobs, PrepareChainsIntoBuild) {
+    ScratchDir dir;
+    std::string disc = dir.write("g.cue", pattern_bytes(64));
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.generator_offered = 1;
+    cfg.build_after_prepare = 1;
+    cfg.prepare_disc_progress = prepare_ok;
+    cfg.build_game = build_ok;
+    LauncherModel& m = model_with(&cfg);
+    model_start_disc_prepare(&m, disc.c_str());
+    ASSERT_TRUE(m.job_running);
+    for (int i = 0; i < 1000; ++i) {
+        poll_launcher_job(&m);
+        if (std::strcmp(m.job_label, "Build complete.") == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_STREQ(m.job_label, "Build complete.");
+    EXPECT_EQ(std::string(m.job_result_text), disc + ".built");
+}
+
+TEST(BackgroundJobs, UnverifiedToolchainDownloadIsRefused) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.generator_offered = 1;
+    cfg.toolchain_step = 1;
+    cfg.toolchain_ensure = ensure_tools;
+    LauncherModel& m = model_with(&cfg);
+    ASSERT_TRUE(m.toolchain_auto_download);
+    g_ensure_calls = 0;
+    model_start_toolchain_job(&m);
+    EXPECT_FALSE(m.job_running);
+    EXPECT_NE(std::string(m.setup_status_text).find("cannot verify"), std::string::npos);
+    EXPECT_EQ(g_ensure_calls.load(), 0);
+
+    cfg.toolchain_download_verified = 1;   // the host checks what it downloads
+    LauncherModel& v = model_with(&cfg);
+    model_start_toolchain_job(&v);
+    EXPECT_TRUE(v.job_running);
+    wait_job(v);
+    EXPECT_TRUE(v.toolchain_ready);
+    EXPECT_EQ(g_ensure_calls.load(), 1);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "hashes.h"
+#include "launcher_model.h"
+#include "test_util.h"
+
+namespace {
+
+LauncherModel& fresh_model() {
+    static LauncherModel m;
+    std::memset(&m, 0, sizeof m);
+    return m;
+}
+
+}  // namespace
+
+TEST(MediaSelection, NothingSelected) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.has_expected_crc32 = 1;
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, "");
+    EXPECT_FALSE(m.media_selected);
+    EXPECT_STREQ(m.media_file_name, "(none)");
+    EXPECT_STREQ(m.media_size_text, "--");
+    EXPECT_FALSE(model_media_verified(&m));
+    EXPECT_FALSE(model_ready_to_play(&m));
+}
+
+TEST(MediaSelection, CopierHeaderIsSkippedForIdentity) {
+    ScratchDir dir;
+    std::vector<unsigned char> body = pattern_bytes(1024 * 1024);
+    std::vector<unsigned char> file(512, 0xEE);
+    file.insert(file.end(), body.begin(), body.end());
+    std::string path = dir.write("dump.smd", file);
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.has_expected_crc32 = 1;
+    cfg.expected_crc32 = crc32(body.data(), body.size());
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, path.c_str());
+    EXPECT_STREQ(m.media_size_text, "1.00 MB (8 Mbit)");
+    EXPECT_TRUE(m.media_crc_ok);
+    EXPECT_TRUE(model_media_verified(&m));
+    EXPECT_TRUE(model_ready_to_play(&m));
+    EXPECT_STREQ(model_launch_path(&m), path.c_str());
+}
+
+TEST(MediaSelection, IdentityKinds) {
+    ScratchDir dir;
+    std::vector<unsigned char> data = pattern_bytes(3000);
+    std::string path = dir.write("game.bin", data);
+    uint8_t d1[20], d256[32];
+    sha1(data.data(), data.size(), d1);
+    sha256(data.data(), data.size(), d256);
+    char hex[41];
+    sha1_hex(d1, hex);
+    std::string upper = hex;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::string long_entry = upper + "0";
+    const char* upper_list[] = {upper.c_str()};
+    const char* long_list[] = {long_entry.c_str()};
+    uint8_t other[1][32] = {{1}};
+    uint8_t good256[1][32];
+    std::memcpy(good256[0], d256, 32);
+
+    struct Case {
+        const char* name;
+        bool crc, crc_matches;
+        const char* const* sha1s;
+        const uint8_t (*sha256s)[32];
+        bool verified;
+    };
+    const Case cases[] = {
+        {"upper-case sha1 matches", false, false, upper_list, nullptr, true},
+        {"41-character sha1 never matches", false, false, long_list, nullptr, false},
+        {"crc alone", true, true, nullptr, nullptr, true},
+        {"crc matches but sha256 does not", true, true, nullptr, other, false},
+        {"crc and sha256 both match", true, true, nullptr, good256, true},
+        {"no identity values", false, false, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.has_expected_crc32 = c.crc;
+        cfg.expected_crc32 = c.crc_matches ? crc32(data.data(), data.size()) : 0;
+        cfg.sha1_list = c.sha1s;
+        cfg.sha1_count = c.sha1s ? 1 : 0;
+        cfg.sha256_list = c.sha256s;
+        cfg.sha256_count = c.sha256s ? 1 : 0;
+        LauncherModel& m = fresh_model();
+        init_launcher_model(&m, nullptr, &cfg, path.c_str());
+        EXPECT_EQ(model_media_verified(&m), c.verified) << c.name;
+    }
+}
+
+TEST(MediaSelection, SmallNesImageIsHashedWhole) {
+    ScratchDir dir;
+    std::vector<unsigned char> data = {'N', 'E', 'S', 0x1A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::string path = dir.write("tiny.nes", data);
+    LauncherConfig cfg{};
+    cfg.console_name = "NINTENDO";
+    cfg.has_expected_crc32 = 1;
+    cfg.expected_crc32 = crc32(data.data(), data.size());
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, path.c_str());
+    EXPECT_TRUE(m.media_crc_ok);
+}
+
+TEST(MediaSelection, SbiNeverBecomesTheMedium) {
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, nullptr, nullptr);
+    select_media_file(&m, "/discs/game.SBI");
+    EXPECT_FALSE(m.media_selected);
+    EXPECT_STREQ(m.setup_status_text, "Select a supported disc first, then select its matching SBI file.");
+}
+
+TEST(MediaSelection, DiscSetFindsOtherDiscsByName) {
+    ScratchDir dir;
+    std::string d1 = dir.write("Game (Disc 1).cue", {1});
+    std::string d2 = dir.write("Game (Disc 2).cue", {2});
+    std::string missing2 = dir.file("elsewhere (Disc 2).cue");
+    DiscSetEntry set[2] = {{0, nullptr, d1.c_str()}, {0, "", missing2.c_str()}};
+    LauncherConfig cfg{};
+    cfg.console_name = "PLAYSTATION";
+    cfg.disc_set = set;
+    cfg.disc_set_count = 2;
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, d1.c_str());
+    EXPECT_EQ(model_disc_count(&m), 2);
+    EXPECT_STREQ(model_disc_label(&m, 1), "Disc 2");
+    EXPECT_EQ(model_discs_found(&m), 1);
+    EXPECT_EQ(model_find_other_discs(&m), 1);
+    EXPECT_STREQ(model_disc_path(&m, 1), d2.c_str());
+    EXPECT_EQ(model_discs_found(&m), 2);
+}

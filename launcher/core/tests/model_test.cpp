@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "launcher_model.h"
+#include "test_util.h"
+
+namespace {
+
+LauncherModel& model_with(const LauncherSettings* s, const LauncherConfig* c) {
+    static LauncherModel m;
+    init_launcher_model(&m, s, c, nullptr);
+    return m;
+}
+
+LauncherConfig genesis_host() {
+    LauncherConfig c{};
+    c.console_name = "SEGA GENESIS";
+    c.platform_id = "genesis";
+    c.rewind_offered = 1;
+    c.controller_types_offered = 1;
+    c.pad_type_choice_offered = 1;
+    c.player_count = 2;
+    return c;
+}
+
+}  // namespace
+
+TEST(LauncherModelInit, ProfileByConsoleName) {
+    ScratchDir dir;
+    struct Case {
+        const char* console;
+        int32_t LauncherConfig::*flag;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"SEGA GENESIS", nullptr, "genesis"}, {"sega genesis", nullptr, "genesis"}, {"Genesis", nullptr, "genesis"},
+        {"NINTENDO", nullptr, "nes"},         {"GAME BOY", nullptr, "gb"},          {"Atari", nullptr, "snes"},
+        {"", nullptr, "snes"},                {"Atari", &LauncherConfig::bios_step, "psx"},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = c.console;
+        if (c.flag) cfg.*c.flag = 1;
+        EXPECT_STREQ(model_with(nullptr, &cfg).platform_profile->platform_id, c.id) << c.console;
+    }
+    EXPECT_STREQ(model_with(nullptr, nullptr).platform_profile->platform_id, "snes");
+    EXPECT_STREQ(model_with(nullptr, nullptr).title, "Unknown Game");
+}
+
+TEST(LauncherModelInit, PlayerCountsAndSeats) {
+    ScratchDir dir;
+    struct Case {
+        const char* console;
+        int host;
+        int players, seats;
+    };
+    const Case cases[] = {{"SEGA GENESIS", 0, 2, 2}, {"SEGA GENESIS", 9, 4, 4}, {"GAME BOY", 5, 1, 2}};
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = c.console;
+        cfg.player_count = c.host;
+        LauncherModel& m = model_with(nullptr, &cfg);
+        EXPECT_EQ(m.player_count, c.players) << c.console << " " << c.host;
+        EXPECT_EQ(m.lobby_seats, c.seats);
+    }
+}
+
+TEST(LauncherModelInit, RepairsOutOfRangeSettings) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    cfg.frame_interpolation_offered = 1;
+    cfg.deadzone_pair_offered = 1;
+    cfg.keyboard_mouse_offered = 1;
+    LauncherSettings s{};
+    s.rewind_buffer = 75;
+    s.rewind_interval = 30;
+    s.presentation_target = 60;
+    s.stick_deadzone[0] = 57;
+    s.pad_type[0] = 5;
+    s.pad_type[1] = 1;
+    s.netplay_request[3] = 9;
+    s.patch_enabled = 1;
+    std::strcpy(s.patch_path, "/x.ips");
+    LauncherModel& m = model_with(&s, &cfg);
+    EXPECT_EQ(m.settings.rewind_buffer, 50);
+    EXPECT_EQ(m.settings.rewind_interval, 15);
+    EXPECT_EQ(m.settings.presentation_target, 0);
+    EXPECT_EQ(m.settings.stick_deadzone[0], 50);
+    EXPECT_EQ(m.settings.stick_deadzone[1], 50);
+    EXPECT_EQ(m.settings.pad_type[0], 0);   // unknown type becomes "3-Button"
+    EXPECT_EQ(m.settings.pad_type[1], 1);
+    EXPECT_EQ(m.settings.netplay_request[3], 0);
+    EXPECT_EQ(m.settings.patch_enabled, 0);   // patching not offered by this host
+    EXPECT_STREQ(m.settings.patch_path, "");
+    EXPECT_EQ(m.settings.widescreen_cells, 8);
+    EXPECT_EQ(m.settings.device[0], 1);   // keyboard and mouse defaults
+    EXPECT_FLOAT_EQ(m.settings.mouse_sensitivity, 0.06f);
+    EXPECT_EQ(m.settings.mouse_buttons[2], -1);
+    EXPECT_STREQ(m.key_text[0][11], "(unbound)");
+    EXPECT_STREQ(m.binding_labels[0], "Up");
+}
+
+TEST(LauncherModelInit, DeadzonePairRoundsDown) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    cfg.deadzone_pair_offered = 1;
+    for (auto [in, out] : {std::pair{23, 20}, {57, 50}, {-3, 0}}) {
+        LauncherSettings s{};
+        s.stick_deadzone[0] = in;
+        LauncherModel& m = model_with(&s, &cfg);
+        EXPECT_EQ(m.settings.stick_deadzone[0], out) << in;
+        EXPECT_EQ(m.settings.stick_deadzone[1], out) << in;
+    }
+}
+
+TEST(LauncherThemes, ChosenByPlatformIdPrefix) {
+    LauncherTheme genesis = launcher_theme_for_platform("genesis");
+    LauncherTheme def = launcher_default_theme();
+    struct Case {
+        const char* id;
+        float accent_r;
+        int scanlines;
+    };
+    const Case cases[] = {{"GENESIS", 0.09f, 1}, {"Genesis", 0.09f, 1}, {"gbx", 0.545f, 0}, {"gb", 0.545f, 0},
+                          {"gba", 0.463f, 0},    {"ps", 0.18f, 0},      {"n64", 0.878f, 0}, {"", 0.604f, 1},
+                          {nullptr, 0.604f, 1},  {"xyz", 0.604f, 1}};
+    for (const Case& c : cases) {
+        LauncherTheme t = launcher_theme_for_platform(c.id);
+        EXPECT_FLOAT_EQ(t.accent.r, c.accent_r) << (c.id ? c.id : "null");
+        EXPECT_EQ(t.scanline_header, c.scanlines);
+    }
+    EXPECT_FLOAT_EQ(genesis.bg.b, 0.075f);
+    EXPECT_FLOAT_EQ(def.font_size, 18.0f);
+    EXPECT_FLOAT_EQ(genesis.shadow.a, 0.18f);
+}
+
+TEST(LauncherProfiles, GenesisRecord) {
+    const PlatformProfile* p = launcher_profile_by_id("genesis");
+    ASSERT_NE(p, nullptr);
+    const char* names[] = {"Up", "Down", "Left", "Right", "A", "B", "C", "Start", "X", "Y", "Z", "Mode"};
+    ASSERT_EQ(p->button_count, 12);
+    for (int i = 0; i < 12; ++i) EXPECT_STREQ(p->buttons[i].label, names[i]);
+    ASSERT_EQ(p->controller_type_count, 2);
+    EXPECT_STREQ(p->controller_types[0].label, "3-Button");
+    EXPECT_EQ(p->controller_types[0].slot_count, 8);
+    EXPECT_EQ(p->controller_types[1].slot_count, 12);
+    EXPECT_EQ(p->file_pattern_count, 4);
+    EXPECT_STREQ(p->file_patterns[3], "*.smd");
+}
+
+TEST(ModelSettings, CyclesAndTexts) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    struct Cycle {
+        const char* name;
+        int32_t LauncherSettings::*field;
+        void (*op)(LauncherModel*);
+        int from, to;
+    };
+    const Cycle cycles[] = {
+        {"sample rate", &LauncherSettings::sample_rate, model_cycle_sample_rate, 48000, 32040},
+        {"sample rate other", &LauncherSettings::sample_rate, model_cycle_sample_rate, 22050, 32000},
+        {"window width other", &LauncherSettings::window_width, model_cycle_window_width, 1000, 1280},
+        {"presentation other", &LauncherSettings::presentation_target, model_cycle_presentation_target, 60, 90},
+        {"presentation wrap", &LauncherSettings::presentation_target, model_cycle_presentation_target, 240, 0},
+        {"rewind interval wrap", &LauncherSettings::rewind_interval, model_cycle_rewind_interval, 30, 1},
+        {"rewind buffer other", &LauncherSettings::rewind_buffer, model_cycle_rewind_buffer, 75, 100},
+        {"supersampling 0", &LauncherSettings::supersampling, model_cycle_supersampling, 0, 2},
+        {"supersampling 4", &LauncherSettings::supersampling, model_cycle_supersampling, 4, 1},
+        {"antialiasing other", &LauncherSettings::antialiasing, model_cycle_antialiasing, 3, 0},
+        {"fullscreen negative", &LauncherSettings::fullscreen_mode, model_cycle_fullscreen_mode, -1, 1},
+        {"fullscreen high", &LauncherSettings::fullscreen_mode, model_cycle_fullscreen_mode, 7, 0},
+    };
+    for (const Cycle& c : cycles) {
+        m.settings.*c.field = c.from;
+        c.op(&m);
+        EXPECT_EQ(m.settings.*c.field, c.to) << c.name;
+    }
+    m.settings.antialiasing = 3;
+    EXPECT_STREQ(model_antialiasing_name(&m), "On");
+    m.settings.presentation_target = 0;
+    EXPECT_STREQ(model_presentation_target_text(&m), "Display refresh");
+    m.settings.window_width = 1920;
+    m.settings.aspect_index = 2;
+    EXPECT_STREQ(model_window_size_text(&m), "1920 \xC3\x97 822");
+    m.settings.rewind_buffer = 7;
+    EXPECT_STREQ(model_rewind_buffer_text(&m), "50");
+    EXPECT_STREQ(model_screen_name(8), "?");
+    model_set_screen(&m, 10);
+    EXPECT_EQ(m.current_screen, 0);
+    model_set_window_scale(&m, 9);
+    EXPECT_EQ(m.settings.window_scale, 6);
+    model_adjust_volume(&m, -500);
+    EXPECT_EQ(m.settings.volume, 0);
+}
+
+TEST(ModelSettings, GatedOperationsNeedTheirOffer) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    m.settings.vsync_mode = 1;
+    model_set_vsync_mode(&m, 3);   // not offered here
+    EXPECT_EQ(m.settings.vsync_mode, 1);
+    m.settings.scanline_strength = 0;
+    model_toggle_scanlines(&m);
+    EXPECT_EQ(m.settings.scanlines, 0);
+    m.settings.rewind_enabled = 0;
+    model_toggle_rewind(&m);   // offered
+    EXPECT_EQ(m.settings.rewind_enabled, 1);
+
+    cfg.vsync_offered = 1;
+    cfg.scanlines_offered = 1;
+    LauncherModel& o = model_with(nullptr, &cfg);
+    for (int bad : {0, 4}) {
+        o.settings.vsync_mode = 2;
+        model_set_vsync_mode(&o, bad);
+        EXPECT_EQ(o.settings.vsync_mode, 2);
+    }
+    o.settings.scanline_strength = 0;
+    model_toggle_scanlines(&o);
+    EXPECT_EQ(o.settings.scanline_strength, 50);
+    o.settings.scanlines = 0;
+    o.settings.scanline_strength = 70;
+    model_toggle_scanlines(&o);
+    EXPECT_EQ(o.settings.scanline_strength, 70);
+}
+
+TEST(ModelSettings, SkipLauncherAndRestoreDefaults) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherSettings defaults{};
+    defaults.volume = 77;
+    defaults.rewind_interval = 30;
+    defaults.rewind_buffer = 200;
+    defaults.run_ahead = 9;
+    cfg.default_settings = &defaults;
+    cfg.has_defaults = 1;
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_toggle_skip_launcher(&m);
+    EXPECT_TRUE(m.skip_launcher_prompt);
+    EXPECT_EQ(m.settings.skip_launcher, 0);
+    model_confirm_skip_launcher(&m);
+    EXPECT_EQ(m.settings.skip_launcher, 1);
+    EXPECT_FALSE(m.skip_launcher_prompt);
+    model_toggle_skip_launcher(&m);
+    EXPECT_EQ(m.settings.skip_launcher, 0);
+
+    model_request_restore_defaults(&m);
+    EXPECT_TRUE(m.restore_defaults_prompt);
+    model_restore_defaults(&m);
+    EXPECT_EQ(m.settings.volume, 77);
+    EXPECT_EQ(m.settings.rewind_interval, 15);
+    EXPECT_EQ(m.settings.rewind_buffer, 200);
+    EXPECT_EQ(m.settings.run_ahead, 4);
+    EXPECT_FALSE(m.restore_defaults_prompt);
+}
+
+TEST(ModelPlayers, GenesisSlotsTypesAndCapture) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_set_pad_type(&m, 0, 0);
+    EXPECT_EQ(model_binding_slots(&m, 0), 8);
+    model_set_pad_type(&m, 0, 1);
+    EXPECT_EQ(model_binding_slots(&m, 0), 12);
+    model_set_pad_type(&m, 0, 2);   // not a Genesis type
+    EXPECT_EQ(m.settings.pad_type[0], 1);
+
+    EXPECT_EQ(model_begin_key_capture(&m, 12), 12);
+    EXPECT_FALSE(m.capture_active);
+    EXPECT_EQ(model_begin_key_capture(&m, 3), 1);
+    EXPECT_TRUE(m.capture_active);
+    model_store_captured_pad(&m, 5);   // wrong side: ignored
+    EXPECT_EQ(m.settings.pad_bindings[0][3], 0);
+    model_store_captured_key(&m, 44);
+    EXPECT_EQ(m.settings.key_bindings[0][3], 44);
+    model_cancel_capture(&m);
+    EXPECT_FALSE(m.capture_active);
+
+    model_set_player_device(&m, 9, 2, 3, "Gamepad", nullptr);
+    EXPECT_EQ(m.settings.device[7], 2);
+    EXPECT_EQ(m.settings.pad_number[7], 4);
+    EXPECT_STREQ(model_player_device_name(&m, 7), "Gamepad");
+    model_set_player_device(&m, 7, 1, 0, nullptr, nullptr);
+    EXPECT_STREQ(model_player_device_name(&m, 7), "Keyboard");
+
+    model_set_mouse_sensitivity(&m, 0.0f);
+    EXPECT_FLOAT_EQ(m.settings.mouse_sensitivity, 0.01f);
+    model_set_mouse_button(&m, 3, 4);
+    model_set_mouse_button(&m, 1, -7);
+    EXPECT_EQ(m.settings.mouse_buttons[1], -1);
+    EXPECT_STREQ(model_hotkey_name(17), "Fast-forward toggle");
+    EXPECT_STREQ(model_hotkey_name(18), "?");
+}
+
+TEST(ModelPlayers, ShortcutCaptureRespectsTheCount) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    cfg.host_bindings = 1;
+    cfg.shortcut_count = 4;
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_begin_shortcut_capture(&m, 5, 0);
+    EXPECT_FALSE(m.capture_active);
+    m.capture_active = true;   // a capture of shortcut 5 set up by hand still stores nothing
+    m.shortcut_capture = true;
+    m.capture_slot = 5;
+    model_store_captured_key(&m, 30);
+    EXPECT_EQ(m.settings.shortcut_keys[5], 0);
+    model_begin_shortcut_capture(&m, 2, 1);
+    model_store_captured_pad(&m, 1003);
+    EXPECT_EQ(m.settings.shortcut_pads[2], 1003);
+}
+
+TEST(ModelPlayers, AutoMapVisitsEverySlotOnce) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "PLAYSTATION";
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_begin_auto_map(&m);
+    bool seen[24] = {};
+    int stored = 0;
+    while (m.automap_active && stored < 30) {
+        ASSERT_TRUE(m.capture_active);
+        seen[m.capture_slot] = true;
+        ++stored;
+        model_step_auto_map(&m);
+    }
+    EXPECT_EQ(stored, 24);
+    for (bool s : seen) EXPECT_TRUE(s);
+    EXPECT_FALSE(m.capture_active);
+}

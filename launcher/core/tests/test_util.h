@@ -1,0 +1,58 @@
+// Helpers shared by the launcher core tests: scratch directories and files.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "launcher_files.h"
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        char tmpl[] = "/tmp/launcher_core_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        path_ = d ? d : "/tmp";
+        launcher_set_base_dir_override(path_.c_str());
+    }
+    ~ScratchDir() {
+        launcher_set_base_dir_override(nullptr);
+        std::string cmd = "rm -rf '" + path_ + "'";
+        if (std::system(cmd.c_str()) != 0) {
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::vector<unsigned char>& data) const {
+        std::string p = file(name);
+        FILE* f = std::fopen(p.c_str(), "wb");
+        if (f) {
+            if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
+            std::fclose(f);
+        }
+        return p;
+    }
+    std::string write_text(const std::string& name, const std::string& text) const {
+        return write(name, std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    std::string read_text(const std::string& name) const {
+        FILE* f = std::fopen(file(name).c_str(), "rb");
+        if (!f) return "<missing>";
+        std::string s;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+        std::fclose(f);
+        return s;
+    }
+
+private:
+    std::string path_;
+};
+
+inline std::vector<unsigned char> pattern_bytes(size_t n, unsigned seed = 7) {
+    std::vector<unsigned char> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(i * 31 + seed);
+    return v;
+}
