@@ -285,3 +285,22 @@ TEST_F(GameFiberTest, RestartRunsTheGivenAddressOnAFreshStack) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FiberTest, YieldWithADamagedStackBottomIsFatal) {
+  EXPECT_DEATH(
+      {
+        fiber_convert_thread();
+        Fiber* f = fiber_create(64 * 1024, 0,
+                                [](void*) {
+                                  uintptr_t lo = 0;
+                                  fiber_bounds(fiber_current(), &lo, nullptr);
+                                  *reinterpret_cast<volatile uint64_t*>(lo) = 0;  // what an overflow would do
+                                  fiber_switch(fiber_convert_thread());
+                                },
+                                nullptr);
+        fiber_switch(f);
+      },
+      "coroutine stack overflow, try increasing the stack size(.|\n)*FATAL: Stack overflow");
+}
+}  // namespace
