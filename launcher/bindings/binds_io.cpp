@@ -105,6 +105,13 @@ bool binds_replace_file(const char* path, const std::string& data) {
     return ok;
 }
 
+std::string binds_one_line(const char* text) {
+    std::string s = text ? text : "";
+    for (auto& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
 const char* binds_skip_blanks(const char* s) {
     while (*s == ' ' || *s == '\t') s++;
     return s;

@@ -31,6 +31,10 @@ bool binds_replace_file(const char* path, const std::string& data);
 // Joins lines, each followed by one LF.
 std::string binds_join_lines(const std::vector<std::string>& lines);
 
+// Text written as one line of a file: CR and LF become spaces, so a name or
+// value cannot add lines (keys, sections) of its own.
+std::string binds_one_line(const char* text);
+
 // Small text helpers used by the readers.
 const char* binds_skip_blanks(const char* s);              // spaces and tabs
 std::string binds_trim(const std::string& s);              // all whitespace, both ends

@@ -53,9 +53,9 @@ char* binds_read_file(const char* path, size_t* length) {
 
 bool binds_write_ini_value(const char* path, const char* section, const char* key, const char* value) {
     if (!path || !*path || !section || !key) return false;
-    std::string new_line = std::string(key) + " = " + (value ? value : "");
+    std::string new_line = binds_one_line(key) + " = " + binds_one_line(value);
     if (new_line.size() > 767) new_line.resize(767);
-    std::string header = std::string("[") + section + "]";
+    std::string header = "[" + binds_one_line(section) + "]";
     if (header.size() > 95) header.resize(95);
 
     std::string content;
@@ -66,7 +66,7 @@ bool binds_write_ini_value(const char* path, const char* section, const char* ke
     std::vector<std::string> lines;
     binds_split_lines(content, lines, true);
 
-    const std::string want(section);
+    const std::string want = binds_one_line(section);
     size_t start = 0, end = 0;
     bool found = false;
     std::string name;
@@ -83,7 +83,7 @@ bool binds_write_ini_value(const char* path, const char* section, const char* ke
         }
     }
 
-    const std::string skey(key);
+    const std::string skey = binds_one_line(key);
     if (found) {
         // Every active line for the key takes the new value: readers differ in
         // whether the first or the last duplicate wins, and a capture must not

@@ -323,7 +323,7 @@ bool pad_binds_save(PadBindsStore* store, const char* path) {
     if (any_named) {
         out += "[gamepads]\n";
         for (const auto& d : store->devices)
-            if (d.in_use && d.name[0]) out += std::string(d.guid) + " = " + d.name + "\n";
+            if (d.in_use && d.name[0]) out += binds_one_line(d.guid) + " = " + binds_one_line(d.name) + "\n";
         out += "\n";
     }
     auto put_map = [&](const char mapping[][PAD_BINDS_SOURCE_BYTES]) {
@@ -337,7 +337,7 @@ bool pad_binds_save(PadBindsStore* store, const char* path) {
     out += "\n";
     for (const auto& d : store->devices) {
         if (!d.in_use) continue;
-        out += std::string("[mapping.") + d.guid + "]\n";
+        out += "[mapping." + binds_one_line(d.guid) + "]\n";
         int dz = d.deadzone < 0 ? 0 : (d.deadzone > 100 ? 100 : d.deadzone);
         snprintf(buf, sizeof buf, "%-*s = %d\n", width, "deadzone", dz);
         out += buf;

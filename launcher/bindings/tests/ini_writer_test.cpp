@@ -53,6 +53,8 @@ const WriterCase kWriterCases[] = {
     {"header without ] still ends the body", "[S]\na = 1\n[broken\nKey = 2\n", "S", "Key", "3",
      "[S]\na = 1\nKey = 3\n[broken\nKey = 2\n"},
     {"empty file", "", "S", "Key", "v", "[S]\nKey = v\n"},
+    {"line breaks in a value cannot add keys or sections", "[S]\n", "S", "Name", "Pad\n[KeyMap]\r\nReset=F1",
+     "[S]\nName = Pad [KeyMap]  Reset=F1\n"},
 };
 
 class WriterTable : public ::testing::TestWithParam<WriterCase> {};

@@ -191,6 +191,17 @@ TEST_F(PadBinds, NotedNamesAndDeadZones) {
     EXPECT_FALSE(contains(read_text(ini), "[mapping.g1]"));
 }
 
+TEST_F(PadBinds, DeviceNamesStayOnOneLine) {
+    std::string ini = dir.path("input.ini");
+    psx_pad_binds_reload(ini.c_str());
+    psx_pad_binds_rename_device(ini.c_str(), "g1", "Evil\n[mapping]\nup = a");
+    std::string text = read_text(ini);
+    EXPECT_TRUE(contains(text, "[gamepads]\ng1 = Evil [mapping] up = a\n\n[mapping]\n"));
+    pad_binds_clear_stores();
+    psx_pad_binds_reload(ini.c_str());
+    EXPECT_EQ(source(&PSX_PAD_SPEC, ini, "", 0), "dpup");
+}
+
 TEST_F(PadBinds, SeventeenthGuidGetsNoRecord) {
     std::string ini = dir.path("input.ini");
     psx_pad_binds_reload(ini.c_str());
