@@ -1,0 +1,24 @@
+// libFuzzer entry: inputs are recipes that damage the machine's own native
+// save or state blob (see state_check_recipe), so the fuzzer starts from
+// valid files. A refused load that changed the machine is a finding.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "state_load_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool booted = [] {
+    char tmpl[] = "/tmp/vxm_state_fuzz_XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) abort();
+    // The loaders report every refusal on stderr; keep the fuzzer's output readable.
+    if (!freopen("/dev/null", "w", stderr)) abort();
+    return state_check_boot(VXM_STATE_SMOKE_CART, std::string(dir) + "/");
+  }();
+  if (!booted) abort();
+  if (!state_check_recipe(data, size)) abort();
+  return 0;
+}
