@@ -72,7 +72,7 @@ void sibling_path(const char* base, const char* file_name, char* out, size_t out
 // Releases every store (launcher teardown and tests).
 void pad_binds_clear_stores();
 
-// Per-console members: each passes its spec and forwards the rest.
+// Per-console members: each passes its PadBindsSpec and forwards the rest.
 #define PAD_BINDS_CONSOLE_DECLS(prefix)                                                                       \
     PadBindsStore* prefix##_pad_binds_reload(const char* path);                                               \
     void prefix##_pad_binds_get_source(const char* path, const char* guid, int input, char* out, int size);   \
