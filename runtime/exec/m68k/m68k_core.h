@@ -13,7 +13,9 @@
 //   void set_unwind_one();             // make the entering native routine return
 // Operand addresses are handed over unmasked; the environment masks them.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "m68k_interp.h"
 #include "runtime/exec/machine.h"
@@ -539,7 +541,7 @@ struct InterpOperand {
 };
 
 template <class Env>
-inline uint32_t interp_index(Env& env, uint16_t ext) {
+[[gnu::always_inline]] inline uint32_t interp_index(Env& env, uint16_t ext) {
   CpuBlock& c = env.cpu();
   const int r = (ext >> 12) & 7;
   uint32_t v = (ext & 0x8000) ? c.a[r] : c.d[r];
@@ -549,7 +551,7 @@ inline uint32_t interp_index(Env& env, uint16_t ext) {
 
 // Address a control mode names (LEA, PEA, JMP, JSR, MOVEM); 0 for other modes.
 template <class Env>
-inline uint32_t interp_ea_address(Env& env, const InterpInsn& in, int ea, int& cursor) {
+[[gnu::always_inline]] inline uint32_t interp_ea_address(Env& env, const InterpInsn& in, int ea, int& cursor) {
   using interp_detail::sext16;
   CpuBlock& c = env.cpu();
   const int reg = ea & 7;
@@ -582,7 +584,7 @@ inline uint32_t interp_ea_address(Env& env, const InterpInsn& in, int ea, int& c
 // Resolves an effective address, moving (An)+ / -(An) now: the operand is
 // about to be accessed, and a read-modify-write reuses the same address.
 template <class Env>
-inline InterpOperand interp_ea_resolve(Env& env, const InterpInsn& in, int ea, int size, int& cursor) {
+[[gnu::always_inline]] inline InterpOperand interp_ea_resolve(Env& env, const InterpInsn& in, int ea, int size, int& cursor) {
   CpuBlock& c = env.cpu();
   const int reg = ea & 7;
   switch (ea >> 3) {
@@ -620,7 +622,7 @@ inline InterpOperand interp_ea_resolve(Env& env, const InterpInsn& in, int ea, i
 }
 
 template <class Env>
-inline uint32_t interp_ea_read(Env& env, const InterpOperand& o, int size) {
+[[gnu::always_inline]] inline uint32_t interp_ea_read(Env& env, const InterpOperand& o, int size) {
   CpuBlock& c = env.cpu();
   switch (o.where) {
     case InterpOperand::DATA_REG: return c.d[o.reg] & interp_detail::SIZE_MASK[size];
@@ -636,7 +638,7 @@ inline uint32_t interp_ea_read(Env& env, const InterpOperand& o, int size) {
 }
 
 template <class Env>
-inline void interp_ea_write(Env& env, const InterpOperand& o, int size, uint32_t value) {
+[[gnu::always_inline]] inline void interp_ea_write(Env& env, const InterpOperand& o, int size, uint32_t value) {
   CpuBlock& c = env.cpu();
   switch (o.where) {
     case InterpOperand::DATA_REG: {
@@ -1001,12 +1003,11 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
   if (mode == 3) c.a[reg] = addr;
 }
 
-// Carries out one decoded instruction: 0 done, 1 refused. `next_pc` gets the
-// address after the instruction, or the target of a taken control transfer.
-template <class Env>
-inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) {
+// The work of one kind. Instantiated once per kind, so that each handler
+// holds only its own case and stays small.
+template <int KIND, class Env>
+inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc) {
   using namespace interp_detail;
-  interp_coverage_mark_inline(in.address);
   CpuBlock& c = env.cpu();
   uint32_t next = in.address + in.length;
   *next_pc = next;
@@ -1014,7 +1015,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
   const int size = in.size;
   int cursor = 1;
 
-  switch (in.kind) {
+  switch (KIND) {
     case INTERP_MOVE: {
       const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t v = interp_ea_read(env, s, size);
@@ -1036,14 +1037,14 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       break;
     case INTERP_ADD: case INTERP_SUB: case INTERP_AND: case INTERP_OR: case INTERP_EOR: case INTERP_CMP: {
       const uint32_t m = SIZE_MASK[size];
-      const bool to_ea = in.kind == INTERP_EOR || (in.kind != INTERP_CMP && (op & 0x100));
+      const bool to_ea = KIND == INTERP_EOR || (KIND != INTERP_CMP && (op & 0x100));
       InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t ea_val = interp_ea_read(env, o, size);
       const uint32_t dn = c.d[in.reg] & m;
       const uint32_t src = to_ea ? dn : ea_val;
       const uint32_t dst = to_ea ? ea_val : dn;
       uint32_t res;
-      switch (in.kind) {
+      switch (KIND) {
         case INTERP_ADD: res = (dst + src) & m; interp_flags_add(c, src, dst, res, size); break;
         case INTERP_SUB: res = (dst - src) & m; interp_flags_sub(c, src, dst, res, size); break;
         case INTERP_CMP: res = (dst - src) & m; interp_flags_cmp(c, src, dst, res, size); break;
@@ -1051,7 +1052,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
         case INTERP_OR: res = dst | src; c.sr = interp_nz(c.sr, res, size); break;
         default: res = dst ^ src; c.sr = interp_nz(c.sr, res, size); break;
       }
-      if (in.kind == INTERP_CMP) break;
+      if (KIND == INTERP_CMP) break;
       if (to_ea) interp_ea_write(env, o, size, res);
       else c.d[in.reg] = (c.d[in.reg] & ~m) | res;
       break;
@@ -1060,8 +1061,8 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       uint32_t v = interp_ea_read(env, s, size);
       if (size == INTERP_SIZE_WORD) v = sext16(v);
-      if (in.kind == INTERP_ADDA) c.a[in.reg] += v;
-      else if (in.kind == INTERP_SUBA) c.a[in.reg] -= v;
+      if (KIND == INTERP_ADDA) c.a[in.reg] += v;
+      else if (KIND == INTERP_SUBA) c.a[in.reg] -= v;
       else interp_flags_cmp(c, v, c.a[in.reg], c.a[in.reg] - v, INTERP_SIZE_LONG);
       break;
     }
@@ -1072,7 +1073,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t dst = interp_ea_read(env, o, size);
       uint32_t res;
-      switch (in.kind) {
+      switch (KIND) {
         case INTERP_ORI: res = dst | src; c.sr = interp_nz(c.sr, res, size); break;
         case INTERP_ANDI: res = dst & src; c.sr = interp_nz(c.sr, res, size); break;
         case INTERP_EORI: res = dst ^ src; c.sr = interp_nz(c.sr, res, size); break;
@@ -1080,7 +1081,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
         case INTERP_SUBI: res = (dst - src) & m; interp_flags_sub(c, src, dst, res, size); break;
         default: interp_flags_cmp(c, src, dst, (dst - src) & m, size); res = 0; break;
       }
-      if (in.kind != INTERP_CMPI) interp_ea_write(env, o, size, res);
+      if (KIND != INTERP_CMPI) interp_ea_write(env, o, size, res);
       break;
     }
     case INTERP_ADDQ: case INTERP_SUBQ: {
@@ -1088,14 +1089,14 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       if ((in.src_ea >> 3) == 1 && size != INTERP_SIZE_BYTE) {
         // Address register: whole register, no condition codes.
         const int r = in.src_ea & 7;
-        c.a[r] = in.kind == INTERP_ADDQ ? c.a[r] + q : c.a[r] - q;
+        c.a[r] = KIND == INTERP_ADDQ ? c.a[r] + q : c.a[r] - q;
         break;
       }
       const uint32_t m = SIZE_MASK[size];
       const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t dst = interp_ea_read(env, o, size);
       uint32_t res;
-      if (in.kind == INTERP_ADDQ) { res = (dst + q) & m; interp_flags_add(c, q, dst, res, size); }
+      if (KIND == INTERP_ADDQ) { res = (dst + q) & m; interp_flags_add(c, q, dst, res, size); }
       else { res = (dst - q) & m; interp_flags_sub(c, q, dst, res, size); }
       interp_ea_write(env, o, size, res);
       break;
@@ -1111,8 +1112,8 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t v = interp_ea_read(env, o, size);
       uint32_t res;
-      if (in.kind == INTERP_NEG) { res = (0 - v) & m; interp_flags_sub(c, v, 0, res, size); }
-      else if (in.kind == INTERP_NEGX) res = interp_extend_arith(c, v, 0, size, true);
+      if (KIND == INTERP_NEG) { res = (0 - v) & m; interp_flags_sub(c, v, 0, res, size); }
+      else if (KIND == INTERP_NEGX) res = interp_extend_arith(c, v, 0, size, true);
       else { res = ~v & m; c.sr = interp_nz(c.sr, res, size); }
       interp_ea_write(env, o, size, res);
       break;
@@ -1150,7 +1151,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
     }
     case INTERP_JMP: case INTERP_JSR: {
       const uint32_t target = in.has_target ? in.target : interp_ea_address(env, in, in.src_ea, cursor);
-      if (in.kind == INTERP_JSR) {
+      if (KIND == INTERP_JSR) {
         c.a[7] -= 4;
         env.write32(c.a[7], next);
       }
@@ -1219,7 +1220,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
       const uint32_t v = interp_ea_read(env, s, INTERP_SIZE_WORD);
       uint32_t res;
-      if (in.kind == INTERP_MULU) res = (c.d[in.reg] & 0xFFFF) * v;
+      if (KIND == INTERP_MULU) res = (c.d[in.reg] & 0xFFFF) * v;
       else res = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(c.d[in.reg])) *
                                        static_cast<int32_t>(static_cast<int16_t>(v)));
       c.d[in.reg] = res;
@@ -1228,7 +1229,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
     }
     case INTERP_DIVU: case INTERP_DIVS: {
       const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
-      interp_divide(c, in.reg, interp_ea_read(env, s, INTERP_SIZE_WORD), in.kind == INTERP_DIVS);
+      interp_divide(c, in.reg, interp_ea_read(env, s, INTERP_SIZE_WORD), KIND == INTERP_DIVS);
       break;
     }
     case INTERP_ABCD: interp_bcd(env, in, 0); break;
@@ -1243,8 +1244,8 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       const uint32_t v = interp_ea_read(env, o, size);
       const uint32_t m = 1u << bit;
       c.sr = (v & m) ? (c.sr & static_cast<uint16_t>(~SR_Z)) : (c.sr | SR_Z);
-      if (in.kind == INTERP_BTST) break;
-      const uint32_t res = in.kind == INTERP_BCHG ? (v ^ m) : in.kind == INTERP_BCLR ? (v & ~m) : (v | m);
+      if (KIND == INTERP_BTST) break;
+      const uint32_t res = KIND == INTERP_BCHG ? (v ^ m) : KIND == INTERP_BCLR ? (v & ~m) : (v | m);
       interp_ea_write(env, o, size, res);
       break;
     }
@@ -1261,7 +1262,7 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       break;
     case INTERP_MOVE_SR: case INTERP_MOVE_CCR: {
       const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
-      const bool whole = in.kind == INTERP_MOVE_SR;
+      const bool whole = KIND == INTERP_MOVE_SR;
       if (in.from_status) {
         interp_ea_write(env, o, INTERP_SIZE_WORD, whole ? c.sr : (c.sr & 0x1F));
       } else {
@@ -1306,12 +1307,12 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
       if (in.mem_shift) {
         const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
         const uint32_t v = interp_ea_read(env, o, INTERP_SIZE_WORD);
-        interp_ea_write(env, o, INTERP_SIZE_WORD, interp_shift(c, in.kind, v, 1, INTERP_SIZE_WORD));
+        interp_ea_write(env, o, INTERP_SIZE_WORD, interp_shift(c, KIND, v, 1, INTERP_SIZE_WORD));
         break;
       }
       const uint32_t count = in.src_ea >= 0 ? (c.d[in.src_ea] & 63) : static_cast<uint32_t>(in.data);
       const uint32_t m = SIZE_MASK[size];
-      const uint32_t res = interp_shift(c, in.kind, c.d[in.reg], count, size);
+      const uint32_t res = interp_shift(c, KIND, c.d[in.reg], count, size);
       c.d[in.reg] = (c.d[in.reg] & ~m) | res;
       break;
     }
@@ -1327,4 +1328,29 @@ inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) 
   }
   *next_pc = next;
   return 0;
+}
+
+template <class Env>
+using InterpHandler = int (*)(Env&, const InterpInsn&, uint32_t*);
+
+template <class Env, int... KINDS>
+constexpr auto interp_make_handlers(std::integer_sequence<int, KINDS...>) {
+  return std::array<InterpHandler<Env>, sizeof...(KINDS)>{&interp_execute_kind<KINDS, Env>...};
+}
+
+template <class Env>
+inline constexpr auto INTERP_HANDLERS = interp_make_handlers<Env>(std::make_integer_sequence<int, INTERP_KIND_COUNT>{});
+
+// The handler for a decoded record; every kind the decoder gives is in range.
+template <class Env>
+inline InterpHandler<Env> interp_handler(const InterpInsn& in) {
+  return INTERP_HANDLERS<Env>[static_cast<uint32_t>(in.kind) < INTERP_KIND_COUNT ? in.kind : INTERP_INVALID];
+}
+
+// Carries out one decoded instruction: 0 done, 1 refused. `next_pc` gets the
+// address after the instruction, or the target of a taken control transfer.
+template <class Env>
+inline int interp_execute_on(Env& env, const InterpInsn& in, uint32_t* next_pc) {
+  interp_coverage_mark_inline(in.address);
+  return interp_handler<Env>(in)(env, in, next_pc);
 }

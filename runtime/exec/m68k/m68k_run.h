@@ -10,11 +10,11 @@ enum class InterpLoop { STEP, CALL, IRQ, RAM, UNTIL };
 // is used only while the words at its address are still the words it was
 // decoded from, so code written to RAM is decoded afresh; decoding depends on
 // nothing but those words, so a hit gives exactly what decoding would.
-struct InterpDecodeCacheEntry {
-  InterpInsn insn;
+struct alignas(64) InterpDecodeCacheEntry {
+  InterpInsn insn;  // word_count 0: empty
   int32_t cycles;
-  bool valid;
 };
+static_assert(sizeof(InterpDecodeCacheEntry) == 64, "one cache line per entry");
 constexpr uint32_t INTERP_DECODE_CACHE_SIZE = 4096;
 
 // Runs in progress. Only the outermost run uses the cache: a nested run (an
@@ -37,7 +37,7 @@ inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn*
   InterpDecodeCacheEntry* e = nullptr;
   if (interp_active_runs == 1) {
     e = &cache[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
-    if (e->valid && e->insn.address == pc) {
+    if (e->insn.address == pc && e->insn.word_count != 0) {
       int i = 0;
       while (i < e->insn.word_count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e->insn.words[i]) ++i;
       if (i == e->insn.word_count) {
@@ -50,10 +50,7 @@ inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn*
   interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, target);
   const int c = interp_cycles_inline(*target);
   *cycles = c < 0 ? 4 : c;
-  if (e != nullptr) {
-    e->cycles = *cycles;
-    e->valid = true;
-  }
+  if (e != nullptr) e->cycles = *cycles;
   return target;
 }
 
