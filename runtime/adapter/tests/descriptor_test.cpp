@@ -55,8 +55,11 @@ TEST_F(DescriptorTest, HookListSplitsIntoCheatAndWidescreenHooks) {
 // The forwarder runs the cheat first and returns the widescreen result.
 TEST_F(DescriptorTest, ForwarderReturnsTheWidescreenResult) {
   // Only the layout spawner replaces a routine; the cheats never do.
-  for (uint32_t a : HOOK_ADDRESSES)
-    if (a != 0x0113D8) EXPECT_EQ(adapter_address_hook(a), 0) << std::hex << a;
+  for (uint32_t a : HOOK_ADDRESSES) {
+    if (a != 0x0113D8) {
+      EXPECT_EQ(adapter_address_hook(a), 0) << std::hex << a;
+    }
+  }
 }
 
 }  // namespace

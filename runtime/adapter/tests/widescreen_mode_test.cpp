@@ -46,8 +46,8 @@ TEST_F(WidescreenModeTest, ModeNamesAcceptedAndRejected) {
     EXPECT_EQ(widescreen_set_mode(c.name), c.accepted);
     if (c.accepted) {
       EXPECT_EQ(g_widescreen.mode, c.mode);
-      if (c.mode == 2) EXPECT_DOUBLE_EQ(g_widescreen.ratio, c.ratio);
-      if (c.mode != 2) EXPECT_DOUBLE_EQ(g_widescreen.ratio, before);  // ratio kept by off/fit
+      // off and fit keep the ratio
+      EXPECT_DOUBLE_EQ(g_widescreen.ratio, c.mode == 2 ? c.ratio : before);
       EXPECT_EQ(widescreen_get_mode().on, c.mode != 0 ? 1 : 0);
     } else {
       EXPECT_EQ(g_widescreen.mode, 2u);
@@ -75,7 +75,7 @@ TEST_F(WidescreenModeTest, WidthTable) {
       {"fit", 1920, 0, 320},    // zero height: the base width
       {"fit", 0, 1080, 320},
       {"fit", -5, 100, 320},
-      {"2147483647:480", 0, 0, 2147483646},  // huge ratio is capped, never overflows
+      {"2147483647:480", 0, 0, 1002159035},  // 224 x the largest ratio
       {"fit", 2147483647, 1, 2147483646},
   };
   for (const Case& c : cases) {
@@ -85,6 +85,12 @@ TEST_F(WidescreenModeTest, WidthTable) {
     EXPECT_EQ(widescreen_width(c.w, c.h, 320, 224), c.expected);
     EXPECT_EQ(g_widescreen.last_width, c.expected == 0 ? 320 : c.expected);
   }
+}
+
+TEST_F(WidescreenModeTest, HugeWidthIsCappedNotOverflowed) {
+  ASSERT_EQ(widescreen_set_mode("2147483647:480"), 1);
+  EXPECT_EQ(widescreen_width(0, 0, 320, 480), 2147483646);  // 2,147,483,647.0 before the cap
+  EXPECT_EQ(widescreen_width(0, 0, 320, 479), 2143009723);
 }
 
 TEST_F(WidescreenModeTest, NegativeFrameHeightFallsToBaseWidth) {
