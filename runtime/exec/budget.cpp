@@ -15,8 +15,6 @@
 
 namespace {
 
-FILE* g_frame_log = nullptr;
-bool g_frame_log_tried = false;
 FILE* g_yield_log = nullptr;
 
 uint32_t ram_byte(uint32_t address) { return g_machine.m68k_ram[address & 0xFFFF]; }
@@ -162,17 +160,18 @@ void glue_end_tick() {
 }
 
 void exec_frame_log_step(uint64_t frame) {
-  if (!g_frame_log_tried) {
-    g_frame_log_tried = true;
+  ExecState& e = g_exec;
+  if (!e.frame_log_tried) {
+    e.frame_log_tried = 1;
     const char* path = std::getenv("GENESIS_FRAME_LOG");
-    if (path && *path) g_frame_log = std::fopen(path, "w");
+    if (path && *path) e.frame_log = std::fopen(path, "w");
   }
-  if (!g_frame_log || frame > 9999) return;
+  if (!e.frame_log || frame > 9999) return;
   uint32_t lng = (ram_word(0xFF0000) << 16) | ram_word(0xFF0002);
-  std::fprintf(g_frame_log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
+  std::fprintf(e.frame_log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
                frame, ram_byte(0xFF0000), ram_byte(0xFF0000), ram_word(0xFFF628), ram_word(0xFFF700),
                ram_word(0xFFF680), lng, ram_byte(0xFF0000), ram_byte(0xFF0001));
-  std::fflush(g_frame_log);
+  std::fflush(e.frame_log);
 }
 
 void glue_frame_log(uint64_t frame) { exec_frame_log_step(frame); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "dispatch.h"
 #include "glue.h"
@@ -94,6 +95,10 @@ struct ExecState {
   // Environment switches read once per run (-1: not read yet).
   int32_t force_interp_cached = -1;
   int32_t interleave_cached = -1;
+
+  // The frame log (GENESIS_FRAME_LOG), opened at the first frame end.
+  FILE* frame_log;
+  uint32_t frame_log_tried;
 };
 
 extern ExecState g_exec;

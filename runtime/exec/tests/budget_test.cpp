@@ -198,3 +198,26 @@ TEST_F(BudgetTest, WatchdogLimitItselfDoesNotFire) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BudgetTest, FrameLogWritesOneLinePerFrame) {
+  std::string path = testing::TempDir() + "/frame.log";
+  setenv("GENESIS_FRAME_LOG", path.c_str(), 1);
+  put_ram32(0xFF0000, 0x0A0B0C0D);
+  put_ram16(0xFFF628, 0x1234);
+  put_ram16(0xFFF700, 0x5678);
+  put_ram16(0xFFF680, 0x9ABC);
+  glue_end_frame();
+  glue_end_frame();
+  unsetenv("GENESIS_FRAME_LOG");
+  exec_reset_state();  // closes the log
+  FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[128];
+  ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "F000 mode=0A vbl=0A cnt=1234 scrl=5678 plc=9ABC fcnt=0A0B0C0D obj0=0A/0B\n");
+  ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+  EXPECT_EQ(std::string(line).substr(0, 5), "F001 ");
+  std::fclose(f);
+}
+}  // namespace
