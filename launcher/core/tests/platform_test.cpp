@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform.h"
+
+TEST(PlatformFit, FirstWindowSizeFollowsTheDesktop) {
+    struct Case {
+        int bw, bh;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1024, 700, 820, 636},    // scaled down, then widened to the minimum width it has room for
+        {800, 600, 670, 536},     // no room for the minimum size
+        {1920, 1080, 1100, 880},  // fits unchanged
+        {0, 0, 1100, 880},        // no bounds known
+        {60, 60, 1100, 880},      // no usable area
+    };
+    for (const Case& c : cases) {
+        PlatformFit f = platform_first_size(1100, 880, c.bw, c.bh);
+        EXPECT_EQ(f.width, c.w) << c.bw << "x" << c.bh;
+        EXPECT_EQ(f.height, c.h) << c.bw << "x" << c.bh;
+    }
+    PlatformFit f = platform_first_size(0, 880, 1024, 700);
+    EXPECT_EQ(f.width, 0);
+}
+
+TEST(PlatformTextures, ColourKeyTolerance) {
+    // Key (10,20,30) from the top-left pixel; tolerance 0 clears exact matches only.
+    std::vector<uint8_t> px = {10, 20, 30, 255, 10, 20, 31, 255, 10, 20, 30, 200, 50, 50, 50, 255};
+    std::vector<uint8_t> exact = px;
+    apply_colour_key(exact.data(), 4, 1, 0);
+    EXPECT_EQ(exact[3], 0);
+    EXPECT_EQ(exact[7], 255);
+    EXPECT_EQ(exact[11], 0);
+    EXPECT_EQ(exact[15], 255);
+    std::vector<uint8_t> loose = px;
+    apply_colour_key(loose.data(), 4, 1, 24);
+    EXPECT_EQ(loose[7], 0);
+    EXPECT_EQ(loose[15], 255);   // 20+ away in a channel stays
+}
+
+TEST(PlatformTextures, MissingImageGivesEmptyTexture) {
+    int w = 7, h = 7;
+    EXPECT_EQ(load_image_rgba("/nonexistent.tga", &w, &h), nullptr);
+    EXPECT_EQ(load_image_rgba("", &w, &h), nullptr);
+    TextureInfo t = load_texture("/nonexistent.tga");
+    EXPECT_EQ(t.name, 0u);
+    EXPECT_EQ(t.width, 0);
+    uint32_t none = 0;
+    delete_texture(&none);   // nothing to delete, no GL call
+    delete_texture(static_cast<uint32_t*>(nullptr));
+}
