@@ -74,11 +74,19 @@ inline uint16_t vram_word(const VdpState* vdp, uint32_t a) {
 inline uint64_t tile_row(const VdpState* vdp, uint32_t a, bool hflip) {
   uint32_t w;
   std::memcpy(&w, vdp->vram + a, 4);
+#if defined(__SSE2__)
+  // Each byte twice, then per 16-bit lane: low byte = high nibble, high byte = low nibble.
+  const __m128i y = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(w)), _mm_cvtsi32_si128(int(w)));
+  const __m128i px = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(y, 4), _mm_set1_epi16(0x000F)),
+                                  _mm_and_si128(y, _mm_set1_epi16(0x0F00)));
+  const uint64_t v = uint64_t(_mm_cvtsi128_si64(px));
+#else
   uint64_t s = w;
   s = (s | (s << 16)) & 0x0000FFFF0000FFFFull;
   s = (s | (s << 8)) & 0x00FF00FF00FF00FFull;
-  const uint64_t px = ((s >> 4) & 0x000F000F000F000Full) | ((s & 0x000F000F000F000Full) << 8);
-  return hflip ? __builtin_bswap64(px) : px;
+  const uint64_t v = ((s >> 4) & 0x000F000F000F000Full) | ((s & 0x000F000F000F000Full) << 8);
+#endif
+  return hflip ? __builtin_bswap64(v) : v;
 }
 
 inline uint32_t pattern_address(uint16_t n, uint32_t py, uint32_t cell_h, uint32_t tile_bytes) {
@@ -229,6 +237,33 @@ inline void sprite_pixel(VdpState* vdp, SpriteLineBuffers& sb, const SpriteCell&
 }
 
 inline void sprite_cell8(VdpState* vdp, SpriteLineBuffers& sb, const SpriteCell& c, int p) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i px = _mm_cvtsi64_si128(int64_t(c.px));
+  const __m128i cur = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sb.pixel + p));
+  const __m128i free_px = _mm_cmpeq_epi8(cur, zero);
+  const __m128i transparent = _mm_cmpeq_epi8(px, zero);
+  // Low 8 lanes only: the upper half of both registers is zero.
+  if ((_mm_movemask_epi8(_mm_or_si128(transparent, free_px)) & 0xFF) != 0xFF) vdp->sprite_collision = 1;
+  __m128i draw = _mm_andnot_si128(transparent, free_px);
+  if (c.operators) {
+    // Colours 14 and 15 of palette 3 are intensity operators, not pixels.
+    const __m128i is14 = _mm_and_si128(draw, _mm_cmpeq_epi8(px, _mm_set1_epi8(14)));
+    const __m128i is15 = _mm_and_si128(draw, _mm_cmpeq_epi8(px, _mm_set1_epi8(15)));
+    if (_mm_movemask_epi8(_mm_or_si128(is14, is15)) & 0xFF) {
+      const __m128i ops = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sb.ops + p));
+      const __m128i add = _mm_or_si128(_mm_and_si128(is14, _mm_set1_epi8(SPRITE_OP_HIGHLIGHT)),
+                                       _mm_and_si128(is15, _mm_set1_epi8(SPRITE_OP_SHADOW)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(sb.ops + p), _mm_or_si128(ops, add));
+      draw = _mm_andnot_si128(_mm_or_si128(is14, is15), draw);
+    }
+  }
+  if (_mm_movemask_epi8(draw) & 0xFF) {
+    const __m128i value = _mm_or_si128(px, _mm_set1_epi8(char(c.attr)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(sb.pixel + p),
+                     _mm_or_si128(_mm_andnot_si128(draw, cur), _mm_and_si128(draw, value)));
+  }
+#else
   const uint64_t nz = colour_mask(c.px);
   const uint64_t cur = load8(sb.pixel + p);
   const uint64_t occ = colour_mask(cur);
@@ -244,6 +279,7 @@ inline void sprite_cell8(VdpState* vdp, SpriteLineBuffers& sb, const SpriteCell&
     draw &= ~ge14;
   }
   if (draw) store8(sb.pixel + p, select(cur, c.px | (uint64_t(c.attr) * ONES), draw));
+#endif
 }
 
 }  // namespace
