@@ -348,7 +348,9 @@ void classify_tiles_and_columns(const VdpState& v) {
       s.island[p] = 1;
       s.island_width[p] = 8 * (cols - best_run);
       int start = 8 * ((best_start + best_run) % cols);
-      s.island_start[p] = (s.island_width[p] / 2 + start) % (8 * cols) < 4 * cols ? start : start - 8 * cols;
+      // Place the island where its middle lies nearest plane x 0: one that
+      // wraps past the plane's end starts left of 0.
+      s.island_start[p] = s.island_width[p] / 2 + start < 4 * cols ? start : start - 8 * cols;
     } else {
       s.island[p] = 0;
       s.island_start[p] = 0;
