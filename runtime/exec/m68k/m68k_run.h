@@ -31,27 +31,34 @@ struct InterpRunScope {
 };
 
 template <class Env>
-inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn* scratch, int* cycles) {
-  static InterpDecodeCacheEntry cache[INTERP_DECODE_CACHE_SIZE];
-  InterpInsn* target = scratch;
-  InterpDecodeCacheEntry* e = nullptr;
-  if (interp_active_runs == 1) {
-    e = &cache[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
-    if (e->insn.address == pc && e->insn.word_count != 0) {
-      int i = 0;
-      while (i < e->insn.word_count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e->insn.words[i]) ++i;
-      if (i == e->insn.word_count) {
-        *cycles = e->cycles;
-        return &e->insn;
-      }
-    }
-    target = &e->insn;
-  }
+inline InterpDecodeCacheEntry interp_decode_cache[INTERP_DECODE_CACHE_SIZE];
+
+// Decodes into `target` (a cache entry's record, or the caller's scratch).
+template <class Env>
+[[gnu::noinline]] const InterpInsn* interp_decode_fill(Env& env, uint32_t pc, InterpInsn* target,
+                                                       int32_t* entry_cycles, int* cycles) {
   interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, target);
   const int c = interp_cycles_inline(*target);
   *cycles = c < 0 ? 4 : c;
-  if (e != nullptr) e->cycles = *cycles;
+  if (entry_cycles != nullptr) *entry_cycles = *cycles;
   return target;
+}
+
+template <class Env>
+[[gnu::always_inline]] inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn* scratch,
+                                                                     int* cycles) {
+  if (interp_active_runs != 1) return interp_decode_fill(env, pc, scratch, nullptr, cycles);
+  InterpDecodeCacheEntry& e = interp_decode_cache<Env>[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
+  const int count = e.insn.word_count;
+  if (e.insn.address == pc && count != 0 && env.fetch16(pc) == e.insn.words[0]) {
+    int i = 1;
+    while (i < count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i]) ++i;
+    if (i == count) {
+      *cycles = e.cycles;
+      return &e.insn;
+    }
+  }
+  return interp_decode_fill(env, pc, &e.insn, &e.cycles, cycles);
 }
 
 // One run of the given loop kind from cpu.pc. `stop_address` is used by
