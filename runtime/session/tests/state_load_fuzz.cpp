@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char tmpl[] = "/tmp/vxm_state_fuzz_XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir) abort();
-    // The loaders report every refusal on stderr; keep the fuzzer's output readable.
+    // The loaders report every refusal on stderr, thousands a second; a finding
+    // shows as the exit status and the crash file the fuzzer writes.
     if (!freopen("/dev/null", "w", stderr)) abort();
     return state_check_boot(VXM_STATE_SMOKE_CART, std::string(dir) + "/");
   }();
