@@ -28,6 +28,15 @@ inline void tr_set_w(uint32_t& reg, uint32_t value) { reg = (reg & 0xFFFF0000u) 
 inline uint32_t tr_sx8(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))); }
 inline uint32_t tr_sx16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
 
+// d8(An,Xn) / d8(PC,Xn): base plus the brief extension word's index
+// register (word sign-extended, or long) and its signed 8-bit displacement.
+inline uint32_t tr_indexed(uint32_t base, uint16_t extension) {
+  int reg = (extension >> 12) & 7;
+  uint32_t x = (extension & 0x8000) ? g_machine.cpu.a[reg] : g_machine.cpu.d[reg];
+  if (!(extension & 0x0800)) x = tr_sx16(x);
+  return base + x + tr_sx8(extension);
+}
+
 // ---- Cycle accounting ------------------------------------------------------
 // Every translated instruction ends with tr_charge(its cycles): one more
 // instruction, its cycles on the slice and the frame, and the cycle check once
@@ -48,6 +57,68 @@ enum Ea : uint8_t {
   EA_ABSW, EA_ABSL, EA_PCD16, EA_PCD8X, EA_IMM
 };
 enum Size : uint8_t { SZ_B = 1, SZ_W = 2, SZ_L = 4 };
+
+// (An)+ and -(An). A byte through A7 moves it by 2, keeping the stack
+// word-aligned.
+inline uint32_t tr_postinc(int n, Size s) {
+  uint32_t a = g_machine.cpu.a[n];
+  g_machine.cpu.a[n] += (n == 7 && s == SZ_B) ? 2u : static_cast<uint32_t>(s);
+  return a;
+}
+inline uint32_t tr_predec(int n, Size s) {
+  g_machine.cpu.a[n] -= (n == 7 && s == SZ_B) ? 2u : static_cast<uint32_t>(s);
+  return g_machine.cpu.a[n];
+}
+
+// MOVEM. Registers are numbered D0-D7 = 0-7, A0-A7 = 8-15.
+// To memory with a control mode: mask bit i = register i, stored upwards.
+inline void tr_movem_store(uint16_t mask, uint32_t address, Size s) {
+  for (int i = 0; i < 16; ++i) {
+    if (!(mask & (1u << i))) continue;
+    uint32_t v = i < 8 ? g_machine.cpu.d[i] : g_machine.cpu.a[i - 8];
+    if (s == SZ_L) {
+      glue_write32(address, v);
+    } else {
+      glue_write16(address, v);
+    }
+    address += s;
+  }
+}
+// To -(An): the mask is reversed (bit 0 = A7 ... bit 15 = D0) and registers
+// are stored downwards from A7 to D0; An itself is stored as it was before
+// the instruction. An ends at the last address written.
+inline void tr_movem_store_predec(uint16_t mask, int an, Size s) {
+  uint32_t initial = g_machine.cpu.a[an];
+  uint32_t address = initial;
+  for (int i = 0; i < 16; ++i) {
+    if (!(mask & (1u << i))) continue;
+    int reg = 15 - i;
+    uint32_t v = reg < 8 ? g_machine.cpu.d[reg] : (reg - 8 == an ? initial : g_machine.cpu.a[reg - 8]);
+    address -= s;
+    if (s == SZ_L) {
+      glue_write32(address, v);
+    } else {
+      glue_write16(address, v);
+    }
+  }
+  g_machine.cpu.a[an] = address;
+}
+// From memory (control mode or (An)+): words are sign-extended into the
+// whole register. Returns the address after the last register, which an
+// (An)+ form writes back to An.
+inline uint32_t tr_movem_load(uint16_t mask, uint32_t address, Size s) {
+  for (int i = 0; i < 16; ++i) {
+    if (!(mask & (1u << i))) continue;
+    uint32_t v = s == SZ_L ? glue_read32(address) : tr_sx16(glue_read16(address));
+    if (i < 8) {
+      g_machine.cpu.d[i] = v;
+    } else {
+      g_machine.cpu.a[i - 8] = v;
+    }
+    address += s;
+  }
+  return address;
+}
 
 constexpr uint32_t tr_ea_cycles(Ea ea, Size size) {
   constexpr uint8_t word[] = {0, 0, 4, 4, 6, 8, 10, 8, 12, 8, 10, 4};
