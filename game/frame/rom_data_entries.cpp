@@ -1,0 +1,20 @@
+// Dispatch entries at addresses where the cartridge holds data, not code.
+// Nothing in the game reaches them; they are kept so the table has every
+// entry. Those whose bytes meet a line-F word stop with the illegal
+// instruction report at that word; the others return.
+#include "frame_common.h"
+
+VXM_ROUTINE(0x003588, rom_data_003588) { TR_ILLEGAL(0x00359A, 0xFFFF); }
+VXM_ROUTINE(0x0050BA, rom_data_0050ba) { TR_ILLEGAL(0x0050BA, 0xF600); }
+VXM_ROUTINE(0x0068BA, rom_data_0068ba) { TR_ILLEGAL(0x0068BA, 0xFFD2); }
+VXM_ROUTINE(0x007986, rom_data_007986) { TR_ILLEGAL(0x007986, 0xFFFC); }
+VXM_ROUTINE(0x00808C, rom_data_00808c) { TR_ILLEGAL(0x0080C4, 0xF680); }
+VXM_ROUTINE(0x008C06, rom_data_008c06) { TR_RTS(); }
+VXM_ROUTINE(0x008CAA, rom_data_008caa) { TR_RTS(); }
+VXM_ROUTINE(0x0098F2, rom_data_0098f2) { TR_RTS(); }
+VXM_ROUTINE(0x00ACF2, rom_data_00acf2) { TR_ILLEGAL(0x00ACF2, 0xFFFF); }
+VXM_ROUTINE(0x00AE84, rom_data_00ae84) { TR_RTS(); }
+VXM_ROUTINE(0x00B07A, rom_data_00b07a) { TR_RTS(); }
+VXM_ROUTINE(0x00B332, rom_data_00b332) { TR_RTS(); }
+VXM_ROUTINE(0x00C0FA, rom_data_00c0fa) { TR_ILLEGAL(0x00C206, 0xFFFF); }
+VXM_ROUTINE(0x00E30E, rom_data_00e30e) { TR_ILLEGAL(0x00E30E, 0xF5EC); }

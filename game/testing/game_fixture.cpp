@@ -1,0 +1,325 @@
+#include "game_fixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "runtime/exec/translated.h"
+#include "runtime/hardware/bus.h"
+
+// ---- Bus double ---------------------------------------------------------------
+struct BusIo {
+  FakeDevices dev;
+};
+
+namespace {
+BusIo g_fake_bus{};
+
+FakeDevices& dev() { return g_fake_bus.dev; }
+
+bool is_rom(uint32_t a) { return a < ROM_IMAGE_SIZE; }
+bool is_ram(uint32_t a) { return a >= 0xFF0000; }
+bool is_z80(uint32_t a) { return (a & 0xFFE000) == 0xA00000; }
+
+int io_port_of(uint32_t a) {
+  // Data ports $A10003/5/7, control ports $A10009/B/D.
+  switch (a) {
+    case 0xA10003: case 0xA10009: return 0;
+    case 0xA10005: case 0xA1000B: return 1;
+    case 0xA10007: case 0xA1000D: return 2;
+    default: return -1;
+  }
+}
+
+uint8_t device_read8(uint32_t a) {
+  FakeDevices& d = dev();
+  if (is_z80(a)) return d.z80_ram[a & 0x1FFF];
+  if (a == 0xA11100) {
+    uint8_t v = d.busreq_read_count < 8 ? static_cast<uint8_t>(d.busreq_reads[d.busreq_read_count]) : 0;
+    d.busreq_read_count += 1;
+    return v;
+  }
+  if (a == 0xA10003) return fake_pad_port(d.pad1_buttons, d.io_data_th[0] & 0x40);
+  if (a == 0xA10005 || a == 0xA10007) return 0x7F;
+  if (a >= 0xA10009 && a <= 0xA1000D && (a & 1)) return d.io_ctrl[io_port_of(a)];
+  if (a >= 0xA10008 && a <= 0xA1000C) return 0;  // even halves of the control words
+  if ((a & 0xFFFFFE) == 0xC00004) {
+    uint16_t s = d.vdp_status;
+    if (d.vdp_busy_reads > 0) {
+      d.vdp_busy_reads -= 1;
+      s |= 2;
+    }
+    return (a & 1) ? static_cast<uint8_t>(s) : static_cast<uint8_t>(s >> 8);
+  }
+  return 0xFF;
+}
+
+void device_write8(uint32_t a, uint8_t v) {
+  FakeDevices& d = dev();
+  if (is_z80(a)) {
+    d.z80_ram[a & 0x1FFF] = v;
+    return;
+  }
+  int port = io_port_of(a);
+  if (port >= 0) {
+    if (a >= 0xA10009) d.io_ctrl[port] = v;
+    else d.io_data_th[port] = v;
+  }
+}
+
+void note(char op, uint32_t a, uint32_t v) { dev().log.push_back({op, a, v}); }
+}  // namespace
+
+BusIo* const g_bus = &g_fake_bus;
+
+FakeDevices& fake_devices() { return g_fake_bus.dev; }
+
+void fake_devices_reset() {
+  FakeDevices& d = dev();
+  std::memset(d.z80_ram, 0, sizeof d.z80_ram);
+  std::memset(d.busreq_reads, 0, sizeof d.busreq_reads);
+  d.busreq_read_count = 0;
+  d.vdp_status = 0x3400;
+  d.vdp_busy_reads = 0;
+  std::memset(d.io_ctrl, 0, sizeof d.io_ctrl);
+  std::memset(d.io_data_th, 0, sizeof d.io_data_th);
+  d.pad1_buttons = 0;
+  d.log.clear();
+}
+
+uint8_t fake_pad_port(uint16_t buttons, bool th_high) {
+  // 3-button protocol, 0 = pressed. TH high: C B Right Left Down Up;
+  // TH low: Start A 0 0 Down Up.
+  uint8_t pressed;
+  if (th_high) {
+    pressed = static_cast<uint8_t>(buttons & 0x3F);
+    return static_cast<uint8_t>(0x40 | (~pressed & 0x3F));
+  }
+  pressed = static_cast<uint8_t>(buttons & (PAD_UP | PAD_DOWN));
+  if (buttons & PAD_A) pressed |= 0x10;
+  if (buttons & PAD_START) pressed |= 0x20;
+  return static_cast<uint8_t>(~pressed & 0x33);
+}
+
+uint16_t bus_peek16(BusIo*, uint32_t a) {
+  a &= 0xFFFFFF;
+  if (is_rom(a)) return static_cast<uint16_t>((g_machine.rom_image[a] << 8) | g_machine.rom_image[a + 1]);
+  if (is_ram(a)) return static_cast<uint16_t>((ram8(a) << 8) | ram8(a + 1));
+  return 0;
+}
+uint8_t bus_peek8(BusIo*, uint32_t a) {
+  a &= 0xFFFFFF;
+  if (is_rom(a)) return g_machine.rom_image[a];
+  if (is_ram(a)) return ram8(a);
+  return 0;
+}
+uint16_t bus_read16(BusIo* b, uint32_t a) {
+  a &= 0xFFFFFF;
+  if (is_rom(a) || is_ram(a)) return bus_peek16(b, a);
+  uint16_t v;
+  if ((a & 0xFFFFFE) == 0xC00004) {
+    v = static_cast<uint16_t>((device_read8(a & ~1u) << 8) | device_read8(a | 1u));
+  } else if (a == 0xA11100) {
+    v = static_cast<uint16_t>(device_read8(a) << 8);
+  } else if (is_z80(a)) {
+    uint8_t z = device_read8(a);
+    v = static_cast<uint16_t>((z << 8) | z);
+  } else {
+    v = static_cast<uint16_t>((device_read8(a) << 8) | device_read8(a + 1));
+  }
+  note('r', a, v);
+  return v;
+}
+uint8_t bus_read8(BusIo*, uint32_t a) {
+  a &= 0xFFFFFF;
+  if (is_rom(a) || is_ram(a)) return bus_peek8(nullptr, a);
+  uint8_t v = device_read8(a);
+  note('b', a, v);
+  return v;
+}
+void bus_write16(BusIo*, uint32_t a, uint16_t v) {
+  a &= 0xFFFFFF;
+  if (is_ram(a)) {
+    ram_w16(a, v);
+    return;
+  }
+  if (is_rom(a)) return;
+  note('W', a, v);
+  if (is_z80(a)) {
+    device_write8(a, static_cast<uint8_t>(v >> 8));
+    return;
+  }
+  device_write8(a, static_cast<uint8_t>(v >> 8));
+  device_write8(a + 1, static_cast<uint8_t>(v));
+}
+void bus_write8(BusIo*, uint32_t a, uint8_t v) {
+  a &= 0xFFFFFF;
+  if (is_ram(a)) {
+    ram_w8(a, v);
+    return;
+  }
+  if (is_rom(a)) return;
+  note('B', a, v);
+  device_write8(a, v);
+}
+
+// ---- RAM and ROM helpers ----------------------------------------------------------
+uint8_t ram8(uint32_t a) { return g_machine.m68k_ram[a & 0xFFFF]; }
+uint16_t ram16(uint32_t a) { return static_cast<uint16_t>((ram8(a) << 8) | ram8(a + 1)); }
+uint32_t ram32(uint32_t a) { return (static_cast<uint32_t>(ram16(a)) << 16) | ram16(a + 2); }
+void ram_w8(uint32_t a, uint32_t v) { g_machine.m68k_ram[a & 0xFFFF] = static_cast<uint8_t>(v); }
+void ram_w16(uint32_t a, uint32_t v) {
+  ram_w8(a, v >> 8);
+  ram_w8(a + 1, v);
+}
+void ram_w32(uint32_t a, uint32_t v) {
+  ram_w16(a, v >> 16);
+  ram_w16(a + 2, v);
+}
+void rom_w8(uint32_t a, uint32_t v) { g_machine.rom_image[a % ROM_IMAGE_SIZE] = static_cast<uint8_t>(v); }
+void rom_w16(uint32_t a, uint32_t v) {
+  rom_w8(a, v >> 8);
+  rom_w8(a + 1, v);
+}
+void rom_w32(uint32_t a, uint32_t v) {
+  rom_w16(a, v >> 16);
+  rom_w16(a + 2, v);
+}
+void rom_bytes(uint32_t a, const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) rom_w8(a + static_cast<uint32_t>(i), bytes[i]);
+}
+bool rom_load_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t n = std::min(data.size(), static_cast<size_t>(ROM_IMAGE_SIZE));
+  std::memcpy(g_machine.rom_image, data.data(), n);
+  return true;
+}
+
+RamSnapshot ram_snapshot() {
+  return RamSnapshot{std::vector<uint8_t>(g_machine.m68k_ram, g_machine.m68k_ram + WORK_RAM_SIZE)};
+}
+std::vector<uint32_t> ram_changes(const RamSnapshot& before) {
+  std::vector<uint32_t> out;
+  for (uint32_t i = 0; i < WORK_RAM_SIZE; ++i)
+    if (g_machine.m68k_ram[i] != before.bytes[i]) out.push_back(0xFF0000 + i);
+  return out;
+}
+std::vector<uint32_t> ram_changes_outside(const RamSnapshot& before,
+                                          std::initializer_list<std::pair<uint32_t, uint32_t>> allowed) {
+  std::vector<uint32_t> out;
+  for (uint32_t a : ram_changes(before)) {
+    bool ok = false;
+    for (const auto& r : allowed) ok = ok || ((a & 0xFFFFFF) >= (r.first & 0xFFFFFF) && (a & 0xFFFFFF) <= (r.second & 0xFFFFFF));
+    if (!ok) out.push_back(a);
+  }
+  return out;
+}
+
+// ---- Stand-ins ------------------------------------------------------------------------
+namespace {
+struct StubSlot {
+  uint32_t address = 0;
+  std::function<void()> effect;
+};
+StubSlot g_slots[STUB_POOL_SIZE];
+int g_slot_count = 0;
+std::vector<StubCall> g_calls;
+
+template <int N>
+void stub_fn() {
+  CpuBlock& c = g_machine.cpu;
+  uint32_t ret = glue_peek32(c.a[7]);
+  g_calls.push_back({g_slots[N].address, c.a[7], ret, c});
+  if (g_slots[N].effect) g_slots[N].effect();
+  tr_rts();  // the call site pops the return address
+}
+
+template <int... I>
+constexpr std::array<NativeFn, sizeof...(I)> make_pool(std::integer_sequence<int, I...>) {
+  return {&stub_fn<I>...};
+}
+const auto g_pool = make_pool(std::make_integer_sequence<int, STUB_POOL_SIZE>{});
+}  // namespace
+
+void GameTest::SetUp() {
+  exec_reset_state();
+  fake_devices_reset();
+  descriptor_ = GameDescriptor{};
+  descriptor_.title = "Fixture";
+  descriptor_.short_name = "FIX";
+  exec_set_game_descriptor(&descriptor_);
+  dispatch_set_table(nullptr, 0);
+  glue_set_chip_ops(ExecChipOps{});
+  // The floor stays off: a callee missing from the table is a fault of the test.
+  unsetenv("GENESIS_FLOOR");
+  unsetenv("GENESIS_STRICT_JSR_STACK");
+  for (StubSlot& s : g_slots) s = StubSlot{};
+  g_slot_count = 0;
+  g_calls.clear();
+  table_.clear();
+  g_machine.cpu.sr = 0x2700;
+  g_machine.cpu.a[7] = 0xFFFFFE00;
+}
+
+void GameTest::TearDown() {
+  exec_set_game_descriptor(nullptr);
+  dispatch_set_table(nullptr, 0);
+}
+
+void GameTest::routines(std::initializer_list<DispatchEntry> list) {
+  for (const DispatchEntry& e : list) table_.push_back(e);
+}
+
+void GameTest::stub(uint32_t address, std::function<void()> effect) {
+  ASSERT_LT(g_slot_count, STUB_POOL_SIZE) << "stand-in pool exhausted";
+  g_slots[g_slot_count].address = address;
+  g_slots[g_slot_count].effect = std::move(effect);
+  table_.push_back({address, g_pool[static_cast<size_t>(g_slot_count)]});
+  g_slot_count += 1;
+}
+
+void GameTest::install() {
+  std::sort(table_.begin(), table_.end(),
+            [](const DispatchEntry& a, const DispatchEntry& b) { return a.address < b.address; });
+  dispatch_set_table(table_.data(), table_.size());
+}
+
+void GameTest::call(uint32_t address, uint32_t stack) {
+  g_machine.cpu.a[7] = stack;
+  const uint32_t caller = 0x000100;
+  uint32_t pre = g_machine.cpu.a[7];
+  glue_push32(caller + 6);
+  int32_t saved = g_exec.tail_stack_delta;
+  g_exec.tail_stack_delta = 0;
+  uint32_t slot = g_machine.cpu.a[7];
+  dispatch_address(address);
+  g_exec.tail_stack_delta = saved;
+  EXPECT_EQ(exec_unwind(), 0) << "no unwind left over";
+  exec_unwind() = 0;
+  EXPECT_EQ(g_machine.cpu.a[7], slot) << "the routine's own pushes and pops balance";
+  if (g_machine.cpu.a[7] == slot) g_machine.cpu.a[7] = pre;
+}
+
+void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr, uint32_t stack) {
+  g_machine.cpu.a[7] = stack;
+  glue_push32(return_pc);
+  g_machine.cpu.a[7] -= 2;
+  glue_write16(g_machine.cpu.a[7], sr);
+  dispatch_address(address);
+  EXPECT_EQ(exec_unwind(), 1) << "the handler ends with a return from exception";
+  exec_unwind() = 0;
+}
+
+const std::vector<StubCall>& GameTest::calls() const { return g_calls; }
+std::vector<uint32_t> GameTest::call_addresses() const {
+  std::vector<uint32_t> out;
+  for (const StubCall& c : g_calls) out.push_back(c.address);
+  return out;
+}
+void GameTest::clear_calls() { g_calls.clear(); }

@@ -1,0 +1,124 @@
+// Test fixture for translated game routines: a synthetic cartridge in the
+// machine's ROM image, a bus double that plays the console's devices closely
+// enough for game code (VDP ports, pads, Z80 bus and RAM, PSG) and logs every
+// device access in order, recording stand-ins for callees, and helpers to
+// call a routine as a JSR or an interrupt would and to diff work RAM.
+//
+//   class MyTest : public GameTest {};
+//   TEST_F(MyTest, X) {
+//     routines({{0x000BAC, util_next_random}});
+//     stub(0x001708);                       // records, then returns
+//     stub(0x02F37C, [] { ram_w16(0xFFB16E, 1); });
+//     install();
+//     call(0x000BAC);
+//   }
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/adapter/game_descriptor.h"
+#include "runtime/exec/dispatch.h"
+#include "runtime/exec/exec_state.h"
+#include "runtime/exec/glue.h"
+#include "runtime/exec/machine.h"
+
+// ---- Bus double -------------------------------------------------------------
+// One device access as the bus saw it. RAM and ROM accesses are not logged.
+struct DevAccess {
+  char op;  // 'r' read16, 'b' read8, 'W' write16, 'B' write8
+  uint32_t address;
+  uint32_t value;
+  bool operator==(const DevAccess&) const = default;
+};
+
+struct FakeDevices {
+  uint8_t z80_ram[0x2000];
+  uint16_t busreq_reads[8];   // answers of successive $A11100 reads, then 0 (granted)
+  int busreq_read_count;
+  uint16_t vdp_status;        // control-port read answer (bit 1 DMA busy)
+  int vdp_busy_reads;         // this many status reads answer with bit 1 set first
+  uint8_t io_ctrl[3];         // $A10009, $A1000B, $A1000D
+  uint8_t io_data_th[3];      // TH output level last written to each data port
+  uint16_t pad1_buttons;      // PAD_* bits held on controller 1
+  std::vector<DevAccess> log;
+};
+FakeDevices& fake_devices();
+void fake_devices_reset();
+
+// The value controller 1's data port reads with the given TH level.
+uint8_t fake_pad_port(uint16_t buttons, bool th_high);
+
+// ---- Work RAM and ROM helpers -------------------------------------------------
+uint8_t ram8(uint32_t address);
+uint16_t ram16(uint32_t address);
+uint32_t ram32(uint32_t address);
+void ram_w8(uint32_t address, uint32_t v);
+void ram_w16(uint32_t address, uint32_t v);
+void ram_w32(uint32_t address, uint32_t v);
+void rom_w8(uint32_t address, uint32_t v);
+void rom_w16(uint32_t address, uint32_t v);
+void rom_w32(uint32_t address, uint32_t v);
+void rom_bytes(uint32_t address, const std::vector<uint8_t>& bytes);
+// Copies an assembled flat binary (origin 0) into the ROM image; false if
+// the file cannot be read.
+bool rom_load_file(const std::string& path);
+
+struct RamSnapshot {
+  std::vector<uint8_t> bytes;
+};
+RamSnapshot ram_snapshot();
+// Addresses ($FFxxxx) whose byte differs from the snapshot.
+std::vector<uint32_t> ram_changes(const RamSnapshot& before);
+// Changed addresses that fall outside every [first, last] range given.
+std::vector<uint32_t> ram_changes_outside(const RamSnapshot& before,
+                                          std::initializer_list<std::pair<uint32_t, uint32_t>> allowed);
+
+// ---- Stand-ins ------------------------------------------------------------------
+// What a stand-in saw when it was called.
+struct StubCall {
+  uint32_t address;
+  uint32_t a7;          // at entry: the return address is at A7
+  uint32_t return_pc;   // the long at A7
+  CpuBlock cpu;         // registers at entry
+};
+
+// ---- Fixture ---------------------------------------------------------------------
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Routines under test, by address (their real functions).
+  void routines(std::initializer_list<DispatchEntry> list);
+  // A recording stand-in at the address; the effect runs before it returns.
+  void stub(uint32_t address, std::function<void()> effect = nullptr);
+  // Sorts and installs the table of routines and stand-ins.
+  void install();
+
+  // Runs the routine as a JSR from $000100 would, with A7 = stack.
+  void call(uint32_t address, uint32_t stack = 0xFFFFFE00);
+  // Runs an exception handler: pushes PC and SR as the 68000 would and
+  // dispatches the address; the handler's RTE ends the dispatch.
+  void call_exception(uint32_t address, uint32_t return_pc = 0x0003D0, uint16_t sr = 0x2000,
+                      uint32_t stack = 0xFFFFFE00);
+
+  // Stand-in calls seen, in order, and just their addresses.
+  const std::vector<StubCall>& calls() const;
+  std::vector<uint32_t> call_addresses() const;
+  void clear_calls();
+  // Device log (VDP, I/O, Z80, PSG), cleared with clear_log.
+  std::vector<DevAccess>& log() { return fake_devices().log; }
+  void clear_log() { fake_devices().log.clear(); }
+
+  CpuBlock& cpu() { return g_machine.cpu; }
+  GameDescriptor descriptor_{};
+  std::vector<DispatchEntry> table_;
+};
+
+// Every stand-in a test may use is one of a fixed pool of functions; this is its size.
+constexpr int STUB_POOL_SIZE = 64;
