@@ -80,6 +80,8 @@ int interp_peek_byte(uint32_t address, void*) {
   return 0xFF;
 }
 
+void interp_runs_abandoned() { interp_active_runs = 0; }
+
 int interp_execute(const InterpInsn* record, uint32_t* next_pc) {
   GlueEnv env;
   return interp_execute_on(env, *record, next_pc);

@@ -89,6 +89,11 @@ int interp_run_irq(uint32_t handler_address);
 int interp_run_ram(uint32_t address, uint32_t* return_address);
 int interp_run_until(uint32_t start_address, uint32_t stop_address);
 
+// A fiber restart abandons any run that was waiting at a yield on the game
+// fiber; the execution core calls this then so that the next run may use the
+// decoded-instruction cache again.
+void interp_runs_abandoned();
+
 // Refusal report: address and opcode word of the refused instruction, or the
 // PC at which a limit or range test stopped a run.
 extern uint32_t interp_bad_pc;

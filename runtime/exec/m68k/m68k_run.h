@@ -20,7 +20,8 @@ constexpr uint32_t INTERP_DECODE_CACHE_SIZE = 4096;
 // Runs in progress. Only the outermost run uses the cache: a nested run (an
 // interrupt handler run while another waits at a yield) could otherwise
 // replace the entry the waiting run is executing from. A run abandoned by a
-// fiber restart leaves the count raised, which only costs the cache.
+// fiber restart leaves the count raised (only the cache is lost) until
+// interp_runs_abandoned.
 inline uint32_t interp_active_runs = 0;
 
 struct InterpRunScope {

@@ -318,6 +318,23 @@ TEST_F(RunLoopTest, CodeThatRewritesItselfRunsWhatMemoryHoldsNow) {
   EXPECT_EQ(cpu.d[0], 99u);
 }
 
+TEST_F(RunLoopTest, NestedRunDecodesWithoutDisturbingTheWaitingRunsCache) {
+  // A run waits at a yield (simulated by the count); the handler run inside
+  // it must neither use nor fill the cache.
+  put(ROM, {0x7001, 0x4E73});  // MOVEQ #1,D0 ; RTE
+  ASSERT_EQ(interp_run_irq_on(env, ROM), INTERP_STATUS_OK);  // fills the cache
+  const InterpDecodeCacheEntry before = interp_decode_cache<InterpFlatEnv>[(ROM >> 1) % INTERP_DECODE_CACHE_SIZE];
+  put(ROM, {0x7002, 0x4E73});  // MOVEQ #2,D0 ; RTE
+  interp_active_runs = 1;
+  const int status = interp_run_irq_on(env, ROM);
+  interp_active_runs = 0;
+  ASSERT_EQ(status, INTERP_STATUS_OK);
+  EXPECT_EQ(cpu.d[0], 2u);
+  const InterpDecodeCacheEntry after = interp_decode_cache<InterpFlatEnv>[(ROM >> 1) % INTERP_DECODE_CACHE_SIZE];
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  EXPECT_EQ(after.insn.words[0], 0x7001);
+}
+
 // ---------------------------------------------------------------------------
 
 std::string read_all(FILE* f) {
