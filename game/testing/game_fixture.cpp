@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -75,6 +76,12 @@ void note(char op, uint32_t a, uint32_t v) { dev().log.push_back({op, a, v}); }
 }  // namespace
 
 BusIo* const g_bus = &g_fake_bus;
+
+void PrintTo(const DevAccess& a, std::ostream* os) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%c $%06X = $%X", a.op, a.address, a.value);
+  *os << text;
+}
 
 FakeDevices& fake_devices() { return g_fake_bus.dev; }
 

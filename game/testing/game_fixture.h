@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ struct DevAccess {
   uint32_t value;
   bool operator==(const DevAccess&) const = default;
 };
+void PrintTo(const DevAccess& a, std::ostream* os);
 
 struct FakeDevices {
   uint8_t z80_ram[0x2000];
