@@ -30,9 +30,10 @@ struct RunResult {
 };
 
 // Runs the demo under xvfb-run with the given script and extra arguments.
-RunResult run_demo(const std::string& script, const std::vector<std::string>& extra, const std::string& dir) {
+RunResult run_demo(const std::string& script, const std::vector<std::string>& extra, const std::string& dir,
+                   const std::string& env = "") {
     std::string out_file = dir + "/stdout.txt";
-    std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+    std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER " + env + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
                       "LSAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 "
                       "xvfb-run -a -s '-screen 0 1920x1080x24' '" VXM_LAUNCHER_DEMO "'";
     cmd += " --base-dir '" + dir + "'";
@@ -130,6 +131,36 @@ TEST_F(LauncherWindow, PlayWithVerifiedRomReturnsItsPath) {
     std::string line;
     std::getline(remembered, line);
     EXPECT_EQ(line, rom);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LauncherWindow, KeyCaptureStoresTheBindingAndBootMarksAreComplete) {
+    // Capture slot 0 (Up) of player 1, press Left: the binding store writes it at once.
+    RunResult r = run_demo("capbtn:0;wait:1;key:Left;wait:2;quit", {}, dir_, "ZEP_BOOT_TIMING=1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::string settings = read_file(dir_ + "/settings.ini");
+    EXPECT_NE(settings.find("key.Up = 80"), std::string::npos) << settings;   // SDL scancode of Left
+    std::string err = read_file(dir_ + "/stderr.txt");
+    const char* marks[] = {"kui:run_window:enter", "kui:platform_open:begin", "kui:platform_open:window+gl_ready",
+                           "kui:model+binds_ready", "kui:backend_run:begin", "kui:imgui_gl_ready",
+                           "kui:textures_loaded", "kui:fonts_built", "kui:first_swap", "kui:action_requested",
+                           "kui:input_closed", "kui:backend_closed", "kui:platform_closed"};
+    size_t at = 0;
+    for (const char* mark : marks) {
+        size_t found = err.find(std::string(mark) + "\n", at);
+        ASSERT_NE(found, std::string::npos) << mark << "\n" << err;
+        at = found;
+    }
+}
+
+TEST_F(LauncherWindow, SmokeFrameBudgetEndsWithQuit) {
+    RunResult r = run_demo("", {}, dir_, "ZEP_SMOKE_FRAMES=3");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1 "), std::string::npos) << r.out;
 }
 
 TEST(LauncherPickerSelfTest, RunsWithoutOpeningAWindow) {
