@@ -1,0 +1,176 @@
+// The vertical-blank routine: call order of the hardware and game phases,
+// hit-stop and overrun skipping, the pause, and the mode dispatch.
+#include <algorithm>
+
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+const std::vector<uint32_t> HARDWARE = {0x001728, 0x004BBE, 0x003148, 0x005F78, 0x002358, 0x001944,
+                                        0x001CFC, 0x003A08, 0x011A00, 0x001240, 0x00445C};
+const std::vector<uint32_t> GAME = {0x004924, 0x000536, 0x002BDC, 0x001F5C, 0x0132E8, 0x001AEC, 0x001D7A,
+                                    0x003BBE, 0x0068A6, 0x01173A, 0x0033A6, 0x003A70, 0x0045FA, 0x011858};
+
+std::vector<uint32_t> join(std::initializer_list<std::vector<uint32_t>> parts) {
+  std::vector<uint32_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+class VblankTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x0003D4, game_vblank_routine}});
+    stub(0x02251A);  // raster_frame_setup
+    for (uint32_t a : HARDWARE) stub(a);
+    for (uint32_t a : GAME) stub(a);
+    stub(0x0010A0);  // obj_pause_sprites
+    stub(0x005EF0);  // snd_request
+    stub(0x001116);  // pad_check_sequence
+    install();
+    rom_w32(0x00052E, 0x00000004);  // stage 2 blocks the pause
+    rom_w32(0x000532, 0x00000002);  // second long: stage index 1 blocked
+  }
+  void frame() {
+    for (int i = 0; i < 8; ++i) cpu().d[i] = 0xD0D0D000u + i;
+    for (int i = 0; i < 7; ++i) cpu().a[i] = 0xA0A0A000u + i;
+    clear_calls();
+    cpu().sr = 0x2600;  // as the level-6 entry leaves it
+    call_exception(0x0003D4, 0x0003D0, 0x2604, 0xFFFFFF00);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu().d[i], 0xD0D0D000u + i) << "D" << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(cpu().a[i], 0xA0A0A000u + i) << "A" << i;
+    EXPECT_EQ(cpu().a[7], 0xFFFFFF00u);
+    EXPECT_EQ(cpu().pc, 0x0003D0u);
+    EXPECT_EQ(cpu().sr, 0x2604) << "the frame's SR comes back from the stack";
+  }
+  void set_pausable() {
+    ram_w16(0xFFB002, 4);
+    ram_w16(0xFFB028, 3);
+    ram_w16(0xFFFB12, 0);
+  }
+};
+
+TEST_F(VblankTest, NormalFrameCallsEveryPhaseInOrder) {
+  frame();
+  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
+  EXPECT_EQ(ram8(0xFFB074), 0) << "vblank_busy cleared on the normal exit";
+  // Callees see the routine's own return addresses: the first hardware call
+  // returns to $000412.
+  EXPECT_EQ(calls()[1].return_pc, 0x000412u);
+  EXPECT_EQ(calls()[1].a7, 0xFFFFFF00u - 6 - 60 - 4);
+}
+
+TEST_F(VblankTest, UnmasksInterruptsBeforeTheGamePhase) {
+  frame();
+  for (const StubCall& c : calls()) {
+    bool game = std::find(GAME.begin(), GAME.end(), c.address) != GAME.end();
+    EXPECT_EQ(c.cpu.sr & 0x0700, game ? 0 : 0x0600) << std::hex << c.address;
+  }
+}
+
+TEST_F(VblankTest, HitStopAlternatesSkipAndRunEndingWithARun) {
+  ram_w16(0xFFB05C, 16);
+  std::string pattern;
+  for (int i = 0; i < 17; ++i) {
+    frame();
+    pattern += calls().size() == 1 ? 's' : 'r';
+  }
+  EXPECT_EQ(pattern, "srsrsrsrsrsrsrsrr");
+  EXPECT_EQ(ram16(0xFFB05C), 0);
+}
+
+TEST_F(VblankTest, OverrunMakesTheCountOddAndLeavesTheFlag) {
+  ram_w8(0xFFB074, 1);
+  ram_w16(0xFFB05C, 0);
+  frame();
+  EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x02251A});
+  EXPECT_EQ(ram16(0xFFB05C), 1);
+  EXPECT_EQ(ram8(0xFFB074), 1) << "the short exit never clears the interrupted frame's flag";
+  ram_w8(0xFFB074, 0);
+  frame();
+  EXPECT_EQ(calls().size(), 1 + HARDWARE.size() + GAME.size()) << "the frame after an overrun runs";
+}
+
+TEST_F(VblankTest, StartPausesAndResumesWithSounds) {
+  set_pausable();
+  ram_w8(0xFFB1AA, 5);
+  ram_w8(0xFFB071, 0x80);
+  frame();
+  EXPECT_EQ(ram8(0xFFB014), 0xFF);
+  EXPECT_EQ(ram8(0xFFB1AA), 0);
+  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x0010A0, 0x005EF0, 0x001116}}));
+  EXPECT_EQ(calls()[HARDWARE.size() + 2].cpu.d[7] & 0xFFFF, 0x04F0u);
+  EXPECT_EQ(ram8(0xFFB074), 0);
+
+  ram_w8(0xFFB071, 0);
+  frame();
+  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x001116}})) << "paused: only the sequence check";
+
+  ram_w8(0xFFB071, 0x80);
+  frame();
+  EXPECT_EQ(ram8(0xFFB014), 0x00);
+  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x005EF0}, GAME}));
+  EXPECT_EQ(calls()[HARDWARE.size() + 1].cpu.d[7] & 0xFFFF, 0x04F1u);
+}
+
+TEST_F(VblankTest, PauseRefusedOutsideItsConditions) {
+  struct Case { uint16_t mode, step, stage, player; } cases[] = {
+      {5, 3, 0, 0}, {0x0104, 3, 0, 0}, {4, 2, 0, 0}, {4, 3, 2, 0},
+      {4, 3, 0x21, 0},   // a high stage id: the second long, bit 1
+      {4, 3, 0, 0x24}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFB002, c.mode);
+    ram_w16(0xFFB028, c.step);
+    ram_w16(0xFFFB12, c.stage);
+    ram_w16(0xFFC002, c.player);
+    ram_w8(0xFFB014, 0);
+    ram_w8(0xFFB071, 0x80);
+    frame();
+    EXPECT_EQ(ram8(0xFFB014), 0) << c.mode << " " << c.step << " " << c.stage << " " << c.player;
+    EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
+  }
+  // Stage $22 takes the second long's bit 2, which is clear: allowed.
+  set_pausable();
+  ram_w16(0xFFFB12, 0x22);
+  ram_w16(0xFFC002, 0);
+  frame();
+  EXPECT_EQ(ram8(0xFFB014), 0xFF);
+}
+
+class ModeDispatchTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x000536, mode_dispatch}, {0x000BAC, util_next_random}});
+    for (uint32_t m = 0; m < 10; ++m) {
+      stub(0x000600 + 0x10 * m);
+      rom_w16(0x000550 + 2 * m, 0x00B0 + 0x10 * m);
+    }
+    install();
+  }
+};
+
+TEST_F(ModeDispatchTest, LowByteIndexesTheTableAndTheHandlerReturnsToTheCaller) {
+  struct Case { uint16_t mode; uint32_t handler; } cases[] = {{0, 0x000600}, {4, 0x000640}, {0x0104, 0x000640}, {9, 0x000690}};
+  for (const Case& c : cases) {
+    clear_calls();
+    ram_w16(0xFFB002, c.mode);
+    call(0x000536);
+    ASSERT_EQ(calls().size(), 1u);
+    EXPECT_EQ(calls()[0].address, c.handler);
+    EXPECT_EQ(calls()[0].return_pc, 0x000106u) << "a jump, not a call: the caller's return address";
+    EXPECT_EQ(cpu().d[0] & 0xFFFF, c.handler - 0x550);
+  }
+}
+
+TEST_F(ModeDispatchTest, CountsFramesWithWrapAndDrawsARandom) {
+  ram_w16(0xFFB000, 0xFFFF);
+  ram_w16(0xFFB05E, 0x1234);
+  call(0x000536);
+  EXPECT_EQ(ram16(0xFFB000), 0);
+  EXPECT_NE(ram16(0xFFB05E), 0x1234);
+}
+
+}  // namespace
