@@ -1,0 +1,105 @@
+// RAM resets and the menu set-up: exactly the documented ranges change, and
+// the objects and calls come out as the menu screen needs them.
+#include <cstring>
+
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+class RamResetsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x00092C, mode_menu_cursor_init}, {0x000A2C, mode_menu_cursor_place}, {0x000C66, util_clear_game_ram},
+              {0x000C74, util_clear_objects}, {0x000C84, util_reset_for_new_game}, {0x000C90, util_reset_score},
+              {0x001668, mode_menu_screen_setup}});
+    stub(0x001768);  // gfx_clear_vram
+    stub(0x011666);  // obj_clear_slot_a1
+    stub(0x002B68);  // scroll_set_geometry
+    stub(0x005FE4);  // decomp_to_vram
+    stub(0x0017FE);  // gfx_dma_clear_plane_a
+    stub(0x0051E4, [] { g_machine.cpu.d[0] = 0x12345678; });  // gfx_draw_text_plain, clobbering D0
+    install();
+    std::memset(g_machine.m68k_ram, 0xA5, WORK_RAM_SIZE);
+  }
+};
+
+TEST_F(RamResetsTest, ClearsTouchOnlyTheirRanges) {
+  struct Case { uint32_t entry; uint32_t first, last; } cases[] = {
+      {0x000C74, 0xFFC000, 0xFFDFFF}, {0x000C66, 0xFFB080, 0xFFB97F}};
+  for (const Case& c : cases) {
+    std::memset(g_machine.m68k_ram, 0xA5, WORK_RAM_SIZE);
+    RamSnapshot before = ram_snapshot();
+    call(c.entry);
+    for (uint32_t a = c.first; a <= c.last; a += 4) ASSERT_EQ(ram32(a), 0u) << std::hex << a;
+    for (uint32_t a = 0xFFC000; a <= 0xFFDFFF; a += 4) ASSERT_EQ(ram32(a), 0u) << "objects cleared too";
+    auto outside = ram_changes_outside(before, {{c.first, c.last}, {0xFFC000, 0xFFDFFF}, {0xFFFDF0, 0xFFFDFF}});
+    EXPECT_TRUE(outside.empty()) << std::hex << outside.front();
+    EXPECT_EQ(cpu().a[0], 0xFFFFE000u);
+    EXPECT_EQ(cpu().d[0] & 0xFFFF, 0xFFFFu);
+  }
+  EXPECT_EQ(ram32(0xFFB07C), 0xA5A5A5A5u) << "frame counter, mode and pads kept";
+  EXPECT_EQ(ram32(0xFFB980), 0xA5A5A5A5u) << "box lists kept";
+}
+
+TEST_F(RamResetsTest, ResetForNewGameClearsScoreAndSetsTheExtraLife) {
+  RamSnapshot before = ram_snapshot();
+  call(0x000C84);
+  EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x001768});
+  EXPECT_EQ(ram32(0xFFFB00), 0u);
+  EXPECT_EQ(ram32(0xFFFB04), 0u);
+  EXPECT_EQ(ram32(0xFFFB08), 0x00020000u);
+  EXPECT_EQ(ram8(0xFFFB0C), 0xA5) << "lives untouched";
+  EXPECT_EQ(cpu().a[0], 0xFFFFFB08u);
+  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB080, 0xFFDFFF}, {0xFFFB00, 0xFFFB0B}, {0xFFFDF0, 0xFFFDFF}}).empty());
+}
+
+TEST_F(RamResetsTest, CursorInitBuildsSlotTwoAndPlacesIt) {
+  rom_w16(0x000A3A, 0x0090);
+  rom_w16(0x000A3C, 0x00A0);
+  ram_w16(0xFFFB3A, 0x8B03);
+  ram_w16(0xFFB004, 7);
+  call(0x00092C);
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x8B03}}));
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].cpu.a[1], 0xFFFFC100u);
+  EXPECT_EQ(ram16(0xFFC100), 1);
+  EXPECT_EQ(ram16(0xFFC106), 0x50);
+  EXPECT_EQ(ram16(0xFFC10A), 0x90);
+  EXPECT_EQ(ram16(0xFFC116), 0x11);
+  EXPECT_EQ(ram8(0xFFC119), 0x80);
+  EXPECT_EQ(ram16(0xFFB010), 0);
+  EXPECT_EQ(ram16(0xFFB00E), 0x100);
+  EXPECT_EQ(ram16(0xFFB004), 8);
+  ram_w16(0xFFB010, 1);
+  call(0x000A2C);
+  EXPECT_EQ(ram16(0xFFC10A), 0xA0);
+  EXPECT_EQ(cpu().d[0] & 0xFFFF, 2u);
+}
+
+TEST_F(RamResetsTest, MenuScreenDrawsThreeTextsInOrderAndLeavesD0AtThree) {
+  rom_w16(0x001702, 0x0011);
+  rom_w16(0x001704, 0x0022);
+  rom_w16(0x001706, 0x0033);
+  call(0x001668);
+  std::vector<uint32_t> texts;
+  for (const StubCall& c : calls())
+    if (c.address == 0x0051E4) texts.push_back(c.cpu.d[7] & 0xFFFF);
+  EXPECT_EQ(texts, (std::vector<uint32_t>{0x11, 0x22, 0x33}));
+  EXPECT_EQ(cpu().d[0], 3u);
+  EXPECT_EQ(cpu().a[1], 0xFFFFC180u);
+  EXPECT_EQ(ram16(0xFFB018), 2);
+  EXPECT_EQ(ram16(0xFFB1D0), 1);
+  EXPECT_EQ(ram32(0xFFC1A2), 0x0002F6FAu);
+  EXPECT_EQ(ram16(0xFFC18A), 0xC0);
+  EXPECT_EQ(ram32(0xFFC11E), 0u);
+  const StubCall& decomp = calls()[1];
+  EXPECT_EQ(decomp.address, 0x005FE4u);
+  EXPECT_EQ(decomp.cpu.a[4], 0xE000u);
+  EXPECT_EQ(decomp.cpu.a[5], 0x053ACEu);
+  EXPECT_EQ(decomp.cpu.a[6], 0xFFFF0000u);
+  EXPECT_EQ(log().front(), (DevAccess{'W', 0xC00004, 0x8C81}));
+}
+
+}  // namespace
