@@ -374,26 +374,33 @@ TEST_F(WidescreenTiledTest, CentredViewCopiesTheNativePicture) {
 
 // ---- Golden rows -------------------------------------------------------------------
 
+// Whole rows of the fixture above (two planes, sprites beyond the picture,
+// per-line and full-screen scroll, the window) against recorded bytes. The
+// pixels the other tests check by hand are part of these rows.
 TEST_F(WidescreenRenderTest, GoldenRows) {
-  f.vdp().regs[11] = 3;
-  f.hscroll(4, 8, -3);
-  f.hscroll(9, -5, 2);
   struct Golden {
+    int hscroll_mode;
+    int window;
     int line;
     int width;
     uint64_t hash;
   };
   const Golden golden[] = {
-      {0, 480, 0},
-      {4, 480, 0},
-      {9, 480, 0},
-      {0, 796, 0},
+      {3, 0, 0, 480, 0xE9BCAB812C689332ull},   {3, 0, 4, 480, 0x1343D96AFAB668D5ull},
+      {3, 0, 9, 480, 0xC4B5D3C9ABABAC66ull},   {3, 0, 0, 796, 0xD138BB45A8DF5C72ull},
+      {0, 0, 4, 480, 0xE9BCAB812C689332ull},                       {0, 0, 9, 796, 0xCBA981BF3FC9E557ull},
+      {0, 4, 10, 480, 0xF5AFB0B25939DFC5ull},                      {2, 0, 12, 640, 0x8E6B99ADD21ABBC5ull},
   };
   for (const Golden& g : golden) {
+    f.vdp().regs[11] = static_cast<uint8_t>(g.hscroll_mode);
+    f.vdp().regs[18] = static_cast<uint8_t>(g.window);
+    f.hscroll(0, 3, -7);
+    f.hscroll(4, 8, -3);
+    f.hscroll(9, -5, 2);
+    f.word(0xFC00 + 32, 12);  // band 1 in mode 2
+    f.render(0, g.width);
     std::vector<uint32_t> row = f.render(g.line, g.width);
-    std::printf("golden line %d width %d: 0x%016llXull\n", g.line, g.width,
-                static_cast<unsigned long long>(row_hash(row)));
-    EXPECT_EQ(row_hash(row), g.hash) << g.line << " " << g.width;
+    EXPECT_EQ(row_hash(row), g.hash) << g.hscroll_mode << " " << g.window << " " << g.line << " " << g.width;
   }
 }
 
