@@ -1,0 +1,251 @@
+// Game-mode handlers driven frame by frame: when each screen hands over,
+// what it sets up, and where Start and the menu lead.
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+class ModesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x0005B4, mode_power_on_screen}, {0x000636, mode_picture_screen}, {0x0007EA, mode_intro_sequence},
+              {0x000884, mode_title}, {0x00092C, mode_menu_cursor_init}, {0x00096A, mode_title_menu},
+              {0x0009E4, mode_title_confirm}, {0x000A2C, mode_menu_cursor_place}, {0x000A3E, mode_demo_start},
+              {0x000A7E, mode_switch_to_picture}, {0x000A80, mode_switch}, {0x000AD0, mode_advance},
+              {0x000AD4, mode_restart_step}, {0x000ADE, mode_play}, {0x000AEE, mode_options},
+              {0x000B8C, mode_demo_play}});
+    for (uint32_t a : {0x005FE4u, 0x00444Eu, 0x0051F4u, 0x0080C2u, 0x004478u, 0x000C74u, 0x004672u, 0x004B94u,
+                       0x002B68u, 0x0018ECu, 0x001902u, 0x001918u, 0x00192Eu, 0x001ACEu, 0x005F76u, 0x0045E6u,
+                       0x005EF0u, 0x0224EAu, 0x00132Cu, 0x000C66u, 0x011666u, 0x001668u, 0x02F4CEu, 0x0051E6u,
+                       0x005A9Cu})
+      stub(a);
+    stub(0x001394, [] { if (g_machine.m68k_ram[0xB007] == 0 && seq_steps_left-- == 0) g_machine.m68k_ram[0xB007] = 1; });
+    stub(0x02F37C, [] { if (scene_frames_left-- == 0) g_machine.m68k_ram[0xB16F] = 1; });
+    stub(0x005318, [] { g_machine.m68k_ram[0xB007] = play_exit; });
+    install();
+    seq_steps_left = 3;
+    scene_frames_left = 3;
+    play_exit = 0;
+  }
+  void frame(uint32_t handler, uint8_t pressed = 0) {
+    ram_w8(0xFFB071, pressed);
+    call(handler);
+  }
+  size_t count_calls(uint32_t address) const {
+    size_t n = 0;
+    for (const StubCall& c : calls()) n += c.address == address;
+    return n;
+  }
+  inline static int seq_steps_left;
+  inline static int scene_frames_left;
+  inline static uint8_t play_exit;
+};
+
+TEST_F(ModesTest, PowerOnScreenSetsUpThenCountsOneHundredEightyFrames) {
+  ram_w16(0xFFB002, 9);
+  ram_w16(0xFFB006, 7);
+  frame(0x0005B4);
+  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x005FE4, 0x00444E, 0x0051F4}));
+  EXPECT_EQ(calls()[0].cpu.a[5], 0x0C8BCCu);
+  EXPECT_EQ(calls()[1].cpu.a[3], 0x09EDB2u);
+  EXPECT_EQ(calls()[2].cpu.a[0], 0x000BE0u);
+  EXPECT_EQ(ram16(0xFF2800), 180);
+  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(ram16(0xFFB018), 2);
+  int frames = 0;
+  while (ram16(0xFFB002) == 9 && frames < 1000) {
+    frame(0x0005B4);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 180);
+  EXPECT_EQ(ram16(0xFFB002), 8);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(0xFFB006), 7) << "the exit request is left as it was";
+  EXPECT_TRUE(ram8(0xFFFB37) & 0x40) << "display on";
+}
+
+TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {
+  ram_w16(0xFFB002, 8);
+  ram_w32(0xFFB1A8, 0x12345678);
+  frame(0x000636);
+  EXPECT_EQ(count_calls(0x001ACE), 4u);
+  EXPECT_EQ(ram16(0xFF3010), 0x2100);
+  EXPECT_EQ(ram16(0xFF306E), 0x212F);
+  EXPECT_EQ(ram16(0xFFB004), 1);
+  // Colour ramp: the step with offset n copies 11 words from $0CD448 + n.
+  for (uint32_t i = 0; i < 32; ++i) rom_w16(0x0CD448 + 2 * i, 0x0100 + i);
+  std::vector<int> ramp_frames;
+  int frame_no = 0;
+  while (ram16(0xFFB004) == 1 && frame_no < 400) {
+    ++frame_no;
+    uint16_t before = ram16(0xFF3002);
+    clear_calls();
+    frame(0x000636);
+    if (ram16(0xFF3002) != before) ramp_frames.push_back(frame_no);
+  }
+  ASSERT_EQ(ramp_frames.size(), 21u);
+  EXPECT_EQ(ramp_frames.front(), 11);
+  EXPECT_EQ(ramp_frames[1], 13);
+  EXPECT_EQ(frame_no, 201) << "the fade starts when the timer falls to 39";
+  EXPECT_EQ(ram16(0xFF3000), 39);
+  EXPECT_EQ(ram16(0xFFF6A4), 0x0100) << "the last ramp step copies from offset 0";
+  EXPECT_EQ(ram16(0xFFF6B8), 0x010A);
+  ASSERT_EQ(call_addresses(), std::vector<uint32_t>{0x0045E6});
+  EXPECT_EQ(calls()[0].cpu.a[1], 0x052E86u);
+  // Step 2 waits for the palette script; Start does nothing here.
+  ram_w16(0xFFF0C0, 1);
+  frame(0x000636, 0x80);
+  EXPECT_EQ(ram16(0xFFB002), 8);
+  ram_w16(0xFFF0C0, 0);
+  frame(0x000636);
+  EXPECT_EQ(ram16(0xFFB002), 0);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram32(0xFFB1A8), 0u);
+}
+
+TEST_F(ModesTest, PictureScreenStartLeavesAtOnce) {
+  ram_w16(0xFFB002, 8);
+  frame(0x000636);
+  frame(0x000636);
+  ram_w16(0xFFB006, 1);
+  frame(0x000636, 0x80);
+  EXPECT_EQ(ram16(0xFFB002), 0);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(0xFFB006), 0);
+}
+
+TEST_F(ModesTest, IntroSequenceRunsUntilItsExitThenRestoresTheModeRegister) {
+  ram_w16(0xFFB002, 0);
+  ram_w16(0xFFFB36, 0x816C);
+  frame(0x0007EA, 0x80);  // Start in step 0 is not looked at
+  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(calls()[0].cpu.d[7] & 0xFFFF, 0x06FEu);
+  EXPECT_EQ(ram16(0xFFB04E), 0x816C);
+  EXPECT_EQ(ram16(0xFFFB36), 0x8164);
+  EXPECT_EQ(log()[0], (DevAccess{'W', 0xC00004, 0x8164}));
+  EXPECT_EQ(log()[1], (DevAccess{'W', 0xC00004, 0x9011}));
+  for (int i = 0; i < 3; ++i) {
+    frame(0x0007EA);
+    EXPECT_EQ(ram16(0xFFB004), 1);
+  }
+  for (uint32_t a = 0xFFF680; a < 0xFFF700; a += 2) ram_w16(a, 0x0EEE);
+  frame(0x0007EA);  // the sequence sets its exit request
+  EXPECT_EQ(ram16(0xFFB004), 2);
+  EXPECT_EQ(ram16(0xFFF6FE), 0);
+  clear_log();
+  frame(0x0007EA);
+  EXPECT_EQ(ram16(0xFFB002), 1);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(0xFFFB36), 0x816C);
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x816C}}));
+}
+
+TEST_F(ModesTest, IntroStartBlacksThePaletteWithoutRunningTheStep) {
+  ram_w16(0xFFB004, 1);
+  frame(0x0007EA, 0x80);
+  EXPECT_EQ(count_calls(0x001394), 0u);
+  EXPECT_EQ(ram16(0xFFB004), 2);
+  EXPECT_TRUE(ram8(0xFFB075) & 1);
+}
+
+TEST_F(ModesTest, TitleSceneEndingJumpsToTheMenuAndTimesOutToTheDemo) {
+  ram_w16(0xFFB002, 1);
+  frame(0x000884);
+  EXPECT_EQ(ram16(0xFFB004), 1);
+  while (ram16(0xFFB004) == 1) frame(0x000884);
+  EXPECT_EQ(ram16(0xFFB004), 4) << "scene ended: the cursor is set up and the menu runs next";
+  EXPECT_EQ(ram16(0xFFB00E), 256);
+  int frames = 0;
+  while (ram16(0xFFB002) == 1 && frames < 1000) {
+    frame(0x000884, frames == 10 ? 0x02 : 0);  // a cursor move does not restart the timer
+    ++frames;
+  }
+  EXPECT_EQ(frames, 257);
+  EXPECT_EQ(ram16(0xFFB002), 2);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+}
+
+TEST_F(ModesTest, TitleStartDuringSceneBuildsTheMenuItself) {
+  ram_w16(0xFFB004, 1);
+  ram_w32(0xFFB1BC, 0x12345678);
+  frame(0x000884, 0x80);
+  EXPECT_EQ(count_calls(0x001668), 1u);
+  EXPECT_EQ(ram16(0xFFB004), 2);
+  EXPECT_EQ(ram32(0xFFB1BC), 0x00005678u);
+  frame(0x000884);
+  EXPECT_EQ(ram16(0xFFB004), 3);
+  frame(0x000884);
+  EXPECT_EQ(ram16(0xFFB004), 4);
+}
+
+TEST_F(ModesTest, MenuCursorWrapsBothWays) {
+  ram_w16(0xFFB004, 4);
+  ram_w16(0xFFB00E, 100);
+  struct Step { uint8_t pressed; uint16_t index; } steps[] = {{0x02, 1}, {0x02, 0}, {0x01, 1}, {0x01, 0}, {0x00, 0}};
+  for (const Step& s : steps) {
+    clear_calls();
+    frame(0x000884, s.pressed);
+    EXPECT_EQ(ram16(0xFFB010), s.index);
+    EXPECT_EQ(count_calls(0x005EF0), s.pressed ? 1u : 0u);
+  }
+}
+
+TEST_F(ModesTest, ConfirmationBlinksSixtyFourFramesAndChoosesTheMode) {
+  rom_w16(0x001702, 0x0101);
+  rom_w16(0x001704, 0x0202);
+  struct Case { uint16_t index, mode; } cases[] = {{0, 3}, {1, 5}, {2, 3}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFB002, 1);
+    ram_w16(0xFFB004, 4);
+    ram_w16(0xFFB00E, 100);
+    ram_w16(0xFFB010, c.index);
+    frame(0x000884, 0x80);
+    EXPECT_EQ(ram16(0xFFB00E), 64);
+    int frames = 0;
+    std::string blink;
+    while (ram16(0xFFB002) == 1 && frames < 100) {
+      clear_calls();
+      frame(0x000884);
+      if (frames < 8) blink += (calls().back().cpu.d[6] & 0xFFFF) ? 'e' : 'd';
+      ++frames;
+    }
+    EXPECT_EQ(frames, 64);
+    EXPECT_EQ(blink, "deeeeddd") << "timer 64 draws, 63-60 erase, 59-56 draw";
+    EXPECT_EQ(ram16(0xFFB002), c.mode) << c.index;
+  }
+}
+
+TEST_F(ModesTest, PlayAndDemoEndLeadWhereTheirStatusSays) {
+  struct Case { uint32_t handler; uint8_t exit; uint16_t demo_end; uint16_t mode; } cases[] = {
+      {0x000ADE, 0, 0, 4}, {0x000ADE, 1, 0, 8}, {0x000B8C, 1, 1, 8}, {0x000B8C, 1, 2, 1}, {0x000B8C, 1, 0, 1},
+      {0x000AEE, 1, 0, 1}, {0x000AEE, 0, 0, 4}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFB002, 4);
+    ram_w16(0xFFB004, 5);
+    ram_w16(0xFFB01C, c.demo_end);
+    play_exit = c.exit;
+    ram_w8(0xFFB007, c.exit);
+    frame(c.handler);
+    EXPECT_EQ(ram16(0xFFB002), c.mode) << std::hex << c.handler << " " << int(c.exit) << " " << c.demo_end;
+    if (c.mode != 4) {
+      EXPECT_EQ(ram16(0xFFB004), 0);
+      EXPECT_EQ(ram16(0xFFB006), 0);
+    }
+  }
+}
+
+TEST_F(ModesTest, SmallTails) {
+  ram_w16(0xFFB002, 2);
+  ram_w16(0xFFB004, 3);
+  ram_w16(0xFFB006, 1);
+  call(0x000A3E);
+  EXPECT_EQ(ram16(0xFFB002), 6);
+  EXPECT_EQ(cpu().d[0], 6u);
+  ram_w16(0xFFB004, 3);
+  call(0x000AD0);
+  EXPECT_EQ(ram16(0xFFB002), 7);
+  EXPECT_EQ(ram16(0xFFB004), 0);
+}
+
+}  // namespace
