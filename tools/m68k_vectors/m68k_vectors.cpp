@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     long line_number = 0;
     while (std::getline(file, line)) {
       ++line_number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty() || line[0] == '#') continue;
       std::string error;
       if (!parse_test(line, &test, &error)) {
