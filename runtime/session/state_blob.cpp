@@ -37,14 +37,23 @@ int ram_load(const uint8_t* buffer, size_t size) {
   return 1;
 }
 
+// The chip block's snapshot functions view the buffer as a ChipBlock, which
+// needs 8-byte alignment; inside a blob the section lands at any offset, so it
+// passes through an aligned staging copy.
+alignas(8) uint8_t g_machine_staging[CHIP_BLOCK_SNAPSHOT_SIZE];
+
 size_t machine_section_save(uint8_t* buffer, size_t capacity) {
   if (!buffer) return chip_block_snapshot(nullptr, 0);
-  uint32_t cap = capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(capacity);
-  return chip_block_snapshot(buffer, cap);
+  if (capacity < CHIP_BLOCK_SNAPSHOT_SIZE) return 0;
+  uint32_t n = chip_block_snapshot(g_machine_staging, CHIP_BLOCK_SNAPSHOT_SIZE);
+  if (n == 0 || n > CHIP_BLOCK_SNAPSHOT_SIZE) return 0;
+  memcpy(buffer, g_machine_staging, n);
+  return n;
 }
 int machine_section_load(const uint8_t* buffer, size_t size) {
-  if (!buffer || size > UINT32_MAX) return 0;
-  return chip_block_restore(buffer, static_cast<uint32_t>(size));
+  if (!buffer || size != CHIP_BLOCK_SNAPSHOT_SIZE) return 0;
+  memcpy(g_machine_staging, buffer, size);
+  return chip_block_restore(g_machine_staging, static_cast<uint32_t>(size));
 }
 
 size_t fm_save(uint8_t* b, size_t c) { return static_cast<size_t>(fm_section_save(b, c)); }

@@ -47,25 +47,29 @@ void present_bands(uint32_t shift) {
   rewind_frame(frame, 320, 320, 224);
 }
 
+// One window and renderer for the process. SDL is never shut down: the video
+// driver's own allocations would otherwise show up as leaks once its library
+// is unloaded.
 struct Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  Sdl() {
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    window = SDL_CreateWindow("state", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
-    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 224)
-                       : nullptr;
-    if (renderer) SDL_RenderSetLogicalSize(renderer, 320, 224);
-  }
-  ~Sdl() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
 };
+
+const Sdl& sdl_once() {
+  static Sdl sdl = [] {
+    Sdl s;
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.window = SDL_CreateWindow("state", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+    s.renderer = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    s.texture = s.renderer ? SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                               320, 224)
+                           : nullptr;
+    if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, 320, 224);
+    return s;
+  }();
+  return sdl;
+}
 
 void push_key(SDL_Keycode key, bool repeat = false) {
   SDL_Event e{};
@@ -189,7 +193,7 @@ TEST_F(ScreenTest, RewindScreenOverlayAndSelection) {
 }
 
 TEST_F(ScreenTest, ModalLoopKeysOnTheSlotScreen) {
-  Sdl sdl;
+  const Sdl& sdl = sdl_once();
   ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
   rewind_init(exe_dir().c_str(), 0, 4, 1);
   present_bands(2);
@@ -236,7 +240,7 @@ TEST_F(ScreenTest, ModalLoopKeysOnTheSlotScreen) {
 }
 
 TEST_F(ScreenTest, ModalLoopKeysOnTheRewindScreen) {
-  Sdl sdl;
+  const Sdl& sdl = sdl_once();
   ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
   testing::internal::CaptureStderr();
   rewind_init(exe_dir().c_str(), 1, 8, 1);
