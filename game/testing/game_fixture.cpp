@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "runtime/exec/fiber.h"
 #include "runtime/exec/translated.h"
 #include "runtime/hardware/bus.h"
 
@@ -36,6 +37,17 @@ int io_port_of(uint32_t a) {
   }
 }
 
+// One status read: busy (bit 1) for the first vdp_busy_reads of them.
+uint16_t vdp_status_read() {
+  FakeDevices& d = dev();
+  uint16_t s = d.vdp_status;
+  if (d.vdp_busy_reads > 0) {
+    d.vdp_busy_reads -= 1;
+    s |= 2;
+  }
+  return s;
+}
+
 uint8_t device_read8(uint32_t a) {
   FakeDevices& d = dev();
   if (is_z80(a)) return d.z80_ram[a & 0x1FFF];
@@ -49,11 +61,7 @@ uint8_t device_read8(uint32_t a) {
   if (a >= 0xA10009 && a <= 0xA1000D && (a & 1)) return d.io_ctrl[io_port_of(a)];
   if (a >= 0xA10008 && a <= 0xA1000C) return 0;  // even halves of the control words
   if ((a & 0xFFFFFE) == 0xC00004) {
-    uint16_t s = d.vdp_status;
-    if (d.vdp_busy_reads > 0) {
-      d.vdp_busy_reads -= 1;
-      s |= 2;
-    }
+    uint16_t s = vdp_status_read();
     return (a & 1) ? static_cast<uint8_t>(s) : static_cast<uint8_t>(s >> 8);
   }
   return 0xFF;
@@ -129,7 +137,7 @@ uint16_t bus_read16(BusIo* b, uint32_t a) {
   if (is_rom(a) || is_ram(a)) return bus_peek16(b, a);
   uint16_t v;
   if ((a & 0xFFFFFE) == 0xC00004) {
-    v = static_cast<uint16_t>((device_read8(a & ~1u) << 8) | device_read8(a | 1u));
+    v = vdp_status_read();
   } else if (a == 0xA11100) {
     v = static_cast<uint16_t>(device_read8(a) << 8);
   } else if (is_z80(a)) {
@@ -274,7 +282,40 @@ void GameTest::SetUp() {
   g_machine.cpu.a[7] = 0xFFFFFE00;
 }
 
+namespace {
+uint32_t g_fiber_address;
+void fiber_entry(void*) {
+  volatile char marker = 0;
+  g_exec.stack_base = reinterpret_cast<uintptr_t>(&marker);
+  dispatch_address(g_fiber_address);
+  for (;;) {  // a routine that came back parks
+    g_exec.yield_reason = YIELD_PARKED;
+    fiber_switch(g_exec.scheduler_fiber);
+  }
+}
+}  // namespace
+
+void GameTest::start_on_fiber(uint32_t address) {
+  g_fiber_address = address;
+  g_exec.scheduler_fiber = fiber_convert_thread();
+  if (g_exec.game_fiber) {
+    fiber_reset(g_exec.game_fiber, fiber_entry, nullptr);
+  } else {
+    g_exec.game_fiber = fiber_create(1024 * 1024, 0, fiber_entry, nullptr);
+  }
+  g_exec.game_fiber_started = 1;
+}
+
+bool GameTest::run_slices_until(const std::function<bool()>& done, int max_slices, uint64_t budget) {
+  for (int i = 0; i < max_slices; ++i) {
+    if (done()) return true;
+    glue_run_slice(budget);
+  }
+  return done();
+}
+
 void GameTest::TearDown() {
+  g_exec.game_fiber_started = 0;
   exec_set_game_descriptor(nullptr);
   dispatch_set_table(nullptr, 0);
 }

@@ -117,6 +117,12 @@ class GameTest : public ::testing::Test {
   std::vector<DevAccess>& log() { return fake_devices().log; }
   void clear_log() { fake_devices().log.clear(); }
 
+  // Starts a routine that never returns (the reset entry, a trap) on the game
+  // fiber, then hands it slices of `budget` cycles until `done` answers true
+  // or `max_slices` ran; answers whether `done` was met.
+  void start_on_fiber(uint32_t address);
+  bool run_slices_until(const std::function<bool()>& done, int max_slices, uint64_t budget = 488);
+
   CpuBlock& cpu() { return g_machine.cpu; }
   GameDescriptor descriptor_{};
   std::vector<DispatchEntry> table_;
