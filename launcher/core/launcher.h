@@ -11,6 +11,8 @@
 int run_window(const char* title, LauncherSettings* settings, const LauncherConfig* config,
                const char* assets_dir, const char* rom_path, char* result, size_t result_capacity);
 int run_window_result_text(char* buffer, size_t capacity);
+// The text a result of 3 hands back (emptied at the start of every run).
+extern char launcher_result_text[512];
 const char* launcher_language();
 void launcher_boot_mark(const char* mark);
 

@@ -95,6 +95,17 @@ void kui_menu_fill_rect(uint32_t* pixels, int width, int height, int pitch, int 
     if (y + h > height) h = height - y;
     if (w <= 0 || h <= 0) return;
     uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+    // Blends use one table per channel: the same exact result for every old
+    // value, computed once per rectangle instead of once per pixel.
+    uint8_t lut[3][256];
+    if (alpha < 255) {
+        uint32_t a = uint32_t(alpha < 0 ? 0 : alpha), ia = 255 - a;
+        for (uint32_t v = 0; v < 256; ++v) {
+            lut[0][v] = uint8_t((a * cr + ia * v) / 255);
+            lut[1][v] = uint8_t((a * cg + ia * v) / 255);
+            lut[2][v] = uint8_t((a * cb + ia * v) / 255);
+        }
+    }
     for (int yy = y; yy < y + h; ++yy) {
         uint32_t* row = row_ptr(pixels, pitch, yy) + x;
         if (alpha >= 255) {
@@ -102,13 +113,10 @@ void kui_menu_fill_rect(uint32_t* pixels, int width, int height, int pitch, int 
             for (int i = 0; i < w; ++i) row[i] = v;
             continue;
         }
-        uint32_t a = uint32_t(alpha < 0 ? 0 : alpha), ia = 255 - a;
         for (int i = 0; i < w; ++i) {
             uint32_t o = row[i];
-            uint32_t r = (a * cr + ia * ((o >> 16) & 0xFF)) / 255;
-            uint32_t g = (a * cg + ia * ((o >> 8) & 0xFF)) / 255;
-            uint32_t b = (a * cb + ia * (o & 0xFF)) / 255;
-            row[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+            row[i] = 0xFF000000u | uint32_t(lut[0][(o >> 16) & 0xFF]) << 16 | uint32_t(lut[1][(o >> 8) & 0xFF]) << 8 |
+                     lut[2][o & 0xFF];
         }
     }
 }
@@ -121,11 +129,21 @@ void kui_menu_draw_text(uint32_t* pixels, int width, int height, int pitch, int 
         if (x + 5 * scale > limit) return;
         char c = up(char(*p));
         uint64_t glyph = (c >= 32 && c <= 95) ? kGlyphs[c - 32] : kSubstitute;
+        const uint32_t v = 0xFF000000u | (rgb & 0xFFFFFF);
         for (int r = 0; r < 7; ++r)
-            for (int col = 0; col < 5; ++col)
-                if (glyph >> (5 * r + (4 - col)) & 1)
-                    kui_menu_fill_rect(pixels, width, height, pitch, x + col * scale, y + r * scale, scale, scale, rgb,
-                                       255);
+            for (int col = 0; col < 5; ++col) {
+                if (!(glyph >> (5 * r + (4 - col)) & 1)) continue;
+                int x0 = x + col * scale, y0 = y + r * scale;
+                int x1 = x0 + scale, y1 = y0 + scale;
+                if (x0 < 0) x0 = 0;
+                if (y0 < 0) y0 = 0;
+                if (x1 > width) x1 = width;
+                if (y1 > height) y1 = height;
+                for (int yy = y0; yy < y1; ++yy) {
+                    uint32_t* row = row_ptr(pixels, pitch, yy);
+                    for (int xx = x0; xx < x1; ++xx) row[xx] = v;
+                }
+            }
         x += 6 * scale;
     }
 }

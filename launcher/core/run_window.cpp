@@ -12,9 +12,9 @@
 #include "pickers.h"
 #include "platform.h"
 
-namespace {
+char launcher_result_text[512];
 
-char g_result_text[512];
+namespace {
 
 int g_boot_switch = -1;   // -1 undecided, 0 off, 1 on
 timespec g_boot_first{}, g_boot_prev{};
@@ -50,8 +50,8 @@ void launcher_boot_mark(const char* mark) {
 }
 
 int run_window_result_text(char* buffer, size_t capacity) {
-    if (!buffer || capacity == 0 || !g_result_text[0]) return 0;
-    copy_text_bounded(buffer, capacity, g_result_text);
+    if (!buffer || capacity == 0 || !launcher_result_text[0]) return 0;
+    copy_text_bounded(buffer, capacity, launcher_result_text);
     return 1;
 }
 
@@ -59,7 +59,7 @@ const char* launcher_language() { return "en"; }
 
 int run_window(const char* title, LauncherSettings* settings, const LauncherConfig* config, const char* /*assets*/,
                const char* rom_path, char* result, size_t capacity) {
-    g_result_text[0] = '\0';
+    launcher_result_text[0] = '\0';
     if (picker_selftest()) return 2;
     launcher_boot_mark("kui:run_window:enter");
     LauncherPlatform platform;
@@ -113,7 +113,7 @@ int run_window(const char* title, LauncherSettings* settings, const LauncherConf
         }
         rc = 0;
         if (action == 3) {
-            if (model->job_result_text[0]) copy_text_bounded(g_result_text, sizeof g_result_text, model->job_result_text);
+            if (model->job_result_text[0]) copy_text_bounded(launcher_result_text, sizeof launcher_result_text, model->job_result_text);
             rc = 3;
         }
     } else {

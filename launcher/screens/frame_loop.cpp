@@ -116,6 +116,9 @@ void apply_style(const LauncherTheme& t) {
         c[ImGuiCol_ButtonHovered] = c[ImGuiCol_Header] = c[ImGuiCol_HeaderHovered] = col(t.control_hover);
     c[ImGuiCol_CheckMark] = c[ImGuiCol_ButtonActive] = c[ImGuiCol_HeaderActive] = col(t.accent);
     c[KUI_COL_NAV_CURSOR] = col(t.focus);
+    // The dark style dims behind prompts with light grey, which washes the
+    // dark launcher out; darken instead.
+    c[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.55f);
     ImGui::GetStyle() = style;
 }
 

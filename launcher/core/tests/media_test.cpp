@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -34,8 +35,8 @@ TEST(MediaSelection, NothingSelected) {
 TEST(MediaSelection, CopierHeaderIsSkippedForIdentity) {
     ScratchDir dir;
     std::vector<unsigned char> body = pattern_bytes(1024 * 1024);
-    std::vector<unsigned char> file(512, 0xEE);
-    file.insert(file.end(), body.begin(), body.end());
+    std::vector<unsigned char> file(512 + body.size(), 0xEE);
+    std::copy(body.begin(), body.end(), file.begin() + 512);
     std::string path = dir.write("dump.smd", file);
     LauncherConfig cfg{};
     cfg.console_name = "SEGA GENESIS";

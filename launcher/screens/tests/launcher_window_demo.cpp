@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     config.player_count = 2;
     char result[600] = {0};
     int rc = run_window("Vexmarrow", &settings, &config, "assets", rom, result, sizeof result);
-    std::printf("result=%d path=[%s] window_scale=%d\n", rc, result, settings.window_scale);
+    std::printf("result=%d path=[%s] window_scale=%d skip_launcher=%d\n", rc, result, settings.window_scale,
+                settings.skip_launcher);
     return rc == 2 ? 1 : 0;
 }

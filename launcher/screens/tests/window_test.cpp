@@ -157,6 +157,15 @@ TEST_F(LauncherWindow, KeyCaptureStoresTheBindingAndBootMarksAreComplete) {
     }
 }
 
+TEST_F(LauncherWindow, SkipLauncherAsksFirstAndComesBackInTheSettings) {
+    // The footer checkbox opens the prompt; "Skip on Boot" sets the setting the host gets back.
+    RunResult r = run_demo("click:40,818;wait:2;click:535,488;wait:2;quit", {}, dir_);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("skip_launcher=1"), std::string::npos) << r.out;
+    RunResult cancelled = run_demo("click:40,818;wait:2;click:389,488;wait:2;quit", {}, dir_);
+    EXPECT_NE(cancelled.out.find("skip_launcher=0"), std::string::npos) << cancelled.out;
+}
+
 TEST_F(LauncherWindow, SmokeFrameBudgetEndsWithQuit) {
     RunResult r = run_demo("", {}, dir_, "ZEP_SMOKE_FRAMES=3");
     ASSERT_EQ(r.status, 0) << r.out;

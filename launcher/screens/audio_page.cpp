@@ -1,0 +1,90 @@
+// The audio page ("audio" in the settings registry): sample rate and volume,
+// and the output device, SPU, MSU-1 and language rows other hosts offer.
+#include <cstdio>
+
+#include "launcher_model.h"
+#include "screen_pages.h"
+#include "screens2.h"
+#include "screens2_widgets.h"
+
+namespace {
+
+bool audio_row_button(const char* label, const char* id, const char* text, const LauncherTheme& t) {
+    draw_setting_label(label, t, 150.0f);
+    char full[128];
+    std::snprintf(full, sizeof full, "%s###%s", text ? text : "", id);
+    return ImGui::Button(full, ImVec2(150.0f, 30.0f));
+}
+
+void draw_volume_row(LauncherModel* m, const LauncherTheme& t) {
+    draw_setting_label("Volume", t, 150.0f);
+    ImGui::PushID("vol");
+    ImGui::BeginGroup();
+    bool minus = ImGui::Button("-", ImVec2(32.0f, 30.0f));
+    ImGui::SameLine(0.0f, 6.0f);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d%s", m->settings.volume, "%");
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    ImVec2 size(74.0f, 30.0f);
+    ImGui::Dummy(size);
+    ImVec2 text = ImGui::CalcTextSize(value);
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
+                                              ImGui::GetColorU32(ImGuiCol_FrameBg), t.radius_s);
+    ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + (size.x - text.x) * 0.5f, at.y + (size.y - text.y) * 0.5f),
+                                        ImGui::GetColorU32(ImGuiCol_Text), value);
+    ImGui::SameLine(0.0f, 6.0f);
+    bool plus = ImGui::Button("+", ImVec2(32.0f, 30.0f));
+    ImGui::EndGroup();
+    ImGui::PopID();
+    if (plus) model_adjust_volume(m, +5);
+    else if (minus) model_adjust_volume(m, -5);
+}
+
+}  // namespace
+
+void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
+    s2::heading(t, "AUDIO");
+    const PlatformProfile* prof = m->platform_profile;
+    if (!(prof && prof->hide_sample_rate) &&
+        audio_row_button("Sample rate", "sample_rate", model_sample_rate_text(m), t))
+        model_cycle_sample_rate(m);
+    draw_volume_row(m, t);
+    if (m->spu_high_quality_offered) {
+        draw_setting_label("High-quality SPU", t, ImGui::GetFrameHeight());
+        bool v = m->settings.spu_high_quality != 0;
+        if (ImGui::Checkbox("##spuhq", &v)) model_toggle_spu_high_quality(m);
+    }
+    if (m->msu1_offered) {
+        bool v = m->settings.msu1_music != 0;
+        if (ImGui::Checkbox(launcher_text("Enable MSU-1 music"), &v)) model_toggle_msu1_music(m);
+        ImGui::SameLine(0.0f, 14.0f);
+        const char* folder = m->settings.msu1_folder[0] ? m->settings.msu1_folder : launcher_text("(not set)");
+        s2::text_in(t.text_dim, folder);
+        ImGui::SameLine();
+        if (ImGui::Button(launcher_text("Browse"), ImVec2(78.0f, 30.0f))) {
+            request_folder_picker(m, "Select MSU-1 music folder", [m](const char* path) {
+                if (path) model_set_msu1_folder(m, path);
+            });
+        }
+    }
+    if (m->language_count >= 1) {
+        ImGui::Dummy(ImVec2(0, 6));
+        s2::heading(t, "LOCALIZATION");
+        if (audio_row_button("Language", "language", model_language_name(m), t)) model_cycle_language(m);
+    }
+}
+
+bool audio_page_is_long(LauncherModel* m) { return m && (m->spu_high_quality_offered || m->language_count > 0); }
+
+void draw_audio_page(LauncherModel* m, const LauncherTheme& t) {
+    if (!m) return;
+    if (audio_page_is_long(m) || !settings_two_columns) {
+        s2::begin_fit_child("audio");
+        draw_audio_controls(m, t);
+        s2::end_fit_child();
+    } else {
+        ImGui::BeginChild("audio", ImVec2(0, 0), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+        draw_audio_controls(m, t);
+        ImGui::EndChild();
+    }
+}

@@ -1,0 +1,219 @@
+// What both mods screens draw the same way: the option editors, the search
+// test and the link opener.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "launcher_model.h"
+#include "screens2.h"
+#include "screens2_widgets.h"
+
+extern char** environ;
+
+namespace {
+
+std::string link_opener = "xdg-open";
+
+// One free-text field may be edited at a time; its edit lives here.
+char text_edit_buffer[128];
+ImGuiID text_active_id = 0;
+
+struct IntegerEntry {
+    int64_t number = 0;
+    std::string text;
+};
+std::unordered_map<ImGuiID, IntegerEntry> integer_entries;
+
+void option_tooltip(const ModOptionInfo& option) {
+    if (!option.description[0] || !ImGui::IsItemHovered()) return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(420.0f);
+    ImGui::TextUnformatted(option.description);
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+void row_label(const ModOptionInfo& option) {
+    float left = ImGui::GetCursorPosX();
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(option.label);
+    ImGui::SameLine(left + 260.0f);
+    ImGui::SetNextItemWidth(230.0f);
+}
+
+bool lower_contains(const std::string& hay, const char* query) {
+    std::string q;
+    for (const char* p = query; *p; ++p) q += char(std::tolower(static_cast<unsigned char>(*p)));
+    std::string h;
+    h.reserve(hay.size());
+    for (char c : hay) h += char(std::tolower(static_cast<unsigned char>(c)));
+    return h.find(q) != std::string::npos;
+}
+
+std::string field(const char* text, size_t cap) { return std::string(text, strnlen(text, cap)); }
+
+}  // namespace
+
+bool mod_feature_matches(const char* query, const ModFeatureInfo& f) {
+    if (!query || !*query) return true;
+    std::string all = field(f.name, sizeof f.name) + " " + field(f.id, sizeof f.id) + " " +
+                      field(f.package, sizeof f.package) + " " + field(f.description, sizeof f.description);
+    return lower_contains(all, query);
+}
+
+bool mod_package_matches(const char* query, const ModPackageInfo& p) {
+    if (!query || !*query) return true;
+    std::string all = field(p.name, sizeof p.name) + " " + field(p.id, sizeof p.id) + " " +
+                      field(p.description, sizeof p.description);
+    return lower_contains(all, query);
+}
+
+bool mod_link_allowed(const char* url) {
+    if (!url) return false;
+    size_t skip = 0;
+    if (!strncasecmp(url, "https://", 8)) skip = 8;
+    else if (!strncasecmp(url, "http://", 7)) skip = 7;
+    else return false;
+    if (!url[skip] || url[skip] == '/') return false;   // a host must follow
+    size_t n = strnlen(url, 2048);
+    if (n >= 2048) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c <= 0x20 || c == 0x7f) return false;   // no blanks or controls in a URL we hand on
+    }
+    return true;
+}
+
+void mods_link_opener_override(const char* program) { link_opener = program ? program : "xdg-open"; }
+
+bool mods_open_link(const char* url) {
+    if (!mod_link_allowed(url)) return false;
+    // The URL is one argument of the opener; no shell sees it.
+    std::string program = link_opener;
+    std::string arg = url;
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    std::thread([pid]() {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+int64_t mod_integer_parse(const ModOptionInfo& option) {
+    const char* text = option.value;
+    if (!*text) return option.min;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno == ERANGE || !end || *end != '\0' || end == text) return option.min;
+    return int64_t(v);
+}
+
+int64_t mod_integer_commit_value(const ModOptionInfo& option, int64_t number) {
+    int64_t v = number;
+    if (v > option.max) v = option.max;
+    if (v < option.min) v = option.min;
+    int64_t step = option.step < 1 ? 1 : option.step;
+    // Unsigned distance: min and max may span the whole signed range.
+    uint64_t distance = uint64_t(v) - uint64_t(option.min);
+    v = int64_t(uint64_t(v) - distance % uint64_t(step));
+    return v;
+}
+
+void mod_choice_preview(const ModOptionInfo& option, const ModChoiceFn& choice, const char* value, char* out,
+                        size_t size) {
+    if (choice) {
+        for (int i = 0; i < option.choice_count; ++i) {
+            ModChoiceInfo info{};
+            if (!choice(i, &info)) continue;
+            if (std::strcmp(info.value, value) == 0) {
+                s2::copy(out, size, info.label[0] ? info.label : info.value);
+                return;
+            }
+        }
+    }
+    s2::copy(out, size, value);
+}
+
+bool draw_mod_bool_option(const ModOptionInfo& option, char* value, size_t size) {
+    bool on = std::strcmp(value, "true") == 0;
+    bool changed = ImGui::Checkbox(option.label, &on);
+    if (changed) s2::copy(value, size, on ? "true" : "false");
+    option_tooltip(option);
+    return changed;
+}
+
+bool draw_mod_choice_option(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size) {
+    row_label(option);
+    char preview[128];
+    mod_choice_preview(option, choice, value, preview, sizeof preview);
+    bool committed = false;
+    if (ImGui::BeginCombo("##choice", preview)) {
+        for (int i = 0; choice && i < option.choice_count; ++i) {
+            ModChoiceInfo info{};
+            if (!choice(i, &info)) continue;
+            ImGui::PushID(i);
+            bool selected = std::strcmp(info.value, option.value) == 0;
+            if (ImGui::Selectable(info.label[0] ? info.label : info.value, selected)) {
+                s2::copy(value, size, info.value);
+                committed = true;
+            }
+            if (selected) ImGui::SetItemDefaultFocus();
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    option_tooltip(option);
+    return committed;
+}
+
+bool draw_mod_text_option(const ModOptionInfo& option, char* value, size_t size) {
+    row_label(option);
+    ImGuiID id = ImGui::GetID("##text");
+    if (id != text_active_id) s2::copy(text_edit_buffer, sizeof text_edit_buffer, option.value);
+    ImGui::InputText("##text", text_edit_buffer, sizeof text_edit_buffer);
+    if (ImGui::IsItemActivated()) text_active_id = id;
+    bool committed = false;
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        s2::copy(value, size, text_edit_buffer);
+        committed = true;
+    }
+    if (ImGui::IsItemDeactivated() && text_active_id == id) text_active_id = 0;
+    option_tooltip(option);
+    return committed;
+}
+
+bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t size) {
+    row_label(option);
+    ImGuiID id = ImGui::GetID("##integer");
+    IntegerEntry& entry = integer_entries[id];
+    if (entry.text != option.value) {
+        int64_t v = mod_integer_parse(option);
+        if (v > option.max) v = option.max;
+        if (v < option.min) v = option.min;
+        entry.number = v;
+        entry.text = option.value;
+    }
+    int64_t step = option.step < 1 ? 1 : option.step;
+    int64_t before = entry.number;
+    bool changed = ImGui::InputScalar("##integer", ImGuiDataType_S64, &entry.number, &step, &step);
+    bool commit = ImGui::IsItemDeactivatedAfterEdit() || (changed && !ImGui::IsItemActive() && entry.number != before);
+    option_tooltip(option);
+    if (!commit) return false;
+    entry.number = mod_integer_commit_value(option, entry.number);
+    std::snprintf(value, size, "%lld", static_cast<long long>(entry.number));
+    entry.text = value;
+    return true;
+}

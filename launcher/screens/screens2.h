@@ -1,0 +1,129 @@
+// Settings pages and screens of the launcher's second half: the binding
+// editor, the display, audio, hotkeys, input, identity and solar pages, the
+// assist tools screen, the mods screens with their option widgets, and the
+// network-play chat with the text rules for whatever a peer sends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "launcher_types.h"
+
+// Registers screens 4 (mods) and 5 (assist tools) with the launcher frame.
+void launcher_install_screens2();
+
+// ---------------------------------------------------------------------------
+// Binding editor.
+void draw_controller_config(LauncherModel* model, const LauncherTheme& theme);
+// Display text of a pad-side binding code into out (size bytes).
+void input_code_text(BindingCode code, char* out, size_t size);
+// The same, with the PlayStation "select + " chord prefix; out holds 112 bytes.
+void shortcut_pad_text(const LauncherModel* model, BindingCode code, char* out);
+bool controller_shortcuts_enabled(const LauncherModel* model);
+
+// Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or
+// more, gamepad navigation of the interface stays off.
+extern int32_t auto_map_next;
+extern int32_t auto_map_player;
+
+// One frame's decision of a running auto map, apart from drawing.
+struct AutoMapInput {
+    int32_t count;        // slots of the player
+    bool escape;          // Escape pressed this frame
+    bool capture_active;  // a capture still waits
+    bool pad_side;        // the pad side is shown
+    bool pad_connected;   // the player has a connected pad
+    bool pad_idle;        // that pad has nothing held
+};
+enum AutoMapStep : int32_t { AUTO_MAP_WAIT = 0, AUTO_MAP_CAPTURE = 1, AUTO_MAP_STOP = 2 };
+// Returns what to do; with AUTO_MAP_CAPTURE, *position is the capture-order
+// position to capture and auto_map_next has moved past it.
+AutoMapStep auto_map_advance(const AutoMapInput& in, int32_t* position);
+void auto_map_stop();
+
+// Dead-zone slider range: 50 until a value above 50 is held, then 100.
+int deadzone_slider_max(int value);
+
+// ---------------------------------------------------------------------------
+// Display and audio pages.
+void draw_display_controls(LauncherModel* model, const LauncherTheme& theme);
+void draw_audio_controls(LauncherModel* model, const LauncherTheme& theme);
+void draw_setting_label(const char* label, const LauncherTheme& theme, float control_width);
+void draw_window_scale_row(LauncherModel* model, const LauncherTheme& theme);
+void draw_fullscreen_row(LauncherModel* model, const LauncherTheme& theme);
+void request_folder_picker(LauncherModel* model, const char* title, std::function<void(const char*)>&& on_result);
+// Label of a window scale in the combo preview: "1x" below 2, "" above 6.
+const char* window_scale_label(int value);
+const char* fullscreen_mode_label(int value);
+
+// ---------------------------------------------------------------------------
+// Assist tools screen (screen 5).
+void draw_assist_tools(LauncherModel* model, const LauncherTheme& theme);
+// The offered hotkeys of the hotkeys page, as a bit mask of indexes 0..17.
+uint32_t hotkeys_offered_mask(const LauncherModel* model);
+
+// ---------------------------------------------------------------------------
+// Mods screens (screen 4).
+void draw_mods_screen(LauncherModel* model, const LauncherTheme& theme);
+void draw_mod_features(LauncherModel* model, const LauncherTheme& theme);
+void draw_mod_packages(LauncherModel* model, const LauncherTheme& theme);
+bool mod_feature_matches(const char* query, const ModFeatureInfo& feature);
+bool mod_package_matches(const char* query, const ModPackageInfo& package);
+void mods_set_all_features(LauncherModel* model, bool enabled);
+// Feature list entry: the index in service order, the group it is listed
+// under and the record.
+struct ModFeatureEntry {
+    int32_t index;
+    char group[128];
+    ModFeatureInfo info;
+};
+bool mod_feature_less(const ModFeatureEntry& a, const ModFeatureEntry& b);
+// The service's features as listed: a package with several features is a
+// group of its own (its name), single-feature packages share "General".
+void mod_feature_list(const ModsService* service, ModFeatureEntry* out, int* count, int capacity);
+
+// Links of mod pages open only as http or https URLs, in the desktop's
+// browser started without a shell. Returns true when a browser was started.
+bool mod_link_allowed(const char* url);
+bool mods_open_link(const char* url);
+// Tests replace the program that opens links (null restores xdg-open).
+void mods_link_opener_override(const char* program);
+
+// Option editors shared by the mods screens, over plain records.
+struct ModOptionInfo {
+    char id[96];
+    char label[128];
+    char description[512];
+    char section[96];
+    char value[128];
+    char default_value[128];
+    int32_t type;   // 0 on/off, 1 choice, 2 integer, 3 free text
+    int64_t min, max, step;
+    int32_t choice_count;
+    int32_t read_only;
+};
+struct ModChoiceInfo {
+    char value[128];
+    char label[128];
+};
+using ModChoiceFn = std::function<bool(int index, ModChoiceInfo* out)>;
+bool draw_mod_bool_option(const ModOptionInfo& option, char* value, size_t size);
+bool draw_mod_choice_option(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size);
+bool draw_mod_text_option(const ModOptionInfo& option, char* value, size_t size);
+bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t size);
+// What the integer editor stores for a number: clamped to min..max, then
+// moved down onto the step grid that starts at min.
+int64_t mod_integer_commit_value(const ModOptionInfo& option, int64_t number);
+// The number an option's text stands for (min when it is not a number).
+int64_t mod_integer_parse(const ModOptionInfo& option);
+// The choice preview: the label (or value) of the matching choice, else the value.
+void mod_choice_preview(const ModOptionInfo& option, const ModChoiceFn& choice, const char* value, char* out,
+                        size_t size);
+
+// ---------------------------------------------------------------------------
+// Text from peers (names, chat, lobby names, notes): bounded, control
+// characters removed, never used as a format. Returns the bytes written.
+size_t peer_text_clean(const char* in, char* out, size_t size, size_t max_bytes);
+constexpr size_t PEER_NAME_MAX = 63;
+constexpr size_t PEER_CHAT_MAX = 255;

@@ -1,0 +1,30 @@
+// Small drawing helpers of the second-half screens. Kept local until the
+// shared widget set of the launcher covers them.
+#pragma once
+
+#include <cstddef>
+
+#include "imgui_compat.h"
+#include "launcher_types.h"
+
+namespace s2 {
+
+inline ImVec4 col(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+
+// Plain text in a colour; the text is never taken as a format.
+void text_in(const ThemeColor& c, const char* text);
+void text_wrapped_in(const ThemeColor& c, const char* text);
+// Section heading in the accent colour with a rule below it.
+void heading(const LauncherTheme& theme, const char* text);
+
+// A bordered child as tall as its content was on the previous frame.
+void begin_fit_child(const char* id);
+void end_fit_child();
+
+// Copies text bounded by the destination, always NUL-terminated.
+void copy(char* dst, size_t size, const char* src);
+
+// Short pad button names of the settings rows.
+const char* button_short(int button);
+
+}  // namespace s2
