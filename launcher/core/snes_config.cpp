@@ -61,8 +61,12 @@ bool is_snes_host(const LauncherConfig* c) {
 
 bool row_on(const SnesIniKey& k, const LauncherConfig* c) { return !k.gate || (c->*k.gate) != 0; }
 
-const char* ini_path(const LauncherConfig* c) {
-    return (c->config_ini_path && *c->config_ini_path) ? c->config_ini_path : "config.ini";
+// The host's file, or config.ini beside the executable like every launcher file.
+std::string ini_path(const LauncherConfig* c) {
+    if (c->config_ini_path && *c->config_ini_path) return c->config_ini_path;
+    char dir[1024], path[1100];
+    if (launcher_exe_dir(dir, sizeof dir) && path_join(dir, "config.ini", path, sizeof path)) return path;
+    return "config.ini";
 }
 
 bool parse_integer(const char* v, int lo, int hi, int* out) {
@@ -125,7 +129,7 @@ void trim(std::string& s) {
 
 void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!s || !is_snes_host(c)) return;
-    FILE* f = std::fopen(ini_path(c), "rb");
+    FILE* f = std::fopen(ini_path(c).c_str(), "rb");
     if (!f) return;
     char buf[1024];
     std::string section;
@@ -163,6 +167,6 @@ void export_snes_config(const LauncherSettings* live, const LauncherSettings* be
     for (const SnesIniKey& k : kKeys) {
         if (!row_on(k, c)) continue;
         std::string now = format_value(k, live), was = format_value(k, before);
-        if (now != was) binds_write_ini_value(ini_path(c), k.section, k.key, now.c_str());
+        if (now != was) binds_write_ini_value(ini_path(c).c_str(), k.section, k.key, now.c_str());
     }
 }
