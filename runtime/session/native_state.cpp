@@ -15,6 +15,7 @@
 #include "runtime/exec/machine.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/session/native_state.h"
+#include "runtime/session/rb_probe.h"
 #include "runtime/session/rewind.h"
 #include "runtime/session/session_paths.h"
 #include "runtime/session/session_state.h"
@@ -188,6 +189,7 @@ int native_state_load(const char* path) {
   evq_clear();
   fprintf(stderr, "[LOAD] loaded %s\n", resolved);
   rewind_clear();
+  rb_probe_state_replaced();
   const GameDescriptor* gd = exec_game_descriptor();
   if (gd && gd->on_state_loaded) gd->on_state_loaded();
   audio_flush();

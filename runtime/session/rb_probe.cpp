@@ -316,6 +316,12 @@ void rb_probe_report() {
           p.divergences, p.asymmetric, p.period, p.depth);
 }
 
+void rb_probe_state_replaced() {
+  if (g_probe.step == 0) return;
+  fprintf(stderr, "rb_probe: pass dropped at tick %u: the state was replaced\n", g_probe.tick);
+  g_probe.step = 0;
+}
+
 RbProbeCounters rb_probe_counters() {
   const Probe& p = g_probe;
   return {p.period, p.depth, p.tick, p.passes, p.divergences, p.asymmetric};

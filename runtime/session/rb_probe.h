@@ -14,6 +14,10 @@ RbProbeCounters rb_probe_counters();
 // Forget the settings and all counters so the next call reads the environment again (tests).
 void rb_probe_reset();
 
+// The machine was replaced between ticks (a native load or a rewind): a pass
+// that is recording cannot be replayed against it and is dropped.
+void rb_probe_state_replaced();
+
 void fault_arm_ram(uint32_t offset, uint8_t mask);
 void fault_arm_reg(int index, uint32_t mask);
 void fault_apply();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/session/rb_probe.h"
 #include "runtime/session/session_state.h"
 #include "runtime/session/state_blob.h"
 #include "runtime/session/state_screens.h"
@@ -299,6 +300,7 @@ int rewind_go_back(int back) {
   const uint8_t* blob = snapstore_get(r.store, key, &size);
   if (!blob || !rb_state(blob, size)) return 0;
   snapstore_drop_after(r.store, key);
+  rb_probe_state_replaced();
   r.frames_since = 0;
   r.retained -= back;
   r.sequence = key;

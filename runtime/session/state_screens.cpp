@@ -68,6 +68,9 @@ struct ScreenState {
   int mode;
   int selection;
   char status[64];
+  uint16_t pad_prev;
+  uint16_t pad_dpad;
+  uint32_t repeat_due;
 };
 ScreenState g_screen;
 uint32_t g_overlay[STATE_OVERLAY_W * STATE_OVERLAY_H];
@@ -192,6 +195,40 @@ void handle_key(const SDL_KeyboardEvent& k) {
 }
 
 }  // namespace
+
+void state_screen_pad_reset(uint16_t held, uint32_t ticks_ms) {
+  g_screen.pad_prev = held;
+  g_screen.pad_dpad = held & CHORD_DPAD;
+  g_screen.repeat_due = ticks_ms + 350;
+}
+
+void state_screen_pad(uint16_t now, uint32_t ticks) {
+  if (g_screen.mode == STATE_SCREEN_CLOSED) return;
+  const uint16_t pressed = now & ~g_screen.pad_prev;
+  g_screen.pad_prev = now;
+  const bool slots = g_screen.mode == STATE_SCREEN_SLOTS;
+  if (pressed & CHORD_B) {
+    state_screen_close();
+    return;
+  }
+  if (pressed & CHORD_A) {
+    accept_with_follow_up();
+    return;
+  }
+  if (slots && (pressed & CHORD_X)) {
+    slot_screen_save();
+  } else if (int d = move_for_dpad(pressed, slots)) {
+    state_screen_move(d);
+  }
+  const uint16_t dpad = now & CHORD_DPAD;
+  if (dpad != g_screen.pad_dpad) {
+    g_screen.pad_dpad = dpad;
+    g_screen.repeat_due = ticks + 350;
+  } else if (dpad && static_cast<int32_t>(ticks - g_screen.repeat_due) >= 0) {
+    if (int d = move_for_dpad(dpad, slots)) state_screen_move(d);
+    g_screen.repeat_due = ticks + 90;
+  }
+}
 
 int state_screen_mode() { return g_screen.mode; }
 
@@ -321,9 +358,7 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
   }
   SDL_SetTextureBlendMode(overlay, SDL_BLENDMODE_BLEND);
   audio_set_running(0);
-  uint16_t prev = pad_chord_bits();
-  uint16_t held_dpad = prev & CHORD_DPAD;
-  uint32_t repeat_due = 0;
+  state_screen_pad_reset(pad_chord_bits(), SDL_GetTicks());
   while (*running && g_screen.mode != STATE_SCREEN_CLOSED) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 16)) {
@@ -338,28 +373,7 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
     }
     if (!*running || g_screen.mode == STATE_SCREEN_CLOSED) break;
 
-    const uint16_t now = pad_chord_bits();
-    const uint16_t pressed = now & ~prev;
-    const bool slots = g_screen.mode == STATE_SCREEN_SLOTS;
-    if (pressed & CHORD_B) {
-      state_screen_close();
-    } else if (pressed & CHORD_A) {
-      accept_with_follow_up();
-    } else if (slots && (pressed & CHORD_X)) {
-      slot_screen_save();
-    } else if (int d = move_for_dpad(pressed, slots)) {
-      state_screen_move(d);
-    }
-    const uint16_t dpad = now & CHORD_DPAD;
-    const uint32_t ticks = SDL_GetTicks();
-    if (dpad != held_dpad) {
-      held_dpad = dpad;
-      repeat_due = ticks + 350;
-    } else if (dpad && static_cast<int32_t>(ticks - repeat_due) >= 0) {
-      if (int d = move_for_dpad(dpad, slots)) state_screen_move(d);
-      repeat_due = ticks + 90;
-    }
-
+    state_screen_pad(pad_chord_bits(), SDL_GetTicks());
     uint32_t* pixels = nullptr;
     int w = 0, h = 0;
     if (!state_screen_render(&pixels, &w, &h)) break;
@@ -374,7 +388,6 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
     SDL_Rect dst{(fw - ow) / 2, 0, ow, fh};
     SDL_RenderCopy(renderer, overlay, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    prev = now;
   }
   SDL_DestroyTexture(overlay);
   pad_take_quick_save();

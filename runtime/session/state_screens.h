@@ -18,6 +18,12 @@ const char* state_screen_status();
 // Draws the open screen's overlay; 0 when no screen is open.
 int state_screen_render(uint32_t** out_pixels, int* out_width, int* out_height);
 
+// Controller 1 on an open screen (chord bits as pad_chord_bits gives them):
+// newly pressed buttons act once; a held D-pad repeats 350 ms after it
+// changed and then every 90 ms. Reset takes the bits held when the screen opened.
+void state_screen_pad_reset(uint16_t held, uint32_t ticks_ms);
+void state_screen_pad(uint16_t held, uint32_t ticks_ms);
+
 void fb_fill_rect(uint32_t* pixels, int width, int height, int x, int y, int w, int h, uint32_t colour);
 void fb_frame_rect(uint32_t* pixels, int width, int height, int x, int y, int w, int h, uint32_t colour);
 void fb_draw_text(uint32_t* pixels, int width, int height, int x, int y, const char* text, uint32_t colour,

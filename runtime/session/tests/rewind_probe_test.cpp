@@ -334,3 +334,18 @@ TEST_F(StateTest, MachineHashCoversStateButNotThePc) {
   fault_apply();
   EXPECT_EQ(machine_state_hash(nullptr), h0);
 }
+
+TEST_F(StateTest, ProbeDropsAPassWhenTheStateIsReplaced) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(native_state_save("native_save_7.bin"), 1);
+  setenv("GENESIS_RB_PROBE", "10:4", 1);
+  probed_frames(12, 0x40);  // a pass is recording since tick 10
+  ASSERT_EQ(native_state_load("native_save_7.bin"), 1);
+  probed_frames(30, 0x40);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("rb_probe: pass dropped at tick 12: the state was replaced"), std::string::npos) << log;
+  RbProbeCounters c = rb_probe_counters();
+  EXPECT_EQ(c.divergences, 0u) << log;
+  EXPECT_EQ(c.passes, 2u);  // those started at ticks 20 and 30
+  remove((exe_dir() + "native_save_7.bin").c_str());
+}

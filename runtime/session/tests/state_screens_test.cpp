@@ -278,3 +278,36 @@ TEST_F(ScreenTest, ModalLoopKeysOnTheRewindScreen) {
   rb_digest(&now);
   EXPECT_EQ(now.total, at[2].total);  // cancelled: nothing restored
 }
+
+TEST_F(ScreenTest, ControllerButtonsActOnceAndTheDpadRepeats) {
+  constexpr uint16_t UP = 8, DOWN = 16, LEFT = 32, RIGHT = 64, A = 128, B = 256;
+  ASSERT_EQ(slot_screen_open(), 1);
+  state_screen_pad_reset(0, 1000);
+  struct Step {
+    uint16_t held;
+    uint32_t ms;
+    int slot;
+  } steps[] = {
+      {RIGHT, 1000, 2},  // pressed: one step at once
+      {RIGHT, 1200, 2},     {RIGHT, 1349, 2},
+      {RIGHT, 1350, 3},  // 350 ms later
+      {RIGHT, 1439, 3},     {RIGHT, 1440, 4},  // then every 90 ms
+      {RIGHT, 1530, 5},     {0, 1600, 5},      {DOWN, 1610, 8},
+      {DOWN, 1700, 8},      {DOWN | LEFT, 1710, 7},  // left wins over down; the held set changed
+      {DOWN | LEFT, 2059, 7}, {DOWN | LEFT, 2060, 6}, {UP, 2070, 3},
+      {A, 2080, 3},  // accepting an empty slot does nothing
+  };
+  for (const Step& s : steps) {
+    state_screen_pad(s.held, s.ms);
+    EXPECT_EQ(state_screen_selection_number(), s.slot) << "at " << s.ms;
+  }
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  state_screen_pad(B, 2100);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_CLOSED);
+  // A button held when the screen opens does not act.
+  ASSERT_EQ(slot_screen_open(), 1);
+  state_screen_pad_reset(B, 3000);
+  state_screen_pad(B, 3016);
+  EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
+  state_screen_close();
+}
