@@ -180,7 +180,10 @@ int native_state_load(const char* path) {
     fclose(m);
   }
   if (!ok) {
-    rb_state_rollback(before, kept);
+    if (!rb_state_rollback(before, kept)) {
+      fprintf(stderr, "[LOAD] fatal: could not restore pre-load state\n");
+      abort();
+    }
     free(before);
     fprintf(stderr, "[LOAD] failed/truncated %s\n", resolved);
     return 0;

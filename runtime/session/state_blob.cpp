@@ -208,12 +208,9 @@ int rb_blob_parse(const uint8_t* buffer, size_t size, size_t offsets[RB_SECTION_
 
 void rb_state_reread_negctl() { g_negctl_read = false; }
 
-void rb_state_rollback(const uint8_t* buffer, size_t size) {
+int rb_state_rollback(const uint8_t* buffer, size_t size) {
   size_t offsets[RB_SECTION_COUNT], sizes[RB_SECTION_COUNT];
-  if (!rb_blob_parse(buffer, size, offsets, sizes) || load_sections(buffer, offsets, sizes, nullptr) >= 0) {
-    fprintf(stderr, "[rb_state] fatal: could not restore the previous state\n");
-    abort();
-  }
+  return rb_blob_parse(buffer, size, offsets, sizes) && load_sections(buffer, offsets, sizes, nullptr) < 0;
 }
 
 int rb_state(const uint8_t* buffer, size_t size) {
@@ -234,7 +231,10 @@ int rb_state(const uint8_t* buffer, size_t size) {
   int refused = load_sections(buffer, offsets, sizes, skip);
   if (refused < 0) return 1;
   fprintf(stderr, "[rb_state] load: section %s rejected (%zu bytes)\n", rb_sections[refused].name, sizes[refused]);
-  rb_state_rollback(g_rollback.data, kept);
+  if (!rb_state_rollback(g_rollback.data, kept)) {
+    fprintf(stderr, "[rb_state] fatal: could not restore the state before the load\n");
+    abort();
+  }
   return 0;
 }
 

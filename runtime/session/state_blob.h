@@ -54,8 +54,8 @@ int rb_blob_parse(const uint8_t* buffer, size_t size, size_t offsets[RB_SECTION_
 // refused leaves the machine exactly as it was.
 int rb_state(const uint8_t* buffer, size_t size);
 // Puts back a blob this process saved, every section, ignoring the negative
-// control. Aborts when even that fails: the machine would be half loaded.
-void rb_state_rollback(const uint8_t* buffer, size_t size);
+// control. 0 means the machine is half loaded: callers end the process.
+int rb_state_rollback(const uint8_t* buffer, size_t size);
 // Forget the negative-control name so the next load reads the environment again (tests).
 void rb_state_reread_negctl();
 

@@ -233,6 +233,9 @@ TEST_F(StateTest, CorruptNativeSavesAreRefusedAndTheMachineStaysAsItWas) {
       {"far too long", good + std::string(2 << 20, 'x'), "[LOAD] failed/truncated"},
       {"FM size flipped", with(FM_AT + 2, static_cast<uint8_t>(good[FM_AT + 2] ^ 0x10)), "[LOAD] failed/truncated"},
       {"FM size huge", with(FM_AT + 3, 0x7F), "[LOAD] failed/truncated"},
+      // Refused by the FM chip after the CPU, RAM and chip block were taken in: rolled back.
+      {"FM state header flipped", with(FM_AT + 4, static_cast<uint8_t>(good[FM_AT + 4] ^ 0xFF)),
+       "[LOAD] failed/truncated"},
       {"chip block flag flipped",
        with(CHIP_AT + offsetof(ChipBlock, bus) + offsetof(BusIo, sram_enabled), 0x80), "[LOAD] failed/truncated"},
       {"saved during start-up", with(CPU_AT + offsetof(CpuBlock, sr) + 1, 0x27), "saved while the game was still"},
