@@ -161,9 +161,13 @@ void open_builtin_picker(LauncherModel* model, FileDialogRequest&& request) {
         candidate = current_dir();
     }
     if (is_regular(candidate)) {
-        if (st.kind != FILE_DIALOG_CHOOSE_FOLDER) set_text(st.name, sizeof st.name, candidate);
+        if (st.kind != FILE_DIALOG_CHOOSE_FOLDER && fits(candidate, sizeof st.name))
+            set_text(st.name, sizeof st.name, candidate);
         candidate = parent_of(candidate);
     }
+    // A path longer than the field would be cut into another path: start at
+    // the nearest folder above it that fits instead.
+    while (!candidate.empty() && !fits(candidate, sizeof st.folder)) candidate = parent_of(candidate);
     if (candidate.empty() || !is_dir(candidate)) candidate = current_dir();
     set_text(st.folder, sizeof st.folder, candidate);
     st.focus_name = true;

@@ -311,7 +311,8 @@ void launcher_install_pages() {
 
 // Pulled in by the link options of the screens library, so the pages are
 // installed before main in every program that links it.
-extern "C" int launcher_pages_anchor = 0;
+extern "C" int launcher_pages_anchor;
+int launcher_pages_anchor = 0;
 
 namespace {
 struct InstallPages {

@@ -1,0 +1,227 @@
+// The registry and the layouts, and every page drawn in a headless Dear
+// ImGui context: for this program's genesis model and for the set-ups of
+// other consoles that only other hosts reach.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+#include <string>
+
+#include "launcher_screens.h"
+#include "screen_pages.h"
+#include "screens1_fixture.h"
+
+namespace {
+
+ImGuiWindow* child_named(const char* suffix) {
+    // Child windows are named "parent/child_XXXXXXXX".
+    ImGuiContext& g = *GImGui;
+    for (ImGuiWindow* w : g.Windows) {
+        const char* slash = std::strrchr(w->Name, '/');
+        if (!slash) continue;
+        std::string tail = slash + 1;
+        if (tail.rfind(std::string(suffix) + "_", 0) == 0 && w->WasActive) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Registry, FindPageJoinsTheProfileListAndVisibility) {
+    GenesisModel m;
+    const char* const* home = m->platform_profile->home_pages;
+    ASSERT_NE(find_page(home, "game", m.get()), nullptr);
+    EXPECT_EQ(find_page(home, "game", m.get())->draw, &draw_game_page);
+    EXPECT_NE(find_page(home, "controller", m.get()), nullptr);
+    // In the registry but not listed by the genesis profile.
+    EXPECT_EQ(find_page(home, "save", m.get()), nullptr);
+    EXPECT_NE(find_settings_page("save"), nullptr);
+    // Listed, but its visibility test says no.
+    const char* const listed[] = {"save", "system", "tpak", "nothing", nullptr};
+    EXPECT_EQ(find_page(listed, "save", m.get()), nullptr);   // no battery-save file named
+    EXPECT_EQ(find_page(listed, "system", m.get()), nullptr);
+    EXPECT_EQ(find_page(listed, "tpak", m.get()), nullptr);
+    EXPECT_EQ(find_page(listed, "nothing", m.get()), nullptr);
+    m->save_file_path = "/tmp/game.srm";
+    EXPECT_NE(find_page(listed, "save", m.get()), nullptr);
+    m->bios_step = true;
+    EXPECT_NE(find_page(listed, "system", m.get()), nullptr);
+    EXPECT_EQ(find_page(nullptr, "game", m.get()), nullptr);
+    EXPECT_EQ(find_page(home, nullptr, m.get()), nullptr);
+
+    EXPECT_STREQ(launcher_backend_name(), "Dear ImGui");
+    EXPECT_EQ(find_settings_page(nullptr), nullptr);
+    EXPECT_FALSE(settings_page_visible(nullptr, m.get()));
+    EXPECT_TRUE(settings_page_visible(find_settings_page("video"), m.get()));
+    int rows = 0;
+    for (const SettingsPage* r = settings_page_table(); r->id; ++r) ++rows;
+    EXPECT_EQ(rows, 12);
+}
+
+TEST(Registry, VisibilityTests) {
+    GenesisModel m;
+    EXPECT_FALSE(tpak_page_visible(m.get()));   // no pak ports
+    EXPECT_FALSE(save_page_visible(m.get()));
+    EXPECT_FALSE(solar_page_visible(m.get()));
+    EXPECT_FALSE(system_page_visible(m.get()));
+    const PlatformProfile* saved = m->platform_profile;
+    m->platform_profile = nullptr;
+    m->save_file_path = "/tmp/x.srm";
+    EXPECT_FALSE(save_page_visible(m.get()));
+    m->platform_profile = saved;
+    EXPECT_TRUE(save_page_visible(m.get()));
+    m->platform_profile = launcher_profile_by_id("psx");
+    ASSERT_NE(m->platform_profile, nullptr);
+    EXPECT_EQ(save_page_visible(m.get()), m->platform_profile->save_kind == 2 || m->platform_profile->save_kind == 1);
+}
+
+TEST(HomeTab, StacksUpTo819AndSplitsFrom820) {
+    GenesisModel m;
+    HeadlessImGui ui(1280, 800);
+    ui.frames(3, [&] { draw_home_tab(m.get(), m.theme, 819); });
+    EXPECT_EQ(child_named("dash_l"), nullptr);
+    EXPECT_FALSE(home_game_full_height);
+    ui.frames(3, [&] { draw_home_tab(m.get(), m.theme, 820); });
+    ImGuiWindow* left = child_named("dash_l");
+    ImGuiWindow* right = child_named("dash_r");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FLOAT_EQ(left->Size.x, 400.0f);
+    EXPECT_TRUE(home_game_full_height);   // no save page here: the game fills the column
+    EXPECT_GE(right->Pos.x, left->Pos.x + 400.0f + m.theme.space_m - 0.5f);
+}
+
+TEST(SettingsTab, StacksTheColumnsWhenTooNarrow) {
+    GenesisModel m;
+    {
+        HeadlessImGui ui(1280, 800);
+        ui.frames(3, [&] { draw_settings_tab(m.get(), m.theme); });
+        EXPECT_TRUE(settings_two_columns);
+        ImGuiWindow* l = child_named("set_l");
+        ImGuiWindow* r = child_named("set_r");
+        ASSERT_TRUE(l && r);
+        EXPECT_FLOAT_EQ(l->Pos.y, r->Pos.y);
+    }
+    {
+        HeadlessImGui ui(420, 800);
+        ui.frames(3, [&] { draw_settings_tab(m.get(), m.theme); });
+        EXPECT_FALSE(settings_two_columns);
+        ImGuiWindow* l = child_named("set_l");
+        ImGuiWindow* r = child_named("set_r");
+        ASSERT_TRUE(l && r);
+        EXPECT_FLOAT_EQ(l->Pos.x, r->Pos.x);
+        EXPECT_GE(r->Pos.y, l->Pos.y + l->Size.y + m.theme.space_m - 0.5f);
+    }
+}
+
+TEST(GamePanel, ArtHeightStaysWithinItsRange) {
+    GenesisModel m;
+    struct Case {
+        float available;
+        float art;
+    } cases[] = {{100.0f, 248.0f}, {198.0f + 300.0f, 300.0f}, {5000.0f, 368.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(game_panel_art_height(m.get(), c.available), c.art) << c.available;
+    m->msu1_prompt = true;
+    EXPECT_FLOAT_EQ(game_panel_art_height(m.get(), 198.0f + 198.0f + 300.0f), 300.0f);
+}
+
+TEST(GamePanel, DrawsForEveryVerdictAndForDiscMedia) {
+    HeadlessImGui ui(1280, 800);
+    GenesisModel m;
+    ScopedEnv forced("KESTREL_UI_BUILTIN_FILE_PICKER", nullptr);
+    for (int state = 0; state < 3; ++state) {
+        m->media_selected = state > 0;
+        m->media_crc_ok = state == 1;
+        std::strcpy(m->media_file_name, state ? "game.bin" : "(none)");
+        ui.frames(2, [&] {
+            draw_game_panel(m.get(), m.theme, false);
+            draw_game_panel(m.get(), m.theme, true);
+        });
+    }
+    m->msu1_prompt = true;
+    m->save_file_path = "/nonexistent/game.srm";
+    m->password_text_path = "/nonexistent/password.txt";
+    m->platform_profile = launcher_profile_by_id("psx");
+    for (int verdict = 0; verdict < 5; ++verdict) {
+        m->game_id.state = verdict;
+        m->game_id.value2 = verdict % 3;
+        ui.frames(2, [&] { draw_game_panel(m.get(), m.theme, true); });
+    }
+}
+
+TEST(Pages, OtherConsolesPagesDrawWithoutFaults) {
+    HeadlessImGui ui(1280, 800);
+    GenesisModel m;
+    const char* ids[] = {"psx", "gba", "n64", "snes", "nes", "nds", "gb"};
+    for (const char* id : ids) {
+        const PlatformProfile* p = launcher_profile_by_id(id);
+        if (!p) continue;
+        m->platform_profile = p;
+        m->save_file_path = "/nonexistent/save.srm";
+        m->password_text_path = "/nonexistent/pw.txt";
+        m->pak_port_count = 2;
+        m->settings.tpak_state[0] = 1;
+        std::strcpy(m->settings.tpak_rom_paths[0], "/games/pokemon.gbc");
+        m->bios_step = true;
+        ui.frames(2, [&] {
+            draw_system_page(m.get(), m.theme);
+            draw_save_page(m.get(), m.theme);
+            home_save_in_column = true;
+            draw_save_page(m.get(), m.theme);
+            draw_tpak_page(m.get(), m.theme);
+            draw_controller_page(m.get(), m.theme);
+            draw_disc_verification(m.get(), m.theme, 400.0f);
+            draw_home_tab(m.get(), m.theme, 1280);
+            draw_settings_tab(m.get(), m.theme);
+        });
+    }
+}
+
+TEST(Wizard, StaysClosedHereAndDrawsWhenAHostOpensIt) {
+    HeadlessImGui ui(1280, 800);
+    GenesisModel m;
+    bool open = true;
+    ui.frames(2, [&] {
+        draw_setup_wizard_modal(m.get(), m.theme);
+        open = ImGui::IsPopupOpen("First-run setup");
+    });
+    EXPECT_FALSE(open);
+    m->setup_wizard_open = true;
+    m->bios_step = true;
+    m->toolchain_step = true;
+    ui.frames(3, [&] {
+        draw_setup_wizard_modal(m.get(), m.theme);
+        open = ImGui::IsPopupOpen("First-run setup");
+    });
+    EXPECT_TRUE(open);
+    m->setup_wizard_step = 1;
+    m->platform_profile = launcher_profile_by_id("psx");
+    ui.frames(3, [&] { draw_setup_wizard_modal(m.get(), m.theme); });
+    m->setup_wizard_open = false;
+    m->job_running = true;
+    std::strcpy(m->job_label, "WARNING: this is a long status line that runs on and on across more than two lines "
+                              "of the progress window so that it must be shortened with an ellipsis at the end");
+    ui.frames(3, [&] { draw_setup_wizard_modal(m.get(), m.theme); });
+    m->job_running = false;
+}
+
+TEST(ControllerPage, InputSourcesListTheRememberedPadFirstAndEachGuidOnce) {
+    GenesisModel m;
+    gamepad_count = 2;
+    gamepad_slots[0] = LauncherGamepad{11, "Pad A", "guid-a", 0, 0.0f};
+    gamepad_slots[1] = LauncherGamepad{12, "Gamepad", "guid-b", 0, 0.0f};
+    model_set_player_device(m.get(), 0, 2, 0, "Old Pad", "guid-old");
+    InputSourceEntry e[32];
+    int n = input_source_gamepads(m.get(), 0, e, 32);
+    ASSERT_EQ(n, 3);
+    EXPECT_STREQ(e[0].guid, "guid-old");
+    EXPECT_FALSE(e[0].connected);
+    EXPECT_STREQ(e[1].name, "Pad A");
+    EXPECT_STREQ(e[2].name, "Controller");   // "Gamepad" is shown as Controller
+    model_set_player_device(m.get(), 0, 2, 11, "Pad A", "guid-a");
+    EXPECT_EQ(input_source_gamepads(m.get(), 0, e, 32), 2);   // the GUID is listed once
+    HeadlessImGui ui;
+    ui.frames(2, [&] { draw_controller_page(m.get(), m.theme); });
+    gamepad_count = 0;
+}
