@@ -26,12 +26,13 @@ void draw_volume_row(LauncherModel* m, const LauncherTheme& t) {
     std::snprintf(value, sizeof value, "%d%s", m->settings.volume, "%");
     ImVec2 at = ImGui::GetCursorScreenPos();
     ImVec2 size(74.0f, 30.0f);
-    ImGui::Dummy(size);
     ImVec2 text = ImGui::CalcTextSize(value);
     ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
                                               ImGui::GetColorU32(ImGuiCol_FrameBg), t.radius_s);
-    ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + (size.x - text.x) * 0.5f, at.y + (size.y - text.y) * 0.5f),
-                                        ImGui::GetColorU32(ImGuiCol_Text), value);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + (size.x - text.x) * 0.5f, at.y + (size.y - text.y) * 0.5f));
+    ImGui::TextUnformatted(value);
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy(size);
     ImGui::SameLine(0.0f, 6.0f);
     bool plus = ImGui::Button("+", ImVec2(32.0f, 30.0f));
     ImGui::EndGroup();

@@ -4,6 +4,7 @@
 // them (peer_text_clean) before they are drawn or stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "launcher_types.h"
@@ -85,12 +86,6 @@ struct ChatState {
 // The player-facing text of a service error code, applied to the state; the
 // code is cleared in the service afterwards. Does nothing without a code.
 void show_lobby_error(NetplayUi* ui, NetplayService* service);
-
-// One chat line as it is shown: the name and text cleaned and bounded.
-struct ChatLineView {
-    char name[64];
-    char text[256];
-};
 
 void draw_chat(NetplayUi* ui, const LauncherTheme& theme, const ChatChannel& channel, const char* id, const char* title,
                const char* empty_text, const char* hint, const char* failure_text, ChatState* state);

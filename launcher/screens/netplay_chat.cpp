@@ -1,0 +1,330 @@
+// Network-play pieces that handle what peers send: the error line, the chat
+// areas and the guest's view of the lobby's mod plan.
+#include <cstdio>
+#include <cstring>
+
+#include "launcher_model.h"
+#include "moderation.h"
+#include "netplay_service.h"
+#include "screens2.h"
+#include "screens2_widgets.h"
+
+namespace {
+
+struct ErrorText {
+    const char* code;
+    const char* text;
+};
+
+constexpr ErrorText ERROR_TEXTS[] = {
+    {"password_invalid", "That password can't be used. Use a shorter one without control characters."},
+    {"need_players", "Need two players before starting."},
+    {"missing_endpoints", "Peer connection info missing — have guests rejoin, then retry Play."},
+    {"relay_unavailable",
+     "Lobby UDP SFU is unavailable. Fix INPUT_RELAY_* on the lobby server (online matches require it)."},
+    {"host_slot_fixed", "Host stays in seat 1. Rearrange guests among the other seats."},
+    {"not_host", "Only the host can start the match."},
+    {"not_all_ready", "Lobby server is outdated (ready gate). Retry Play, or redeploy kestrel-net-server main."},
+    {"connect_timeout_ice", "Online connection timed out. Allow the game through your firewall, then rejoin and retry."},
+    {"connect_timeout_lan",
+     "LAN connection timed out. Check the address, firewall, and that both players are still in the lobby."},
+    {"peer_disconnected", "The other player stopped responding. Rejoin to retry."},
+    {"transport_unavailable", "Online transport could not start. This build must include ICE/NAT traversal."},
+    {"netplay_start_failed", "Netplay could not start. Check the log and retry."},
+    {"disc_mismatch", "Disc dump does not match the host (TOC / tracks). Mount the same supported .cue dump."},
+    {"version_mismatch", "Game version does not match the lobby."},
+    {"game_mismatch", "This lobby is for a different game."},
+    {"peer_needs_mods",
+     "Cannot start yet: a player is missing mods this lobby uses. Open Mods to see who, or turn the mod off."},
+    {"need_mods", "This lobby needs mods you do not have. Open Mods to see which, install them, then join again."},
+    {"mod_offer_too_large", "Too many mods installed to announce to the lobby. Remove some and try again."},
+};
+
+// Decodes one UTF-8 sequence; returns its length, 0 when it is not valid.
+size_t utf8_sequence(const unsigned char* p, size_t left, uint32_t* cp) {
+    unsigned char c = p[0];
+    if (c < 0x80) {
+        *cp = c;
+        return 1;
+    }
+    size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (!n || n > left) return 0;
+    uint32_t v = c & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (p[i] & 0x3F);
+    }
+    static const uint32_t min_for[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < min_for[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *cp = v;
+    return n;
+}
+
+// Code points that must not reach the screen from a peer: controls and the
+// bidirectional overrides that reorder what follows them.
+bool dropped(uint32_t cp) {
+    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F || cp == 0x061C;
+}
+
+void status(NetplayUi* ui, const char* text) { s2::copy(ui->lobby_status, sizeof ui->lobby_status, text); }
+
+}  // namespace
+
+size_t peer_text_clean(const char* in, char* out, size_t size, size_t max_bytes) {
+    if (!out || !size) return 0;
+    size_t limit = size - 1 < max_bytes ? size - 1 : max_bytes;
+    size_t o = 0;
+    if (in) {
+        size_t len = std::strlen(in);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+        size_t i = 0;
+        while (i < len) {
+            uint32_t cp = 0;
+            size_t n = utf8_sequence(p + i, len - i, &cp);
+            if (!n) {   // a broken sequence is dropped byte by byte
+                ++i;
+                continue;
+            }
+            if (cp == '\t' || cp == '\n' || cp == '\r') {
+                if (o + 1 > limit) break;
+                out[o++] = ' ';
+            } else if (!dropped(cp)) {
+                if (o + n > limit) break;   // never cut a character in half
+                std::memcpy(out + o, p + i, n);
+                o += n;
+            }
+            i += n;
+        }
+    }
+    out[o] = '\0';
+    return o;
+}
+
+void show_lobby_error(NetplayUi* ui, NetplayService* s) {
+    if (!ui || !s || !s->last_error_code) return;
+    const char* code = s->last_error_code(s->user_data);
+    if (!code || !*code) return;
+    char clean[160];
+    peer_text_clean(code, clean, sizeof clean, sizeof clean - 1);
+    if (!std::strcmp(code, "name_rejected")) {
+        ui->player_name[0] = '\0';
+        ui->name_dialog_open = true;
+        ui->name_prompted = true;
+        s2::copy(ui->name_error, sizeof ui->name_error, "That name can't be used. Please pick another one.");
+    } else if (!std::strcmp(code, "lobby_name_rejected")) {
+        ui->host_dialog_open = true;
+        s2::copy(ui->host_error, sizeof ui->host_error, "That lobby name can't be used. Please rename the lobby.");
+    } else if (!std::strcmp(code, "cooldown")) {
+        const char* msg = s->matchmaking_message ? s->matchmaking_message(s->user_data) : nullptr;
+        char text[160];
+        peer_text_clean(msg && *msg ? msg : "Cooldown For Declining", text, sizeof text, sizeof text - 1);
+        char line[200];
+        std::snprintf(line, sizeof line, "Matchmaking: %s", text);
+        peer_text_clean(line, ui->lobby_status, sizeof ui->lobby_status, sizeof ui->lobby_status - 1);
+    } else {
+        const ErrorText* found = nullptr;
+        for (const ErrorText& e : ERROR_TEXTS)
+            if (!std::strcmp(code, e.code)) found = &e;
+        if (found) status(ui, launcher_text(found->text));
+        else {
+            // Cut on a character boundary, never inside one.
+            char line[200];
+            std::snprintf(line, sizeof line, "Lobby error: %s", clean);
+            peer_text_clean(line, ui->lobby_status, sizeof ui->lobby_status, sizeof ui->lobby_status - 1);
+        }
+    }
+    if (s->clear_error) s->clear_error(s->user_data);
+}
+
+bool chat_line_visible(const ChatLine& line) {
+    if (line.is_system || line.is_self) return true;
+    char account[sizeof line.account_id + 1];
+    std::memcpy(account, line.account_id, sizeof line.account_id);
+    account[sizeof line.account_id] = '\0';
+    return !moderation_is_listed(account);
+}
+
+bool chat_send_input(NetplayUi* ui, const ChatChannel& ch, const char* failure_text, ChatState* st) {
+    const char* start = st->input;
+    while (*start == ' ') ++start;
+    size_t len = std::strlen(start);
+    while (len && start[len - 1] == ' ') --len;
+    if (!len) return false;
+    char line[256];
+    char trimmed[256];
+    std::memcpy(trimmed, start, len);
+    trimmed[len] = '\0';
+    // What we send is held to the same rules as what we show.
+    peer_text_clean(trimmed, line, sizeof line, PEER_CHAT_MAX);
+    if (!line[0]) return false;
+    if (!ch.send || ch.send(ch.user_data, line) != 0) {
+        status(ui, launcher_text(failure_text));
+        return false;
+    }
+    st->input[0] = '\0';
+    return true;
+}
+
+void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, const char* id, const char* title,
+               const char* empty_text, const char* hint, const char* failure_text, ChatState* st) {
+    ImGui::PushID(id);
+    s2::text_in(t.link, launcher_text(title));
+    ImGui::Spacing();
+    int count = ch.count ? ch.count(ch.user_data) : 0;
+    float h = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeight() - 10.0f;
+    ImGui::BeginChild("##chat_log", ImVec2(0, h < 80.0f ? 80.0f : h), true);
+    ImGui::PushTextWrapPos(0.0f);
+    if (count <= 0) {
+        s2::text_in(t.text_dim, launcher_text(empty_text));
+    } else {
+        int32_t last = st->last_sequence;
+        for (int i = 0; i < count; ++i) {
+            ChatLine line;
+            std::memset(&line, 0, sizeof line);
+            if (!ch.get_line || !ch.get_line(ch.user_data, i, &line)) continue;
+            last = line.sequence;
+            if (!chat_line_visible(line)) continue;
+            char raw_text[sizeof line.text + 1];
+            std::memcpy(raw_text, line.text, sizeof line.text);
+            raw_text[sizeof line.text] = '\0';
+            char text[256];
+            peer_text_clean(raw_text, text, sizeof text, PEER_CHAT_MAX);
+            if (line.is_system) {
+                s2::text_wrapped_in(t.text_dim, text);
+                continue;
+            }
+            char raw_name[sizeof line.name + 1];
+            std::memcpy(raw_name, line.name, sizeof line.name);
+            raw_name[sizeof line.name] = '\0';
+            char name[64];
+            peer_text_clean(raw_name, name, sizeof name, PEER_NAME_MAX);
+            s2::text_in(line.is_self ? t.success : t.accent, name[0] ? name : "?");
+            ImGui::SameLine();
+            ImGui::TextUnformatted(text);
+        }
+        if (last != st->last_sequence) {
+            ImGui::SetScrollHereY(1.0f);
+            st->last_sequence = last;
+        }
+    }
+    ImGui::PopTextWrapPos();
+    ImGui::EndChild();
+    float w = ImGui::GetContentRegionAvail().x - 72.0f - 8.0f;
+    if (st->refocus) {
+        ImGui::SetKeyboardFocusHere();
+        st->refocus = false;
+    }
+    ImGui::SetNextItemWidth(w);
+    bool enter = ImGui::InputTextWithHint("##chat_edit", launcher_text(hint), st->input, sizeof st->input,
+                                          ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine(0.0f, 8.0f);
+    bool send = ImGui::Button(launcher_text("Send"), ImVec2(72.0f, 0.0f));
+    if (enter) st->refocus = true;
+    if (enter || send) chat_send_input(ui, ch, failure_text, st);
+    ImGui::PopID();
+}
+
+bool lobby_downloads_allowed(NetplayService* s) {
+    if (!s) return false;
+    bool supported = !s->mod_download_supported || s->mod_download_supported(s->user_data) != 0;
+    bool verified = s->mod_download_verified && s->mod_download_verified(s->user_data) != 0;
+    return supported && verified;
+}
+
+const char* lobby_download(NetplayService* s, const char* package, const char* name, char* out, size_t size) {
+    out[0] = '\0';
+    if (!lobby_downloads_allowed(s)) {
+        s2::copy(out, size, "Mods cannot be downloaded from this lobby: this build cannot check them before they are "
+                            "installed. Install them yourself to play.");
+        return out;
+    }
+    char clean[128];
+    peer_text_clean(name, clean, sizeof clean, 127);
+    if (!package) {
+        int r = s->download_all_mods ? s->download_all_mods(s->user_data) : -1;
+        if (r != 0)
+            s2::copy(out, size, "The download did not start. Leave and re-join to be offered these mods, or install "
+                                "them yourself.");
+        return out;
+    }
+    int r = s->download_mod ? s->download_mod(s->user_data, package) : -1;
+    if (r == -2) std::snprintf(out, size, "Already downloading — let it finish, then get %s.", clean);
+    else if (r != 0) std::snprintf(out, size, "Could not start the download for %s.", clean);
+    return out;
+}
+
+void draw_lobby_plan(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    if (!m || !s) return;
+    (void)ui;
+    s2::text_wrapped_in(t.text_dim, launcher_text("The host picks this lobby's mods. You will run this set when the "
+                                                  "match starts."));
+    int count = s->plan_count ? s->plan_count(s->user_data) : 0;
+    int missing = s->plan_missing_count ? s->plan_missing_count(s->user_data) : 0;
+    int progress = s->mod_download_progress ? s->mod_download_progress(s->user_data) : -1;
+    bool allowed = lobby_downloads_allowed(s);
+    ImGui::BeginChild("##lobby_plan_list", ImVec2(0, 220.0f), true);
+    if (count <= 0)
+        s2::text_in(t.text_dim, launcher_text("The host has not enabled any mods — vanilla match."));
+    for (int i = 0; i < count; ++i) {
+        LobbyPlanEntry e;
+        std::memset(&e, 0, sizeof e);
+        if (!s->get_plan_entry || !s->get_plan_entry(s->user_data, i, &e)) continue;
+        e.package[sizeof e.package - 1] = e.name[sizeof e.name - 1] = e.note[sizeof e.note - 1] = '\0';
+        e.host_note[sizeof e.host_note - 1] = e.version[sizeof e.version - 1] = '\0';
+        char package[96], name[128], note[160];
+        peer_text_clean(e.package, package, sizeof package, 95);
+        peer_text_clean(e.name, name, sizeof name, 127);
+        peer_text_clean(e.note, note, sizeof note, 159);
+        if (e.installed && !launcher_mod_package_free(m->mods_service, package)) continue;
+        ImGui::PushID(i);
+        s2::text_in(e.installed ? t.success : t.warning, e.installed ? "OK" : "--");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(name);
+        ImGui::SameLine();
+        char line[400];
+        int state = s->mod_download_state ? s->mod_download_state(s->user_data, e.package) : -1;
+        if (state == -2) std::snprintf(line, sizeof line, "%s  — %s", package, "download failed");
+        else if (note[0]) std::snprintf(line, sizeof line, "%s  — %s", package, note);
+        else if (e.installed) std::snprintf(line, sizeof line, "%s", package);
+        else std::snprintf(line, sizeof line, "%s  — %s", package, "not installed");
+        if (e.built_in) std::strncat(line, "  [built-in]", sizeof line - std::strlen(line) - 1);
+        s2::text_in(t.text_dim, line);
+        if (allowed) {
+            ImGui::SameLine();
+            if (ImGui::SmallButton(launcher_text("Get"))) lobby_download(s, e.package, name, m->mod_status, sizeof m->mod_status);
+        }
+        ImGui::Separator();
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+    if (missing > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, launcher_text("%d mod(s) unavailable. The match cannot start until they are."),
+                      missing);
+        s2::text_wrapped_in(t.warning, text);
+        if (!allowed) {
+            s2::text_wrapped_in(t.text_dim, launcher_text("Mods cannot be downloaded from this lobby: this build "
+                                                          "cannot check them before they are installed. Install them "
+                                                          "yourself to play. You can stay in the lobby — the match "
+                                                          "simply will not start until every player has them."));
+        } else if (progress >= 0 && progress <= 99) {
+            ImGui::ProgressBar(float(progress) / 100.0f, ImVec2(320.0f, 0.0f));
+            ImGui::SameLine();
+            if (ImGui::Button(launcher_text("Cancel"), ImVec2(100.0f, 0.0f)) && s->cancel_mod_downloads)
+                s->cancel_mod_downloads(s->user_data);
+        } else if (ImGui::Button(launcher_text(missing == 1 ? "Download" : "Download All"), ImVec2(200.0f, 0.0f))) {
+            lobby_download(s, nullptr, nullptr, m->mod_status, sizeof m->mod_status);
+        }
+        char err[256] = {0};
+        if (s->mod_transfer_error && s->mod_transfer_error(s->user_data, err, sizeof err) && err[0]) {
+            char clean[256], shown[300];
+            peer_text_clean(err, clean, sizeof clean, 255);
+            std::snprintf(shown, sizeof shown, "Transfer failed: %s", clean);
+            s2::text_wrapped_in(t.warning, shown);
+        }
+    } else if (count > 0) {
+        s2::text_in(t.success, launcher_text("You have every mod this lobby needs."));
+    }
+    if (m->mod_status[0]) s2::text_wrapped_in(t.warning, m->mod_status);
+}

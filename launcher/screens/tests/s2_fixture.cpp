@@ -1,0 +1,78 @@
+#include "s2_fixture.h"
+
+#include <imgui_internal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+S2Gui::S2Gui(float width, float height) {
+    ctx_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(width, height);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+S2Gui::~S2Gui() { ImGui::DestroyContext(ctx_); }
+
+std::string S2Gui::frame(const std::function<void()>& body) {
+    ImGui::SetCurrentContext(ctx_);
+    ImGui::NewFrame();
+    ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->Pos);
+    ImGui::SetNextWindowSize(vp->Size);
+    ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    ImGui::LogToBuffer();
+    body();
+    std::string text = GImGui->LogBuffer.c_str();
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::Render();
+    return text;
+}
+
+std::string S2Gui::frames(int n, const std::function<void()>& body) {
+    std::string last;
+    for (int i = 0; i < n; ++i) last = frame(body);
+    return last;
+}
+
+S2Model::S2Model(const char* bindings_path) {
+    settings.window_scale = 3;
+    settings.sample_rate = 48000;
+    settings.volume = 80;
+    settings.rewind_enabled = 1;
+    settings.rewind_buffer = 100;
+    settings.rewind_interval = 4;
+    settings.device[0] = 1;
+    config.title = "Vexmarrow";
+    config.region_text = "NTSC-U (USA)";
+    config.console_name = "SEGA GENESIS";
+    config.platform_id = "genesis";
+    config.media_noun = "ROM";
+    config.rewind_offered = 1;
+    config.controller_types_offered = 1;
+    config.pad_type_choice_offered = 1;
+    config.player_count = 2;
+    config.bindings_path = bindings_path;
+    model = std::make_unique<LauncherModel>();
+    init_launcher_model(model.get(), &settings, &config, nullptr);
+    theme = launcher_theme_for_platform("genesis");
+}
+
+std::string s2_temp_dir() {
+    char tmpl[] = "/tmp/screens2_XXXXXX";
+    char* d = mkdtemp(tmpl);
+    return d ? std::string(d) : std::string("/tmp");
+}
+
+std::string s2_read_file(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,38 @@
+// Test support of the second-half screens: a headless Dear ImGui context
+// that records the text each frame draws, and a genesis model.
+#pragma once
+
+#include <imgui.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "launcher_model.h"
+#include "launcher_types.h"
+
+class S2Gui {
+public:
+    explicit S2Gui(float width = 1280.0f, float height = 2400.0f);
+    ~S2Gui();
+    // Runs body in a full-viewport root window for one frame and returns
+    // every text the frame drew, one per line.
+    std::string frame(const std::function<void()>& body);
+    std::string frames(int n, const std::function<void()>& body);
+
+private:
+    ImGuiContext* ctx_;
+};
+
+struct S2Model {
+    LauncherSettings settings{};
+    LauncherConfig config{};
+    std::unique_ptr<LauncherModel> model;
+    LauncherTheme theme{};
+    explicit S2Model(const char* bindings_path = nullptr);
+    LauncherModel* operator->() { return model.get(); }
+    LauncherModel* get() { return model.get(); }
+};
+
+std::string s2_temp_dir();
+std::string s2_read_file(const std::string& path);

@@ -1,0 +1,267 @@
+// Pure rules of the second-half screens: binding texts, the auto-map
+// sequence, row labels, mod search and option values, link checks and the
+// handling of text that comes from peers.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "s2_fixture.h"
+#include "screens2.h"
+
+namespace {
+
+std::string code_text(BindingCode code) {
+    char out[96];
+    input_code_text(code, out, sizeof out);
+    return out;
+}
+
+}  // namespace
+
+TEST(InputCodeText, NamesButtonsAxesAndChords) {
+    std::string axis0 = SDL_GameControllerGetStringForAxis(SDL_CONTROLLER_AXIS_LEFTX);
+    struct Case {
+        BindingCode code;
+        std::string want;
+    } cases[] = {
+        {0, "(unbound)"},     {-5, "(unbound)"},      {1, "A"},
+        {11, "RB"},           {101, axis0 + "+"},     {100, axis0 + "-"},
+        {1003, "A + B"},      {1000, "(unbound)"},    {1000 + (1 << 6) + (1 << 4), "Back + Start"},
+        {100 + 2 * 40, "axis-"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(code_text(c.code), c.want) << c.code;
+}
+
+TEST(InputCodeText, CutsToTheCallersBuffer) {
+    char small[4];
+    input_code_text(1003, small, sizeof small);
+    EXPECT_STREQ(small, "A +");
+}
+
+TEST(ShortcutPadText, AddsTheSelectChordOnlyOnPsx) {
+    S2Model gen;
+    char out[112];
+    shortcut_pad_text(gen.get(), 5, out);
+    EXPECT_STREQ(out, "Back");
+
+    PlatformProfile psx = *gen->platform_profile;
+    psx.platform_id = "psx";
+    gen->platform_profile = &psx;
+    shortcut_pad_text(gen.get(), 5, out);
+    EXPECT_STREQ(out, "select + Back");
+    shortcut_pad_text(gen.get(), 1003, out);   // a chord already names its buttons
+    EXPECT_STREQ(out, "A + B");
+}
+
+TEST(ControllerShortcuts, OnPsxNeedPlayerOnesConnectedPad) {
+    S2Model m;
+    EXPECT_TRUE(controller_shortcuts_enabled(m.get()));
+    PlatformProfile psx = *m->platform_profile;
+    psx.platform_id = "psx";
+    m->platform_profile = &psx;
+    EXPECT_FALSE(controller_shortcuts_enabled(m.get()));   // keyboard player 1
+    m->settings.device[0] = 2;
+    EXPECT_FALSE(controller_shortcuts_enabled(m.get()));   // no pad connected
+}
+
+class AutoMap : public ::testing::Test {
+protected:
+    void SetUp() override { auto_map_stop(); }
+    void TearDown() override { auto_map_stop(); }
+};
+
+TEST_F(AutoMap, KeyboardSequenceCapturesEverySlotInOrderThenStops) {
+    auto_map_next = 0;
+    auto_map_player = 0;
+    AutoMapInput in{};
+    in.count = 8;
+    for (int want = 0; want < 8; ++want) {
+        int32_t pos = -1;
+        ASSERT_EQ(auto_map_advance(in, &pos), AUTO_MAP_CAPTURE);
+        EXPECT_EQ(pos, want);
+        EXPECT_EQ(auto_map_next, want + 1);
+        in.capture_active = true;   // waits while the capture is open
+        EXPECT_EQ(auto_map_advance(in, &pos), AUTO_MAP_WAIT);
+        in.capture_active = false;
+    }
+    EXPECT_EQ(auto_map_advance(in, nullptr), AUTO_MAP_STOP);
+    EXPECT_EQ(auto_map_next, -1);
+    EXPECT_EQ(auto_map_player, -1);
+}
+
+TEST_F(AutoMap, PadSideWaitsForTheReleaseAndEscapeStops) {
+    auto_map_next = 3;
+    auto_map_player = 1;
+    AutoMapInput in{};
+    in.count = 12;
+    in.pad_side = true;
+    in.pad_connected = true;
+    in.pad_idle = false;
+    EXPECT_EQ(auto_map_advance(in, nullptr), AUTO_MAP_WAIT);
+    EXPECT_EQ(auto_map_next, 3);
+    in.pad_side = false;   // the keyboard side never waits for the pad
+    int32_t pos = -1;
+    EXPECT_EQ(auto_map_advance(in, &pos), AUTO_MAP_CAPTURE);
+    EXPECT_EQ(pos, 3);
+    in.escape = true;
+    EXPECT_EQ(auto_map_advance(in, nullptr), AUTO_MAP_STOP);
+    EXPECT_EQ(auto_map_next, -1);
+}
+
+TEST(SettingLabels, DeadzoneRangeScaleAndFullscreenLabels) {
+    EXPECT_EQ(deadzone_slider_max(0), 50);
+    EXPECT_EQ(deadzone_slider_max(50), 50);
+    EXPECT_EQ(deadzone_slider_max(51), 100);
+    EXPECT_EQ(deadzone_slider_max(70), 100);
+    EXPECT_STREQ(window_scale_label(0), "1x");
+    EXPECT_STREQ(window_scale_label(4), "4x");
+    EXPECT_STREQ(window_scale_label(7), "");
+    EXPECT_STREQ(fullscreen_mode_label(1), "Borderless");
+    EXPECT_STREQ(fullscreen_mode_label(3), "");
+}
+
+TEST(HotkeysOffered, MaskFollowsProfileSolarAndLauncherHotkey) {
+    S2Model m;
+    const PlatformProfile* prof = m->platform_profile;
+    PlatformProfile none_mask = *prof;
+    none_mask.hotkey_mask = 0;
+    m->platform_profile = &none_mask;
+    m->solar_offered = true;
+    EXPECT_EQ(hotkeys_offered_mask(m.get()), (1u << 11) | (1u << 12) | (1u << 13));
+    m->platform_profile = nullptr;
+    m->solar_offered = false;
+    EXPECT_EQ(hotkeys_offered_mask(m.get()), 0x7FFu);
+    m->open_launcher_hotkey_offered = true;
+    EXPECT_EQ(hotkeys_offered_mask(m.get()), 0x7FFu | (1u << 16));
+}
+
+TEST(ModSearch, MatchesAnyFieldIgnoringCase) {
+    ModFeatureInfo f{};
+    std::strcpy(f.id, "infinite-lives");
+    std::strcpy(f.name, "Infinite Lives");
+    std::strcpy(f.package, "vxm-infinite-lives");
+    std::strcpy(f.description, "Never lose a life.");
+    struct Case {
+        const char* query;
+        bool want;
+    } cases[] = {{"", true}, {"LIVES", true}, {"vxm-inf", true}, {"lose a", true}, {"widescreen", false},
+                 {"life never", false}};
+    for (const Case& c : cases) EXPECT_EQ(mod_feature_matches(c.query, f), c.want) << c.query;
+
+    ModPackageInfo p{};
+    std::strcpy(p.id, "custom-widescreen");
+    std::strcpy(p.name, "Widescreen");
+    std::strcpy(p.description, "Wider scenery.");
+    EXPECT_TRUE(mod_package_matches("SCENERY", p));
+    EXPECT_TRUE(mod_package_matches("widescreen wider", p));   // name, id and description run together
+    EXPECT_FALSE(mod_package_matches("volume", p));
+}
+
+TEST(ModIntegerOption, CommitsOntoTheStepGridWithinTheRange) {
+    ModOptionInfo o{};
+    o.min = 0;
+    o.max = 10;
+    o.step = 3;
+    struct Case {
+        int64_t typed, want;
+    } cases[] = {{11, 9}, {7, 6}, {12, 9}, {-4, 0}, {9, 9}, {0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(mod_integer_commit_value(o, c.typed), c.want) << c.typed;
+    o.min = 5;
+    o.max = 2;   // a min above max gives min
+    EXPECT_EQ(mod_integer_commit_value(o, 100), 5);
+    EXPECT_EQ(mod_integer_commit_value(o, -100), 5);
+    o.min = INT64_MIN;
+    o.max = INT64_MAX;
+    o.step = 0;   // a step below 1 counts as 1, and the full range does not overflow
+    EXPECT_EQ(mod_integer_commit_value(o, 42), 42);
+    EXPECT_EQ(mod_integer_commit_value(o, INT64_MAX), INT64_MAX);
+}
+
+TEST(ModIntegerOption, TextThatIsNoNumberStartsFromMin) {
+    ModOptionInfo o{};
+    o.min = -3;
+    o.max = 10;
+    struct Case {
+        const char* text;
+        int64_t want;
+    } cases[] = {{"7", 7}, {"-2", -2}, {"7x", -3}, {"", -3}, {"abc", -3}, {"99999999999999999999", -3}};
+    for (const Case& c : cases) {
+        std::strcpy(o.value, c.text);
+        EXPECT_EQ(mod_integer_parse(o), c.want) << c.text;
+    }
+}
+
+TEST(ModChoiceOption, PreviewIsTheMatchingLabelOrTheRawValue) {
+    ModOptionInfo o{};
+    o.choice_count = 3;
+    ModChoiceFn choices = [](int i, ModChoiceInfo* out) {
+        static const char* values[] = {"fit", "16:9", "21:9"};
+        static const char* labels[] = {"Adaptive (fit window)", "", "21:9"};
+        if (i < 0 || i > 2) return false;
+        std::strcpy(out->value, values[i]);
+        std::strcpy(out->label, labels[i]);
+        return true;
+    };
+    char out[128];
+    mod_choice_preview(o, choices, "fit", out, sizeof out);
+    EXPECT_STREQ(out, "Adaptive (fit window)");
+    mod_choice_preview(o, choices, "16:9", out, sizeof out);   // no label: the value
+    EXPECT_STREQ(out, "16:9");
+    mod_choice_preview(o, choices, "4:3", out, sizeof out);
+    EXPECT_STREQ(out, "4:3");
+    mod_choice_preview(o, ModChoiceFn(), "fit", out, sizeof out);   // no choice operation
+    EXPECT_STREQ(out, "fit");
+}
+
+TEST(ModLinks, OnlyHttpAndHttpsUrlsAreOpened) {
+    struct Case {
+        const char* url;
+        bool want;
+    } cases[] = {
+        {"https://example.org/mods", true},
+        {"HTTP://example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--help", false},
+        {"--help", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mod_link_allowed(c.url), c.want) << (c.url ? c.url : "(null)");
+}
+
+TEST(ModLinks, TheUrlReachesTheOpenerAsOneArgumentWithoutAShell) {
+    std::string dir = s2_temp_dir();
+    std::string script = dir + "/opener.sh";
+    std::string out = dir + "/args.txt";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << out << "'; done\n";
+    }
+    ::chmod(script.c_str(), 0755);
+    mods_link_opener_override(script.c_str());
+    // Shell metacharacters stay part of the one argument.
+    const char* url = "https://example.org/x;touch${IFS}pwned&y=$(id)";
+    EXPECT_TRUE(mods_open_link(url));
+    EXPECT_FALSE(mods_open_link("file:///etc/passwd"));
+    std::string got;
+    for (int i = 0; i < 200 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        got = s2_read_file(out);
+    }
+    mods_link_opener_override(nullptr);
+    EXPECT_EQ(got, std::string("[") + url + "]\n");
+    EXPECT_NE(access((dir + "/pwned").c_str(), F_OK), 0);
+}
