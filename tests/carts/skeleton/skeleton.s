@@ -1,0 +1,376 @@
+| A skeleton cartridge for the game frame: the ROM tables the reset,
+| vertical-blank and mode routines read, and plain stand-ins at the entry
+| points of routines translated elsewhere, so the translated frame boots
+| and moves through the game modes in the real program.
+| (Generated once by hand from a list; edit freely.)
+
+    .text
+    .org 0x000000
+| 68000 vectors: reset $208, level 4 in work RAM, level 6 $3D4
+    dc.l 0xFFFFFE00
+    dc.l 0x00000208
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000204
+    dc.l 0x00000204
+    dc.l 0x00000204
+    dc.l 0x00000204
+    dc.l 0x00FFE010
+    dc.l 0x00000204
+    dc.l 0x000003D4
+    dc.l 0x00000204
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    dc.l 0x00000200
+    .org 0x000100
+| header
+    .ascii "SEGA GENESIS    "
+    .ascii "(C)SKEL 2026.JAN"
+    .ascii "SKELETON CARTRIDGE FOR THE GAME FRAME           "
+    .ascii "SKELETON CARTRIDGE FOR THE GAME FRAME           "
+    .ascii "GM 00000000-00"
+    .org 0x00018E
+| checksum of the one word from $200 to the last ROM address $201
+    dc.w 0x4E71
+    .ascii "J               "
+    dc.l 0x00000000
+    dc.l 0x00000201
+    .org 0x000200
+| error trap and exception returns
+    nop
+    bra.s .
+    rte
+    rte
+    .org 0x000208
+| marks a run on the interpreter: the translated reset clears this word
+    move.w #0xDEAD,(0xFFFFF0).l
+    bra.s .
+    .org 0x000296
+| boot set-up table: D5-D7, A0-A4, VDP registers 0-23 (display and DMA off, vertical interrupt on), VRAM fill, Z80 start-up code (jr $), CRAM, VSRAM, PSG
+    dc.w 0x8000, 0x3FFF, 0x0100
+    dc.l 0x00A00000, 0x00A11100, 0x00A11200, 0x00C00000, 0x00C00004
+    dc.b 0x04, 0x24, 0x30, 0x3C, 0x07, 0x6C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00
+    dc.b 0x81, 0x37, 0x00, 0x02, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x80
+    dc.l 0x40000080
+    dc.b 0x18, 0xFE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+    dc.l 0x8F028F02, 0xC0000000
+    dc.l 0x40000010
+    dc.b 0x9F, 0xBF, 0xDF, 0xFF
+    .org 0x0003D2
+    rte
+    .org 0x00052E
+| pause block table: the pause is available everywhere
+    dc.l 0x00000000, 0x00000000
+    .org 0x000550
+| game-mode table
+    dc.w 0x029A, 0x0334, 0x04EE, 0x053E, 0x058E, 0x059E, 0x05B0, 0x063C, 0x00E6, 0x0064
+    .org 0x000A3A
+| menu cursor y by item
+    dc.w 0x0090, 0x00A0
+    .org 0x000A8E
+| mode_new_game: straight to play
+    move.w #4,(0xFFB002).l
+    clr.l (0xFFB004).l
+    rts
+    .org 0x000B00
+| mode_demo_setup: straight to the demo
+    move.w #7,(0xFFB002).l
+    clr.l (0xFFB004).l
+    rts
+    .org 0x000BE0
+| power-on screen text: none
+    dc.b 0xFF
+    .org 0x000D14
+| quadrant bases and directions
+    dc.b 0x00, 0x10, 0x30, 0x20
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    dc.b 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8
+    .org 0x000E56
+| powers of ten
+    dc.l 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000
+    .org 0x000E9A
+| sine quarter
+    dc.b 3, 0, 7, 0, 11, 0, 15, 0, 19, 0, 23, 0, 27, 0, 31, 0
+    dc.b 35, 0, 39, 0, 43, 0, 47, 0, 51, 0, 55, 0, 59, 0, 63, 0
+    dc.b 67, 0, 71, 0, 75, 0, 79, 0, 83, 0, 87, 0, 91, 0, 95, 0
+    dc.b 99, 0, 103, 0, 107, 0, 111, 0, 115, 0, 119, 0, 123, 0, 127, 0
+    dc.b 131, 0, 135, 0, 139, 0, 143, 0, 147, 0, 151, 0, 155, 0, 159, 0
+    dc.b 163, 0, 167, 0, 171, 0, 175, 0, 179, 0, 183, 0, 187, 0, 191, 0
+    dc.b 195, 0, 199, 0, 203, 0, 207, 0, 211, 0, 215, 0, 219, 0, 223, 0
+    dc.b 227, 0, 231, 0, 235, 0, 239, 0, 243, 0, 247, 0, 251, 0, 255, 0
+    .org 0x000F28
+| wave
+    dc.b 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    dc.b 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31
+    dc.b 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47
+    dc.b 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63
+    dc.b 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79
+    dc.b 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95
+    dc.b 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111
+    dc.b 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127
+    dc.b 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143
+    dc.b 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159
+    dc.b 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175
+    dc.b 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191
+    dc.b 192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207
+    dc.b 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223
+    dc.b 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239
+    dc.b 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255
+    .org 0x001098
+| hit-point factors
+    dc.w 1, 2, 3, 3
+    .org 0x0010A0
+| obj_pause_sprites
+    rts
+    .org 0x0011EC
+| pause sequence
+    dc.l 0x00000200
+    dc.b 3, 0x01, 0x02, 0x01
+    .org 0x00132C
+| pal_screen_seq_init
+    rts
+    .org 0x001394
+| pal_screen_seq_step: the sequence ends at once
+    move.w #1,(0xFFB006).l
+    rts
+    .org 0x001702
+| menu texts
+    dc.w 1, 2, 3
+    .org 0x001708
+| gfx_init_vdp_registers
+    rts
+    .org 0x001728
+| gfx_apply_screen_width
+    rts
+    .org 0x001768
+| gfx_clear_vram
+    rts
+    .org 0x001792
+| gfx_clear_tile0
+    rts
+    .org 0x0017FE
+| gfx_dma_clear_plane_a
+    rts
+    .org 0x0018EC
+| gfx_fill_plane_a_top
+    rts
+    .org 0x001902
+| gfx_fill_plane_b_top
+    rts
+    .org 0x001918
+| gfx_fill_plane_a_bottom
+    rts
+    .org 0x00192E
+| gfx_fill_plane_b_bottom
+    rts
+    .org 0x001944
+| dma_flush_queue
+    rts
+    .org 0x001ACE
+| dma_queue_transfer
+    rts
+    .org 0x001AEC
+| obj_run_player_slot
+    rts
+    .org 0x001CFC
+| obj_transfer_dynamic_art
+    rts
+    .org 0x001D7A
+| obj_run_partner_slot
+    rts
+    .org 0x001F5C
+| obj_run_all
+    rts
+    .org 0x002358
+| obj_sprite_table_dma
+    rts
+    .org 0x002B68
+| scroll_set_geometry
+    rts
+    .org 0x002BDC
+| cam_update
+    rts
+    .org 0x003148
+| plane_vblank_dma
+    rts
+    .org 0x0033A6
+| plane_anim_a_step
+    rts
+    .org 0x003A08
+| plane_anim_a_vblank
+    rts
+    .org 0x003A70
+| plane_anim_b_step
+    rts
+    .org 0x003BBE
+| cam_run_mode
+    rts
+    .org 0x00444E
+| pal_load_line
+    rts
+    .org 0x00445C
+| pal_vblank_upload
+    rts
+    .org 0x004478
+| pal_upload
+    rts
+    .org 0x0045E6
+| pal_start_script
+    rts
+    .org 0x0045FA
+| pal_run_scripts
+    rts
+    .org 0x004672
+| pal_clear_scripts
+    rts
+    .org 0x004924
+| pal_flash_step
+    rts
+    .org 0x004B94
+| cam_reset
+    rts
+    .org 0x004BBE
+| scroll_upload_tables
+    rts
+    .org 0x0051E4
+| gfx_draw_text_plain
+    rts
+    .org 0x0051E6
+| gfx_draw_text
+    rts
+    .org 0x0051F4
+| gfx_draw_text_records
+    rts
+    .org 0x005318
+| mode_step_dispatch: play ends at once, as a demo whose input ran out
+    move.w #1,(0xFFB006).l
+    move.w #1,(0xFFB01C).l
+    rts
+    .org 0x005A9C
+| options_screen: leaves at once
+    move.w #1,(0xFFB006).l
+    rts
+    .org 0x005E6A
+| button layouts
+    dc.b 0x10, 0x20, 0x40, 0x20, 0x40, 0x10, 0x40, 0x10, 0x20
+    .org 0x005F12
+| sound service offsets
+    dc.w 0x0008, 0x001C, 0x0030, 0x004C
+    .org 0x005FE4
+| decomp_to_vram
+    rts
+    .org 0x0068A6
+| scroll_run_effect
+    rts
+    .org 0x0080C2
+| pal_clear_buffer
+    rts
+    .org 0x011666
+| obj_clear_slot_a1
+    rts
+    .org 0x01173A
+| hud_draw_health_bar
+    rts
+    .org 0x011858
+| hud_update_digits
+    rts
+    .org 0x011A00
+| hud_write_digits
+    rts
+    .org 0x0132E8
+| actor_run_attack_object
+    rts
+    .org 0x0224EA
+| raster_off
+    rts
+    .org 0x022504
+| raster_reset
+    rts
+    .org 0x02251A
+| raster_frame_setup
+    rts
+    .org 0x02F37C
+| scene_dispatch: the intro scene ends at once
+    move.w #1,(0xFFB16E).l
+    rts
+    .org 0x02F4CE
+| scene_load_palettes
+    rts
+    .org 0x0F8000
+| sound priorities
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    dc.b 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+    .org 0x0F8100
+| Z80 sound driver: jr $, then zeros
+    dc.b 0x18, 0xFE
+    .org 0x0F9BFF
+    dc.b 0x00
