@@ -195,6 +195,14 @@ int widescreen_scene_kind(const uint8_t* ram);
 WidescreenRoom widescreen_room(int cx, const uint8_t* ram);
 int widescreen_view_left(int cx, int wide_width, const uint8_t* ram);
 uint16_t widescreen_layout_cell(const uint8_t* ram, int x, int y);
+// The layout variables of one state, read once for many cell look-ups.
+struct LayoutView {
+  const uint8_t* state;
+  uint32_t layout, block_defs, x_mask, y_mask, stride;
+  int right;
+};
+LayoutView widescreen_layout_view(const uint8_t* ram);
+uint16_t widescreen_layout_cell_in(const LayoutView& view, int x, int y);
 // Cartridge below $100000, the RAM image from $FF0000, 0 in between.
 uint8_t widescreen_read8(const uint8_t* ram, uint32_t address);
 uint16_t widescreen_read16(const uint8_t* ram, uint32_t address);

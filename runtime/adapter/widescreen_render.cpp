@@ -61,6 +61,7 @@ int wave_value(const WaveRecord& r, int n) {
 struct LineCtx {
   const VdpState* vdp;
   const uint8_t* state;
+  LayoutView layout;
   const uint32_t* native;
   int line, W, C, NX, F;
   int hs_a, hs_b, camera_line, vscroll_world;
@@ -143,7 +144,7 @@ void plane_pixels(const LineCtx& c, int x, PlanePixel* a_out, PlanePixel* b_out,
   const int a_plane_y = c.line + vA;
   const int a_world_y = ((vA - c.cy + 512) & 0x3FF) + c.cy - 512 + c.line;
   const int b_plane_y = c.line + vB;
-  const int b_layout_y = c.cy + pmod(b_plane_y - c.cy, c.hp);
+  const int b_layout_y = c.cy + ((b_plane_y - c.cy) & (c.hp - 1));  // hp is a power of two
 
   // Plane A's x.
   bool subst = false;
@@ -192,7 +193,7 @@ void plane_pixels(const LineCtx& c, int x, PlanePixel* a_out, PlanePixel* b_out,
     uint16_t cell;
     int col, row;
     if (a_layout) {
-      cell = widescreen_layout_cell(c.state, lx, a_world_y);
+      cell = widescreen_layout_cell_in(c.layout, lx, a_world_y);
       col = lx & 7;
       row = a_world_y & 7;
     } else {
@@ -208,7 +209,7 @@ void plane_pixels(const LineCtx& c, int x, PlanePixel* a_out, PlanePixel* b_out,
     uint16_t cell;
     int col, row;
     if (c.shared) {
-      cell = widescreen_layout_cell(c.state, bx, b_layout_y);
+      cell = widescreen_layout_cell_in(c.layout, bx, b_layout_y);
       col = bx & 7;
       row = b_layout_y & 7;
     } else {
@@ -637,6 +638,7 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
   LineCtx c{};
   c.vdp = &v;
   c.state = chosen;
+  c.layout = widescreen_layout_view(chosen);
   c.native = native;
   c.line = line;
   c.W = W;

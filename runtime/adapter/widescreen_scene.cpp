@@ -61,17 +61,29 @@ int widescreen_view_left(int cx, int w, const uint8_t* s) {
   return v;
 }
 
+LayoutView widescreen_layout_view(const uint8_t* s) {
+  LayoutView v;
+  v.state = s;
+  v.layout = ram_long(s, RAM_LAYOUT_PTR);
+  v.block_defs = ram_long(s, RAM_BLOCK_DEFS_PTR);
+  v.x_mask = ram_word(s, RAM_LAYOUT_MASK_X) | 31u;
+  v.y_mask = ram_word(s, RAM_LAYOUT_MASK_Y) | 31u;
+  v.stride = ram_word(s, RAM_LAYOUT_STRIDE);
+  v.right = ram_word(s, RAM_LAYOUT_CAMERA_MAX) + 321;
+  return v;
+}
+
+uint16_t widescreen_layout_cell_in(const LayoutView& v, int x, int y) {
+  if (x < 0 || x >= v.right) return 0;
+  const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+  uint32_t address = v.layout + ((uy & v.y_mask) >> 5) * v.stride + ((ux & v.x_mask) >> 5);
+  uint32_t block = widescreen_read8(v.state, address);
+  uint32_t cell = v.block_defs + 32 * block + 8 * ((uy >> 3) & 3) + 2 * ((ux >> 3) & 3);
+  return widescreen_read16(v.state, cell);
+}
+
 uint16_t widescreen_layout_cell(const uint8_t* s, int x, int y) {
-  if (x < 0 || x >= ram_word(s, RAM_LAYOUT_CAMERA_MAX) + 321) return 0;
-  uint32_t x_mask = ram_word(s, RAM_LAYOUT_MASK_X) | 31u;
-  uint32_t y_mask = ram_word(s, RAM_LAYOUT_MASK_Y) | 31u;
-  uint32_t stride = ram_word(s, RAM_LAYOUT_STRIDE);
-  uint32_t address = ram_long(s, RAM_LAYOUT_PTR) + ((static_cast<uint32_t>(y) & y_mask) >> 5) * stride +
-                     ((static_cast<uint32_t>(x) & x_mask) >> 5);
-  uint32_t block = widescreen_read8(s, address);
-  uint32_t cell = ram_long(s, RAM_BLOCK_DEFS_PTR) + 32 * block + 8 * ((static_cast<uint32_t>(y) >> 3) & 3) +
-                  2 * ((static_cast<uint32_t>(x) >> 3) & 3);
-  return widescreen_read16(s, cell);
+  return widescreen_layout_cell_in(widescreen_layout_view(s), x, y);
 }
 
 const char* widescreen_scene_name(int kind) {
