@@ -205,6 +205,8 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, floa
                 choices[n++] = {2, "D-Pad"};
             }
             float bw = builtin ? (cw - 4.0f) * 0.5f : (cw - float(n - 1) * 4.0f) / float(n);
+            // The row is lower than a default frame: a smaller margin keeps the label centred.
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 4.0f));
             for (int i = 0; i < n; ++i) {
                 if (i > 0) ImGui::SameLine(0, 4.0f);
                 bool chosen = choices[i].id == m->settings.pad_type[player];
@@ -233,6 +235,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, floa
                 ImGui::PopStyleColor(4);
                 ImGui::PopID();
             }
+            ImGui::PopStyleVar();
             ImGui::Dummy(ImVec2(0, 6));
         }
 

@@ -275,6 +275,7 @@ void draw_builtin_picker(const LauncherTheme& t, bool in_popup) {
         if (is_dir(st.folder)) st.message[0] = '\0';
         else set_text(st.message, sizeof st.message, "That folder does not exist or cannot be opened.");
     }
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 4.0f));
     if (ImGui::Button("Up", ImVec2(82, 30))) {
         std::string parent = parent_of(st.folder);
         if (!parent.empty()) {
@@ -289,6 +290,7 @@ void draw_builtin_picker(const LauncherTheme& t, bool in_popup) {
             st.name[0] = st.message[0] = '\0';
         }
     }
+    ImGui::PopStyleVar();
 
     std::vector<PickerEntry> entries;
     if (!picker_list_folder(&entries) && !is_dir(st.folder) && !st.message[0])

@@ -126,7 +126,20 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
     const PlatformProfile* p = m->platform_profile;
     const char* noun = noun_of(m);
     float w = ImGui::GetContentRegionAvail().x;
-    float art_h = game_panel_art_height(m, ImGui::GetContentRegionAvail().y);
+    // The picker note and any status lines sit below the fixed rows; the
+    // art gives them room so the panel's last button is not cut off.
+    const char* note = nullptr;
+    if (!builtin_picker_forced()) {
+        if (desktop_picker_failed) note = "The desktop file picker could not run.";
+        else if (!picker_available()) note = "No desktop file picker (zenity/kdialog) found.";
+    }
+    float spacing = ImGui::GetStyle().ItemSpacing.y;
+    float below = 0.0f;
+    if (note) below += ImGui::CalcTextSize(launcher_text(note), nullptr, false, w).y + 28.0f + 2.0f * spacing;
+    if (m->status_message[0]) below += ImGui::CalcTextSize(m->status_message, nullptr, false, w).y + spacing;
+    if (m->setup_status_text[0] && std::strcmp(m->setup_status_text, m->status_message) != 0)
+        below += ImGui::CalcTextSize(m->setup_status_text, nullptr, false, w).y + spacing;
+    float art_h = game_panel_art_height(m, ImGui::GetContentRegionAvail().y - below);
     draw_art(m, t, art_h, w);
     ImGui::Dummy(ImVec2(0, 10));
 
@@ -176,15 +189,15 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
         request_rom_picker(m, title, patterns, pattern_count, filter, false);
     }
 
-    if (!builtin_picker_forced()) {
-        const char* note = nullptr;
-        if (desktop_picker_failed) note = "The desktop file picker could not run.";
-        else if (!picker_available()) note = "No desktop file picker (zenity/kdialog) found.";
+    {
         if (note) {
             colored_wrapped(t.text_dim, launcher_text(note));
             char builtin[64];
             std::snprintf(builtin, sizeof builtin, "%s %s (built-in)", launcher_text("Browse For"), noun);
-            if (ImGui::Button(builtin, ImVec2(w, 28))) {
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 4.0f));
+            bool pressed = ImGui::Button(builtin, ImVec2(w, 28));
+            ImGui::PopStyleVar();
+            if (pressed) {
                 char title[64];
                 std::snprintf(title, sizeof title, "Select %s", noun);
                 FileDialogRequest r = make_media_request(m, title, patterns, pattern_count, filter, false);

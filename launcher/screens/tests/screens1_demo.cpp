@@ -1,0 +1,69 @@
+// Opens the launcher as the game's host does (genesis) for the page
+// screenshot tests; optionally with the built-in browser already open.
+//   screens1_demo --base-dir DIR [--rom PATH] [--crc HEX] [--browser open|save|folder --start PATH]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "launcher.h"
+#include "launcher_files.h"
+#include "launcher_types.h"
+#include "screen_pages.h"
+
+int main(int argc, char** argv) {
+    const char* rom = nullptr;
+    const char* browser = nullptr;
+    const char* start = "";
+    uint32_t crc = 0;
+    bool has_crc = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rom")) rom = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--base-dir")) launcher_set_base_dir_override(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--browser")) browser = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--start")) start = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--crc")) {
+            crc = uint32_t(std::strtoul(argv[i + 1], nullptr, 16));
+            has_crc = true;
+        }
+    }
+    if (browser) {
+        FileDialogRequest r;
+        r.kind = !std::strcmp(browser, "save") ? FILE_DIALOG_SAVE_FILE
+                 : !std::strcmp(browser, "folder") ? FILE_DIALOG_CHOOSE_FOLDER
+                                                   : FILE_DIALOG_OPEN_FILE;
+        if (r.kind == FILE_DIALOG_OPEN_FILE) {
+            r.title = "Select ROM";
+            r.patterns = {"*.bin", "*.md", "*.gen", "*.smd"};
+            r.filter_label = "Sega Genesis ROM (.bin/.md/.gen/.smd)";
+        }
+        r.start_path = start;
+        r.on_result = [](const char* path) { std::printf("browser=[%s]\n", path ? path : "(cancelled)"); };
+        open_builtin_picker(nullptr, std::move(r));
+    }
+    static LauncherSettings settings;
+    settings.window_scale = 3;
+    settings.sample_rate = 48000;
+    settings.volume = 80;
+    settings.rewind_enabled = 1;
+    settings.rewind_buffer = 100;
+    settings.rewind_interval = 4;
+    settings.device[0] = 1;
+    static LauncherConfig config;
+    config.title = "Vexmarrow";
+    config.region_text = "NTSC-U (USA)";
+    config.console_name = "SEGA GENESIS";
+    config.platform_id = "genesis";
+    config.media_noun = "ROM";
+    config.expected_crc32 = crc;
+    config.has_expected_crc32 = has_crc ? 1 : 0;
+    config.rewind_offered = 1;
+    config.controller_types_offered = 1;
+    config.pad_type_choice_offered = 1;
+    config.player_count = 2;
+    char result[600] = {0};
+    int rc = run_window("Vexmarrow", &settings, &config, "assets", rom, result, sizeof result);
+    std::printf("result=%d path=[%s]\n", rc, result);
+    std::fflush(stdout);
+    return rc == 2 ? 1 : 0;
+}

@@ -1,0 +1,220 @@
+// This program's launcher pages under a virtual X display: home with the
+// game panel, the settings tab, and the built-in browser in its three kinds,
+// shot through the debug script and checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "hashes.h"
+
+namespace {
+
+bool have_program(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;   // RGB
+    bool ok() const { return w > 0 && h > 0; }
+    const unsigned char* at(int x, int y) const { return px.data() + (size_t(y) * size_t(w) + size_t(x)) * 3; }
+};
+
+Shot load(const std::string& path) {
+    Shot s;
+    int comp = 0;
+    unsigned char* p = stbi_load(path.c_str(), &s.w, &s.h, &comp, 3);
+    if (!p) return Shot{};
+    s.px.assign(p, p + size_t(s.w) * size_t(s.h) * 3);
+    stbi_image_free(p);
+    return s;
+}
+
+struct Rect {
+    int x0, y0, x1, y1;
+};
+
+// Pixels of a region close to a colour (per channel within tol).
+int count_near(const Shot& s, Rect r, int cr, int cg, int cb, int tol) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char* p = s.at(x, y);
+            if (std::abs(p[0] - cr) <= tol && std::abs(p[1] - cg) <= tol && std::abs(p[2] - cb) <= tol) ++n;
+        }
+    return n;
+}
+
+// Mean absolute difference of a region between two shots.
+double region_diff(const Shot& a, const Shot& b, Rect r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            sum += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+int distinct_colours(const Shot& s) {
+    std::vector<bool> seen(1 << 15, false);
+    int distinct = 0;
+    for (int i = 0; i < s.w * s.h; ++i) {
+        const unsigned char* p = s.px.data() + size_t(i) * 3;
+        int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+        if (!seen[size_t(key)]) {
+            seen[size_t(key)] = true;
+            ++distinct;
+        }
+    }
+    return distinct;
+}
+
+// Theme colours of the genesis launcher (0..255).
+const int kAccent[3] = {23, 162, 230};
+const int kWarning[3] = {245, 178, 60};
+const int kSuccess[3] = {70, 227, 155};
+
+class PagesWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        char tmpl[] = "/tmp/screens1_window_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        ASSERT_NE(d, nullptr);
+        dir_ = d;
+        roms_ = dir_ + "/roms";
+        std::filesystem::create_directories(roms_ + "/Alpha");
+        std::filesystem::create_directories(roms_ + "/beta");
+        std::ofstream(roms_ + "/zed.bin") << "x";
+        std::ofstream(roms_ + "/Apple.md") << "x";
+        std::ofstream(roms_ + "/notes.txt") << "x";
+        std::vector<unsigned char> data(4096);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 13);
+        std::ofstream(roms_ + "/game.bin", std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                                     std::streamsize(data.size()));
+        char crc[16];
+        std::snprintf(crc, sizeof crc, "%08x", crc32(data.data(), data.size()));
+        crc_ = crc;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (std::getenv("SCREENS1_KEEP_SHOTS")) return;   // to look at the pictures
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Runs the demo with a script and arguments; returns its stdout.
+    std::string run(const std::string& script, const std::string& args, int* status = nullptr) {
+        std::string cmd = "cd '" + dir_ + "' && env -u SDL_VIDEODRIVER -u KESTREL_UI_BUILTIN_FILE_PICKER PATH=/usr/bin:/bin "
+                          "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ZEP_FORCE_USABLE_BOUNDS=1920x1080 "
+                          "ZEP_SCRIPT='" + script + "' xvfb-run -a -s '-screen 0 1920x1080x24' '" SCREENS1_DEMO
+                          "' --base-dir '" + dir_ + "' " + args + " > '" + dir_ + "/out.txt' 2> '" + dir_ + "/err.txt'";
+        int rc = std::system(cmd.c_str());
+        if (status) *status = rc;
+        return slurp(dir_ + "/out.txt");
+    }
+
+    Shot shoot(const std::string& name, const std::string& before, const std::string& args) {
+        std::string path = dir_ + "/" + name + ".png";
+        int rc = -1;
+        std::string out = run(before + "wait:3;shot:" + path + ";quit", args, &rc);
+        EXPECT_EQ(rc, 0) << out << slurp(dir_ + "/err.txt");
+        return load(path);
+    }
+
+    void expect_launcher_shot(const Shot& s) {
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s.w, 1100);
+        EXPECT_EQ(s.h, 880);
+        EXPECT_GT(distinct_colours(s), 40);
+        const unsigned char* corner = s.at(4, s.h - 4);   // the dark genesis backdrop
+        EXPECT_LT(corner[0], 30);
+        EXPECT_LT(corner[2], 50);
+        EXPECT_GT(corner[2], corner[0]);
+    }
+
+    std::string dir_, roms_, crc_;
+};
+
+}  // namespace
+
+TEST_F(PagesWindow, HomeShowsTheGamePanelAndControllerCardsAndSettingsShowsItsPages) {
+    Shot home = shoot("home", "", "");
+    Shot settings = shoot("settings", "view:settings;", "");
+    expect_launcher_shot(home);
+    expect_launcher_shot(settings);
+    if (!home.ok() || !settings.ok()) return;
+    // "No ROM loaded" with its cross, in the warning colour, under the art.
+    Rect verdict{60, 480, 400, 600};
+    EXPECT_GT(count_near(home, verdict, kWarning[0], kWarning[1], kWarning[2], 40), 30);
+    EXPECT_EQ(count_near(home, verdict, kSuccess[0], kSuccess[1], kSuccess[2], 30), 0);
+    // The selected controller type of both cards is filled with the accent.
+    Rect cards{440, 250, 1076, 310};
+    EXPECT_GT(count_near(home, cards, kAccent[0], kAccent[1], kAccent[2], 30), 2000);
+    // The text-bearing body differs between the two pages.
+    EXPECT_GT(region_diff(home, settings, Rect{24, 130, 420, 740}), 8.0);
+    EXPECT_GT(region_diff(home, settings, Rect{560, 140, 1070, 240}), 4.0);
+    // The header stays where it was.
+    EXPECT_LT(region_diff(home, settings, Rect{24, 20, 700, 90}), 1.0);
+}
+
+TEST_F(PagesWindow, VerifiedRomTurnsTheVerdictGreenAndNamesTheFile) {
+    Shot none = shoot("none", "", "");
+    Shot ok = shoot("verified", "", "--rom '" + roms_ + "/game.bin' --crc " + crc_);
+    ASSERT_TRUE(none.ok() && ok.ok());
+    expect_launcher_shot(ok);
+    Rect verdict{60, 480, 400, 600};
+    EXPECT_GT(count_near(ok, verdict, kSuccess[0], kSuccess[1], kSuccess[2], 40), 30);
+    EXPECT_EQ(count_near(ok, verdict, kWarning[0], kWarning[1], kWarning[2], 30), 0);
+    // The File row now reads game.bin instead of (none).
+    EXPECT_GT(region_diff(none, ok, Rect{120, 560, 400, 600}), 2.0);
+}
+
+TEST_F(PagesWindow, BuiltInBrowserShowsEachKindOverTheHomePage) {
+    Shot home = shoot("home", "", "");
+    Shot open = shoot("open", "", "--browser open --start '" + roms_ + "'");
+    Shot save = shoot("save", "", "--browser save --start '" + roms_ + "'");
+    Shot folder = shoot("folder", "", "--browser folder --start '" + roms_ + "'");
+    for (const Shot* s : {&open, &save, &folder}) {
+        expect_launcher_shot(*s);
+        if (!s->ok() || !home.ok()) continue;
+        // The modal's text-bearing listing covers the page behind it.
+        EXPECT_GT(region_diff(home, *s, Rect{220, 340, 880, 480}), 8.0);
+        // Its title line is drawn in the accent colour.
+        EXPECT_GT(count_near(*s, Rect{195, 100, 600, 260}, kAccent[0], kAccent[1], kAccent[2], 40), 20);
+    }
+    if (!open.ok() || !save.ok() || !folder.ok()) return;
+    // The open listing has the four ROM entries and two folders; folder mode
+    // shows only the folders, so its lower rows stay empty.
+    Rect lower_rows{220, 400, 600, 480};
+    EXPECT_GT(region_diff(open, folder, lower_rows), 3.0);
+    // The primary buttons read differently per kind.
+    Rect buttons{205, 600, 560, 740};
+    EXPECT_GT(region_diff(open, save, buttons), 1.0);
+    EXPECT_GT(region_diff(open, folder, buttons), 1.0);
+}
+
+TEST_F(PagesWindow, BrowserPicksAFileByClickAndCancels) {
+    // Rows: [Folder] Alpha, [Folder] beta, Apple.md, game.bin, zed.bin.
+    std::string out = run("wait:2;click:265,438;wait:2;click:304,708;wait:2;quit",
+                          "--browser open --start '" + roms_ + "'");
+    EXPECT_NE(out.find("browser=[" + roms_ + "/game.bin]"), std::string::npos) << out;
+    out = run("wait:2;click:464,708;wait:2;quit", "--browser open --start '" + roms_ + "'");
+    EXPECT_NE(out.find("browser=[(cancelled)]"), std::string::npos) << out;
+}
