@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -422,6 +423,10 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.IniFilename = nullptr;
+    // Keep the navigation cursor visible even after mouse use (this release
+    // has no setting for it; the context flag is reset each frame instead).
+    const char* nav_env = std::getenv("ZEP_NAV_ALWAYS");
+    const bool nav_always = nav_env && nav_env[0] == '1';
     gamepad_used = false;
     current_theme = &theme;
     ImGui_ImplSDL2_InitForOpenGL(platform->window, platform->gl_context);
@@ -480,6 +485,7 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
             }
         }
         ImGui::NewFrame();
+        if (nav_always) GImGui->NavDisableHighlight = false;
         draw_launcher_frame(model, theme, platform->logical_width);
         g_launcher_focus_play_request = false;
         ImGui::Render();
