@@ -372,6 +372,32 @@ TEST_F(WidescreenTiledTest, CentredViewCopiesTheNativePicture) {
   EXPECT_GT(g_widescreen.terrain_checks, 0u);
 }
 
+TEST_F(WidescreenTiledTest, PlaneBBandScrollFollowsTheShiftedView) {
+  f.vdp().regs[11] = 2;  // one scroll word per 8 lines
+  f.word(0xFC00 + 32 * 16, static_cast<uint16_t>(-1000));
+  f.word(0xFC02 + 32 * 16, 0x0010);
+  f.render(0, 1500);  // the view is off-centre: NX 1090, C 590
+  f.render(128, 1500);
+  EXPECT_EQ(g_widescreen.bg_x_128, -590 - 16);  // no band record: the line's own word
+  const FrameRecord& r = g_widescreen.history[0];
+  EXPECT_EQ(r.origin, 1090);
+  EXPECT_EQ(r.copied, 0);
+  EXPECT_EQ(r.room_left, 0);
+  EXPECT_EQ(r.room_right, 1320);
+
+  BandRecord& band = g_widescreen.bands[1];
+  band.serial = 1;
+  band.scroll_mode = 0;
+  band.stage = 0x2C;
+  band.entries[16] = BandEntry{0, 0, 0x0010, 1, 1};
+  f.render(128, 1500);
+  // t = ((590 - 1090) << 16) >> 1; hs_b = -t >> 16 = 250.
+  EXPECT_EQ(g_widescreen.bg_x_128, -590 - 250);
+  band.stage = 0x2D;  // another stage's record is not used
+  f.render(128, 1500);
+  EXPECT_EQ(g_widescreen.bg_x_128, -590 - 16);
+}
+
 // ---- Golden rows -------------------------------------------------------------------
 
 // Whole rows of the fixture above (two planes, sprites beyond the picture,
