@@ -24,15 +24,15 @@ void draw_volume_row(LauncherModel* m, const LauncherTheme& t) {
     ImGui::SameLine(0.0f, 6.0f);
     char value[16];
     std::snprintf(value, sizeof value, "%d%s", m->settings.volume, "%");
-    ImVec2 at = ImGui::GetCursorScreenPos();
-    ImVec2 size(74.0f, 30.0f);
-    ImVec2 text = ImGui::CalcTextSize(value);
-    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
-                                              ImGui::GetColorU32(ImGuiCol_FrameBg), t.radius_s);
-    ImGui::SetCursorScreenPos(ImVec2(at.x + (size.x - text.x) * 0.5f, at.y + (size.y - text.y) * 0.5f));
-    ImGui::TextUnformatted(value);
-    ImGui::SetCursorScreenPos(at);
-    ImGui::Dummy(size);
+    // The value sits in a field-coloured box; pressing it does nothing.
+    ImVec4 field = ImGui::GetStyleColorVec4(ImGuiCol_FrameBg);
+    ImGui::PushStyleColor(ImGuiCol_Button, field);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, field);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, field);
+    char label[32];
+    std::snprintf(label, sizeof label, "%s###value", value);
+    ImGui::Button(label, ImVec2(74.0f, 30.0f));
+    ImGui::PopStyleColor(3);
     ImGui::SameLine(0.0f, 6.0f);
     bool plus = ImGui::Button("+", ImVec2(32.0f, 30.0f));
     ImGui::EndGroup();

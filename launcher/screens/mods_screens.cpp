@@ -178,7 +178,7 @@ void draw_mod_features(LauncherModel* m, const LauncherTheme& t) {
         s2::text_in(t.link, f.name[0] ? f.name : f.id);
         char package[128];
         package_name_of(s, f.package, package, sizeof package);
-        if (package[0]) {
+        if (package[0] && std::strcmp(package, f.name) != 0) {
             ImGui::SameLine();
             s2::text_in(t.text_dim, package);
         }

@@ -2,3 +2,19 @@
 vxm_test(screens2_tests
   SOURCES s2_fixture.cpp s2_logic_test.cpp s2_netplay_test.cpp s2_pages_test.cpp
   LIBS launcher_screens launcher_core launcher_bindings)
+
+# The launcher window with the game's mod list, for the screenshot tests.
+if(TARGET runtime_adapter)
+  add_executable(screens2_demo ${CMAKE_CURRENT_LIST_DIR}/tests/screens2_demo.cpp)
+  target_link_libraries(screens2_demo PRIVATE launcher_screens launcher_core runtime_adapter)
+endif()
+
+if(TARGET screens2_demo)
+  vxm_test(screens2_window_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/s2_window_test.cpp
+    LIBS launcher_core)
+  if(TARGET screens2_window_tests)
+    target_compile_definitions(screens2_window_tests PRIVATE VXM_SCREENS2_DEMO="$<TARGET_FILE:screens2_demo>")
+    add_dependencies(screens2_window_tests screens2_demo)
+  endif()
+endif()
