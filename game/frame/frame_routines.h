@@ -8,6 +8,10 @@ void game_exception_return_3();  // 0x0003D2
 void game_reset();  // 0x000208
 void pad_init_ports();  // 0x0012C2
 void snd_load_driver();  // 0x005E94
+void demo_record_step();  // 0x00562E
+void pad_demo_playback();  // 0x0056A0
+void mode_new_game();  // 0x000A8E
+void mode_demo_setup();  // 0x000B00
 void util_next_random();  // 0x000BAC
 void math_cos();  // 0x000E76
 void math_sin();  // 0x000E7A

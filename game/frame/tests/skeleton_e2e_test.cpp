@@ -81,6 +81,14 @@ const char* const MODE_WALK =
     "WAIT_RAM16 FFB002 0007\n"
     "WAIT_RAM16 FFB002 0008\n"
     "ASSERT_RAM16 FFB01C 0001\n"
+    "ASSERT_RAM16 FFB008 0001\n"
+    "# round again; this time a new game from the first item\n"
+    "WAIT_RAM16 FFB002 0001\n"
+    "WAIT_RAM16 FFB004 0004\n"
+    "PRESS START 2\n"
+    "WAIT_RAM16 FFFB12 002C\n"
+    "WAIT_RAM16 FFB002 0008\n"
+    "ASSERT_RAM16 FFB008 0000\n"
     "EXIT 42\n";
 
 void walk_modes(const char* program) {

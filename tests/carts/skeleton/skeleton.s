@@ -116,16 +116,10 @@
     .org 0x000A3A
 | menu cursor y by item
     dc.w 0x0090, 0x00A0
-    .org 0x000A8E
-| mode_new_game: straight to play
-    move.w #4,(0xFFB002).l
-    clr.l (0xFFB004).l
-    rts
-    .org 0x000B00
-| mode_demo_setup: straight to the demo
-    move.w #7,(0xFFB002).l
-    clr.l (0xFFB004).l
-    rts
+    .org 0x000B7C
+| demo stage ids and difficulty options of demos 0-3
+    dc.w 0x0001, 0x0002, 0x0003, 0x0004
+    dc.w 0, 1, 2, 3
     .org 0x000BE0
 | power-on screen text: none
     dc.b 0xFF
@@ -301,9 +295,17 @@
     move.w #1,(0xFFB006).l
     move.w #1,(0xFFB01C).l
     rts
+    .org 0x005758
+| demo input streams 0-4: all at one empty stream
+    dc.l 0x00005780, 0x00005780, 0x00005780, 0x00005780, 0x00005780
+    .org 0x005780
+    dc.b 0x00, 0xFF
     .org 0x005A9C
 | options_screen: leaves at once
     move.w #1,(0xFFB006).l
+    rts
+    .org 0x005C0E
+| util_apply_difficulty_option
     rts
     .org 0x005E6A
 | button layouts
