@@ -33,7 +33,14 @@ void run_handler_entry(int level) {
   const GameDescriptor* gd = exec_game_descriptor();
   if (glue_force_interp_enabled()) {
     uint32_t vector = glue_read32(level == 6 ? 0x000078 : 0x000070) & 0xFFFFFF;
-    g_interp_ops.run_irq(vector);
+    // The interrupt loop runs ROM code only; a handler the game placed in
+    // work RAM runs in the RAM loop, which ends on its RTE, exactly as the
+    // handler runs outside the forced mode. Otherwise it would never run.
+    if (vector >= 0xFF0000) {
+      g_interp_ops.run_ram(vector, nullptr);
+    } else {
+      g_interp_ops.run_irq(vector);
+    }
     return;
   }
   if (level == 6) {

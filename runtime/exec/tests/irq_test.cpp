@@ -174,3 +174,18 @@ TEST_F(IrqTest, InterleavedHandlerRunsOnTheGameFiberAfterTheWait) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(IrqTest, ForcedInterpreterRunsRomAndRamVectorsInTheirLoops) {
+  g_exec.force_interp_cached = 1;
+  put_rom32(0x000078, 0x000400);  // level 6 in ROM
+  put_rom32(0x000070, 0xFFE010);  // level 4 in work RAM, as the game does
+  g_machine.cpu.sr = 0x2000;
+  glue_raise_irq(6, nullptr);
+  glue_raise_irq(4, nullptr);
+  const std::vector<std::pair<char, uint32_t>> want = {{'i', 0x000400}, {'r', 0xFFE010}};
+  EXPECT_EQ(interp_script().calls, want);
+  EXPECT_EQ(g_seen.runs, 0) << "the translated entries stay out of it";
+  EXPECT_EQ(exec_unwind(), 0);
+}
+}  // namespace
