@@ -334,6 +334,33 @@ TEST_F(WidescreenRenderTest, WaveMatchingColumnsSelectsTheRecord) {
   EXPECT_EQ(g_widescreen.chosen_wave[0], nullptr);
 }
 
+TEST_F(WidescreenRenderTest, StageRulesBeyondThePicture) {
+  for (int row = 0; row < 32; ++row) f.name(PLANE_A, 64, 38, row, 0x2000 | 4);
+  struct Case {
+    const char* what;
+    uint16_t stage, geometry, lcm, camera;
+    int expect;  // palette index, or -1 for the native pixel 309
+  };
+  const Case cases[] = {
+      {"plain planar scene", 1, 1, 0, 0, 2},
+      {"stage 45 repeats the picture's last block column", 45, 1, 0, 0, 20},
+      {"stage 2 moving: the native edge repeats", 2, 9, 100, 0, -1},
+      {"stage 2 at the end: composed", 2, 9, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put16(RAM_STAGE_ID, c.stage);
+    put16(RAM_SCROLL_GEOMETRY, c.geometry);
+    put16(RAM_LAYOUT_CAMERA_MAX, c.lcm);
+    put16(RAM_CAMERA_X, c.camera);
+    f.render(0, 480);
+    std::vector<uint32_t> row = f.render(20, 480);
+    ASSERT_EQ(g_widescreen.scene, SCENE_PLANAR);
+    // x = 410 is rel 330: stage 45 reads plane x 319 - (330 & 31) = 309.
+    EXPECT_EQ(row[410], c.expect < 0 ? f.native[309] : pal(c.expect));
+  }
+}
+
 // ---- Tiled scenes ------------------------------------------------------------------
 
 class WidescreenTiledTest : public WidescreenRenderTest {
