@@ -242,8 +242,14 @@
     .org 0x003148
 | plane_vblank_dma
     rts
+    .org 0x00325C
+| plane_redraw_all
+    rts
     .org 0x0033A6
 | plane_anim_a_step
+    rts
+    .org 0x0033EE
+| plane_anim_a_stop
     rts
     .org 0x003A08
 | plane_anim_a_vblank
@@ -251,8 +257,17 @@
     .org 0x003A70
 | plane_anim_b_step
     rts
+    .org 0x003ABA
+| plane_anim_b_stop
+    rts
+    .org 0x003ACE
+| plane_draw_blocks
+    rts
     .org 0x003BBE
 | cam_run_mode
+    rts
+    .org 0x003D34
+| cam_set_follow_player
     rts
     .org 0x00444E
 | pal_load_line
@@ -272,6 +287,9 @@
     .org 0x004672
 | pal_clear_scripts
     rts
+    .org 0x004916
+| pal_reset
+    rts
     .org 0x004924
 | pal_flash_step
     rts
@@ -290,16 +308,24 @@
     .org 0x0051F4
 | gfx_draw_text_records
     rts
-    .org 0x005318
-| mode_step_dispatch: play ends at once, as a demo whose input ran out
-    move.w #1,(0xFFB006).l
-    move.w #1,(0xFFB01C).l
-    rts
+    .org 0x005328
+| in-game step table
+    dc.l 0x00005348, 0x000053A8, 0x0000541C, 0x00005480, 0x000054FC, 0x0000550A, 0x00005594, 0x000055C8
+    .org 0x0053D2
+| stage text pages: none
+    dc.b 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+    dc.b 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+    dc.b 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+    dc.b 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+    .org 0x005472
+| block area descriptor
+    dc.w 0xC000
+    dc.b 0, 0
     .org 0x005758
-| demo input streams 0-4: all at one empty stream
+| demo input streams 0-4: nothing for a frame, then Start, which ends the demo
     dc.l 0x00005780, 0x00005780, 0x00005780, 0x00005780, 0x00005780
     .org 0x005780
-    dc.b 0x00, 0xFF
+    dc.b 0x00, 0x00, 0x80, 0x00
     .org 0x005A9C
 | options_screen: leaves at once
     move.w #1,(0xFFB006).l
@@ -316,12 +342,36 @@
     .org 0x005FE4
 | decomp_to_vram
     rts
+    .org 0x00624A
+| continue_screen
+    rts
+    .org 0x0065F4
+| game_over_screen
+    rts
+    .org 0x00688E
+| scroll_reset_mode
+    rts
     .org 0x0068A6
 | scroll_run_effect
     rts
     .org 0x0080C2
 | pal_clear_buffer
     rts
+    .org 0x0080D4
+| stage_load
+    rts
+    .org 0x0082CA
+| stage_load_terrain_kinds
+    rts
+    .org 0x0113CA
+| obj_clear_spawn_flags
+    rts
+    .org 0x0113D8
+| obj_spawn_from_layout: outside demos play ends at once
+    tst.w (0xFFB008).l
+    bne.s 1f
+    move.w #4,(0xFFB02C).l
+    1: rts
     .org 0x011666
 | obj_clear_slot_a1
     rts
@@ -333,6 +383,9 @@
     rts
     .org 0x011A00
 | hud_write_digits
+    rts
+    .org 0x01279C
+| text_page_dispatch
     rts
     .org 0x0132E8
 | actor_run_attack_object
