@@ -22,6 +22,7 @@
 #include "runtime/session/diagnostics.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/input_script.h"
+#include "runtime/session/native_state.h"
 #include "runtime/session/options.h"
 #include "runtime/session/presentation.h"
 #include "runtime/session/rom_load.h"
@@ -631,6 +632,7 @@ void build_menu(Session& s) {
   cat.app_item_count = count;
   cat.base.changed = settings_save_menu;
   s.menu = kui_menu_build_catalogue(&cat);
+  native_state_set_menu(s.menu);  // "Resume" closes the menu through it
 }
 
 void set_interlace(Session& s) {

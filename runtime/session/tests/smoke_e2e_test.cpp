@@ -70,7 +70,7 @@ TEST(SmokeCartridge, ScriptedRunEndsWithItsExitCodeAndAScreenshot) {
              "EXIT 7\n");
   RunResult r = run_program(dir, "--input-script smoke.txt '" + CART + "'");
   ASSERT_EQ(r.status, 7) << r.err;
-  EXPECT_NE(r.err.find("input_script: loaded 10 directives"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("input_script: loaded 11 directives"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("[input_script] exiting per script directive (code=7)"), std::string::npos);
 
   // Work RAM: 120 frames counted, pad state, two sound requests at least.
