@@ -361,6 +361,23 @@ TEST_F(WidescreenRenderTest, StageRulesBeyondThePicture) {
   }
 }
 
+TEST_F(WidescreenRenderTest, ChosenWaveContinuesColumnScrollBeyondThePicture) {
+  for (int col = 0; col < 64; ++col) f.name(PLANE_B, 64, col, 1, 1);  // plane B row 1: tile 1
+  put8(0x000F28 + 21, static_cast<uint8_t>(-8));  // the wave sample for column 21
+  g_widescreen.waves[1][1] = WaveRecord{3, 0, 1, 0, 0, 0, 0, 0};
+  f.vdp().regs[11] = 4;  // column vertical scroll; VSRAM all 0 matches the record
+  f.render(0, 480);
+  ASSERT_EQ(g_widescreen.chosen_wave[1], &g_widescreen.waves[1][1]);
+  std::vector<uint32_t> row = f.render(2, 480);
+  EXPECT_EQ(row[80 + 320], pal(1));  // column 21 moves down by 8 lines: line 2 shows plane row 1
+  EXPECT_EQ(row[80 + 340], pal(2));  // column 22: sample 0
+  EXPECT_EQ(row[80 - 1], pal(2));    // column 0 left of the picture: sample 0
+  g_widescreen.waves[1][1].serial = 0;
+  f.render(0, 480);
+  row = f.render(2, 480);
+  EXPECT_EQ(row[80 + 320], pal(2));  // without a wave: the last column's own scroll
+}
+
 // ---- Tiled scenes ------------------------------------------------------------------
 
 class WidescreenTiledTest : public WidescreenRenderTest {
