@@ -1,0 +1,198 @@
+// The in-game step sequence and its input source: each step's hand-over and
+// the decisions after a stage ends.
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+class InGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x0054BA, pad_source_step}, {0x0054E2, pad_source_jump}, {0x005318, mode_step_dispatch},
+              {0x005348, mode_step_init}, {0x0053A8, mode_step_text_page}, {0x00541C, mode_step_load_stage},
+              {0x005480, mode_step_run_stage}, {0x0054FC, mode_step_fade}, {0x005508, mode_step_return},
+              {0x00550A, mode_step_stage_end}, {0x005544, mode_step_restart}, {0x005554, mode_step_out_of_lives},
+              {0x005582, mode_step_end_play}, {0x005594, mode_step_continue}, {0x0055C8, mode_step_game_over},
+              {0x0055D6, mode_teardown_camera}, {0x0055EE, mode_teardown}});
+    for (uint32_t a : {0x000C66u, 0x000C74u, 0x004916u, 0x005F76u, 0x004B94u, 0x0080D4u, 0x0082CAu, 0x0113CAu,
+                       0x00325Cu, 0x003D34u, 0x003ACEu, 0x0045E6u, 0x0113D8u, 0x005EF0u, 0x00688Eu, 0x0033EEu,
+                       0x003ABAu, 0x0224EAu, 0x00562Eu})
+      stub(a);
+    stub(0x0056A0, [] { ram_w16(0xFFB01C, playback_end); });
+    stub(0x01279C, [] { ram_w16(0xFFB028, ram16(0xFFB028) + 1); });  // a one-frame text page
+    stub(0x00624A, [] { ram_w16(0xFFB02C, screen_result); });
+    stub(0x0065F4, [] { ram_w16(0xFFB02C, screen_result); });
+    install();
+    const uint32_t steps[8] = {0x5348, 0x53A8, 0x541C, 0x5480, 0x54FC, 0x550A, 0x5594, 0x55C8};
+    for (uint32_t i = 0; i < 8; ++i) rom_w32(0x005328 + 4 * i, steps[i]);
+    rom_w8(0x0053D2 + 0x2C, 7);  // stage $2C has text page 7
+    playback_end = 0;
+    screen_result = 0;
+  }
+  void frame() {
+    clear_calls();
+    call(0x005318);
+  }
+  size_t count(uint32_t address) const {
+    size_t n = 0;
+    for (const StubCall& c : calls()) n += c.address == address;
+    return n;
+  }
+  inline static uint16_t playback_end;
+  inline static uint16_t screen_result;
+};
+
+TEST_F(InGameTest, AStageRunsFromInitToTheRunningStep) {
+  ram_w16(0xFFFB12, 0x2C);
+  ram_w16(0xFFFB16, 2);
+  ram_w32(0xFFFB04, 0x00012345);
+  ram_w16(0xFFB000, 99);
+  frame();  // step 0
+  EXPECT_EQ(ram16(0xFFB028), 1);
+  EXPECT_EQ(ram16(0xFFB000), 0);
+  EXPECT_EQ(ram16(0xFF3A60), 0x2C) << "kept for the own-recording demo";
+  EXPECT_EQ(ram16(0xFF3A62), 2);
+  EXPECT_EQ(ram32(0xFFFB0E), 0x00012345u);
+  EXPECT_EQ(log().back(), (DevAccess{'W', 0xC00004, 0x9200}));
+  frame();  // step 1: the text page of stage $2C
+  EXPECT_EQ(ram16(0xFFB088), 7);
+  EXPECT_EQ(ram16(0xFFB028), 2);
+  ram_w16(0xFFB194, 5);
+  ram_w16(0xFFB02C, 9);
+  frame();  // step 2
+  EXPECT_EQ(ram16(0xFFB028), 3);
+  EXPECT_EQ(ram16(0xFFB194), 0);
+  EXPECT_EQ(ram16(0xFFB02C), 0);
+  EXPECT_EQ(calls().back().cpu.a[1], 0x013482u);
+  for (int i = 0; i < 5; ++i) frame();  // step 3 until something ends the stage
+  EXPECT_EQ(ram16(0xFFB028), 3);
+  EXPECT_EQ(count(0x00562E), 1u) << "outside demos the recording step runs";
+}
+
+TEST_F(InGameTest, TextPageSkippedInDemosRetriesAndStagesWithoutOne) {
+  struct Case { uint16_t demo, retries, stage; } cases[] = {{1, 0, 0x2C}, {0, 1, 0x2C}, {0, 0, 0x2B}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFB028, 1);
+    ram_w16(0xFFB02A, 3);
+    ram_w16(0xFFB008, c.demo);
+    ram_w16(0xFFB05A, c.retries);
+    ram_w16(0xFFFB12, c.stage);
+    frame();
+    EXPECT_EQ(count(0x01279C), 0u);
+    EXPECT_EQ(ram16(0xFFB028), 2);
+    EXPECT_EQ(ram16(0xFFB02A), 0);
+  }
+}
+
+TEST_F(InGameTest, RunStageChoosesTheFadeByStatus) {
+  struct Case { uint16_t status; uint32_t script; } cases[] = {{1, 0x052E86}, {2, 0x052E86}, {3, 0x0054F6}, {4, 0x052E86}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFB028, 3);
+    ram_w16(0xFFB02C, c.status);
+    frame();
+    EXPECT_EQ(ram16(0xFFB028), 4);
+    ASSERT_EQ(calls().back().address, 0x0045E6u);
+    EXPECT_EQ(calls().back().cpu.a[1], c.script) << c.status;
+    EXPECT_EQ(calls()[calls().size() - 2].cpu.d[7] & 0xFFFF, 0x06E1u);
+  }
+}
+
+TEST_F(InGameTest, DemoEndsPlayThroughItsInputSource) {
+  ram_w16(0xFFB008, 1);
+  ram_w16(0xFFB028, 3);
+  frame();
+  EXPECT_EQ(ram16(0xFFB02C), 0);
+  EXPECT_EQ(count(0x0056A0), 1u);
+  playback_end = 2;
+  frame();
+  EXPECT_EQ(ram16(0xFFB02C), 4);
+  EXPECT_EQ(ram16(0xFFB028), 4);
+  // The fade keeps the playback going and waits for the palette script.
+  ram_w16(0xFFF0C0, 1);
+  frame();
+  EXPECT_EQ(ram16(0xFFB028), 4);
+  EXPECT_EQ(count(0x0056A0), 1u);
+  ram_w16(0xFFF0C0, 0);
+  frame();
+  EXPECT_EQ(ram16(0xFFB028), 5);
+  frame();  // step 5, status 4: the end of play
+  EXPECT_EQ(ram16(0xFFB006), 1);
+  EXPECT_EQ(ram16(0xFFB028), 5) << "the step is left where play ended";
+}
+
+TEST_F(InGameTest, StageEndDecisions) {
+  struct Case {
+    uint16_t status, continues;
+    uint32_t step;   // the long at $FFB028 afterwards
+    uint16_t retries, exit;
+  } cases[] = {
+      {1, 0, 0x00000000, 0, 0},  // next stage
+      {2, 0, 0x00000000, 3, 0},  // a life lost: retry
+      {3, 2, 0x00060000, 0, 0},  // continue screen
+      {3, 0, 0x00070000, 0, 0},  // game over
+      {4, 0, 0x00050005, 2, 1},  // end of play
+  };
+  for (const Case& c : cases) {
+    ram_w32(0xFFB028, 0x00050005);
+    ram_w16(0xFFB02C, c.status);
+    ram_w16(0xFFFB1A, c.continues);
+    ram_w16(0xFFB05A, 2);
+    ram_w16(0xFFFB14, 0);
+    ram_w16(0xFFB006, 0);
+    frame();
+    EXPECT_EQ(ram32(0xFFB028), c.step) << c.status << "/" << c.continues;
+    EXPECT_EQ(ram16(0xFFB05A), c.retries) << c.status;
+    EXPECT_EQ(ram16(0xFFB006), c.exit) << c.status;
+    if (c.status == 2) {
+      EXPECT_EQ(ram16(0xFFFB14), 0x3F);
+    }
+    if (c.status == 3) {
+      EXPECT_EQ(ram16(0xFFB02C), 0);
+    }
+  }
+}
+
+TEST_F(InGameTest, StageEndWaitsForTheFade) {
+  ram_w32(0xFFB028, 0x00050000);
+  ram_w16(0xFFB02C, 1);
+  ram_w16(0xFFF0C0, 1);
+  frame();
+  EXPECT_EQ(ram16(0xFFB028), 5);
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(InGameTest, ContinueAndGameOverScreens) {
+  struct Case { uint16_t step, result; uint32_t after; uint16_t exit, lives; } cases[] = {
+      {6, 0, 0x00060005, 0, 0x99},  // still on screen
+      {6, 1, 0x00000000, 0, 4},     // continue: lives restored, stage again
+      {6, 2, 0x00070000, 0, 0x99},  // gave up: game over
+      {7, 0, 0x00070005, 0, 0x99},
+      {7, 1, 0x00070005, 1, 0x99},  // the game-over screen ended: end of play
+  };
+  for (const Case& c : cases) {
+    ram_w32(0xFFB028, (uint32_t{c.step} << 16) | 5);
+    ram_w16(0xFFFB24, 5);
+    ram_w16(0xFFFB0C, 0x99);
+    ram_w16(0xFFB006, 0);
+    screen_result = c.result;
+    frame();
+    EXPECT_EQ(ram32(0xFFB028), c.after) << c.step << "/" << c.result;
+    EXPECT_EQ(ram16(0xFFB006), c.exit);
+    EXPECT_EQ(ram16(0xFFFB0C), c.lives);
+  }
+}
+
+TEST_F(InGameTest, TeardownRestoresTheVdpAndEndsWithTheMusicStopped) {
+  ram_w16(0xFFFB3C, 0x8B00);
+  ram_w32(0xFFB3BE, 0x12345678);
+  call(0x0055D6);
+  EXPECT_EQ(call_addresses(),
+            (std::vector<uint32_t>{0x004B94, 0x00688E, 0x0033EE, 0x003ABA, 0x0224EA, 0x004916, 0x000C74, 0x005F76}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x9200}, {'W', 0xC00004, 0x8407}, {'W', 0xC00004, 0x8B00}}));
+  EXPECT_EQ(ram32(0xFFB3BE), 0u);
+  EXPECT_EQ(ram16(0xFFB1D0), 1);
+  EXPECT_EQ(calls().back().return_pc, 0x000106u) << "snd_stop_music returns to the teardown's caller";
+}
+
+}  // namespace
