@@ -220,5 +220,7 @@ struct InputSourceEntry {
 // The gamepad part of the input-source list of a player (non-"nes").
 int input_source_gamepads(LauncherModel* model, int player, InputSourceEntry* out, int capacity);
 
+// Creates the screens' process-wide records (browser state, preset list).
+void init_screen_statics();
 // Installs the pages into the launcher frame (screens 0-2 and the modal hook).
 void launcher_install_pages();

@@ -301,7 +301,15 @@ void page_modals(LauncherModel* m, const LauncherTheme& t) {
 
 }  // namespace
 
+void init_screen_statics() {
+    // The browser state and the preset list are created on first use and
+    // live for the process; touching them here makes that happen before main.
+    builtin_picker_state();
+    (void)scan_shader_presets;
+}
+
 void launcher_install_pages() {
+    init_screen_statics();
     launcher_register_screen(0, home_screen);
     launcher_register_screen(1, settings_screen);
     if (draw_controller_config_page) launcher_register_screen(2, draw_controller_config_screen);

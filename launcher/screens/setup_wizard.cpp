@@ -313,6 +313,41 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         if (p && p->is_disc_platform) draw_disc_verification(m, t, ImGui::GetContentRegionAvail().x);
     }
 
+    bool prepare = !g && (m->prepare_disc || m->prepare_disc_progress || m->build_game);
+    if (prepare) {
+        int n = bios ? 3 : 2;
+        if (fam == PLAYSTATION) std::snprintf(line, sizeof line, "%d. Generate from disc", n);
+        else std::snprintf(line, sizeof line, "%d. Convert raw dump (optional)", n);
+        ImGui::TextUnformatted(line);
+        wrapped(t.text_dim, fam == PLAYSTATION
+                                ? "Uses the selected disc image (.cue + track .bin files, or a single-file .bin/.car) "
+                                  "with the local SDK, then verifies digests against the game identity. Always point "
+                                  "Generate at the .cue when one exists."
+                                : "If your disc image is a raw dump that this game cannot boot directly, convert it "
+                                  "here. Output is written next to the game.");
+        const char* label = (m->build_game && m->generator_offered) ? "Generate & rebuild\xE2\x80\xA6"
+                            : fam == PLAYSTATION                     ? "Prepare disc\xE2\x80\xA6"
+                                                                     : "Convert raw dump\xE2\x80\xA6";
+        if (ImGui::Button(label, ImVec2(240, 32))) {
+            FileDialogRequest r;
+            if (fam == PLAYSTATION) {
+                r.title = "Select disc (.cue/.bin/.car)";
+                r.patterns = {"*.cue", "*.bin", "*.car"};
+                r.filter_label = "PlayStation disc (.cue/.bin/.car)";
+            } else {
+                r.title = "Select raw disc dump to convert";
+                r.patterns = {"*.cue", "*.iso", "*.bin", "*.img", "*.car", "*.chd", "*.*"};
+                r.filter_label = "Disc dump";
+            }
+            r.embedded = true;
+            r.on_result = [m](const char* path) {
+                if (path) model_start_disc_prepare(m, path);
+            };
+            open_file_dialog(m, std::move(r));
+            if (m->job_running) ImGui::CloseCurrentPopup();
+        }
+    }
+
     if (m->job_label[0]) colored(t.success, m->job_label);
     if (m->status_message[0]) wrapped(t.warning, m->status_message);
 
@@ -325,7 +360,7 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::SameLine();
     }
-    if (b) {
+    if (b && !prepare) {
         const char* blocker = model_generate_blocker(m);
         ImGui::BeginDisabled(blocker != nullptr);
         if (ImGui::Button("Generate & rebuild", ImVec2(220, 34))) model_generate_rebuild(m);

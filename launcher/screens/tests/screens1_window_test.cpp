@@ -127,6 +127,10 @@ protected:
                           "' --base-dir '" + dir_ + "' " + args + " > '" + dir_ + "/out.txt' 2> '" + dir_ + "/err.txt'";
         int rc = std::system(cmd.c_str());
         if (status) *status = rc;
+        // Sanitizer builds report into the program's stderr.
+        std::string err = slurp(dir_ + "/err.txt");
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+        EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
         return slurp(dir_ + "/out.txt");
     }
 
