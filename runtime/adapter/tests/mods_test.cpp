@@ -92,6 +92,11 @@ TEST_F(ModsTest, ReadingTolerantFile) {
   EXPECT_EQ(cheat_enabled(CHEAT_INFINITE_LIVES), 0);
   EXPECT_EQ(cheat_enabled(CHEAT_START_STAGE), 1);
   EXPECT_EQ(cheat_get_start_stage(), 1);
+  // Saving repairs the file: six clean lines, the junk gone.
+  ASSERT_EQ(mods_save_settings(), 1);
+  EXPECT_EQ(read_file(ini_),
+            "spawn_range=expanded\nstart_stage_enabled=1\ninfinite_lives=0\ninfinite_health=0\ninvincible=1\n"
+            "start_stage=1\n");
   write_file(ini_, "spawn_range=original\n");
   mods_load_settings(settings_.c_str());
   EXPECT_STREQ(widescreen_get_spawn_range(), "original");
