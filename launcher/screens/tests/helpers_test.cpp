@@ -237,3 +237,39 @@ TEST_F(ShaderPresets, StoredPathMatchesInAnyFormOfTheSameFile) {
     EXPECT_FALSE(same_shader_file(preset.c_str(), nullptr));
     EXPECT_FALSE(same_shader_file(preset.c_str(), (root_ + "/deleted.glslp").c_str()));
 }
+
+TEST(EmojiText, ReplacesClustersByPrivateCodePointsWithinTheBuffer) {
+    const char* flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";   // regional indicators D E
+    char out[64];
+    prepare_emoji_text("plain text", out, sizeof out);
+    EXPECT_STREQ(out, "plain text");
+    prepare_emoji_text(nullptr, out, sizeof out);
+    EXPECT_STREQ(out, "");
+    std::string src = std::string("ab") + flag + "cd";
+    prepare_emoji_text(src.c_str(), out, sizeof out);
+    std::string r = out;
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r.substr(0, 2), "ab");
+    EXPECT_EQ(r.substr(r.size() - 2), "cd");
+    EXPECT_EQ(r.find(flag), std::string::npos) << "the cluster stayed";
+    EXPECT_EQ(r.size(), 2u + 3u + 2u);   // one private code point of three bytes
+    // The code point does not fit: the output ends before it.
+    char small[4];
+    prepare_emoji_text(src.c_str(), small, sizeof small);
+    EXPECT_STREQ(small, "ab");
+}
+
+TEST(EmojiText, FlagCodesNeedTwoLetters) {
+    HeadlessImGui ui;
+    LauncherTheme theme = launcher_theme_for_platform("genesis");
+    ui.frame([&] {
+        float x = ImGui::GetCursorPosX(), y = ImGui::GetCursorPosY();
+        for (const char* code : {"d1", "", "x", "1de"}) {
+            country_flag_text(theme, code);
+            EXPECT_EQ(ImGui::GetCursorPosX(), x) << code;
+            EXPECT_EQ(ImGui::GetCursorPosY(), y) << code;
+        }
+        country_flag_text(theme, "de");   // drawn, then the line continues
+        EXPECT_GT(ImGui::GetCursorPosX(), x);
+    });
+}
