@@ -241,6 +241,20 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         int found = model_discs_found(m);
         std::snprintf(line, sizeof line, "%d of %d located", found, discs);
         colored(found < discs ? t.warning : t.success, line);
+        ImGui::SameLine();
+        colored(t.text_dim, "- all discs are required.");
+        ImGui::SameLine();
+        colored(t.text_dim, "(?)");
+        if (ImGui::IsItemHovered()) {
+            ImGui::BeginTooltip();
+            ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32.0f);
+            ImGui::TextUnformatted(
+                "Each disc needs a .cue with its .bin tracks, a compressed .chd dump, or an official re-release .car "
+                "image. A single-track .bin or .iso cannot be turned into a multitrack image. Redump-style dumps are "
+                "the usual source; redumper can make one from your own disc. Always point Generate at the .cue.");
+            ImGui::PopTextWrapPos();
+            ImGui::EndTooltip();
+        }
         for (int i = 0; i < discs; ++i) {
             ImGui::PushID(i);
             ImGui::AlignTextToFramePadding();
@@ -311,6 +325,17 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::PopStyleVar();
         if (p && p->is_disc_platform) draw_disc_verification(m, t, ImGui::GetContentRegionAvail().x);
+        if (fam == PLAYSTATION) {
+            const char* dot = std::strrchr(m->media_path, '.');
+            if (dot && (text_contains_nocase(dot, ".bin") || text_contains_nocase(dot, ".img")) && std::strlen(dot) == 4) {
+                char note[256];
+                std::snprintf(note, sizeof note,
+                              "You picked a track image (%s). Prefer the matching .cue in the same folder so "
+                              "multitrack discs are handled correctly.",
+                              dot);
+                wrapped(t.warning, note);
+            }
+        }
     }
 
     bool prepare = !g && (m->prepare_disc || m->prepare_disc_progress || m->build_game);

@@ -197,6 +197,8 @@ TEST(Wizard, StaysClosedHereAndDrawsWhenAHostOpensIt) {
     EXPECT_TRUE(open);
     m->setup_wizard_step = 1;
     m->platform_profile = launcher_profile_by_id("psx");
+    m->header_note = "Sony PlayStation";
+    std::strcpy(m->media_path, "/games/GAME.BIN");
     ui.frames(3, [&] { draw_setup_wizard_modal(m.get(), m.theme); });
     m->setup_wizard_open = false;
     m->job_running = true;
