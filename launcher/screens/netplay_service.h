@@ -29,8 +29,58 @@ struct LobbyPlanEntry {
     int32_t built_in;
 };
 
+struct LobbyInfo {
+    char id[40];
+    char name[160];
+    int32_t players;
+    int32_t max_players;
+    int32_t has_password;
+    int32_t latency_ms;   // negative: not measured
+    int32_t kind;         // 1: two linked consoles
+    char country[4];
+    int32_t spectators_allowed;
+    int32_t spectator_capacity;
+    int32_t spectators;
+};
+
+struct OnlinePlayer {
+    char name[64];
+    char account_id[40];
+    char country[4];
+    char lobby_name[64];
+    int32_t in_lobby;
+    int32_t hosting;
+    int32_t is_self;
+};
+
+struct AddressEntry {
+    char address[64];
+    char label[64];
+};
+
 struct NetplayService {
     void* user_data;
+    // Server and lobby list.
+    const char* (*server_address)(void* user);
+    void (*set_server_address)(void* user, const char* url);
+    void (*connect)(void* user);
+    int (*connecting)(void* user);
+    int (*is_connected)(void* user);
+    void (*poll)(void* user);
+    void (*refresh_lobbies)(void* user);
+    void (*set_browse_mode)(void* user, int mode);
+    int (*lobby_count)(void* user);
+    int (*get_lobby)(void* user, int index, LobbyInfo* out);
+    int (*local_address)(void* user, char* out, int size);
+    int (*get_local_address)(void* user, int index, AddressEntry* out);
+    int (*online_player_count)(void* user);
+    int (*get_online_player)(void* user, int index, OnlinePlayer* out);
+    void (*set_blocked_accounts)(void* user, const char* ids);
+    void (*set_player_name)(void* user, const char* name);
+    int (*join_lobby)(void* user, const char* id, const char* password, const char* local_address);
+    int (*start_pending)(void* user);
+    int (*sign_in_state)(void* user);
+    const char* (*signed_in_name)(void* user);
     // Errors.
     const char* (*last_error_code)(void* user);
     void (*clear_error)(void* user);
@@ -59,6 +109,12 @@ struct NetplayService {
     void (*cancel_mod_downloads)(void* user);
 };
 
+struct ChatState {
+    char input[256];
+    int32_t last_sequence;
+    bool refocus;
+};
+
 // Network-play state of the screens (the model keeps no such fields).
 struct NetplayUi {
     char lobby_status[160];
@@ -68,6 +124,24 @@ struct NetplayUi {
     bool name_dialog_open;
     bool name_prompted;
     bool host_dialog_open;
+    int32_t netplay_mode;   // 1 LAN / Direct IP, 2 online
+    int32_t lobby_selected;
+    char name_edit[64];
+    char lobby_url_edit[256];
+    char lan_ip[64];
+    char preferred_ip[64];
+    char lan_port[16];
+    AddressEntry local_addresses[8];
+    int32_t local_address_count;
+    bool join_lobby_open;
+    char join_password[64];
+    bool lobby_is_lan;
+    char lobby_address[96];
+    int32_t lobby_seats;
+    ChatState server_chat;
+    bool settings_read;
+    char blocked_sent[10496];
+    bool blocked_handed;
 };
 
 struct ChatChannel {
@@ -75,12 +149,6 @@ struct ChatChannel {
     int (*send)(void* user, const char* text);
     int (*count)(void* user);
     int (*get_line)(void* user, int index, ChatLine* out);
-};
-
-struct ChatState {
-    char input[256];
-    int32_t last_sequence;
-    bool refocus;
 };
 
 // The player-facing text of a service error code, applied to the state; the
@@ -103,3 +171,16 @@ bool lobby_downloads_allowed(NetplayService* service);
 // Starts a download of one package or of all missing ones; answers the
 // message for mod_status ("" when it started).
 const char* lobby_download(NetplayService* service, const char* package, const char* name, char* out, size_t size);
+
+// Lobby list (screen 3) and the server connection.
+void draw_lobby_list(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+void lobby_connect(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+void join_selected_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+void refresh_local_addresses(NetplayUi* ui, NetplayService* service);
+void push_blocked_accounts(NetplayUi* ui, NetplayService* service);
+void open_player_name_dialog(NetplayUi* ui, NetplayService* service);
+// "saves/netplay/network settings" under the current directory.
+bool read_network_settings(NetplayUi* ui);
+void save_network_settings(const NetplayUi* ui);
+// "  [PSX-Link] [locked]" and the like, after the lobby's name.
+void lobby_row_title(const LobbyInfo& lobby, char* out, size_t size);
