@@ -76,6 +76,17 @@ void mode_restart_step();  // 0x000AD4
 void mode_play();  // 0x000ADE
 void mode_options();  // 0x000AEE
 void mode_demo_play();  // 0x000B8C
+void options_screen();  // 0x005A9C
+void options_item_difficulty();  // 0x005B8C
+void options_draw_difficulty();  // 0x005BB6
+void options_draw_digit();  // 0x005BEE
+void options_apply_difficulty();  // 0x005C0A
+void util_apply_difficulty_option();  // 0x005C0E
+void options_item_controls();  // 0x005C3C
+void options_draw_controls();  // 0x005C68
+void options_item_sound_test();  // 0x005CD0
+void options_draw_sound_test();  // 0x005D12
+void options_play_sound_test();  // 0x005D68
 void pad_read_bus_held();  // 0x001240
 void pad_read();  // 0x001260
 void pad_check_sequence();  // 0x001116

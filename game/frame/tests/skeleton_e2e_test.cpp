@@ -74,6 +74,8 @@ const char* const MODE_WALK =
     "ASSERT_RAM16 FFB010 0001\n"
     "PRESS START 2\n"
     "WAIT_RAM16 FFB002 0005\n"
+    "WAIT 4\n"
+    "PRESS START 2\n"
     "WAIT_RAM16 FFB002 0001\n"
     "# untouched, the menu times out into the demo\n"
     "WAIT_RAM16 FFB004 0004\n"

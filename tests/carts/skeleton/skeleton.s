@@ -326,13 +326,17 @@
     dc.l 0x00005780, 0x00005780, 0x00005780, 0x00005780, 0x00005780
     .org 0x005780
     dc.b 0x00, 0x00, 0x80, 0x00
-    .org 0x005A9C
-| options_screen: leaves at once
-    move.w #1,(0xFFB006).l
-    rts
-    .org 0x005C0E
-| util_apply_difficulty_option
-    rts
+    .org 0x005B80
+| options item handlers
+    dc.l 0x00005B8C, 0x00005C3C, 0x00005CD0
+    .org 0x005C24
+| difficulty, lives and continues by option
+    dc.w 0, 1, 2, 3
+    dc.w 5, 4, 3, 2
+    dc.w 3, 2, 1, 0
+    .org 0x005E48
+| options cursor y
+    dc.w 0x0080, 0x0090, 0x00A0, 0x00B0
     .org 0x005E6A
 | button layouts
     dc.b 0x10, 0x20, 0x40, 0x20, 0x40, 0x10, 0x40, 0x10, 0x20

@@ -1,0 +1,127 @@
+// The options screen: cursor wrap, the three items and their settings, the
+// ways out, and what gets drawn.
+#include <algorithm>
+
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+class OptionsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x005A9C, options_screen}, {0x005B8C, options_item_difficulty}, {0x005BB6, options_draw_difficulty},
+              {0x005BEE, options_draw_digit}, {0x005C0A, options_apply_difficulty},
+              {0x005C0E, util_apply_difficulty_option}, {0x005C3C, options_item_controls},
+              {0x005C68, options_draw_controls}, {0x005CB2, pad_apply_button_layout},
+              {0x005CD0, options_item_sound_test}, {0x005D12, options_draw_sound_test},
+              {0x005D68, options_play_sound_test}});
+    for (uint32_t a : {0x0017FEu, 0x005F76u, 0x0045E6u, 0x005188u, 0x005194u, 0x005EF0u}) stub(a);
+    install();
+    rom_w32(0x005B80, 0x005B8C);
+    rom_w32(0x005B84, 0x005C3C);
+    rom_w32(0x005B88, 0x005CD0);
+    for (uint32_t i = 0; i < 4; ++i) {
+      rom_w16(0x005C24 + 2 * i, 10 + i);  // difficulty
+      rom_w16(0x005C2C + 2 * i, 5 - i);   // lives
+      rom_w16(0x005C34 + 2 * i, 3 - i);   // continues
+      rom_w32(0x005E00 + 4 * i, 0x076000 + i);
+      rom_w16(0x005E48 + 2 * i, 0x80 + 16 * i);
+    }
+    for (uint32_t i = 0; i < 25; ++i) rom_w16(0x005D7A + 2 * i, 0x0100 + i);
+    for (uint32_t i = 0; i < 10; ++i) rom_w8(0x005E50 + i, 0x30 + i);
+    rom_bytes(0x005E60, {0, 1, 2, 2, 0, 1, 1, 2, 0});
+    for (uint32_t i = 0; i < 3; ++i) rom_w32(0x005E74 + 4 * i, 0x077000 + i);
+    for (uint32_t i = 0; i < 16; ++i) rom_w32(0x0061E8 + 4 * i, 0x078000 + i);
+    rom_bytes(0x005E6A, {0x10, 0x20, 0x40, 0x20, 0x40, 0x10, 0x40, 0x10, 0x20});
+    ram_w16(0xFFB004, 1);
+  }
+  void frame(uint8_t pressed) {
+    ram_w8(0xFFB071, pressed);
+    clear_calls();
+    call(0x005A9C);
+  }
+  std::vector<uint32_t> drawn(uint32_t entry) const {
+    std::vector<uint32_t> out;
+    for (const StubCall& c : calls())
+      if (c.address == entry) out.push_back(c.cpu.a[0]);
+    return out;
+  }
+};
+
+TEST_F(OptionsTest, DrawFrameShowsEverythingAndResetsTheCursor) {
+  ram_w16(0xFFB004, 0);
+  ram_w16(0xFFFB20, 2);
+  ram_w16(0xFFFB22, 1);
+  ram_w16(0xFFFB26, 1);
+  ram_w16(0xFFFB28, 17);
+  frame(0);
+  EXPECT_EQ(ram16(0xFFFB20), 0);
+  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(drawn(0x005188), (std::vector<uint32_t>{0x005DAC, 0x076001, 0xFFFFB440}));
+  EXPECT_EQ(drawn(0x005194), (std::vector<uint32_t>{0x078004, 0x078002, 0x077002, 0x077000, 0x077001}));
+  std::vector<uint32_t> rows;
+  for (const StubCall& c : calls())
+    if (c.address == 0x005194) rows.push_back(c.cpu.d[6] & 0xFFFF);
+  EXPECT_EQ(rows, (std::vector<uint32_t>{8, 10, 13, 15, 17}));
+  EXPECT_EQ(ram16(0xFFFB16), 11);
+  EXPECT_EQ(ram32(0xFFB440), 0x16148031u);
+  EXPECT_EQ(ram16(0xFFB444), 0x37FF);
+}
+
+TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
+  struct Step { uint8_t pressed; uint16_t cursor, sprite_y; } steps[] = {
+      {0x01, 3, 0x80}, {0x02, 0, 0xB0}, {0x03, 1, 0x80}, {0x00, 1, 0x90}};
+  for (const Step& s : steps) {
+    frame(s.pressed);
+    EXPECT_EQ(ram16(0xFFFB20), s.cursor) << int(s.pressed);
+    EXPECT_EQ(ram16(0xFFC10A), s.sprite_y);
+  }
+  EXPECT_EQ(ram16(0xFFC106), 48);
+  EXPECT_EQ(ram8(0xFFC119), 0x80);
+}
+
+TEST_F(OptionsTest, ItemsStepTheirSettingsAndWrap) {
+  struct Case { uint16_t cursor; uint32_t setting; uint16_t before; uint8_t pressed; uint16_t after; } cases[] = {
+      {0, 0xFFFB22, 0, 0x04, 3}, {0, 0xFFFB22, 3, 0x08, 0}, {0, 0xFFFB22, 1, 0x0C, 0},
+      {1, 0xFFFB26, 0, 0x04, 2}, {1, 0xFFFB26, 2, 0x08, 0},
+      {2, 0xFFFB28, 0, 0x04, 24}, {2, 0xFFFB28, 24, 0x08, 0}, {2, 0xFFFB28, 7, 0x00, 7}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFFB20, c.cursor);
+    ram_w16(c.setting, c.before);
+    frame(c.pressed);
+    EXPECT_EQ(ram16(c.setting), c.after) << c.cursor << " " << c.before << " " << int(c.pressed);
+    if (c.cursor == 0) {
+      EXPECT_EQ(ram16(0xFFFB24), 5 - c.after) << "lives follow at once";
+    }
+    if (c.cursor == 1) {
+      EXPECT_EQ(ram8(0xFFB07B), c.after == 0 ? 0x10 : 0x40) << "button layout applied";
+    }
+  }
+}
+
+TEST_F(OptionsTest, SoundTestStopsMusicOnChangeAndPlaysOnAnAction) {
+  ram_w16(0xFFFB20, 2);
+  ram_w16(0xFFFB28, 5);
+  frame(0x08);
+  std::vector<uint32_t> addresses = call_addresses();
+  EXPECT_NE(std::find(addresses.begin(), addresses.end(), 0x005F76u), addresses.end());
+  EXPECT_TRUE(std::find(addresses.begin(), addresses.end(), 0x005EF0u) == addresses.end());
+  frame(0x20);
+  ASSERT_EQ(call_addresses(), std::vector<uint32_t>{0x005EF0});
+  EXPECT_EQ(calls()[0].cpu.d[7] & 0xFFFF, 0x0106u);
+}
+
+TEST_F(OptionsTest, WaysOut) {
+  struct Case { uint16_t cursor; uint8_t pressed; uint16_t exit; } cases[] = {
+      {0, 0x80, 1}, {1, 0x81, 1}, {3, 0x10, 1}, {3, 0x40, 1}, {0, 0x10, 0}, {3, 0x00, 0}, {2, 0x02, 0}};
+  for (const Case& c : cases) {
+    ram_w16(0xFFFB20, c.cursor);
+    ram_w16(0xFFB006, 0);
+    frame(c.pressed);
+    EXPECT_EQ(ram16(0xFFB006), c.exit) << c.cursor << " " << int(c.pressed);
+  }
+}
+
+}  // namespace
