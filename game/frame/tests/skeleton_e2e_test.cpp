@@ -101,13 +101,7 @@ void walk_modes(const char* program) {
 }
 
 TEST(SkeletonCartridge, TranslatedFrameWalksTheGameModes) {
-  ASSERT_TRUE(runs_translated_reset(VXM_FRAME_CHECK_PATH));
-  walk_modes(VXM_FRAME_CHECK_PATH);
-}
-
-TEST(SkeletonCartridge, TheProgramItselfWalksTheGameModes) {
-  if (!runs_translated_reset(VXM_PROGRAM_PATH))
-    GTEST_SKIP() << "the program runs the cartridge's own reset code: it does not install the translated table yet";
+  ASSERT_TRUE(runs_translated_reset(VXM_PROGRAM_PATH)) << "the program ran the cartridge's own reset code";
   walk_modes(VXM_PROGRAM_PATH);
 }
 
