@@ -12,6 +12,7 @@
 #include "launcher_model.h"
 #include "launcher_screens.h"
 #include "screens2.h"
+#include "screens2_console_sections.h"
 #include "screens2_widgets.h"
 
 int32_t auto_map_next = -1;
@@ -94,6 +95,8 @@ void draw_source_section(LauncherModel* m, const LauncherTheme& t, int p) {
         draw_source_items(m, p);
         ImGui::EndCombo();
     }
+    const char* id = platform_id(m);
+    if (!std::strcmp(id, "snes") || !std::strcmp(id, "n64") || !std::strcmp(id, "psx")) draw_profile_buttons(m, t, p);
 
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Deadzone"));
@@ -123,6 +126,10 @@ void draw_reset_button(LauncherModel* m, int p) {
 }
 
 void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
+    if (!std::strcmp(platform_id(m), "psx")) {
+        draw_psx_grids(m, t, p);
+        return;
+    }
     if (!m->host_bindings) binds_refresh_all(m);
     const PlatformProfile* prof = m->platform_profile;
     int columns_per_slot = m->host_bindings ? 1 : (prof && prof->keys_per_slot > 1 ? prof->keys_per_slot : 1);
@@ -395,9 +402,19 @@ void draw_controller_config(LauncherModel* m, const LauncherTheme& t) {
     s2::begin_fit_child("cfg_src");
     draw_source_section(m, t, p);
     s2::end_fit_child();
+    if (p < model_pak_ports(m)) {
+        s2::begin_fit_child("cfg_pak");
+        draw_pak_section(m, t, p);
+        s2::end_fit_child();
+    }
     if (m->keyboard_mouse_offered && m->settings.device[p] == 1) {
         s2::begin_fit_child("cfg_mouse");
         draw_mouse_section(m, t);
+        s2::end_fit_child();
+    }
+    if (m->motion_offered && p == 0) {
+        s2::begin_fit_child("cfg_motion");
+        draw_motion_section(m, t);
         s2::end_fit_child();
     }
     s2::begin_fit_child("cfg_binds");

@@ -5,6 +5,7 @@ target_sources(launcher_screens PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screens2_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screens2_install.cpp
   ${CMAKE_CURRENT_LIST_DIR}/binding_editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/binding_editor_consoles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hotkeys_page.cpp
