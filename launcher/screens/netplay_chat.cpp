@@ -200,6 +200,16 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, con
             char name[64];
             peer_text_clean(raw_name, name, sizeof name, PEER_NAME_MAX);
             s2::text_in(line.is_self ? t.success : t.accent, name[0] ? name : "?");
+            if (!line.is_self) {
+                char account[sizeof line.account_id + 1], message[sizeof line.message_id + 1];
+                std::memcpy(account, line.account_id, sizeof line.account_id);
+                account[sizeof line.account_id] = '\0';
+                std::memcpy(message, line.message_id, sizeof line.message_id);
+                message[sizeof line.message_id] = '\0';
+                ImGui::PushID(i);
+                draw_player_menu(ui, t, account, name, message);
+                ImGui::PopID();
+            }
             ImGui::SameLine();
             ImGui::TextUnformatted(text);
         }

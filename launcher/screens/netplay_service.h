@@ -81,6 +81,16 @@ struct NetplayService {
     int (*start_pending)(void* user);
     int (*sign_in_state)(void* user);
     const char* (*signed_in_name)(void* user);
+    // Name, sign-in, reports and automatch.
+    int (*sign_in_offered)(void* user);
+    int (*start_sign_in)(void* user);
+    const char* (*signed_in_handle)(void* user);
+    const char* (*sign_in_error)(void* user);
+    void (*sign_out)(void* user);
+    int (*name_rejected)(void* user, const char* name);
+    int (*set_display_name)(void* user, const char* name);
+    int (*report_messages)(void* user, const char* const* ids, int count, const char* reason, const char* note);
+    int (*join_queue)(void* user, const char* queue);
     // Errors.
     const char* (*last_error_code)(void* user);
     void (*clear_error)(void* user);
@@ -139,6 +149,14 @@ struct NetplayUi {
     char lobby_address[96];
     int32_t lobby_seats;
     ChatState server_chat;
+    char lobby_name[96];
+    bool report_open;
+    char report_message_id[40];
+    char report_player[64];
+    int32_t report_reason;
+    char report_note[512];
+    char report_error[128];
+    bool moderation_list_open;
     bool settings_read;
     char blocked_sent[10496];
     bool blocked_handed;
@@ -184,3 +202,15 @@ bool read_network_settings(NetplayUi* ui);
 void save_network_settings(const NetplayUi* ui);
 // "  [PSX-Link] [locked]" and the like, after the lobby's name.
 void lobby_row_title(const LobbyInfo& lobby, char* out, size_t size);
+
+// Player name dialog, the per-player menu and the report dialog.
+void draw_player_name(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// "Save" of the name dialog; false keeps the dialog open (name_error says why).
+bool player_name_save(NetplayUi* ui, NetplayService* service);
+void draw_player_menu(NetplayUi* ui, const LauncherTheme& theme, const char* account_id, const char* name,
+                      const char* message_id);
+void draw_report_message(NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// Sends the open report; false keeps the dialog open with report_error.
+bool report_send(NetplayUi* ui, NetplayService* service);
+const char* report_reason_key(int reason);
+void join_automatch_queue(NetplayUi* ui, NetplayService* service, const char* queue);

@@ -1,0 +1,243 @@
+// The player's network name, the menu on other players (ignore, block,
+// report) and the report dialog. Names from peers are cleaned first.
+#include <cstdio>
+#include <cstring>
+
+#include "launcher_model.h"
+#include "moderation.h"
+#include "netplay_service.h"
+#include "screens2.h"
+#include "screens2_widgets.h"
+
+namespace {
+
+struct Reason {
+    const char* key;
+    const char* label;
+};
+constexpr Reason REASONS[7] = {{"harassment", "Harassment"},     {"hate_speech", "Hate speech"},
+                               {"threats", "Threats"},           {"sexual_content", "Sexual content"},
+                               {"spam", "Spam"},                 {"cheating_claim", "Cheating claim"},
+                               {"other", "Something else"}};
+
+bool signed_in(NetplayService* s) {
+    return s && s->sign_in_state && s->sign_in_offered && s->sign_in_offered(s->user_data) &&
+           s->sign_in_state(s->user_data) == 2;
+}
+
+void close_name_dialog(NetplayUi* ui) {
+    ui->name_dialog_open = false;
+    ui->name_error[0] = '\0';
+}
+
+}  // namespace
+
+const char* report_reason_key(int reason) { return REASONS[(reason >= 0 && reason < 7) ? reason : 0].key; }
+
+bool player_name_save(NetplayUi* ui, NetplayService* s) {
+    char name[64];
+    peer_text_clean(ui->name_edit, name, sizeof name, PEER_NAME_MAX);
+    if (!name[0]) return false;
+    const char* rejected = "That name can't be used. Please pick another one.";
+    bool in = signed_in(s);
+    if (s) {
+        if (s->name_rejected && s->name_rejected(s->user_data, name)) {
+            s2::copy(ui->name_error, sizeof ui->name_error, rejected);
+            return false;
+        }
+        if (in) {
+            if (s->set_display_name && s->set_display_name(s->user_data, name)) {
+                s2::copy(ui->name_error, sizeof ui->name_error, rejected);
+                return false;
+            }
+            if (s->set_player_name) s->set_player_name(s->user_data, name);
+            close_name_dialog(ui);
+            return true;
+        }
+    } else if (in) {
+        close_name_dialog(ui);
+        return true;
+    }
+    // Guest: a lobby name still at the old default follows the new name.
+    char old_default[96];
+    std::snprintf(old_default, sizeof old_default, "%s's Lobby", ui->player_name);
+    s2::copy(ui->player_name, sizeof ui->player_name, name);
+    if (!ui->lobby_name[0] || !std::strcmp(ui->lobby_name, old_default))
+        std::snprintf(ui->lobby_name, sizeof ui->lobby_name, "%s's Lobby", ui->player_name);
+    if (s && s->set_player_name) s->set_player_name(s->user_data, ui->player_name);
+    close_name_dialog(ui);
+    return true;
+}
+
+void draw_player_name(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    if (!ui->name_dialog_open) return;
+    if (!ImGui::IsPopupOpen("Player Name")) ImGui::OpenPopup("Player Name");
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (!ImGui::BeginPopupModal("Player Name", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    bool support = s && s->sign_in_state && s->sign_in_offered && s->sign_in_offered(s->user_data);
+    const char* label = "Player name";
+    if (support) {
+        int state = s->sign_in_state(s->user_data);
+        if (state == 2) {
+            s2::text_in(t.text_dim, launcher_text("Signed in as"));
+            const char* n = s->signed_in_name ? s->signed_in_name(s->user_data) : nullptr;
+            char clean[128];
+            peer_text_clean(n && *n ? n : "Signed in", clean, sizeof clean, 127);
+            s2::text_in(t.success, clean);
+            const char* h = s->signed_in_handle ? s->signed_in_handle(s->user_data) : nullptr;
+            if (h && *h) {
+                char handle[96], line[100];
+                peer_text_clean(h, handle, sizeof handle, 63);
+                std::snprintf(line, sizeof line, "@%s", handle);
+                s2::text_in(t.text_dim, line);
+            }
+            if (ImGui::Button(launcher_text("Sign out"), ImVec2(120, 0))) {
+                if (s->sign_out) s->sign_out(s->user_data);
+                ui->name_error[0] = '\0';
+            }
+            label = "Display name (other players see this)";
+        } else if (state == 1) {
+            s2::text_in(t.link, launcher_text("Waiting for Discord…"));
+            s2::text_wrapped_in(t.text_dim, launcher_text("Finish signing in on the page that opened in your browser, "
+                                                          "then come back here."));
+        } else {
+            s2::text_wrapped_in(t.text_dim, launcher_text("Sign in with Discord so your name is yours across sessions. "
+                                                          "Optional — you can play as a guest."));
+            if (ImGui::Button(launcher_text("Sign in with Discord"), ImVec2(200, 0)) && s->start_sign_in) {
+                if (s->start_sign_in(s->user_data) != 0) {
+                    const char* e = s->sign_in_error ? s->sign_in_error(s->user_data) : nullptr;
+                    peer_text_clean(e && *e ? e : "Could not start the sign-in.", ui->name_error, sizeof ui->name_error,
+                                    sizeof ui->name_error - 1);
+                } else {
+                    ui->name_error[0] = '\0';
+                }
+            }
+        }
+        ImGui::Spacing();
+        ImGui::Separator();
+        ImGui::Spacing();
+    }
+    s2::text_in(t.text_dim, launcher_text(label));
+    ImGui::SetNextItemWidth(320.0f);
+    bool enter = ImGui::InputText("##player_name", ui->name_edit, sizeof ui->name_edit,
+                                  ImGuiInputTextFlags_EnterReturnsTrue);
+    if (ImGui::IsItemEdited()) ui->name_error[0] = '\0';
+    else if (ui->name_error[0]) s2::text_wrapped_in(t.warning, ui->name_error);
+    if (ImGui::Button(launcher_text("Cancel"), ImVec2(120, 0))) {
+        s2::copy(ui->name_edit, sizeof ui->name_edit, ui->player_name);
+        close_name_dialog(ui);
+        if (!ui->player_name[0]) {
+            ui->name_prompted = false;
+            model_set_screen(m, 0);
+        }
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!ui->name_edit[0]);
+    bool save = ImGui::Button(launcher_text("Save"), ImVec2(120, 0));
+    ImGui::EndDisabled();
+    if ((save || enter) && ui->name_edit[0] && player_name_save(ui, s)) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+void draw_player_menu(NetplayUi* ui, const LauncherTheme& t, const char* account_id, const char* name,
+                      const char* message_id) {
+    if (ui->netplay_mode != 2) return;
+    if (!ImGui::BeginPopupContextItem("##player_menu")) return;
+    char clean[96];
+    peer_text_clean(name && *name ? name : "Player", clean, sizeof clean, 95);
+    s2::text_in(t.text_dim, clean);
+    ImGui::Separator();
+    if (!account_id || !*account_id) {
+        s2::text_in(t.text_dim, launcher_text("Signed-out players cannot be ignored:"));
+        s2::text_in(t.text_dim, launcher_text("there is no account to remember."));
+        ImGui::EndPopup();
+        return;
+    }
+    int kind = moderation_kind(account_id);
+    ImGui::BeginDisabled(kind == 2);
+    if (ImGui::MenuItem(launcher_text("Ignore Player"), nullptr, kind != 0)) moderation_set(account_id, clean, kind == 0 ? 1 : 0);
+    ImGui::EndDisabled();
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", launcher_text(kind == 2 ? "Already blocked, which includes this"
+                                                        : "Hide their chat. They can still be in your lobby."));
+    if (ImGui::MenuItem(launcher_text("Block Player"), nullptr, kind == 2)) moderation_set(account_id, clean, kind == 2 ? 0 : 2);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", launcher_text("Hide their chat, hide them from the lists, and ask the matchmaker not "
+                                              "to pair you."));
+    if (message_id && *message_id) {
+        ImGui::Separator();
+        if (ImGui::MenuItem(launcher_text("Report Message..."))) {
+            s2::copy(ui->report_message_id, sizeof ui->report_message_id, message_id);
+            s2::copy(ui->report_player, sizeof ui->report_player, clean);
+            ui->report_note[0] = ui->report_error[0] = '\0';
+            ui->report_reason = 0;
+            ui->report_open = true;
+        }
+    }
+    ImGui::Separator();
+    if (ImGui::MenuItem(launcher_text("Moderation list..."))) ui->moderation_list_open = true;
+    ImGui::EndPopup();
+}
+
+bool report_send(NetplayUi* ui, NetplayService* s) {
+    if (!s || !s->report_messages || !ui->report_message_id[0]) return false;
+    if (ui->report_reason < 0 || ui->report_reason > 6) ui->report_reason = 0;
+    const char* ids[1] = {ui->report_message_id};
+    if (s->report_messages(s->user_data, ids, 1, report_reason_key(ui->report_reason), ui->report_note) != 0) {
+        s2::copy(ui->report_error, sizeof ui->report_error, "Could not send the report. Are you still connected?");
+        return false;
+    }
+    ui->report_open = false;
+    s2::copy(ui->lobby_status, sizeof ui->lobby_status, "Report sent to the moderation queue.");
+    return true;
+}
+
+void draw_report_message(NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    if (!ui->report_open) return;
+    if (!ImGui::IsPopupOpen("Report Message")) ImGui::OpenPopup("Report Message");
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Appearing);
+    if (!ImGui::BeginPopupModal("Report Message", nullptr, 0)) return;
+    s2::text_in(t.text_dim, launcher_text("Reporting a message from"));
+    ImGui::SameLine();
+    ImGui::TextUnformatted(ui->report_player);
+    if (ui->report_reason < 0 || ui->report_reason > 6) ui->report_reason = 0;
+    ImGui::TextUnformatted(launcher_text("Reason"));
+    ImGui::SetNextItemWidth(260);
+    if (ImGui::BeginCombo("##report_reason", launcher_text(REASONS[ui->report_reason].label))) {
+        for (int i = 0; i < 7; ++i)
+            if (ImGui::Selectable(launcher_text(REASONS[i].label), i == ui->report_reason)) ui->report_reason = i;
+        ImGui::EndCombo();
+    }
+    ImGui::TextUnformatted(launcher_text("Anything to add (optional)"));
+    ImGui::SetNextItemWidth(460);
+    ImGui::InputTextWithHint("##report_note", launcher_text("What happened, in a sentence"), ui->report_note,
+                             sizeof ui->report_note);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
+    s2::text_in(t.text_dim, launcher_text("The server already has the message and records its own copy, along with a "
+                                          "little of the conversation around it. Nothing is sent from here except the "
+                                          "reason and your note."));
+    ImGui::PopTextWrapPos();
+    if (ui->report_error[0]) s2::text_in(t.warning, ui->report_error);
+    if (ImGui::Button(launcher_text("Cancel"), ImVec2(120, 0))) {
+        ui->report_open = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!(s && s->report_messages && ui->report_message_id[0]));
+    if (ImGui::Button(launcher_text("Send Report"), ImVec2(150, 0)) && report_send(ui, s)) ImGui::CloseCurrentPopup();
+    ImGui::EndDisabled();
+    ImGui::EndPopup();
+}
+
+void join_automatch_queue(NetplayUi* ui, NetplayService* s, const char* queue) {
+    if (!s || !s->join_queue) return;
+    if (s->join_queue(s->user_data, queue ? queue : "") != 0) {
+        const char* msg = s->matchmaking_message ? s->matchmaking_message(s->user_data) : nullptr;
+        peer_text_clean(msg && *msg ? msg : "Could not join the automatch queue.", ui->lobby_status,
+                        sizeof ui->lobby_status, sizeof ui->lobby_status - 1);
+    } else {
+        ui->lobby_status[0] = '\0';
+    }
+}

@@ -1,0 +1,113 @@
+// The player's network name, reports and the automatch queue answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "netplay_service.h"
+#include "screens2.h"
+
+namespace {
+
+struct FakeIdentity {
+    std::vector<std::string> names_set;
+    std::string rejected_name;
+    int signed_in = 0;
+    int report_result = 0;
+    std::string report;
+    int queue_result = 0;
+    std::string message;
+    NetplayService service{};
+    FakeIdentity() {
+        service.user_data = this;
+        service.name_rejected = [](void* u, const char* n) {
+            return static_cast<FakeIdentity*>(u)->rejected_name == n ? 1 : 0;
+        };
+        service.set_player_name = [](void* u, const char* n) { static_cast<FakeIdentity*>(u)->names_set.push_back(n); };
+        service.sign_in_offered = [](void*) { return 1; };
+        service.sign_in_state = [](void* u) { return static_cast<FakeIdentity*>(u)->signed_in ? 2 : 0; };
+        service.report_messages = [](void* u, const char* const* ids, int count, const char* reason, const char* note) {
+            auto* self = static_cast<FakeIdentity*>(u);
+            self->report = std::string(ids[0]) + "|" + std::to_string(count) + "|" + reason + "|" + note;
+            return self->report_result;
+        };
+        service.join_queue = [](void* u, const char*) { return static_cast<FakeIdentity*>(u)->queue_result; };
+        service.matchmaking_message = [](void* u) { return static_cast<FakeIdentity*>(u)->message.c_str(); };
+    }
+};
+
+}  // namespace
+
+TEST(PlayerName, GuestNameChangeCarriesTheDefaultLobbyNameAlong) {
+    FakeIdentity net;
+    NetplayUi ui{};
+    std::strcpy(ui.player_name, "Ann");
+    std::strcpy(ui.lobby_name, "Ann's Lobby");
+    std::strcpy(ui.name_edit, "Bea");
+    ui.name_dialog_open = true;
+    EXPECT_TRUE(player_name_save(&ui, &net.service));
+    EXPECT_STREQ(ui.player_name, "Bea");
+    EXPECT_STREQ(ui.lobby_name, "Bea's Lobby");
+    EXPECT_FALSE(ui.name_dialog_open);
+    ASSERT_EQ(net.names_set.size(), 1u);
+    EXPECT_EQ(net.names_set[0], "Bea");
+
+    std::strcpy(ui.lobby_name, "Friday games");   // typed by hand: it stays
+    std::strcpy(ui.name_edit, "Cal");
+    EXPECT_TRUE(player_name_save(&ui, &net.service));
+    EXPECT_STREQ(ui.lobby_name, "Friday games");
+}
+
+TEST(PlayerName, RejectedAndUncleanNames) {
+    FakeIdentity net;
+    net.rejected_name = "Bad";
+    NetplayUi ui{};
+    ui.name_dialog_open = true;
+    std::strcpy(ui.name_edit, "Bad");
+    EXPECT_FALSE(player_name_save(&ui, &net.service));
+    EXPECT_TRUE(ui.name_dialog_open);
+    EXPECT_STREQ(ui.name_error, "That name can't be used. Please pick another one.");
+    EXPECT_TRUE(net.names_set.empty());
+    // Controls never reach the server or the saved name.
+    std::strcpy(ui.name_edit, "Zed\x1b[0m\n");
+    EXPECT_TRUE(player_name_save(&ui, &net.service));
+    EXPECT_STREQ(ui.player_name, "Zed[0m ");
+    // A name of controls only is no name.
+    std::strcpy(ui.name_edit, "\x01\x02");
+    EXPECT_FALSE(player_name_save(&ui, &net.service));
+}
+
+TEST(Reports, ReasonOutsideTheListIsSentAsHarassmentAndFailuresKeepTheDialog) {
+    FakeIdentity net;
+    NetplayUi ui{};
+    ui.report_open = true;
+    std::strcpy(ui.report_message_id, "msg-1");
+    std::strcpy(ui.report_note, "rude");
+    ui.report_reason = 9;
+    net.report_result = 1;
+    EXPECT_FALSE(report_send(&ui, &net.service));
+    EXPECT_EQ(net.report, "msg-1|1|harassment|rude");
+    EXPECT_TRUE(ui.report_open);
+    EXPECT_STREQ(ui.report_error, "Could not send the report. Are you still connected?");
+    net.report_result = 0;
+    ui.report_reason = 4;
+    EXPECT_TRUE(report_send(&ui, &net.service));
+    EXPECT_EQ(net.report, "msg-1|1|spam|rude");
+    EXPECT_FALSE(ui.report_open);
+    EXPECT_STREQ(ui.lobby_status, "Report sent to the moderation queue.");
+}
+
+TEST(Automatch, QueueAnswersReachTheStatusLine) {
+    FakeIdentity net;
+    NetplayUi ui{};
+    std::strcpy(ui.lobby_status, "old");
+    join_automatch_queue(&ui, &net.service, "ranked");
+    EXPECT_STREQ(ui.lobby_status, "");
+    net.queue_result = 1;
+    join_automatch_queue(&ui, &net.service, "ranked");
+    EXPECT_STREQ(ui.lobby_status, "Could not join the automatch queue.");
+    net.message = "Cooldown\x07 30s";
+    join_automatch_queue(&ui, &net.service, "ranked");
+    EXPECT_STREQ(ui.lobby_status, "Cooldown 30s");
+}
