@@ -119,5 +119,11 @@ void snd_queue_slot2();  // 0x005F42
 void snd_queue_slot3();  // 0x005F5E
 void snd_stop_music();  // 0x005F76
 void snd_flush_slots();  // 0x005F78
+void text_page_dispatch();  // 0x01279C
+void text_page_init();  // 0x0127B2
+void text_page_draw();  // 0x01286C
+void text_page_wait();  // 0x0129BA
+void text_page_exit();  // 0x0129FA
+void text_page_stub_return();  // 0x012A1E
 void game_vblank_routine();  // 0x0003D4
 void mode_dispatch();  // 0x000536

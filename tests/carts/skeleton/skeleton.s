@@ -388,9 +388,6 @@
     .org 0x011A00
 | hud_write_digits
     rts
-    .org 0x01279C
-| text_page_dispatch
-    rts
     .org 0x0132E8
 | actor_run_attack_object
     rts

@@ -1,0 +1,119 @@
+// Text pages: the decoder's output for each item kind, the extra cells, the
+// hold time and the ways the page ends.
+#include <vector>
+
+#include "game/frame/frame_routines.h"
+#include "game/testing/game_fixture.h"
+
+namespace {
+
+class TextPagesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x01279C, text_page_dispatch}, {0x0127B2, text_page_init}, {0x01286C, text_page_draw},
+              {0x0129BA, text_page_wait}, {0x0129FA, text_page_exit}, {0x012A1E, text_page_stub_return}});
+    for (uint32_t a : {0x000C74u, 0x004672u, 0x005F76u, 0x02770Eu, 0x0224EAu, 0x00688Eu, 0x004B94u, 0x0080C2u,
+                       0x004478u, 0x005FE4u, 0x001902u, 0x005188u, 0x0045E6u, 0x0045EAu, 0x005224u, 0x005EF0u,
+                       0x037D52u, 0x0136A2u})
+      stub(a);
+    install();
+    rom_bytes(0x0127AA, {0x00, 0x08, 0x00, 0xC2, 0x02, 0x10, 0x02, 0x50});
+    for (uint32_t i = 0; i < 8; ++i) {
+      rom_w16(0x012966 + 4 * i, 0x0100 + i);
+      rom_w16(0x012968 + 4 * i, 0x0200 + i);
+    }
+  }
+  // Page 3's source at $012E00.
+  void page_source(const std::vector<uint8_t>& bytes) {
+    rom_w16(0x01285E + 2 * 2, 0x012E00 - 0x01285E);
+    rom_bytes(0x012E00, bytes);
+    ram_w16(0xFFB088, 3);
+  }
+  std::vector<uint8_t> text(size_t n) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < n; ++i) out.push_back(ram8(0xFF3000 + static_cast<uint32_t>(i)));
+    return out;
+  }
+  void frame(uint8_t pressed = 0) {
+    ram_w8(0xFFB071, pressed);
+    clear_calls();
+    call(0x01279C);
+  }
+};
+
+TEST_F(TextPagesTest, DecodesEachItemKind) {
+  struct Case { std::vector<uint8_t> source, decoded; } cases[] = {
+      {{1, 2, 0x00, 0x05, 0x10, 0xFF}, {1, 2, 0x80, 0x10, 0x11, 0x12, 0x13, 0x14, 0xFF}},
+      {{1, 2, 0x20, 0x83, 0x10, 0xFF}, {1, 2, 0xA0, 0x10, 0x0F, 0x0E, 0xFF}},
+      {{1, 2, 0x80, 0xF2, 0x01, 0xFF}, {1, 2, 0x80, 0x01, 0x00, 0xFF}},         // bits 4-6 ignored
+      {{1, 2, 0x00, 0x03, 0xFE, 0xFF}, {1, 2, 0x80, 0xFE, 0xFF, 0x00, 0xFF}},   // 8-bit wrap
+      {{4, 5, 0x06, 0x00, 0x41, 0x42, 0xFE, 0xFF}, {4, 5, 0x86, 0x41, 0x42, 0xFF}},
+      {{1, 2, 0x00, 0x90, 0x33, 0xFF}, {1, 2, 0x80, 0xFF}},                     // descending run of 0: nothing
+      {{1, 2, 0x00, 0x02, 0x30, 7, 8, 0x00, 0x00, 0x61, 0xFE, 0xFF},
+       {1, 2, 0x80, 0x30, 0x31, 0xFE, 7, 8, 0x80, 0x61, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t i = 0; i < 32; ++i) ram_w8(0xFF3000 + i, 0xEE);
+    page_source(c.source);
+    ram_w16(0xFFB02A, 1);
+    frame();
+    EXPECT_EQ(text(c.decoded.size()), c.decoded);
+    EXPECT_EQ(ram8(0xFF3000 + static_cast<uint32_t>(c.decoded.size())), 0xEE) << "nothing past the end marker";
+  }
+}
+
+TEST_F(TextPagesTest, DrawStartsScriptsCellsSoundAndTimer) {
+  page_source({1, 2, 0, 1, 0x10, 0xFF});
+  ram_w16(0xFFB02A, 1);
+  frame();
+  std::vector<uint32_t> cells;
+  for (const StubCall& c : calls())
+    if (c.address == 0x005224) cells.push_back(c.cpu.d[7] & 0xFFFF);
+  EXPECT_EQ(cells, (std::vector<uint32_t>{0xE103, 0xE203})) << "index & 7, without the page's - 1";
+  EXPECT_EQ(ram16(0xFFB00C), 540);
+  EXPECT_EQ(ram16(0xFFB02A), 2);
+  EXPECT_EQ(calls().back().cpu.d[7] & 0xFFFF, 0x06A1u);
+}
+
+TEST_F(TextPagesTest, WaitsFiveHundredFortyOneFramesUnlessAnActionButton) {
+  ram_w16(0xFFB02A, 2);
+  ram_w16(0xFFB00C, 540);
+  int frames = 0;
+  while (ram16(0xFFB02A) == 2 && frames < 1000) {
+    frame(frames % 2 ? 0x80 : 0x0F);  // Start and directions never end the page
+    ++frames;
+  }
+  EXPECT_EQ(frames, 541);
+  ram_w16(0xFFB02A, 2);
+  ram_w16(0xFFB00C, 540);
+  ram_w16(0xFFF0C0, 0);
+  ram_w16(0xFFB028, 1);
+  frame(0x20);
+  EXPECT_EQ(ram16(0xFFB028), 2) << "an action button ends it, and the exit runs in the same frame";
+  EXPECT_EQ(ram16(0xFFB02A), 0);
+}
+
+TEST_F(TextPagesTest, ExitWaitsForTheClosingScript) {
+  ram_w16(0xFFB02A, 3);
+  ram_w16(0xFFB028, 1);
+  ram_w16(0xFFF0C0, 1);
+  frame();
+  EXPECT_EQ(ram16(0xFFB02A), 3);
+  EXPECT_TRUE(calls().empty());
+  ram_w16(0xFFF0C0, 0);
+  frame();
+  EXPECT_EQ(ram16(0xFFB02A), 0);
+  EXPECT_EQ(ram16(0xFFB028), 2);
+}
+
+TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
+  frame();
+  size_t decomps = 0;
+  for (const StubCall& c : calls()) decomps += c.address == 0x005FE4;
+  EXPECT_EQ(decomps, 4u);
+  EXPECT_EQ(ram16(0xFFB02A), 1);
+  EXPECT_EQ(ram16(0xFFB1D0), 1);
+}
+
+}  // namespace
