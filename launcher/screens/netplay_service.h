@@ -58,6 +58,35 @@ struct AddressEntry {
     char label[64];
 };
 
+struct LobbyMember {
+    int32_t slot;
+    char name[64];
+    char account_id[40];
+    int32_t ready;
+    int32_t is_host;
+    int32_t latency_ms;
+    int32_t is_self;
+    int32_t bios_reported, has_retail_bios, uses_open_bios;
+    int32_t is_spectator;
+    int32_t has_card, card_offered, card_enabled;
+    char country[4];
+};
+
+struct LobbySnapshot {
+    LobbyMember seats[8];
+    uint8_t seat_taken[8];
+    LobbyMember spectators[4];
+    uint8_t spectator_taken[4];
+    int32_t seat_count;
+    int32_t spectator_capacity;
+    int32_t first_spectator_slot;
+    int32_t seated;
+    int32_t not_ready;
+    char not_ready_names[160];
+    uint8_t is_host;
+    uint8_t console_link;
+};
+
 struct NetplayService {
     void* user_data;
     // Server and lobby list.
@@ -91,6 +120,23 @@ struct NetplayService {
     int (*set_display_name)(void* user, const char* name);
     int (*report_messages)(void* user, const char* const* ids, int count, const char* reason, const char* note);
     int (*join_queue)(void* user, const char* queue);
+    // Room.
+    int (*in_lobby)(void* user);
+    int (*is_host)(void* user);
+    int (*member_count)(void* user);
+    int (*get_member)(void* user, int index, LobbyMember* out);
+    int (*lobby_max_players)(void* user);
+    int (*has_spectator_seats)(void* user);
+    int (*spectator_capacity)(void* user);
+    int (*first_spectator_slot)(void* user, int unused);
+    int (*console_link_available)(void* user);
+    int (*lobby_kind)(void* user);
+    int (*move_member)(void* user, int from, int to);
+    int (*request_seat)(void* user, int slot);
+    int (*request_swap)(void* user, int slot);
+    int (*host_may_spectate)(void* user);
+    int (*get_start_info)(void* user, void* out, int size);
+    void (*acknowledge_start)(void* user);
     // Errors.
     const char* (*last_error_code)(void* user);
     void (*clear_error)(void* user);
@@ -214,3 +260,15 @@ void draw_report_message(NetplayUi* ui, NetplayService* service, const LauncherT
 bool report_send(NetplayUi* ui, NetplayService* service);
 const char* report_reason_key(int reason);
 void join_automatch_queue(NetplayUi* ui, NetplayService* service, const char* queue);
+
+// Lobby room (screen 7).
+void read_lobby_snapshot(NetplayUi* ui, NetplayService* service, int player_count, LobbySnapshot* out);
+// Dropping the row of slot `from` on the row of slot `to` (prefix "P" or
+// "S" and row number of the target); returns false with lobby_status set
+// when the move was refused.
+bool lobby_drop_member(NetplayUi* ui, NetplayService* service, const LobbySnapshot& snap, int from, int to);
+// Hands a started match to the host: copies the start record and asks to play.
+bool apply_lobby_start(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+void draw_lobby_room(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// A port text of 1..65535, digits only.
+bool netplay_port_text_valid(const char* text);

@@ -1,0 +1,202 @@
+// The lobby room's snapshot of seats, moving members, the match start and
+// port texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "netplay_service.h"
+#include "s2_fixture.h"
+#include "screens2.h"
+
+namespace {
+
+struct FakeRoom {
+    std::vector<LobbyMember> members;
+    int max_players = 0;
+    int spectator_seats = 0, capacity = 0, first_spectator = 0;
+    int host = 0, may_spectate = 0;
+    int move_result = 0, seat_result = 0, swap_result = 0;
+    std::vector<std::string> calls;
+    int start_valid = 1;
+    int acked = 0;
+    NetplayService service{};
+    FakeRoom() {
+        service.user_data = this;
+        service.is_host = [](void* u) { return static_cast<FakeRoom*>(u)->host; };
+        service.member_count = [](void* u) { return int(static_cast<FakeRoom*>(u)->members.size()); };
+        service.get_member = [](void* u, int i, LobbyMember* out) {
+            auto* self = static_cast<FakeRoom*>(u);
+            if (i < 0 || i >= int(self->members.size())) return 0;
+            *out = self->members[size_t(i)];
+            return 1;
+        };
+        service.lobby_max_players = [](void* u) { return static_cast<FakeRoom*>(u)->max_players; };
+        service.has_spectator_seats = [](void* u) { return static_cast<FakeRoom*>(u)->spectator_seats; };
+        service.spectator_capacity = [](void* u) { return static_cast<FakeRoom*>(u)->capacity; };
+        service.first_spectator_slot = [](void* u, int) { return static_cast<FakeRoom*>(u)->first_spectator; };
+        service.host_may_spectate = [](void* u) { return static_cast<FakeRoom*>(u)->may_spectate; };
+        service.move_member = [](void* u, int a, int b) {
+            auto* self = static_cast<FakeRoom*>(u);
+            self->calls.push_back("move " + std::to_string(a) + ">" + std::to_string(b));
+            return self->move_result;
+        };
+        service.request_seat = [](void* u, int a) {
+            auto* self = static_cast<FakeRoom*>(u);
+            self->calls.push_back("seat " + std::to_string(a));
+            return self->seat_result;
+        };
+        service.request_swap = [](void* u, int a) {
+            auto* self = static_cast<FakeRoom*>(u);
+            self->calls.push_back("swap " + std::to_string(a));
+            return self->swap_result;
+        };
+        service.get_start_info = [](void* u, void* out, int size) {
+            auto* self = static_cast<FakeRoom*>(u);
+            unsigned char* b = static_cast<unsigned char*>(out);
+            std::memcpy(b, &self->start_valid, 4);
+            b[size - 1] = 0xAB;
+            return 1;
+        };
+        service.acknowledge_start = [](void* u) { static_cast<FakeRoom*>(u)->acked++; };
+    }
+    void add(int slot, const char* name, bool self, bool is_host = false, bool spectator = false, bool ready = false) {
+        LobbyMember m;
+        std::memset(&m, 0, sizeof m);
+        m.slot = slot;
+        std::strncpy(m.name, name, sizeof m.name - 1);
+        m.is_self = self;
+        m.is_host = is_host;
+        m.is_spectator = spectator;
+        m.ready = ready;
+        members.push_back(m);
+    }
+};
+
+}  // namespace
+
+TEST(LobbyRoom, SeatCountComesFromTheServiceOrTheJoinedSeats) {
+    struct Case {
+        int max_players, lobby_seats, player_count, want;
+    } cases[] = {{0, 1, 2, 2}, {0, 12, 2, 8}, {0, 0, 0, 2}, {0, 0, 5, 5}, {6, 2, 2, 6}, {12, 2, 2, 8}};
+    for (const Case& c : cases) {
+        FakeRoom room;
+        room.max_players = c.max_players;
+        NetplayUi ui{};
+        ui.lobby_seats = c.lobby_seats;
+        LobbySnapshot snap;
+        read_lobby_snapshot(&ui, &room.service, c.player_count, &snap);
+        EXPECT_EQ(snap.seat_count, c.want) << c.max_players << " " << c.lobby_seats << " " << c.player_count;
+    }
+}
+
+TEST(LobbyRoom, MembersOutsideTheirTablesAreDroppedAndNotReadyNamesListed) {
+    FakeRoom room;
+    room.max_players = 4;
+    room.spectator_seats = 1;
+    room.capacity = 9;   // limited to 4
+    room.first_spectator = 10;
+    room.add(0, "Host", true, true);
+    room.add(1, "Slow\x1b", false);
+    room.add(2, "Ready", false, false, false, true);
+    room.add(8, "Beyond", false);
+    room.add(11, "Watcher", false, false, true);
+    room.add(20, "Far", false, false, true);
+    NetplayUi ui{};
+    LobbySnapshot snap;
+    read_lobby_snapshot(&ui, &room.service, 2, &snap);
+    EXPECT_EQ(snap.spectator_capacity, 4);
+    EXPECT_EQ(snap.seated, 3);
+    EXPECT_EQ(snap.not_ready, 1);
+    EXPECT_STREQ(snap.not_ready_names, "Slow");
+    EXPECT_TRUE(snap.spectator_taken[1]);
+    EXPECT_STREQ(snap.spectators[1].name, "Watcher");
+    int taken = 0;
+    for (int i = 0; i < 4; ++i) taken += snap.spectator_taken[i];
+    EXPECT_EQ(taken, 1);
+
+    room.first_spectator = 0;   // no spectator table at all
+    read_lobby_snapshot(&ui, &room.service, 2, &snap);
+    EXPECT_EQ(snap.spectator_capacity, 0);
+}
+
+TEST(LobbyRoom, DroppingOwnRowRequestsSeatsSwapsOrExplains) {
+    FakeRoom room;
+    room.max_players = 4;
+    room.add(0, "Host", false, true);
+    room.add(1, "Me", true);
+    room.add(2, "Other", false);
+    NetplayUi ui{};
+    LobbySnapshot snap;
+    read_lobby_snapshot(&ui, &room.service, 2, &snap);
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 1, 1));
+    EXPECT_TRUE(room.calls.empty());
+    EXPECT_TRUE(lobby_drop_member(&ui, &room.service, snap, 1, 3));
+    EXPECT_EQ(room.calls.back(), "seat 3");
+    EXPECT_TRUE(lobby_drop_member(&ui, &room.service, snap, 1, 2));
+    EXPECT_EQ(room.calls.back(), "swap 2");
+    room.swap_result = 1;
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 1, 2));
+    EXPECT_STREQ(ui.lobby_status, "Could not ask Other to swap seats.");
+    room.service.request_swap = nullptr;
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 1, 2));
+    EXPECT_STREQ(ui.lobby_status, "P3 is taken.");
+    room.service.request_seat = nullptr;
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 1, 3));
+    EXPECT_STREQ(ui.lobby_status, "Could not move to P4 (seat refused by the host).");
+    // Another member's row moves only for the host.
+    size_t before = room.calls.size();
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 2, 3));
+    EXPECT_EQ(room.calls.size(), before);
+}
+
+TEST(LobbyRoom, HostMovesOthersButNotItselfIntoSpectatorsWithoutLeave) {
+    FakeRoom room;
+    room.max_players = 2;
+    room.spectator_seats = 1;
+    room.capacity = 2;
+    room.first_spectator = 2;
+    room.host = 1;
+    room.add(0, "Me", true, true);
+    room.add(1, "Guest", false);
+    NetplayUi ui{};
+    LobbySnapshot snap;
+    read_lobby_snapshot(&ui, &room.service, 2, &snap);
+    EXPECT_TRUE(lobby_drop_member(&ui, &room.service, snap, 1, 2));
+    EXPECT_EQ(room.calls.back(), "move 1>2");
+    room.move_result = 1;
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 1, 3));
+    EXPECT_STREQ(ui.lobby_status, "Could not move Guest to S2.");
+    room.move_result = 0;
+    size_t before = room.calls.size();
+    EXPECT_FALSE(lobby_drop_member(&ui, &room.service, snap, 0, 2));
+    EXPECT_STREQ(ui.lobby_status, "This room cannot run the match with the host in the spectator table.");
+    EXPECT_EQ(room.calls.size(), before);
+    room.may_spectate = 1;
+    EXPECT_TRUE(lobby_drop_member(&ui, &room.service, snap, 0, 2));
+    EXPECT_EQ(room.calls.back(), "move 0>2");
+}
+
+TEST(LobbyRoom, StartCopiesTheRecordAndAsksToPlayOnlyWhenValid) {
+    S2Model m;
+    FakeRoom room;
+    NetplayUi ui{};
+    room.start_valid = 0;
+    EXPECT_FALSE(apply_lobby_start(m.get(), &ui, &room.service));
+    EXPECT_EQ(m->action_request, 0);
+    room.start_valid = 1;
+    EXPECT_TRUE(apply_lobby_start(m.get(), &ui, &room.service));
+    EXPECT_EQ(m->action_request, 1);
+    EXPECT_EQ(room.acked, 1);
+    EXPECT_EQ(m->settings.netplay_request[LAUNCHER_NETPLAY_REQUEST_BYTES - 1], 0xAB);
+}
+
+TEST(NetplayPorts, OnlyDigitTextsInTheUdpRangeAreAccepted) {
+    struct Case {
+        const char* text;
+        bool want;
+    } cases[] = {{"65535", true}, {"1", true}, {"7777", true}, {"0", false}, {"65536", false}, {"77a7", false},
+                 {"", false}, {nullptr, false}, {"-1", false}, {"99999999999999999999", false}, {" 80", false}};
+    for (const Case& c : cases) EXPECT_EQ(netplay_port_text_valid(c.text), c.want) << (c.text ? c.text : "(null)");
+}
