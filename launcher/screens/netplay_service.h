@@ -137,6 +137,12 @@ struct NetplayService {
     int (*host_may_spectate)(void* user);
     int (*get_start_info)(void* user, void* out, int size);
     void (*acknowledge_start)(void* user);
+    // Hosting.
+    int (*create_lobby)(void* user, const char* name, const char* address, const char* password,
+                        LauncherSettings* settings, int lan_only, int max_players);
+    void (*set_rollback_enabled)(void* user, int on);
+    void (*set_input_prediction)(void* user, int frames);
+    void (*set_input_delay)(void* user, int frames);
     // Errors.
     const char* (*last_error_code)(void* user);
     void (*clear_error)(void* user);
@@ -203,6 +209,16 @@ struct NetplayUi {
     char report_note[512];
     char report_error[128];
     bool moderation_list_open;
+    bool join_direct_open;
+    char direct_host[64];
+    char direct_port[16];
+    char host_password[64];
+    int32_t host_max_players;
+    bool lan_only;
+    bool rollback;
+    int32_t input_delay_frames;
+    int32_t input_prediction_frames;
+    char host_dialog_error[160];
     bool settings_read;
     char blocked_sent[10496];
     bool blocked_handed;
@@ -272,3 +288,11 @@ bool apply_lobby_start(LauncherModel* model, NetplayUi* ui, NetplayService* serv
 void draw_lobby_room(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
 // A port text of 1..65535, digits only.
 bool netplay_port_text_valid(const char* text);
+
+// Play-mode screen (8), "Host Lobby" and "Join Direct".
+void draw_play_mode(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+void draw_host_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+void draw_join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// The dialogs' actions; true when the dialog may close.
+bool join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+bool host_lobby_create(LauncherModel* model, NetplayUi* ui, NetplayService* service);
