@@ -26,12 +26,12 @@ void boot_cold_setup() {
     tr_d(r) = tr_sx16(glue_read16(tr_a(5)));
     tr_a(5) += 2;
   }
-  tr_charge(tr_cyc_movem(SZ_W, EA_POSTINC, 3) + 4);
+  tr_charge(tr_cyc_movem(SZ_W, EA_POSTINC, 3));
   for (int r = 0; r <= 4; ++r) {  // movem.l (a5)+,a0-a4
     tr_a(r) = glue_read32(tr_a(5));
     tr_a(5) += 4;
   }
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 5) + 4);
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 5));
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(tr_a(4))));  // move.w (a4),d0: resets the command latch
   tr_charge(tr_cyc_move(SZ_W, EA_IND, EA_DN));
   tr_d(0) = tr_logic<4>(0);  // moveq #0,d0
@@ -67,7 +67,7 @@ void boot_cold_setup() {
   tr_charge(tr_cyc_move(SZ_W, EA_DN, EA_IND));
   for (;;) {
     tr_btst<1>(tr_d(0), glue_read8(tr_a(1)));  // btst d0,(a1)
-    tr_charge(CYC_SCC + tr_ea_cycles(EA_IND, SZ_B));
+    tr_charge(CYC_SCC);
     bool busy = tr_cond(CC_NE);  // bne.s
     tr_charge(CYC_BRANCH);
     if (!busy) break;
@@ -144,10 +144,10 @@ void boot_cold_setup() {
     for (uint32_t i = 0; i < 15; ++i) values[i] = glue_read32(base + 4 * i);
     for (int i = 0; i < 8; ++i) tr_d(i) = values[i];
     for (int i = 0; i < 7; ++i) tr_a(i) = values[8 + i];
-    tr_charge(tr_cyc_movem(SZ_L, EA_IND, 15) + 4);
+    tr_charge(tr_cyc_movem(SZ_L, EA_IND, 15));
   }
   tr_sr() = 0x2700;  // move #$2700,sr
-  tr_charge(CYC_SCC + 6);
+  tr_charge(CYC_SCC);
   tr_charge(CYC_BRANCH);  // bra.s over the table
 }
 
@@ -196,12 +196,12 @@ VXM_ROUTINE(0x000208, game_reset) {
   // Power-on test: the I/O control registers read 0 only before the pad
   // ports have been set up.
   tr_tst<4>(glue_read32(0xA10008));  // tst.l ($A10008).l
-  tr_charge(4 + tr_ea_cycles(EA_ABSL, SZ_L));
+  tr_charge(tr_cyc_unary(SZ_L));
   bool warm = tr_cond(CC_NE);
   tr_charge(CYC_BRANCH);
   if (!warm) {
     tr_tst<2>(glue_read16(0xA1000C));  // tst.w ($A1000C).l
-    tr_charge(4 + tr_ea_cycles(EA_ABSL, SZ_W));
+    tr_charge(tr_cyc_unary(SZ_W));
     warm = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
   }
@@ -214,7 +214,7 @@ VXM_ROUTINE(0x000208, game_reset) {
     tr_set_w(tr_d(0), tr_logic<2>(glue_read16(0xC00004)));  // move.w ($C00004).l,d0
     tr_charge(tr_cyc_move(SZ_W, EA_ABSL, EA_DN));
     tr_btst<4>(1, tr_d(0));  // btst #1,d0
-    tr_charge(CYC_SCC + 4);
+    tr_charge(CYC_SCC);
     bool busy = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
     if (!busy) break;
@@ -260,7 +260,7 @@ VXM_ROUTINE(0x000208, game_reset) {
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSW));
 
   tr_btst<1>(6, glue_read8(0xA1000D));  // btst #6,($A1000D).l
-  tr_charge(CYC_SCC + 4 + tr_ea_cycles(EA_ABSL, SZ_B));
+  tr_charge(CYC_SCC);
   bool expansion_set = tr_cond(CC_NE);
   tr_charge(CYC_BRANCH);
   if (!expansion_set) {
@@ -278,7 +278,7 @@ VXM_ROUTINE(0x000208, game_reset) {
   TR_JSR(0x0003C0, 0x005E94, 0x0003C6, tr_cyc_jsr(EA_ABSL));  // snd_load_driver
   TR_JSR(0x0003C6, 0x005CB2, 0x0003CC, tr_cyc_jsr(EA_ABSL));  // pad_apply_button_layout
   tr_sr() = static_cast<uint16_t>(tr_sr() & 0xF8FF);  // andi.w #$F8FF,sr
-  tr_charge(CYC_BIT_CHANGE + 12);
+  tr_charge(CYC_BIT_CHANGE);
   frame_idle_forever();  // $0003D0: bra.s *
 }
 
@@ -297,16 +297,16 @@ VXM_ROUTINE(0x005E94, snd_load_driver) {
   tr_charge(tr_cyc_lea(EA_ABSL));
   tr_sp() -= 2;  // move sr,-(sp)
   glue_write16(tr_sp(), tr_sr());
-  tr_charge(CYC_SCC + 2 + tr_ea_cycles(EA_PREDEC, SZ_W));
+  tr_charge(CYC_SCC);
   tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);  // ori.w #$0700,sr
-  tr_charge(CYC_BIT_CHANGE + 12);
+  tr_charge(CYC_BIT_CHANGE);
   glue_write16(0xA11100, tr_logic<2>(0x0100));  // move.w #$100,($A11100).l
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   glue_write16(0xA11200, tr_logic<2>(0x0100));  // move.w #$100,($A11200).l
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   for (;;) {
     tr_btst<1>(0, glue_read8(0xA11100));  // btst #0,($A11100).l
-    tr_charge(CYC_SCC + 4 + tr_ea_cycles(EA_ABSL, SZ_B));
+    tr_charge(CYC_SCC);
     bool busy = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
     if (!busy) break;
@@ -346,6 +346,6 @@ VXM_ROUTINE(0x005E94, snd_load_driver) {
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   tr_sr() = glue_read16(tr_sp());  // move (sp)+,sr
   tr_sp() += 2;
-  tr_charge(CYC_SCC + 6 + tr_ea_cycles(EA_POSTINC, SZ_W));
+  tr_charge(CYC_SCC);
   TR_RTS();
 }

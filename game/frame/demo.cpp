@@ -96,9 +96,9 @@ VXM_ROUTINE(0x0056A0, pad_demo_playback) {
   }
   // Only the player's Start stays; every other bit comes from the stream.
   glue_write8(PAD_HELD, tr_logic<1>(glue_read8(PAD_HELD) & 0x80));  // andi.b #$80,($FFB070).w
-  tr_charge(tr_cyc_imm(SZ_B) + 8 + tr_ea_cycles(EA_ABSW, SZ_B));
+  tr_charge(tr_cyc_imm(SZ_B));
   glue_write8(PAD_PRESSED, tr_logic<1>(glue_read8(PAD_PRESSED) & 0x80));  // andi.b #$80,($FFB071).w
-  tr_charge(tr_cyc_imm(SZ_B) + 8 + tr_ea_cycles(EA_ABSW, SZ_B));
+  tr_charge(tr_cyc_imm(SZ_B));
   op_cmpi_w(DEMO_LIMIT, DEMO_INDEX);
   if (op_branch(CC_GE)) {
     op_move_w_imm(DEMO_END_REQUEST, 1);  // the stream has ended
@@ -125,12 +125,12 @@ VXM_ROUTINE(0x0056A0, pad_demo_playback) {
     tr_set_b(tr_d(0), tr_logic<1>(tr_d(0) & tr_d(1)));  // and.b d1,d0: newly pressed by the record
     tr_charge(tr_cyc_alu(SZ_B, EA_DN));
     glue_write8(PAD_PRESSED, tr_logic<1>(glue_read8(PAD_PRESSED) | tr_d(0)));  // or.b d0,($FFB071).w
-    tr_charge(tr_cyc_alu(SZ_B, EA_ABSW) + 4);
+    tr_charge(tr_cyc_alu(SZ_B, EA_ABSW));
   }
   tr_set_b(tr_d(0), tr_logic<1>(glue_read8(DEMO_PAD)));  // move.b ($FFB198).w,d0
   tr_charge(tr_cyc_move(SZ_B, EA_ABSW, EA_DN));
   glue_write8(PAD_HELD, tr_logic<1>(glue_read8(PAD_HELD) | tr_d(0)));  // or.b d0,($FFB070).w
-  tr_charge(tr_cyc_alu(SZ_B, EA_ABSW) + 4);
+  tr_charge(tr_cyc_alu(SZ_B, EA_ABSW));
   op_tst_w(DEMO_END_REQUEST);
   if (op_branch(CC_NE)) TR_RTS();
   if (op_btst(PAD_PRESSED, 7)) {

@@ -26,14 +26,14 @@ void sound_word(uint32_t word) {  // move.w #word,d7
 void push_sr_mask_all() {  // move sr,-(sp) / ori.w #$0700,sr
   tr_sp() -= 2;
   glue_write16(tr_sp(), tr_sr());
-  tr_charge(CYC_SCC + 2 + tr_ea_cycles(EA_PREDEC, SZ_W));
+  tr_charge(CYC_SCC);
   tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);
-  tr_charge(CYC_BIT_CHANGE + 12);
+  tr_charge(CYC_BIT_CHANGE);
 }
 void pop_sr() {  // move (sp)+,sr
   tr_sr() = glue_read16(tr_sp());
   tr_sp() += 2;
-  tr_charge(CYC_SCC + 6 + tr_ea_cycles(EA_POSTINC, SZ_W));
+  tr_charge(CYC_SCC);
 }
 // The hero in player state 30 at x 160, y 131, facing 1 (slot cleared by the caller).
 void place_hero_fields() {
@@ -189,7 +189,7 @@ VXM_ROUTINE(0x00640A, continue_choice_frame) {
 VXM_ROUTINE(0x006434, continue_toggle_choice) {
   op_addq_w(CONTINUE_CURSOR, 1);
   glue_write16(CONTINUE_CURSOR, tr_logic<2>(glue_read16(CONTINUE_CURSOR) & 1));  // andi.w #1,($FFB094).w
-  tr_charge(tr_cyc_imm(SZ_W) + 8 + tr_ea_cycles(EA_ABSW, SZ_W));
+  tr_charge(tr_cyc_imm(SZ_W));
   bool now_continue = tr_cond(CC_EQ);
   sound_word(0x04F1);
   tr_charge(CYC_BRANCH);

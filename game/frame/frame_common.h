@@ -65,10 +65,11 @@ constexpr uint32_t PALETTE_SCRIPTS = 0xFFF0C0;
 // Sign-extended 16-bit displacement added to a 24-bit base (table offsets).
 inline uint32_t frame_offset(uint32_t base, uint32_t word) { return (base + tr_sx16(word)) & 0xFFFFFFu; }
 
-// CLR, NOT, NEG, TST and the like on a memory operand.
-constexpr uint32_t cyc_unary_mem(Size s, Ea ea) { return (s == SZ_L ? 12 : 8) + tr_ea_cycles(ea, s); }
-// Bit operations on memory with an immediate bit number.
-constexpr uint32_t cyc_bit_mem(Ea ea) { return 12 + tr_ea_cycles(ea, SZ_B); }
+// CLR, NOT, NEG, TST on a memory operand: the interpreter's flat price, the
+// same as on a register.
+constexpr uint32_t cyc_unary_mem(Size s, Ea) { return tr_cyc_unary(s); }
+// BSET, BCLR, BCHG on memory: the interpreter's flat price (BTST is CYC_SCC).
+constexpr uint32_t cyc_bit_mem(Ea) { return CYC_BIT_CHANGE; }
 
 // Common one-instruction shapes on absolute addresses, each charged as the
 // instruction it stands for. The flags they leave are the instruction's.
@@ -103,12 +104,12 @@ inline uint32_t op_subq_w(uint32_t address, uint32_t n, Ea ea = EA_ABSW) {  // s
 inline uint32_t op_tst_w(uint32_t address, Ea ea = EA_ABSW) {  // tst.w (addr)
   uint32_t v = glue_read16(address);
   tr_tst<2>(v);
-  tr_charge(cyc_unary_mem(SZ_W, ea) - 4);
+  tr_charge(cyc_unary_mem(SZ_W, ea));
   return v;
 }
-inline bool op_btst(uint32_t address, uint32_t bit, Ea ea = EA_ABSW) {  // btst #n,(addr): true when set
+inline bool op_btst(uint32_t address, uint32_t bit, [[maybe_unused]] Ea ea = EA_ABSW) {  // btst #n,(addr): true when set
   tr_btst<1>(bit, glue_read8(address));
-  tr_charge(cyc_bit_mem(ea) - 4);
+  tr_charge(CYC_SCC);
   return !tr_cond(CC_EQ);
 }
 inline void op_bset(uint32_t address, uint32_t bit, Ea ea = EA_ABSW) {  // bset #n,(addr)

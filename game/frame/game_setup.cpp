@@ -52,7 +52,7 @@ VXM_ROUTINE(0x000B00, mode_demo_setup) {
     bool above = op_branch(CC_HI);
     if (!above) {
       tr_tst<1>(glue_read8(DEMO_OWN_AVAILABLE));  // tst.b ($FFFB1E).w
-      tr_charge(cyc_unary_mem(SZ_B, EA_ABSW) - 4);
+      tr_charge(cyc_unary_mem(SZ_B, EA_ABSW));
       own = !op_branch(CC_EQ);
     }
     if (!own) {

@@ -56,7 +56,7 @@ VXM_ROUTINE(0x000E7A, math_sin) {
   tr_set_w(tr_d(6), tr_logic<2>(tr_d(7)));  // move.w d7,d6
   tr_charge(CYC_QUICK);
   tr_btst<4>(6, tr_d(7));  // btst #6,d7
-  tr_charge(CYC_SCC + 4);
+  tr_charge(CYC_SCC);
   bool first_half = tr_cond(CC_EQ);
   tr_charge(CYC_BRANCH);
   if (!first_half) {
@@ -70,7 +70,7 @@ VXM_ROUTINE(0x000E7A, math_sin) {
   tr_set_b(tr_d(7), tr_logic<1>(glue_read8(0x000E9A + (tr_d(7) & 0xFFFF))));  // move.b table(pc,d7.w),d7
   tr_charge(tr_cyc_move(SZ_B, EA_PCD8X, EA_DN));
   tr_btst<4>(7, tr_d(6));  // btst #7,d6
-  tr_charge(CYC_SCC + 4);
+  tr_charge(CYC_SCC);
   bool positive = tr_cond(CC_EQ);
   tr_charge(CYC_BRANCH);
   if (!positive) {
@@ -115,7 +115,7 @@ VXM_ROUTINE(0x000CB4, math_direction) {
   tr_charge(CYC_BRANCH);
   if (!no_borrow) {
     tr_d(3) = tr_bset<4>(0, tr_d(3));  // bset #0,d3
-    tr_charge(CYC_BIT_CHANGE + 4);
+    tr_charge(CYC_BIT_CHANGE);
     tr_set_w(tr_d(4), tr_neg<2>(tr_d(4)));  // neg.w d4
     tr_charge(tr_cyc_unary(SZ_W));
   }
@@ -125,7 +125,7 @@ VXM_ROUTINE(0x000CB4, math_direction) {
   tr_charge(CYC_BRANCH);
   if (!no_borrow) {
     tr_d(3) = tr_bset<4>(1, tr_d(3));  // bset #1,d3
-    tr_charge(CYC_BIT_CHANGE + 4);
+    tr_charge(CYC_BIT_CHANGE);
     tr_set_w(tr_d(5), tr_neg<2>(tr_d(5)));  // neg.w d5
     tr_charge(tr_cyc_unary(SZ_W));
   }
@@ -338,6 +338,6 @@ VXM_ROUTINE(0x001068, util_scale_hit_points) {
   // movem.l (sp)+,d0-d2
   for (int i = 0; i < 3; ++i) tr_d(i) = glue_read32(tr_sp() + 4 * i);
   tr_sp() += 12;
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 3) + 4);
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 3));
   TR_RTS();
 }

@@ -9,7 +9,7 @@ VXM_ROUTINE(0x001240, pad_read_bus_held) {
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   for (;;) {
     tr_btst<1>(0, glue_read8(0xA11100));  // btst #0,($A11100).l
-    tr_charge(cyc_bit_mem(EA_ABSL) - 4);
+    tr_charge(CYC_SCC);
     bool busy = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
     if (!busy) break;
@@ -57,7 +57,7 @@ VXM_ROUTINE(0x001260, pad_read) {
   };
   for (const Button& b : {Button{6, 0}, Button{4, 1}, Button{5, 2}}) {
     tr_btst<4>(b.raw_bit, tr_d(5));  // btst #n,d5
-    tr_charge(CYC_SCC + 4);
+    tr_charge(CYC_SCC);
     bool up = tr_cond(CC_EQ);
     tr_charge(CYC_BRANCH);
     if (!up) {

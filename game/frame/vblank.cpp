@@ -21,7 +21,7 @@ void pop_all() {  // movem.l (sp)+,d0-d7/a0-a6
   for (int i = 0; i < 8; ++i) tr_d(i) = v[i];
   for (int i = 0; i < 7; ++i) tr_a(i) = v[8 + i];
   tr_sp() = sp + 60;
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 15) + 4);
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 15));
 }
 
 // Pause allowed: play mode, running stage, the stage's bit clear in the
@@ -74,7 +74,7 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
   TR_JSR(0x0003D8, 0x02251A, 0x0003DE, tr_cyc_jsr(EA_ABSL));  // raster_frame_setup
 
   tr_tst<2>(glue_read16(ATTACK_HIT_STOP));  // tst.w ($FFB05C).w
-  tr_charge(cyc_unary_mem(SZ_W, EA_ABSW) - 4);
+  tr_charge(cyc_unary_mem(SZ_W, EA_ABSW));
   bool zero = tr_cond(CC_EQ);
   tr_charge(CYC_BRANCH);
   if (!zero) {
@@ -82,18 +82,18 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
     tr_charge(cyc_unary_mem(SZ_W, EA_ABSW));
   }
   tr_tst<1>(glue_read8(VBLANK_BUSY));  // tst.b ($FFB074).w
-  tr_charge(cyc_unary_mem(SZ_B, EA_ABSW) - 4);
+  tr_charge(cyc_unary_mem(SZ_B, EA_ABSW));
   bool busy = tr_cond(CC_NE);
   tr_charge(CYC_BRANCH);
   bool short_exit = false;
   if (busy) {
     // An overrun: make the count odd so the frame after it is skipped no more.
     glue_write16(ATTACK_HIT_STOP, tr_logic<2>(glue_read16(ATTACK_HIT_STOP) | 1));  // ori.w #1,($FFB05C).w
-    tr_charge(tr_cyc_imm(SZ_W) + 8 + tr_ea_cycles(EA_ABSW, SZ_W));
+    tr_charge(tr_cyc_imm(SZ_W));
     short_exit = true;
   } else {
     tr_btst<1>(0, glue_read8(ATTACK_HIT_STOP + 1));  // btst #0,($FFB05D).w
-    tr_charge(cyc_bit_mem(EA_ABSW) - 4);
+    tr_charge(CYC_SCC);
     short_exit = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
   }
@@ -120,11 +120,11 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
 
   // Interrupts unmasked: a vertical interrupt during the game phase nests.
   tr_sr() = static_cast<uint16_t>(tr_sr() & 0xF8FF);  // andi.w #$F8FF,sr
-  tr_charge(CYC_BIT_CHANGE + 12);
+  tr_charge(CYC_BIT_CHANGE);
 
   if (pause_allowed()) {
     tr_btst<1>(7, glue_read8(PAD_PRESSED));  // btst #7,($FFB071).w
-    tr_charge(cyc_bit_mem(EA_ABSW) - 4);
+    tr_charge(CYC_SCC);
     bool start = tr_cond(CC_NE);
     tr_charge(CYC_BRANCH);
     if (start) {
@@ -147,7 +147,7 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
       }
     }
     tr_tst<1>(glue_read8(PAUSE_FLAG));  // tst.b ($FFB014).w
-    tr_charge(cyc_unary_mem(SZ_B, EA_ABSW) - 4);
+    tr_charge(cyc_unary_mem(SZ_B, EA_ABSW));
     bool paused = tr_cond(CC_MI);
     tr_charge(CYC_BRANCH);
     if (paused) {
