@@ -282,4 +282,6 @@ void draw_lobby_room(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         s2::text_wrapped_in(t.text_dim, launcher_text("This build does not have lobby chat."));
     }
     ImGui::EndChild();
+    draw_room_settings(m, ui, s, snap, t);
+    draw_lobby_mods(m, ui, s, snap, t);
 }

@@ -143,6 +143,12 @@ struct NetplayService {
     void (*set_rollback_enabled)(void* user, int on);
     void (*set_input_prediction)(void* user, int frames);
     void (*set_input_delay)(void* user, int frames);
+    // Room settings and the host's mod announcement.
+    int (*public_address)(void* user, char* out, int size);
+    int (*input_delay)(void* user);
+    int (*input_prediction)(void* user);
+    int (*rollback_enabled)(void* user);
+    void (*announce_mods)(void* user);
     // Errors.
     const char* (*last_error_code)(void* user);
     void (*clear_error)(void* user);
@@ -219,6 +225,13 @@ struct NetplayUi {
     int32_t input_delay_frames;
     int32_t input_prediction_frames;
     char host_dialog_error[160];
+    bool room_settings_open;
+    bool lobby_mods_open;
+    bool manual_input_delay;
+    bool manual_input_prediction;
+    char public_ip[64];
+    bool public_ip_fetched;
+    bool match_loaded;
     bool settings_read;
     char blocked_sent[10496];
     bool blocked_handed;
@@ -296,3 +309,14 @@ void draw_join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* servi
 // The dialogs' actions; true when the dialog may close.
 bool join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 bool host_lobby_create(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+
+// "Lobby Settings" and "Lobby Mods" panels of the room.
+void draw_room_settings(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LobbySnapshot& snap,
+                        const LauncherTheme& theme);
+void draw_lobby_mods(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LobbySnapshot& snap,
+                     const LauncherTheme& theme);
+// Match values typed by the host: limited (delay 2..20, prediction 2..16) and sent.
+void lobby_set_input_delay(NetplayUi* ui, NetplayService* service, int frames);
+void lobby_set_input_prediction(NetplayUi* ui, NetplayService* service, int frames);
+// Switches a lobby mod feature for everyone (host); announces on success.
+bool lobby_set_mod_feature(LauncherModel* model, NetplayService* service, int index, bool enabled);

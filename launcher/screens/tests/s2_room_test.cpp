@@ -200,3 +200,68 @@ TEST(NetplayPorts, OnlyDigitTextsInTheUdpRangeAreAccepted) {
                  {"", false}, {nullptr, false}, {"-1", false}, {"99999999999999999999", false}, {" 80", false}};
     for (const Case& c : cases) EXPECT_EQ(netplay_port_text_valid(c.text), c.want) << (c.text ? c.text : "(null)");
 }
+
+TEST(LobbySettings, TypedMatchValuesAreLimitedBeforeTheyAreSent) {
+    struct Sent {
+        int delay = -1, prediction = -1;
+    } sent;
+    NetplayService s{};
+    s.user_data = &sent;
+    s.set_input_delay = [](void* u, int f) { static_cast<Sent*>(u)->delay = f; };
+    s.set_input_prediction = [](void* u, int f) { static_cast<Sent*>(u)->prediction = f; };
+    NetplayUi ui{};
+    lobby_set_input_delay(&ui, &s, 25);
+    EXPECT_EQ(ui.input_delay_frames, 20);
+    EXPECT_EQ(sent.delay, 20);
+    lobby_set_input_delay(&ui, &s, 7);
+    EXPECT_EQ(sent.delay, 7);
+    lobby_set_input_prediction(&ui, &s, 1);
+    EXPECT_EQ(ui.input_prediction_frames, 2);
+    EXPECT_EQ(sent.prediction, 2);
+    lobby_set_input_prediction(&ui, &s, 40);
+    EXPECT_EQ(sent.prediction, 16);
+}
+
+TEST(LobbyMods, HostSwitchAnnouncesOnSuccessAndReportsFailure) {
+    struct State {
+        int announced = 0;
+        int set_result = 1;
+    } st;
+    ModsService mods{};
+    mods.user_data = &st;
+    mods.set_feature = [](void* u, int, int) { return static_cast<State*>(u)->set_result; };
+    mods.last_error = [](void*) { return ""; };
+    NetplayService net{};
+    net.user_data = &st;
+    net.announce_mods = [](void* u) { static_cast<State*>(u)->announced++; };
+    S2Model m;
+    m->mods_service = &mods;
+    EXPECT_TRUE(lobby_set_mod_feature(m.get(), &net, 0, true));
+    EXPECT_EQ(st.announced, 1);
+    st.set_result = 0;
+    EXPECT_FALSE(lobby_set_mod_feature(m.get(), &net, 0, true));
+    EXPECT_EQ(st.announced, 1);
+    EXPECT_STREQ(m->mod_status, "The mod operation failed.");
+}
+
+TEST(LobbyRoom, RoomDrawsCleanNamesAndItsPanels) {
+    S2Model m;
+    FakeRoom room;
+    room.max_players = 2;
+    room.add(0, "Host\x1b[5m", false, true);
+    room.add(1, "Me", true);
+    room.service.in_lobby = [](void*) { return 1; };
+    NetplayUi ui{};
+    ui.lobby_is_lan = true;
+    std::strcpy(ui.lobby_address, "10.0.0.2:7790");
+    S2Gui gui(1280, 900);
+    std::string drawn = gui.frames(2, [&] { draw_lobby_room(m.get(), &ui, &room.service, m.theme); });
+    EXPECT_NE(drawn.find("Host[5m"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find('\x1b'), std::string::npos);
+    EXPECT_NE(drawn.find("2 / 2 seated"), std::string::npos) << drawn;
+    // The settings panel is its own window (which ends the text log): check its effect.
+    ui.room_settings_open = true;
+    gui.frames(2, [&] { draw_lobby_room(m.get(), &ui, &room.service, m.theme); });
+    EXPECT_STREQ(ui.public_ip, "Unavailable");
+    EXPECT_EQ(ui.input_delay_frames, 2);
+}

@@ -1,0 +1,175 @@
+// The lobby room's "Lobby Settings" and "Lobby Mods" panels.
+#include <cstdio>
+#include <cstring>
+
+#include "launcher_model.h"
+#include "launcher_screens.h"
+#include "netplay_service.h"
+#include "screens2.h"
+#include "screens2_widgets.h"
+
+namespace {
+
+void readonly_field(const char* id, const char* text, float width, const LauncherTheme& t) {
+    char buf[256];
+    s2::copy(buf, sizeof buf, text);
+    ImVec4 bg = s2::col(t.control);
+    bg.x *= 0.65f;
+    bg.y *= 0.65f;
+    bg.z *= 0.65f;
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, bg);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, bg);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, bg);
+    ImGui::PushStyleColor(ImGuiCol_Text, s2::col(t.text_dim));
+    if (width > 0) ImGui::SetNextItemWidth(width);
+    ImGui::InputText(id, buf, sizeof buf, ImGuiInputTextFlags_ReadOnly);
+    ImGui::PopStyleColor(4);
+}
+
+int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+void lobby_set_input_delay(NetplayUi* ui, NetplayService* s, int frames) {
+    ui->input_delay_frames = clampi(frames, 2, 20);
+    if (s && s->set_input_delay) s->set_input_delay(s->user_data, ui->input_delay_frames);
+}
+
+void lobby_set_input_prediction(NetplayUi* ui, NetplayService* s, int frames) {
+    ui->input_prediction_frames = clampi(frames, 2, 16);
+    if (s && s->set_input_prediction) s->set_input_prediction(s->user_data, ui->input_prediction_frames);
+}
+
+bool lobby_set_mod_feature(LauncherModel* m, NetplayService* s, int index, bool enabled) {
+    ModsService* mods = m ? m->mods_service : nullptr;
+    if (!mods || !mods->set_feature || !mods->set_feature(mods->user_data, index, enabled ? 1 : 0)) {
+        mods_report_failure(m);
+        return false;
+    }
+    if (s && s->announce_mods) s->announce_mods(s->user_data);
+    return true;
+}
+
+void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LobbySnapshot& snap,
+                        const LauncherTheme& t) {
+    (void)m;
+    if (!ui->room_settings_open) {
+        ui->match_loaded = false;
+        return;
+    }
+    ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Appearing);
+    if (!ImGui::Begin(launcher_text("Lobby Settings"), &ui->room_settings_open, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::End();
+        return;
+    }
+    s2::text_in(t.link, launcher_text("ROOM"));
+    if (ui->lobby_is_lan) {
+        char addr[96];
+        s2::copy(addr, sizeof addr, ui->lobby_address);
+        char* colon = std::strrchr(addr, ':');
+        const char* port = "7777";
+        if (colon) {
+            *colon = '\0';
+            port = colon + 1;
+        }
+        if (!ui->public_ip_fetched) {
+            ui->public_ip_fetched = true;
+            char buf[64] = {0};
+            if (s->public_address && s->public_address(s->user_data, buf, sizeof buf) && buf[0])
+                peer_text_clean(buf, ui->public_ip, sizeof ui->public_ip, 63);
+            else s2::copy(ui->public_ip, sizeof ui->public_ip, "Unavailable");
+        }
+        s2::text_in(t.text_dim, launcher_text("LAN IP Address"));
+        readonly_field("##lobby_ip", addr, 300, t);
+        ImGui::SameLine();
+        readonly_field("##lobby_port", port, 96, t);
+        s2::text_in(t.text_dim, launcher_text("Public IP Address"));
+        readonly_field("##lobby_public_ip", ui->public_ip, 300, t);
+    } else {
+        s2::text_in(t.text_dim, launcher_text("Lobby Server"));
+        const char* server = s->server_address ? s->server_address(s->user_data) : nullptr;
+        char clean[256];
+        peer_text_clean(server && *server ? server : (ui->lobby_url_edit[0] ? ui->lobby_url_edit : "lobby server"),
+                        clean, sizeof clean, 255);
+        readonly_field("##lobby_server", clean, -1, t);
+    }
+    s2::text_in(t.link, launcher_text("MATCH SETTINGS"));
+    if (!snap.is_host) {
+        ImGui::SameLine();
+        s2::text_in(t.text_dim, launcher_text(" (set by the host)"));
+    }
+    if (!snap.is_host || !ui->match_loaded) {
+        ui->match_loaded = true;
+        if (s->input_delay) ui->input_delay_frames = s->input_delay(s->user_data);
+        ui->input_delay_frames = clampi(ui->input_delay_frames, 2, 20);
+        if (s->input_prediction) ui->input_prediction_frames = s->input_prediction(s->user_data);
+        ui->input_prediction_frames = clampi(ui->input_prediction_frames, 2, 16);
+        if (s->rollback_enabled) ui->rollback = s->rollback_enabled(s->user_data) != 0;
+    }
+    ImGui::BeginDisabled(!snap.is_host);
+    ImGui::Checkbox(launcher_text("Manual Input Delay"), &ui->manual_input_delay);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!ui->manual_input_delay);
+    int delay = ui->input_delay_frames;
+    ImGui::SetNextItemWidth(140);
+    if (ImGui::InputInt("##lobby_input_delay", &delay, 1, 1)) lobby_set_input_delay(ui, s, delay);
+    ImGui::EndDisabled();
+    ImGui::BeginDisabled(!ui->rollback);
+    ImGui::Checkbox(launcher_text("Manual Input Prediction"), &ui->manual_input_prediction);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!ui->manual_input_prediction);
+    int pred = ui->input_prediction_frames;
+    ImGui::SetNextItemWidth(140);
+    if (ImGui::InputInt("##lobby_input_prediction", &pred, 1, 1)) lobby_set_input_prediction(ui, s, pred);
+    ImGui::EndDisabled();
+    ImGui::EndDisabled();
+    ImGui::EndDisabled();
+    if (ImGui::Button(launcher_text("Close"), ImVec2(120, 0))) ui->room_settings_open = false;
+    ImGui::End();
+}
+
+void draw_lobby_mods(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LobbySnapshot& snap,
+                     const LauncherTheme& t) {
+    ModsService* mods = m ? m->mods_service : nullptr;
+    if (!ui->lobby_mods_open || !mods) return;
+    if (!ImGui::Begin(launcher_text("Lobby Mods"), &ui->lobby_mods_open, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::End();
+        return;
+    }
+    if (snap.is_host) {
+        s2::text_wrapped_in(t.text_dim, launcher_text("Everyone in this lobby runs the mods you pick here."));
+        ImGui::BeginChild("##lobby_mod_list", ImVec2(480, 260), true);
+        int shown = 0;
+        int n = mods->feature_count ? mods->feature_count(mods->user_data) : 0;
+        for (int i = 0; i < n; ++i) {
+            ModFeatureInfo f;
+            std::memset(&f, 0, sizeof f);
+            if (!mods->feature_info || !mods->feature_info(mods->user_data, i, &f, 0)) continue;
+            f.name[sizeof f.name - 1] = f.package[sizeof f.package - 1] = '\0';
+            if (!launcher_mod_feature_active(mods, &f)) continue;
+            ImGui::PushID(i);
+            bool on = f.enabled != 0;
+            if (ImGui::Checkbox("##en", &on)) lobby_set_mod_feature(m, s, i, on);
+            ImGui::SameLine();
+            ImGui::TextUnformatted(f.name);
+            if (f.package[0]) {
+                ImGui::SameLine();
+                char pkg[120];
+                std::snprintf(pkg, sizeof pkg, "(%s)", f.package);
+                s2::text_in(t.text_dim, pkg);
+            }
+            ImGui::Separator();
+            ImGui::PopID();
+            ++shown;
+        }
+        if (!shown)
+            s2::text_in(t.text_dim, launcher_text(launcher_mod_active_count(mods) ? "No mods enabled — vanilla match."
+                                                                                  : "No mod features installed."));
+        ImGui::EndChild();
+        if (m->mod_status[0]) s2::text_wrapped_in(t.warning, m->mod_status);
+    } else {
+        draw_lobby_plan(m, ui, s, t);
+    }
+    if (ImGui::Button(launcher_text("Close"), ImVec2(120, 0))) ui->lobby_mods_open = false;
+    ImGui::End();
+}
