@@ -92,4 +92,24 @@ TEST_F(TranslatedAgainstInterpretedTest, RandomAndSineLeaveWhatTheInterpreterLea
   }
 }
 
+TEST_F(TranslatedAgainstInterpretedTest, HitPointScalingAndPadReadLeaveWhatTheInterpreterLeaves) {
+  rom_bytes(0x001098, {0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03});
+  const uint16_t values[][2] = {{100, 3}, {5, 1}, {0x8000, 1}, {0x7FFF, 2}};
+  for (const auto& v : values) {
+    ram_w16(0xFFB178, v[0]);
+    ram_w16(0xFFFB16, v[1]);
+    CpuBlock start = g_machine.cpu;
+    start.d[0] = 0x10101010;
+    compare(0x001068, util_scale_hit_points, start, {0, 1, 2});
+  }
+  ram_w8(0xFFB07B, 0x10);
+  ram_w8(0xFFB07C, 0x20);
+  ram_w8(0xFFB07D, 0x40);
+  for (uint16_t buttons : {0x000, 0x0FF, 0x081, 0x070, 0xF00}) {
+    fake_devices().pad1_buttons = buttons;
+    ram_w8(0xFFB070, 0x05);
+    compare(0x001260, pad_read, g_machine.cpu, {5, 6, 7});
+  }
+}
+
 }  // namespace

@@ -37,6 +37,59 @@
 4:  rts
 sine_table:                 | the test fills the table at $000E9A
 
+    .org 0x001068
+    movem.l d0-d2,-(sp)
+    moveq #0,d0
+    move.w (0xFFB178).w,d0
+    swap d0
+    asr.l #2,d0
+    moveq #0,d1
+    move.w (0xFFFB16).w,d2
+    andi.w #3,d2
+    add.w d2,d2
+    move.w factor_table(pc,d2.w),d2
+5:  add.l d0,d1
+    dbra d2,5b
+    swap d1
+    move.w d1,(0xFFB178).w
+    movem.l (sp)+,d0-d2
+    rts
+factor_table:               | the test fills the table at $001098
+
+    .org 0x001260
+    lea (0xFFB070).w,a5
+    lea (0xA10003).l,a6
+    move.b #0,(a6)
+    nop
+    move.b (a6),d7
+    lsl.b #2,d7
+    move.b #0x40,(a6)
+    andi.w #0xC0,d7
+    move.b (a6),d6
+    andi.w #0x3F,d6
+    or.b d6,d7
+    not.b d7
+    move.w d7,d5
+    andi.w #0x8F,d7
+    lea (0xFFB07B).w,a4
+    btst #6,d5
+    beq.s 6f
+    or.b (a4),d7
+6:  btst #4,d5
+    beq.s 7f
+    or.b 1(a4),d7
+7:  btst #5,d5
+    beq.s 8f
+    or.b 2(a4),d7
+8:  move.b (a5),d6
+    eor.b d7,d6
+    move.b d7,(a5)+
+    and.b d7,d6
+    move.b d6,(a5)+
+    clr.b (a5)
+    clr.b 1(a5)
+    rts
+
     .org 0x001394
 | pal_screen_seq_step: the sequence asks to end on its third frame
     addq.w #1,(0xFFFF00).l
