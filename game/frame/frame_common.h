@@ -120,9 +120,9 @@ inline void op_bclr(uint32_t address, uint32_t bit, Ea ea = EA_ABSW) {  // bclr 
   glue_write8(address, tr_bclr<1>(bit, glue_read8(address)));
   tr_charge(cyc_bit_mem(ea));
 }
-inline void op_cmpi_w(uint32_t value, uint32_t address, Ea ea = EA_ABSW) {  // cmpi.w #v,(addr)
+inline void op_cmpi_w(uint32_t value, uint32_t address, [[maybe_unused]] Ea ea = EA_ABSW) {  // cmpi.w #v,(addr)
   tr_cmp<2>(value, glue_read16(address));
-  tr_charge(tr_cyc_cmpi(SZ_W) + tr_ea_cycles(ea, SZ_W));
+  tr_charge(tr_cyc_cmpi(SZ_W));
 }
 inline void op_lea(int reg, uint32_t address, Ea ea = EA_ABSL) {  // lea / movea.l #imm
   tr_a(reg) = address;

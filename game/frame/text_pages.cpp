@@ -122,7 +122,7 @@ VXM_ROUTINE(0x01286C, text_page_draw) {
       }
     }
     tr_cmp<1>(0xFF, glue_read8(tr_a(3)));  // cmpi.b #$FF,(a3)
-    tr_charge(tr_cyc_cmpi(SZ_B) + tr_ea_cycles(EA_IND, SZ_B));
+    tr_charge(tr_cyc_cmpi(SZ_B));
     if (op_branch(CC_EQ)) break;
     put_text_byte(0xFE);  // the next record
   }

@@ -28,12 +28,12 @@ void pop_all() {  // movem.l (sp)+,d0-d7/a0-a6
 // pause block table, and the player not in state $24.
 bool pause_allowed() {
   tr_cmp<2>(4, glue_read16(GAME_MODE));  // cmpi.w #4,($FFB002).w
-  tr_charge(tr_cyc_cmpi(SZ_W) + tr_ea_cycles(EA_ABSW, SZ_W));
+  tr_charge(tr_cyc_cmpi(SZ_W));
   bool ne = tr_cond(CC_NE);
   tr_charge(CYC_BRANCH);
   if (ne) return false;
   tr_cmp<2>(3, glue_read16(MODE_STEP));  // cmpi.w #3,($FFB028).w
-  tr_charge(tr_cyc_cmpi(SZ_W) + tr_ea_cycles(EA_ABSW, SZ_W));
+  tr_charge(tr_cyc_cmpi(SZ_W));
   ne = tr_cond(CC_NE);
   tr_charge(CYC_BRANCH);
   if (ne) return false;
@@ -61,7 +61,7 @@ bool pause_allowed() {
   tr_charge(CYC_BRANCH);
   if (ne) return false;
   tr_cmp<2>(0x24, glue_read16(PLAYER_STATE));  // cmpi.w #$24,($FFC002).w
-  tr_charge(tr_cyc_cmpi(SZ_W) + tr_ea_cycles(EA_ABSW, SZ_W));
+  tr_charge(tr_cyc_cmpi(SZ_W));
   bool eq = tr_cond(CC_EQ);
   tr_charge(CYC_BRANCH);
   return !eq;
