@@ -6,7 +6,10 @@ vxm_test(screens2_tests
 # The launcher window with the game's mod list, for the screenshot tests.
 if(TARGET runtime_adapter)
   add_executable(screens2_demo ${CMAKE_CURRENT_LIST_DIR}/tests/screens2_demo.cpp)
-  target_link_libraries(screens2_demo PRIVATE launcher_screens launcher_core runtime_adapter)
+  # The runtime libraries call each other (the execution core reaches the
+  # bus through the hardware library), so they are linked as one group.
+  target_link_libraries(screens2_demo PRIVATE launcher_screens launcher_core
+    "-Wl,--start-group" runtime_adapter runtime_exec $<TARGET_NAME_IF_EXISTS:runtime_hardware> "-Wl,--end-group")
 endif()
 
 if(TARGET screens2_demo)
