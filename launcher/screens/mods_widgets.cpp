@@ -217,3 +217,66 @@ bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t si
     entry.text = value;
     return true;
 }
+
+int mod_author_pieces(const char* author, const ModAuthorLink* links, int link_count, ModAuthorPiece* out,
+                      int capacity) {
+    if (!author || !*author || !out || capacity < 1) return 0;
+    int n = 0;
+    size_t len = std::strlen(author);
+    if (!links || link_count < 1) {
+        out[n++] = {author, len, -1};
+        return n;
+    }
+    if (link_count > 8) link_count = 8;
+    size_t pos = 0;
+    while (pos < len && n < capacity) {
+        int best = -1;
+        size_t best_at = len;
+        size_t best_len = 0;
+        for (int i = 0; i < link_count; ++i) {
+            size_t name_len = strnlen(links[i].name, sizeof links[i].name);
+            if (!name_len || !links[i].url[0]) continue;
+            std::string name(links[i].name, name_len);
+            const char* hit = std::strstr(author + pos, name.c_str());
+            if (hit && size_t(hit - author) < best_at) {
+                best_at = size_t(hit - author);
+                best = i;
+                best_len = name_len;
+            }
+        }
+        if (best < 0) {
+            out[n++] = {author + pos, len - pos, -1};
+            break;
+        }
+        if (best_at > pos) {
+            out[n++] = {author + pos, best_at - pos, -1};
+            if (n >= capacity) break;
+        }
+        out[n++] = {author + best_at, best_len, best};
+        pos = best_at + best_len;
+    }
+    return n;
+}
+
+void draw_mod_author_line(const char* author, const ModAuthorLink* links, int link_count, const LauncherTheme& t) {
+    if (!author || !*author) return;
+    ModAuthorPiece pieces[24];
+    int n = mod_author_pieces(author, links, link_count, pieces, 24);
+    s2::text_in(t.text_dim, launcher_text("by: "));
+    for (int i = 0; i < n; ++i) {
+        ImGui::SameLine(0.0f, 0.0f);
+        std::string text(pieces[i].text, pieces[i].length);
+        if (pieces[i].link < 0) {
+            s2::text_in(t.text_dim, text.c_str());
+            continue;
+        }
+        ImGui::PushID(i);
+        s2::text_in(t.link, text.c_str());
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            ImGui::SetTooltip("%s", links[pieces[i].link].url);
+        }
+        if (ImGui::IsItemClicked()) mods_open_link(links[pieces[i].link].url);
+        ImGui::PopID();
+    }
+}

@@ -101,6 +101,23 @@ bool mods_open_link(const char* url);
 // Tests replace the program that opens links (null restores xdg-open).
 void mods_link_opener_override(const char* program);
 
+// The "by: " author line: plain pieces and links, in text order. A link
+// piece is drawn as a link that opens its URL (http and https only).
+struct ModAuthorLink {
+    char name[64];
+    char url[256];
+};
+struct ModAuthorPiece {
+    const char* text;   // into the author text
+    size_t length;
+    int link;           // index into the links, -1 for plain text
+};
+// Splits author into pieces: each link name is found at its earliest place
+// from the current position (the earlier link wins a tie). Returns the count.
+int mod_author_pieces(const char* author, const ModAuthorLink* links, int link_count, ModAuthorPiece* out,
+                      int capacity);
+void draw_mod_author_line(const char* author, const ModAuthorLink* links, int link_count, const LauncherTheme& theme);
+
 // Option editors shared by the mods screens, over plain records.
 struct ModOptionInfo {
     char id[96];

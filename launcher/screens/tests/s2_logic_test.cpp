@@ -265,3 +265,33 @@ TEST(ModLinks, TheUrlReachesTheOpenerAsOneArgumentWithoutAShell) {
     EXPECT_EQ(got, std::string("[") + url + "]\n");
     EXPECT_NE(access((dir + "/pwned").c_str(), F_OK), 0);
 }
+
+TEST(ModAuthorLine, EarliestNameInTheTextDecidesNotTheLinkOrder) {
+    ModAuthorLink links[3] = {};
+    std::strcpy(links[0].name, "Beta");
+    std::strcpy(links[0].url, "https://beta.example");
+    std::strcpy(links[1].name, "Alpha");
+    std::strcpy(links[1].url, "https://alpha.example");
+    std::strcpy(links[2].name, "Gamma");   // no URL: ignored
+    ModAuthorPiece pieces[8];
+    const char* author = "Alpha and Beta, with Gamma";
+    int n = mod_author_pieces(author, links, 3, pieces, 8);
+    ASSERT_EQ(n, 4);
+    auto text = [&](int i) { return std::string(pieces[i].text, pieces[i].length); };
+    EXPECT_EQ(text(0), "Alpha");
+    EXPECT_EQ(pieces[0].link, 1);
+    EXPECT_EQ(text(1), " and ");
+    EXPECT_EQ(pieces[1].link, -1);
+    EXPECT_EQ(text(2), "Beta");
+    EXPECT_EQ(pieces[2].link, 0);
+    EXPECT_EQ(text(3), ", with Gamma");
+    EXPECT_EQ(pieces[3].link, -1);
+
+    EXPECT_EQ(mod_author_pieces("Solo", links, 0, pieces, 8), 1);
+    EXPECT_EQ(mod_author_pieces("", links, 3, pieces, 8), 0);
+    // Two links with the same name: the earlier one in the array wins.
+    std::strcpy(links[1].name, "Beta");
+    n = mod_author_pieces("Beta", links, 2, pieces, 8);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(pieces[0].link, 0);
+}
