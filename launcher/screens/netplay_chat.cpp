@@ -6,6 +6,7 @@
 #include "launcher_model.h"
 #include "moderation.h"
 #include "netplay_service.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -188,8 +189,9 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, con
             char raw_text[sizeof line.text + 1];
             std::memcpy(raw_text, line.text, sizeof line.text);
             raw_text[sizeof line.text] = '\0';
-            char text[256];
-            peer_text_clean(raw_text, text, sizeof text, PEER_CHAT_MAX);
+            char clean_text[256], text[640];
+            peer_text_clean(raw_text, clean_text, sizeof clean_text, PEER_CHAT_MAX);
+            prepare_emoji_text(clean_text, text, sizeof text);
             if (line.is_system) {
                 s2::text_wrapped_in(t.text_dim, text);
                 continue;
@@ -197,8 +199,9 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, con
             char raw_name[sizeof line.name + 1];
             std::memcpy(raw_name, line.name, sizeof line.name);
             raw_name[sizeof line.name] = '\0';
-            char name[64];
-            peer_text_clean(raw_name, name, sizeof name, PEER_NAME_MAX);
+            char clean_name[64], name[128];
+            peer_text_clean(raw_name, clean_name, sizeof clean_name, PEER_NAME_MAX);
+            prepare_emoji_text(clean_name, name, sizeof name);
             s2::text_in(line.is_self ? t.success : t.accent, name[0] ? name : "?");
             if (!line.is_self) {
                 char account[sizeof line.account_id + 1], message[sizeof line.message_id + 1];
@@ -207,7 +210,7 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, con
                 std::memcpy(message, line.message_id, sizeof line.message_id);
                 message[sizeof line.message_id] = '\0';
                 ImGui::PushID(i);
-                draw_player_menu(ui, t, account, name, message);
+                draw_player_menu(ui, t, account, clean_name, message);
                 ImGui::PopID();
             }
             ImGui::SameLine();
