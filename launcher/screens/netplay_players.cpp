@@ -241,3 +241,110 @@ void join_automatch_queue(NetplayUi* ui, NetplayService* s, const char* queue) {
         ui->lobby_status[0] = '\0';
     }
 }
+
+bool match_offer_countdown(const MatchOffer& offer, char* out, size_t size) {
+    std::snprintf(out, size, "Auto-declines in %ds", offer.seconds_left);
+    return offer.seconds_left <= 5;
+}
+
+void draw_automatch(NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    if (!s) return;
+    if (ui->automatch_open) {
+        if (!ImGui::IsPopupOpen("Automatch")) ImGui::OpenPopup("Automatch");
+        ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+        if (ImGui::BeginPopupModal("Automatch", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            ImGui::PushTextWrapPos(440);
+            ImGui::TextUnformatted(launcher_text(
+                "Pick a queue. The server owns these settings for the whole match -- both players agreed to them by "
+                "queueing here, so neither side can change them once a pair is found."));
+            ImGui::PopTextWrapPos();
+            int count = s->queue_count ? s->queue_count(s->user_data) : 0;
+            if (count <= 0) s2::text_in(t.warning, launcher_text("This server has no automatch queues."));
+            for (int i = 0; i < count; ++i) {
+                QueueInfo q;
+                std::memset(&q, 0, sizeof q);
+                if (!s->get_queue || !s->get_queue(s->user_data, i, &q)) continue;
+                char id[48], label[64], desc[128], release[48];
+                peer_text_clean(q.id, id, sizeof id, 47);
+                peer_text_clean(q.label, label, sizeof label, 63);
+                peer_text_clean(q.description, desc, sizeof desc, 127);
+                peer_text_clean(q.release, release, sizeof release, 47);
+                ImGui::PushID(i);
+                char button[96];
+                std::snprintf(button, sizeof button, "%s###queue", label[0] ? label : id);
+                if (ImGui::Button(button, ImVec2(280, 34))) {
+                    join_automatch_queue(ui, s, id);
+                    ui->automatch_open = false;
+                    ImGui::CloseCurrentPopup();
+                }
+                if (desc[0]) s2::text_in(t.text_dim, desc);
+                if (release[0]) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "Release %s", release);
+                    s2::text_in(t.text_dim, line);
+                }
+                ImGui::PopID();
+            }
+            if (ImGui::Button(launcher_text("Cancel"), ImVec2(120, 0))) {
+                ui->automatch_open = false;
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndPopup();
+        }
+    }
+    int state = s->automatch_state ? s->automatch_state(s->user_data) : 0;
+    if (state != 2 && state != 3) {
+        ui->match_found_open = false;
+        return;
+    }
+    if (!ui->match_found_open) {
+        ImGui::OpenPopup("Match found");
+        ui->match_found_open = true;
+    }
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (!ImGui::BeginPopupModal("Match found", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    MatchOffer offer;
+    std::memset(&offer, 0, sizeof offer);
+    bool have = s->get_match_offer && s->get_match_offer(s->user_data, &offer);
+    char name[64] = {0};
+    if (have) {
+        offer.name[63] = offer.handle[63] = offer.queue[63] = '\0';
+        peer_text_clean(offer.name, name, sizeof name, 63);
+        ImGui::TextUnformatted(name[0] ? name : launcher_text("Opponent"));
+        char line[128], clean[64];
+        if (offer.handle[0]) {
+            peer_text_clean(offer.handle, clean, sizeof clean, 63);
+            std::snprintf(line, sizeof line, "@%s", clean);
+            s2::text_in(t.text_dim, line);
+        }
+        if (offer.queue[0]) {
+            peer_text_clean(offer.queue, clean, sizeof clean, 63);
+            std::snprintf(line, sizeof line, "Queue: %s", clean);
+            s2::text_in(t.text_dim, line);
+        }
+        if (offer.latency_ms < 0) std::snprintf(line, sizeof line, "%s", "Estimated latency: unknown");
+        else std::snprintf(line, sizeof line, "Estimated latency: ~%d ms", offer.latency_ms);
+        s2::text_in(t.text_dim, line);
+    } else {
+        ImGui::TextUnformatted(launcher_text("An opponent is ready."));
+    }
+    if (state == 2) {
+        if (have) {
+            char line[64];
+            bool urgent = match_offer_countdown(offer, line, sizeof line);
+            s2::text_in(urgent ? t.warning : t.text, line);
+        }
+        if (ImGui::Button(launcher_text("Accept"), ImVec2(140, 34)) && s->answer_match_offer)
+            s->answer_match_offer(s->user_data, 1);
+        ImGui::SameLine();
+        if (ImGui::Button(launcher_text("Decline"), ImVec2(140, 34)) && s->answer_match_offer)
+            s->answer_match_offer(s->user_data, 0);
+        s2::text_in(t.text_dim, launcher_text("Declining or letting this lapse puts you on a short queue cooldown."));
+    } else {
+        char line[128];
+        std::snprintf(line, sizeof line, "Waiting for %s to accept...", name[0] ? name : "the other player");
+        s2::text_in(t.link, line);
+        s2::text_in(t.text_dim, launcher_text("If they decline you go back to the front of the queue, not the back."));
+    }
+    ImGui::EndPopup();
+}

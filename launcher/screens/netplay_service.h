@@ -87,6 +87,22 @@ struct LobbySnapshot {
     uint8_t console_link;
 };
 
+struct QueueInfo {
+    char id[48];
+    char label[64];
+    char description[128];
+    char release[48];
+};
+
+struct MatchOffer {
+    char name[64];
+    char handle[64];
+    char country[4];
+    char queue[64];
+    int32_t latency_ms;
+    int32_t seconds_left;
+};
+
 struct NetplayService {
     void* user_data;
     // Server and lobby list.
@@ -120,6 +136,11 @@ struct NetplayService {
     int (*set_display_name)(void* user, const char* name);
     int (*report_messages)(void* user, const char* const* ids, int count, const char* reason, const char* note);
     int (*join_queue)(void* user, const char* queue);
+    int (*queue_count)(void* user);
+    int (*get_queue)(void* user, int index, QueueInfo* out);
+    int (*automatch_state)(void* user);
+    int (*get_match_offer)(void* user, MatchOffer* out);
+    void (*answer_match_offer)(void* user, int accept);
     // Room.
     int (*in_lobby)(void* user);
     int (*is_host)(void* user);
@@ -232,6 +253,8 @@ struct NetplayUi {
     char public_ip[64];
     bool public_ip_fetched;
     bool match_loaded;
+    bool automatch_open;
+    bool match_found_open;
     bool settings_read;
     char blocked_sent[10496];
     bool blocked_handed;
@@ -320,3 +343,8 @@ void lobby_set_input_delay(NetplayUi* ui, NetplayService* service, int frames);
 void lobby_set_input_prediction(NetplayUi* ui, NetplayService* service, int frames);
 // Switches a lobby mod feature for everyone (host); announces on success.
 bool lobby_set_mod_feature(LauncherModel* model, NetplayService* service, int index, bool enabled);
+
+// Automatch: the queue picker and the match offer.
+void draw_automatch(NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// The countdown line of an offer and whether it is drawn as a warning.
+bool match_offer_countdown(const MatchOffer& offer, char* out, size_t size);

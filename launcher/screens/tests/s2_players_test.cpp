@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "netplay_service.h"
+#include "s2_fixture.h"
 #include "screens2.h"
 
 namespace {
@@ -110,4 +111,34 @@ TEST(Automatch, QueueAnswersReachTheStatusLine) {
     net.message = "Cooldown\x07 30s";
     join_automatch_queue(&ui, &net.service, "ranked");
     EXPECT_STREQ(ui.lobby_status, "Cooldown 30s");
+}
+
+TEST(Automatch, OfferCountdownTurnsToAWarningAtFiveSeconds) {
+    MatchOffer offer{};
+    char line[64];
+    offer.seconds_left = 6;
+    EXPECT_FALSE(match_offer_countdown(offer, line, sizeof line));
+    EXPECT_STREQ(line, "Auto-declines in 6s");
+    offer.seconds_left = 5;
+    EXPECT_TRUE(match_offer_countdown(offer, line, sizeof line));
+    EXPECT_STREQ(line, "Auto-declines in 5s");
+}
+
+TEST(Automatch, MatchFoundOpensWhileAnOfferStandsAndAnswersReachTheService) {
+    struct State {
+        int state = 2;
+        int answered = -1;
+    } st;
+    NetplayService s{};
+    s.user_data = &st;
+    s.automatch_state = [](void* u) { return static_cast<State*>(u)->state; };
+    s.answer_match_offer = [](void* u, int a) { static_cast<State*>(u)->answered = a; };
+    NetplayUi ui{};
+    S2Model m;
+    S2Gui gui(1280, 900);
+    gui.frames(2, [&] { draw_automatch(&ui, &s, m.theme); });
+    EXPECT_TRUE(ui.match_found_open);
+    st.state = 0;
+    gui.frame([&] { draw_automatch(&ui, &s, m.theme); });
+    EXPECT_FALSE(ui.match_found_open);
 }
