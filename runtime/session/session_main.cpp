@@ -12,6 +12,7 @@
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/crash_report.h"
 #include "runtime/exec/evidence.h"
+#include "runtime/exec/game_dispatch.h"
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
 #include "runtime/exec/m68k/m68k_interp.h"
@@ -22,6 +23,7 @@
 #include "runtime/session/diagnostics.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/input_script.h"
+#include "runtime/session/launcher_handover.h"
 #include "runtime/session/native_state.h"
 #include "runtime/session/options.h"
 #include "runtime/session/presentation.h"
@@ -767,6 +769,7 @@ int start_up(Session& s) {
   build_menu(s);
 
   machine_init();
+  game_dispatch_install();
   glue_init(s.rom.data, s.rom.size);
   mixer_init_chips();
   screen_model_init_from_env();
@@ -907,12 +910,7 @@ int shut_down(Session& s, bool script_exit) {
 
 }  // namespace
 
-int session_launcher_handover_absent(const char*, const char*, char*, size_t) {
-  fprintf(stderr, "[launcher] a ROM path is needed: the launcher is not available in this build\n");
-  return SESSION_LAUNCHER_FAILED;
-}
-
-SessionLauncherHandover session_launcher_handover = session_launcher_handover_absent;
+SessionLauncherHandover session_launcher_handover = session_launcher_run;
 
 int session_main(int argc, char** argv) {
   static Session s;

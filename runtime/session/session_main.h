@@ -4,8 +4,7 @@
 
 int session_main(int argc, char** argv);
 
-// The launcher hand-over: fills rom_path on Play. Replaced by the launcher
-// library when it is linked in; the default says a ROM path is needed.
+// The launcher hand-over: fills rom_path on Play (tests may substitute it).
 enum SessionLauncherResult { SESSION_LAUNCHER_PLAY = 0, SESSION_LAUNCHER_QUIT = 1, SESSION_LAUNCHER_FAILED = 2 };
 using SessionLauncherHandover = int (*)(const char* settings_path, const char* remembered_path, char* rom_path,
                                         size_t rom_path_size);

@@ -1,0 +1,179 @@
+// The hand-over to the launcher window before the game starts, and the mod
+// service the launcher lists and edits.
+#include "runtime/session/launcher_handover.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/core/launcher.h"
+#include "runtime/adapter/game_descriptor.h"
+#include "runtime/exec/glue.h"
+#include "runtime/session/input_config.h"
+#include "runtime/session/options.h"
+#include "runtime/session/session_main.h"
+#include "runtime/session/session_paths.h"
+#include "runtime/session/settings.h"
+
+namespace {
+
+struct HostMods {
+  ModsService service;
+  char settings_path[600];
+  char error[128];
+};
+HostMods g_mods;
+
+int mods_package_count(void*) { return 1; }
+
+int mods_package_info(void*, int index, ModPackageInfo* out) {
+  if (!out || index != 0) return 0;
+  memset(out, 0, sizeof *out);
+  snprintf(out->id, sizeof out->id, "custom-widescreen");
+  snprintf(out->name, sizeof out->name, "Widescreen");
+  snprintf(out->version, sizeof out->version, "1");
+  snprintf(out->description, sizeof out->description,
+           "Custom scene renderer with expanded scenery, objects and screen-anchored HUD.");
+  out->enabled = g_settings.mods_widescreen_enabled;
+  return 1;
+}
+
+int mods_feature_count(void*) { return 1; }
+
+int mods_feature_info(void*, int index, ModFeatureInfo* out, int) {
+  if (!out || index != 0) return 0;
+  memset(out, 0, sizeof *out);
+  snprintf(out->id, sizeof out->id, "widescreen");
+  snprintf(out->name, sizeof out->name, "Widescreen");
+  snprintf(out->package, sizeof out->package, "custom-widescreen");
+  snprintf(out->description, sizeof out->description,
+           "Use the custom scene renderer. Adaptive follows the entire window without a 32:9 cap. Disabled restores "
+           "native rendering.");
+  out->enabled = g_settings.mods_widescreen_enabled;
+  return 1;
+}
+
+int mods_set_feature(void*, int index, int enabled) {
+  if (index != 0) return 0;
+  g_settings.mods_widescreen_enabled = enabled != 0;
+  return 1;
+}
+
+int mods_set_package(void* user, int index, int enabled) { return mods_set_feature(user, index, enabled); }
+
+// Writes the widescreen choice into settings.ini at once, keeping every other
+// setting as the file has it.
+int mods_save_settings(void*, const char*) {
+  g_mods.error[0] = '\0';
+  const int32_t enabled = g_settings.mods_widescreen_enabled;
+  const int32_t aspect = g_settings.mods_widescreen_aspect;
+  settings_load(g_mods.settings_path);
+  g_settings.mods_widescreen_enabled = enabled;
+  g_settings.mods_widescreen_aspect = aspect;
+  if (!settings_save(g_mods.settings_path)) {
+    snprintf(g_mods.error, sizeof g_mods.error, "Unable to save widescreen settings.ini");
+    return 0;
+  }
+  return 1;
+}
+
+const char* mods_last_error(void*) { return g_mods.error; }
+
+int device_class(int32_t device) { return device == 0 ? 0 : (device & 1) ? 1 : 2; }
+
+}  // namespace
+
+int session_launcher_run(const char* settings_path, const char* remembered_path, char* rom_path, size_t rom_path_size) {
+  const GameDescriptor* d = exec_game_descriptor();
+  char remembered[600] = {0};
+  remembered_value_read(remembered_path, remembered, sizeof remembered);
+  const char* title = d && d->title && d->title[0] ? d->title : "Genesis";
+
+  static LauncherSettings ls;
+  memset(&ls, 0, sizeof ls);
+  ls.video_backend = 2;
+  ls.window_scale = g_settings.window_scale;
+  ls.fullscreen_mode = g_settings.fullscreen;
+  ls.linear_filter = g_settings.linear_filter;
+  ls.fixed_16_9 = g_settings.widescreen;
+  ls.widescreen_cells = g_settings.widescreen_cells;
+  ls.audio_enabled = 1;
+  ls.sample_rate = 48000;
+  ls.volume = g_settings.volume;
+  ls.skip_launcher = g_settings.skip_launcher;
+  ls.rewind_enabled = g_settings.rewind_enabled;
+  ls.rewind_buffer = g_settings.rewind_depth;
+  ls.rewind_interval = g_settings.rewind_interval;
+  for (int p = 0; p < INPUT_PLAYERS; ++p) {
+    ls.device[p] = device_class(g_input_config[p].device);
+    ls.pad_type[p] = g_input_config[p].pad_type == 1;
+    ls.stick_deadzone[p] = g_input_config[p].deadzone;
+  }
+
+  int players = d && d->player_count ? static_cast<int>(d->player_count) : 2;
+  if (players > 6) players = 6;
+
+  static LauncherConfig lc;
+  memset(&lc, 0, sizeof lc);
+  lc.title = title;
+  lc.region_text = "NTSC-U (USA)";
+  lc.expected_crc32 = d ? d->rom_crc32 : 0;
+  lc.has_expected_crc32 = lc.expected_crc32 != 0;
+  lc.player_count = players;
+  lc.console_name = "SEGA GENESIS";
+  lc.platform_id = "genesis";
+  lc.media_noun = "ROM";
+  lc.bindings_path = settings_path;
+  lc.rewind_offered = 1;
+  lc.controller_types_offered = 1;
+  lc.pad_type_choice_offered = 1;
+  ModsService* mods = host_mods_create(d ? d->widescreen_ops : nullptr, settings_path);
+  if (d && d->decorate_mods) mods = d->decorate_mods(mods);
+  lc.mods_service = mods;
+
+  char assets[SESSION_PATH_MAX];
+  snprintf(assets, sizeof assets, "%sassets", session_exe_dir());
+  char chosen[600] = {0};
+  int result = run_window(title, &ls, &lc, assets, remembered, chosen, sizeof chosen);
+  if (result == 1) return SESSION_LAUNCHER_QUIT;
+  if (result != 0) return SESSION_LAUNCHER_FAILED;
+
+  // Take what the launcher wrote into settings.ini, then its edits on top.
+  settings_load(settings_path);
+  g_settings.widescreen_cells = ls.widescreen_cells;
+  g_settings.window_scale = ls.window_scale;
+  g_settings.fullscreen = ls.fullscreen_mode;
+  g_settings.linear_filter = ls.linear_filter;
+  g_settings.widescreen = ls.fixed_16_9;
+  g_settings.volume = ls.volume;
+  g_settings.skip_launcher = ls.skip_launcher;
+  g_settings.rewind_enabled = ls.rewind_enabled ? 1 : 0;
+  g_settings.rewind_depth = ls.rewind_buffer;
+  g_settings.rewind_interval = ls.rewind_interval;
+  for (int p = 0; p < players; ++p) {
+    g_input_config[p].device = ls.device[p] == 1 ? 1 : ls.device[p] == 2 ? 2 : 0;
+    g_input_config[p].pad_type = ls.pad_type[p] == 1 ? 1 : 0;
+    g_input_config[p].deadzone = ls.stick_deadzone[p];
+  }
+  settings_save(settings_path);
+  if (!chosen[0]) return SESSION_LAUNCHER_FAILED;
+  remembered_value_write(remembered_path, chosen);
+  snprintf(rom_path, rom_path_size, "%s", chosen);
+  return SESSION_LAUNCHER_PLAY;
+}
+
+ModsService* host_mods_create(const WidescreenOps* ops, const char* settings_path) {
+  if (!ops) return nullptr;
+  memset(&g_mods, 0, sizeof g_mods);
+  snprintf(g_mods.settings_path, sizeof g_mods.settings_path, "%.599s", settings_path ? settings_path : "");
+  ModsService& s = g_mods.service;
+  s.user_data = nullptr;
+  s.package_count = mods_package_count;
+  s.package_info = mods_package_info;
+  s.set_package = mods_set_package;
+  s.feature_count = mods_feature_count;
+  s.feature_info = mods_feature_info;
+  s.set_feature = mods_set_feature;
+  s.apply = mods_save_settings;
+  s.last_error = mods_last_error;
+  return &s;
+}
