@@ -23,6 +23,30 @@ static_assert(offsetof(CpuBlock, usp) == 72);
 // Condition-code bits of SR.
 enum : uint16_t { SR_C = 1, SR_V = 2, SR_Z = 4, SR_N = 8, SR_X = 16 };
 
+// The 68000's condition tests 0-15 (T F HI LS CC CS NE EQ VC VS PL MI GE LT GT
+// LE) on a status register value; the interpreter and translated code share it.
+inline bool m68k_cond_true(uint16_t sr, int cond) {
+  const bool c = sr & SR_C, v = sr & SR_V, z = sr & SR_Z, n = sr & SR_N;
+  switch (cond & 15) {
+    case 0: return true;
+    case 1: return false;
+    case 2: return !c && !z;
+    case 3: return c || z;
+    case 4: return !c;
+    case 5: return c;
+    case 6: return !z;
+    case 7: return z;
+    case 8: return !v;
+    case 9: return v;
+    case 10: return !n;
+    case 11: return n;
+    case 12: return n == v;
+    case 13: return n != v;
+    case 14: return !z && n == v;
+    default: return z || n != v;
+  }
+}
+
 constexpr uint32_t ROM_IMAGE_SIZE = 0x400000;  // $000000-$3FFFFF
 constexpr uint32_t WORK_RAM_SIZE = 0x10000;    // $FF0000-$FFFFFF
 constexpr uint32_t MISS_LIST_CAPACITY = 64;

@@ -418,28 +418,7 @@ uint32_t tr_sbcd(uint32_t src, uint32_t dst);
 inline uint32_t tr_nbcd(uint32_t dst) { return tr_sbcd(dst, 0); }
 
 // Condition tests 0-15: T F HI LS CC CS NE EQ VC VS PL MI GE LT GT LE.
-inline bool tr_cond(int cc) {
-  uint16_t sr = g_machine.cpu.sr;
-  bool c = sr & SR_C, v = sr & SR_V, z = sr & SR_Z, n = sr & SR_N;
-  switch (cc & 15) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return !z && n == v;
-    default: return z || n != v;
-  }
-}
+inline bool tr_cond(int cc) { return m68k_cond_true(g_machine.cpu.sr, cc); }
 enum Cond : int {
   CC_T, CC_F, CC_HI, CC_LS, CC_CC, CC_CS, CC_NE, CC_EQ,
   CC_VC, CC_VS, CC_PL, CC_MI, CC_GE, CC_LT, CC_GT, CC_LE

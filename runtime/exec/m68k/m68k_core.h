@@ -694,27 +694,7 @@ inline void interp_flags_cmp(CpuBlock& c, uint32_t src, uint32_t dst, uint32_t r
   c.sr = sr;
 }
 
-inline bool interp_test_cond(uint16_t sr, int cond) {
-  const bool c = sr & SR_C, v = sr & SR_V, z = sr & SR_Z, n = sr & SR_N;
-  switch (cond & 15) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return !z && n == v;
-    default: return z || n != v;
-  }
-}
+inline bool interp_test_cond(uint16_t sr, int cond) { return m68k_cond_true(sr, cond); }
 
 // dst - src - X (subtract) or dst + src + X: X and C the carry of the whole
 // operation, Z only ever cleared, so multi-precision chains test as a whole.
