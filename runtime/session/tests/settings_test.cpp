@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "runtime/adapter/game_descriptor.h"
+#include "runtime/adapter/widescreen_ops.h"
+#include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
 #include "test_support.h"
 
@@ -120,6 +125,79 @@ TEST_F(SettingsTest, WriteThenReadReproducesEverything) {
 
 TEST_F(SettingsTest, UnwritableFileFails) {
   EXPECT_EQ(settings_save((dir_.path() + "/no/such/dir/settings.ini").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A widescreen stand-in that records what the settings asked of it.
+std::vector<std::string> g_modes;
+int fake_set_mode(const char* name) {
+  g_modes.push_back(name);
+  return 1;
+}
+WidescreenMode fake_get_mode() {
+  bool on = !g_modes.empty() && g_modes.back() != "off";
+  return {on ? 1 : 0, on ? 1u : 0u};
+}
+const WidescreenOps FAKE_OPS = {fake_set_mode, fake_get_mode, nullptr, nullptr, nullptr};
+
+class SettingsByKeyTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    g_modes.clear();
+    descriptor_ = GameDescriptor{};
+    descriptor_.widescreen_ops = &FAKE_OPS;
+    exec_set_game_descriptor(&descriptor_);
+  }
+  void TearDown() override { exec_set_game_descriptor(nullptr); }
+  GameDescriptor descriptor_{};
+  MenuHostContext ctx_{};
+};
+
+TEST_F(SettingsByKeyTest, SlotAndAspectRanges) {
+  struct Case {
+    const char* key;
+    int32_t value;
+    int result;
+  } cases[] = {{"states.slot", 0, 0},  {"states.slot", 10, 0}, {"states.slot", 9, 1},
+               {"mods.widescreen.aspect", 4, 0}, {"mods.widescreen.aspect", -1, 0},
+               {"mods.widescreen.other", 1, 0},  {"no.such.key", 1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(settings_set_key(&ctx_, c.key, c.value), c.result) << c.key << " " << c.value;
+  int32_t v = 0;
+  ASSERT_EQ(settings_get_key(&ctx_, "states.slot", &v), 1);
+  EXPECT_EQ(v, 9);
+  EXPECT_EQ(settings_get_key(&ctx_, "no.such.key", &v), 0);
+}
+
+TEST_F(SettingsByKeyTest, AspectChangesGoThroughTheModeOperation) {
+  g_settings.mods_widescreen_enabled = 1;
+  ASSERT_EQ(settings_set_key(&ctx_, "mods.widescreen.aspect", 3), 1);
+  EXPECT_EQ(g_settings.mods_widescreen_aspect, 3);
+  ASSERT_EQ(settings_set_key(&ctx_, "mods.widescreen.enabled", 0), 1);
+  ASSERT_EQ(settings_set_key(&ctx_, "mods.widescreen.aspect", 1), 1);
+  EXPECT_EQ(g_modes, (std::vector<std::string>{"32:9", "off", "off"}));
+  int32_t on = -1;
+  ASSERT_EQ(settings_get_key(&ctx_, "mods.widescreen.enabled", &on), 1);
+  EXPECT_EQ(on, 0);
+  // The menu's view mode: 2 is the fitted widescreen, 1 the classic request.
+  ASSERT_EQ(settings_set_key(&ctx_, "display.view_mode", 2), 1);
+  EXPECT_EQ(g_modes.back(), "fit");
+  EXPECT_EQ(ctx_.view_mode, 2);
+  ASSERT_EQ(settings_set_key(&ctx_, "display.view_mode", 1), 1);
+  EXPECT_EQ(g_modes.back(), "off");
+  EXPECT_EQ(g_classic_widescreen, 1);
+}
+
+TEST_F(SettingsByKeyTest, WithoutWidescreenTheModKeysAreRefused) {
+  descriptor_.widescreen_ops = nullptr;
+  int32_t v = 0;
+  EXPECT_EQ(settings_get_key(&ctx_, "mods.widescreen.enabled", &v), 0);
+  EXPECT_EQ(settings_set_key(&ctx_, "mods.widescreen.aspect", 1), 0);
+  EXPECT_EQ(settings_set_key(&ctx_, "audio.volume", 40), 1);
+  EXPECT_EQ(g_settings.volume, 40);
 }
 
 }  // namespace
