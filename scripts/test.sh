@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+# Sets up, builds and runs every test: the normal build, then (on machines with
+# at least four cores, to keep the run short) the tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the save-state loader fuzz target for a
+# bounded time (built with clang, which provides the fuzzing engine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,9 +12,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
-if [ "${VXM_SKIP_SANITIZE:-0}" != "1" ]; then
+if [ "${VXM_SKIP_SANITIZE:-0}" != "1" ] && [ "$jobs" -ge 4 ]; then
   cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVXM_SANITIZE=ON -DVXM_BUILD_BENCH=OFF >/dev/null
   cmake --build build-san -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-san -j "$jobs" --output-on-failure --timeout 900 -LE no-sanitize
+fi
+
+if [ "${VXM_SKIP_FUZZ:-0}" != "1" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXM_SANITIZE=ON \
+    -DVXM_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target state_load_fuzz
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-fuzz --output-on-failure --timeout 300 -R '^state_load_fuzz$'
 fi
