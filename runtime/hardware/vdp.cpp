@@ -8,7 +8,6 @@ uint32_t vdp_no_sprite_limit = 0;
 
 namespace {
 
-constexpr uint8_t CODE_VRAM_WRITE = 1;
 constexpr uint8_t CODE_CRAM_WRITE = 3;
 constexpr uint8_t CODE_VSRAM_READ = 4;
 constexpr uint8_t CODE_VSRAM_WRITE = 5;
