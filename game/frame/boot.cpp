@@ -31,7 +31,7 @@ void boot_cold_setup() {
     tr_a(r) = glue_read32(tr_a(5));
     tr_a(5) += 4;
   }
-  tr_charge(cyc_movem_l(EA_POSTINC, 5));
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 5));
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(tr_a(4))));  // move.w (a4),d0: resets the command latch
   tr_charge(tr_cyc_move(SZ_W, EA_IND, EA_DN));
   tr_d(0) = tr_logic<4>(0);  // moveq #0,d0
@@ -144,7 +144,7 @@ void boot_cold_setup() {
     for (uint32_t i = 0; i < 15; ++i) values[i] = glue_read32(base + 4 * i);
     for (int i = 0; i < 8; ++i) tr_d(i) = values[i];
     for (int i = 0; i < 7; ++i) tr_a(i) = values[8 + i];
-    tr_charge(cyc_movem_l(EA_IND, 15));
+    tr_charge(tr_cyc_movem(SZ_L, EA_IND, 15));
   }
   tr_sr() = 0x2700;  // move #$2700,sr
   tr_charge(CYC_SCC);

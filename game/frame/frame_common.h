@@ -135,5 +135,3 @@ inline bool op_branch(Cond cc) {
   return taken;
 }
 
-// MOVEM.L as the interpreter prices it: the effective address at long size.
-constexpr uint32_t cyc_movem_l(Ea ea, uint32_t registers) { return 12 + tr_ea_cycles(ea, SZ_L) + 8 * registers; }

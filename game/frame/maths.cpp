@@ -305,7 +305,7 @@ VXM_ROUTINE(0x001068, util_scale_hit_points) {
   // movem.l d0-d2,-(sp)
   tr_sp() -= 12;
   for (int i = 0; i < 3; ++i) glue_write32(tr_sp() + 4 * i, tr_d(i));
-  tr_charge(cyc_movem_l(EA_PREDEC, 3));
+  tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 3));
   tr_d(0) = tr_logic<4>(0);  // moveq #0,d0
   tr_charge(CYC_QUICK);
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(SCALED_HIT_POINTS)));  // move.w ($FFB178).w,d0
@@ -338,6 +338,6 @@ VXM_ROUTINE(0x001068, util_scale_hit_points) {
   // movem.l (sp)+,d0-d2
   for (int i = 0; i < 3; ++i) tr_d(i) = glue_read32(tr_sp() + 4 * i);
   tr_sp() += 12;
-  tr_charge(cyc_movem_l(EA_POSTINC, 3));
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 3));
   TR_RTS();
 }

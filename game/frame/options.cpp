@@ -204,13 +204,13 @@ VXM_ROUTINE(0x005C68, options_draw_controls) {
     tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
     tr_sp() -= 16;  // movem.l d3-d6,-(sp)
     for (int i = 0; i < 4; ++i) glue_write32(tr_sp() + 4 * i, tr_d(3 + i));
-    tr_charge(cyc_movem_l(EA_PREDEC, 4));
+    tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 4));
     tr_set_w(tr_d(3), tr_logic<2>(0x80));  // move.w #$80,d3
     tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
     CALL_L(0x005C96, 0x005194);  // gfx_draw_tile_string_cont
     for (int i = 0; i < 4; ++i) tr_d(3 + i) = glue_read32(tr_sp() + 4 * i);  // movem.l (sp)+,d3-d6
     tr_sp() += 16;
-    tr_charge(cyc_movem_l(EA_POSTINC, 4));
+    tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 4));
     tr_set_w(tr_d(6), tr_add<2>(2, tr_d(6)));  // addq.w #2,d6: the next name two rows down
     tr_charge(tr_cyc_addq(SZ_W, false));
     bool again = tr_dbra(tr_d(2));

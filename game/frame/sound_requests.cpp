@@ -10,7 +10,7 @@ VXM_ROUTINE(0x005EF0, snd_request) {
   glue_write32(tr_sp(), tr_d(0));
   glue_write32(tr_sp() + 4, tr_d(6));
   glue_write32(tr_sp() + 8, tr_a(2));
-  tr_charge(cyc_movem_l(EA_PREDEC, 3));
+  tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 3));
   tr_d(6) = tr_logic<4>(0);  // moveq #0,d6
   tr_charge(CYC_QUICK);
   tr_a(2) = 0x0F8000;  // movea.l #SOUND_PRIORITY_TABLE,a2
@@ -29,7 +29,7 @@ VXM_ROUTINE(0x005EF0, snd_request) {
   tr_d(6) = glue_read32(tr_sp() + 4);
   tr_a(2) = glue_read32(tr_sp() + 8);
   tr_sp() += 12;
-  tr_charge(cyc_movem_l(EA_POSTINC, 3));
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 3));
   TR_RTS();
 }
 

@@ -11,7 +11,7 @@ void push_all() {  // movem.l d0-d7/a0-a6,-(sp)
   for (int i = 0; i < 8; ++i) glue_write32(sp + 4 * i, tr_d(i));
   for (int i = 0; i < 7; ++i) glue_write32(sp + 32 + 4 * i, tr_a(i));
   tr_sp() = sp;
-  tr_charge(cyc_movem_l(EA_PREDEC, 15));
+  tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 15));
 }
 
 void pop_all() {  // movem.l (sp)+,d0-d7/a0-a6
@@ -21,7 +21,7 @@ void pop_all() {  // movem.l (sp)+,d0-d7/a0-a6
   for (int i = 0; i < 8; ++i) tr_d(i) = v[i];
   for (int i = 0; i < 7; ++i) tr_a(i) = v[8 + i];
   tr_sp() = sp + 60;
-  tr_charge(cyc_movem_l(EA_POSTINC, 15));
+  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 15));
 }
 
 // Pause allowed: play mode, running stage, the stage's bit clear in the

@@ -154,7 +154,7 @@ constexpr uint32_t tr_cyc_jmp(Ea ea) { return 10 + tr_ea_cycles(ea, SZ_W); }
 constexpr uint32_t tr_cyc_lea(Ea ea) { return 4 + tr_ea_cycles(ea, SZ_W); }
 constexpr uint32_t tr_cyc_pea(Ea ea) { return 12 + tr_ea_cycles(ea, SZ_L); }
 constexpr uint32_t tr_cyc_movem(Size s, Ea ea, uint32_t registers) {
-  return s == SZ_L ? 12 + tr_ea_cycles(ea, SZ_W) + 8 * registers : 8 + tr_ea_cycles(ea, SZ_W) + 4 * registers;
+  return s == SZ_L ? 12 + tr_ea_cycles(ea, SZ_L) + 8 * registers : 8 + tr_ea_cycles(ea, SZ_W) + 4 * registers;
 }
 constexpr uint32_t CYC_QUICK = 4;       // MOVEQ, NOP, EXT, SWAP, MOVE USP, TAS, CMPM
 constexpr uint32_t CYC_SCC = 6;         // Scc, NBCD, ABCD, SBCD, EXG, MOVE to/from SR, BTST

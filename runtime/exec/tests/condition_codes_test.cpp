@@ -195,7 +195,7 @@ static_assert(tr_cyc_shift_mem(0xE6D0) == 12);  // ROR (A0)
 static_assert(tr_cyc_shift_mem(0xE0E8) == 14);  // ASR d16(A0)
 static_assert(tr_cyc_jsr(EA_ABSL) == 30 && tr_cyc_jmp(EA_PCD8X) == 20);
 static_assert(tr_cyc_lea(EA_D16) == 12 && tr_cyc_pea(EA_ABSW) == 24);
-static_assert(tr_cyc_movem(SZ_L, EA_PREDEC, 3) == 42 && tr_cyc_movem(SZ_W, EA_IND, 2) == 20);
+static_assert(tr_cyc_movem(SZ_L, EA_PREDEC, 3) == 46 && tr_cyc_movem(SZ_W, EA_IND, 2) == 20);
 static_assert(tr_cyc_move_ccr(EA_DN) == 12);
 
 TEST_F(ConditionCodeTest, ChargeCountsAndChecksOnlyFromTheThreshold) {
