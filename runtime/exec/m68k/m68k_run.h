@@ -63,14 +63,24 @@ template <class Env>
   if (interp_active_runs != 1) return interp_decode_fill<Env>(env, pc, scratch, nullptr, nullptr);
   const uint32_t index = (pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1);
   InterpDecodeCacheEntry& e = interp_decode_cache<Env>[index];
-  const int count = e.insn.word_count;
-  if (e.insn.address == pc && count != 0 && env.fetch16(pc) == e.insn.words[0]) {
-    int i = 1;
-    while (i < count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i]) ++i;
-    if (i == count) return {&e.insn, interp_decode_cache_handler<Env>[index], e.cycles};
+  if (e.insn.address == pc) {
+    // An empty entry has no words and never matches.
+    const int count = e.insn.word_count;
+    bool same = count != 0 && env.fetch16(pc) == e.insn.words[0];
+    for (int i = 1; same && i < count; ++i)
+      same = env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i];
+    if (same) return {&e.insn, interp_decode_cache_handler<Env>[index], e.cycles};
   }
   return interp_decode_fill<Env>(env, pc, &e.insn, &e.cycles, &interp_decode_cache_handler<Env>[index]);
 }
+
+// Subroutine levels an executed instruction of each kind opens (+1) or closes (-1).
+inline constexpr std::array<int8_t, INTERP_KIND_COUNT> INTERP_DEPTH_CHANGE = [] {
+  std::array<int8_t, INTERP_KIND_COUNT> t{};
+  t[INTERP_JSR] = t[INTERP_BSR] = 1;
+  t[INTERP_RTS] = t[INTERP_RTR] = -1;
+  return t;
+}();
 
 // One run of the given loop kind from cpu.pc. `stop_address` is used by
 // UNTIL only, `return_address` (may be null) by CALL and RAM.
@@ -139,8 +149,7 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
     }
     c.pc = next_pc & 0xFFFFFF;
     env.charge(static_cast<uint32_t>(cycles));
-    if (in.kind == INTERP_JSR || in.kind == INTERP_BSR) ++depth;
-    else if (in.kind == INTERP_RTS || in.kind == INTERP_RTR) --depth;
+    depth += INTERP_DEPTH_CHANGE[static_cast<uint32_t>(in.kind) < INTERP_KIND_COUNT ? in.kind : INTERP_INVALID];
     ++interp_step_count;
     if constexpr (LOOP == InterpLoop::STEP) {
       return INTERP_STATUS_OK;
