@@ -1,30 +1,10 @@
 #include "runtime/session/rom_load.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr std::array<uint32_t, 256> make_crc_table() {
-  std::array<uint32_t, 256> t{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
-  }
-  return t;
-}
-constexpr std::array<uint32_t, 256> CRC_TABLE = make_crc_table();
-
-}  // namespace
-
-uint32_t crc32_bytes(const uint8_t* data, size_t size) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) c = CRC_TABLE[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+#include "launcher/core/hashes.h"
 
 int rom_load_checked(const char* path, const char* title, uint32_t expected_size, uint32_t expected_crc,
                      RomFile* out) {
@@ -66,7 +46,7 @@ int rom_load_checked(const char* path, const char* title, uint32_t expected_size
     return 1;
   }
   if (expected_crc != 0) {
-    uint32_t crc = crc32_bytes(data, usize);
+    uint32_t crc = crc32(data, usize);
     if (crc != expected_crc) {
       fprintf(stderr,
               "ROM identity mismatch for %s: CRC32=%08X, expected=%08X. Refusing to execute address-specific "

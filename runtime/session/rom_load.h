@@ -6,8 +6,6 @@
 
 constexpr uint32_t ROM_FILE_MAX = 8388608;
 
-uint32_t crc32_bytes(const uint8_t* data, size_t size);
-
 struct RomFile {
   uint8_t* data;  // heap buffer, freed by rom_file_free
   uint32_t size;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/session/presentation.h"
-#include "runtime/session/rom_load.h"
+#include "launcher/core/hashes.h"
 #include "runtime/session/session_paths.h"
 
 namespace {
@@ -38,7 +38,7 @@ void png_write_chunk(FILE* file, const char type[4], const uint8_t* data, uint32
   memcpy(crc_input.data(), type, 4);
   if (length) memcpy(crc_input.data() + 4, data, length);
   uint8_t crc[4];
-  put_be32(crc, crc32_bytes(crc_input.data(), crc_input.size()));
+  put_be32(crc, crc32(crc_input.data(), crc_input.size()));
   fwrite(crc, 1, 4, file);
 }
 

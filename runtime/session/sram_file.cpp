@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/session/diagnostics.h"
 #include "runtime/session/session_paths.h"
 
 namespace {
@@ -23,15 +24,6 @@ struct SramState {
 SramState g_sram;
 
 }  // namespace
-
-uint64_t sram_fnv1a64(const uint8_t* data, size_t size) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (size_t i = 0; i < size; ++i) {
-    h ^= data[i];
-    h *= 0x100000001B3ull;
-  }
-  return h;
-}
 
 void sram_attach(uint8_t* data, size_t size) {
   g_sram = SramState{};
@@ -73,7 +65,7 @@ void sram_load(const char* rom_path) {
     }
     fclose(f);
   }
-  g_sram.digest = sram_fnv1a64(g_sram.data, g_sram.size);
+  g_sram.digest = fnv1a64_bytes(g_sram.data, g_sram.size);
   g_sram.dirty = 0;
 }
 
@@ -113,7 +105,7 @@ int sram_flush() {
 
 void sram_track(uint32_t frame) {
   if (!g_sram.tracking) return;
-  uint64_t d = sram_fnv1a64(g_sram.data, g_sram.size);
+  uint64_t d = fnv1a64_bytes(g_sram.data, g_sram.size);
   if (d != g_sram.digest) {
     g_sram.digest = d;
     g_sram.dirty = 1;

@@ -13,5 +13,3 @@ void sram_track(uint32_t frame);
 int sram_dirty();
 int sram_tracking();
 const char* sram_path();
-// FNV-1a-64 with the standard basis.
-uint64_t sram_fnv1a64(const uint8_t* data, size_t size);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/core/hashes.h"
 #include "runtime/session/rom_load.h"
 #include "runtime/session/session_paths.h"
 #include "test_support.h"
@@ -125,8 +126,7 @@ TEST(RomLoad, IdentityChecks) {
   TempDir dir;
   std::string rom(1024, '\0');
   for (size_t i = 0; i < rom.size(); ++i) rom[i] = static_cast<char>(i * 7);
-  const uint32_t crc = crc32_bytes(reinterpret_cast<const uint8_t*>(rom.data()), rom.size());
-  EXPECT_EQ(crc32_bytes(reinterpret_cast<const uint8_t*>("123456789"), 9), 0xCBF43926u);
+  const uint32_t crc = crc32(rom.data(), rom.size());
 
   write_file(dir.file("good.bin"), rom);
   write_file(dir.file("empty.bin"), "");
