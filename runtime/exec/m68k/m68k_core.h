@@ -694,16 +694,7 @@ inline void interp_flags_cmp(CpuBlock& c, uint32_t src, uint32_t dst, uint32_t r
   c.sr = sr;
 }
 
-// For each condition, bit (N Z V C) set when the condition holds.
-inline constexpr std::array<uint16_t, 16> INTERP_COND_HOLDS = [] {
-  std::array<uint16_t, 16> t{};
-  for (int cond = 0; cond < 16; ++cond)
-    for (int nzvc = 0; nzvc < 16; ++nzvc)
-      if (m68k_cond_true(static_cast<uint16_t>(nzvc), cond)) t[cond] |= static_cast<uint16_t>(1u << nzvc);
-  return t;
-}();
-
-inline bool interp_test_cond(uint16_t sr, int cond) { return (INTERP_COND_HOLDS[cond & 15] >> (sr & 15)) & 1; }
+inline bool interp_test_cond(uint16_t sr, int cond) { return m68k_cond_true(sr, cond); }
 
 // dst - src - X (subtract) or dst + src + X: X and C the carry of the whole
 // operation, Z only ever cleared, so multi-precision chains test as a whole.
@@ -952,36 +943,13 @@ inline void interp_bcd(Env& env, const InterpInsn& in, int op) {
   interp_ea_write(env, d, INTERP_SIZE_BYTE, interp_bcd_value(c, src, dst, op));
 }
 
-// Specialised handlers fix an operand's mode at compile time. A mode index is
-// 0-6 for modes 0-6 (register from the record), 7-11 for mode 7 with
-// register 0-4, and -1 for "read the whole field from the record".
-constexpr int INTERP_ANY = -1;
-constexpr int INTERP_ANY_SIZE = -2;
-constexpr int INTERP_MODE_INDEXES = 12;
-
-template <int MODE>
-[[gnu::always_inline]] inline int interp_ea_field(int ea) {
-  if constexpr (MODE < 0) return ea;
-  else if constexpr (MODE < 7) return (MODE << 3) | (ea & 7);
-  else return 0x38 | (MODE - 7);
-}
-
-// Mode index of an effective-address field, -1 for mode 7 register 5-7.
-inline int interp_mode_index(int ea) {
-  const int mode = (ea >> 3) & 7;
-  if (mode < 7) return mode;
-  return (ea & 7) <= 4 ? 7 + (ea & 7) : -1;
-}
-
-template <class Env, int SIZE_ARG = INTERP_ANY_SIZE, int MODE = INTERP_ANY>
+template <class Env>
 inline void interp_movem(Env& env, const InterpInsn& in) {
   CpuBlock& c = env.cpu();
   const uint32_t mask = in.words[1];
-  const int size_code = SIZE_ARG == INTERP_ANY_SIZE ? in.size : SIZE_ARG;
-  const int src_ea = interp_ea_field<MODE>(in.src_ea);
-  const bool is_long = size_code == INTERP_SIZE_LONG;
+  const bool is_long = in.size == INTERP_SIZE_LONG;
   const uint32_t step = is_long ? 4 : 2;
-  const int mode = src_ea >> 3, reg = src_ea & 7;
+  const int mode = in.src_ea >> 3, reg = in.src_ea & 7;
   int cursor = 2;
   if (!(in.words[0] & 0x400)) {  // registers to memory
     if (mode == 4) {
@@ -996,7 +964,7 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
       }
       c.a[reg] = addr;
     } else {
-      uint32_t addr = interp_ea_address(env, in, src_ea, cursor);
+      uint32_t addr = interp_ea_address(env, in, in.src_ea, cursor);
       for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
         const uint32_t v = interp_detail::reg_ref(c, __builtin_ctz(bits));
         if (is_long) env.write32(addr, v);
@@ -1006,7 +974,7 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
     }
     return;
   }
-  uint32_t addr = mode == 3 ? c.a[reg] : interp_ea_address(env, in, src_ea, cursor);
+  uint32_t addr = mode == 3 ? c.a[reg] : interp_ea_address(env, in, in.src_ea, cursor);
   for (uint32_t bits = mask; bits != 0; bits &= bits - 1) {
     interp_detail::reg_ref(c, __builtin_ctz(bits)) =
         is_long ? env.read32(addr) : interp_detail::sext16(env.read16(addr));
@@ -1017,35 +985,30 @@ inline void interp_movem(Env& env, const InterpInsn& in) {
 
 // The work of one kind. Instantiated once per kind, so that each handler
 // holds only its own case and stays small.
-// SIZE_ARG, SRC and DST, when given, fix the operand size and the modes of
-// the effective-address field and of the MOVE destination for the opcode
-// words that have them (see interp_select_handler).
-template <int KIND, class Env, int SIZE_ARG = INTERP_ANY_SIZE, int SRC = INTERP_ANY, int DST = INTERP_ANY>
+template <int KIND, class Env>
 inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc) {
   using namespace interp_detail;
   CpuBlock& c = env.cpu();
   uint32_t next = in.address + in.length;
   *next_pc = next;
   const uint16_t op = in.words[0];
-  const int size = SIZE_ARG == INTERP_ANY_SIZE ? in.size : SIZE_ARG;
-  const int src_ea = interp_ea_field<SRC>(in.src_ea);
-  const int dst_ea = interp_ea_field<DST>(in.dst_ea);
+  const int size = in.size;
   int cursor = 1;
 
   switch (KIND) {
     case INTERP_MOVE: {
-      const InterpOperand s = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t v = interp_ea_read(env, s, size);
-      const InterpOperand d = interp_ea_resolve(env, in, dst_ea, size, cursor);
+      const InterpOperand d = interp_ea_resolve(env, in, in.dst_ea, size, cursor);
       interp_ea_write(env, d, size, v);
       c.sr = interp_nz(c.sr, v, size);
       break;
     }
     case INTERP_MOVEA: {
-      const InterpOperand s = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       uint32_t v = interp_ea_read(env, s, size);
       if (size == INTERP_SIZE_WORD) v = sext16(v);
-      c.a[dst_ea & 7] = v;
+      c.a[in.dst_ea & 7] = v;
       break;
     }
     case INTERP_MOVEQ:
@@ -1055,7 +1018,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
     case INTERP_ADD: case INTERP_SUB: case INTERP_AND: case INTERP_OR: case INTERP_EOR: case INTERP_CMP: {
       const uint32_t m = SIZE_MASK[size];
       const bool to_ea = KIND == INTERP_EOR || (KIND != INTERP_CMP && (op & 0x100));
-      InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t ea_val = interp_ea_read(env, o, size);
       const uint32_t dn = c.d[in.reg] & m;
       const uint32_t src = to_ea ? dn : ea_val;
@@ -1075,7 +1038,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_ADDA: case INTERP_SUBA: case INTERP_CMPA: {
-      const InterpOperand s = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       uint32_t v = interp_ea_read(env, s, size);
       if (size == INTERP_SIZE_WORD) v = sext16(v);
       if (KIND == INTERP_ADDA) c.a[in.reg] += v;
@@ -1087,7 +1050,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       cursor = size == INTERP_SIZE_LONG ? 3 : 2;
       const uint32_t m = SIZE_MASK[size];
       const uint32_t src = static_cast<uint32_t>(in.data) & m;
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t dst = interp_ea_read(env, o, size);
       uint32_t res;
       switch (KIND) {
@@ -1103,14 +1066,14 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
     }
     case INTERP_ADDQ: case INTERP_SUBQ: {
       const uint32_t q = static_cast<uint32_t>(in.data);
-      if ((src_ea >> 3) == 1 && size != INTERP_SIZE_BYTE) {
+      if ((in.src_ea >> 3) == 1 && size != INTERP_SIZE_BYTE) {
         // Address register: whole register, no condition codes.
-        const int r = src_ea & 7;
+        const int r = in.src_ea & 7;
         c.a[r] = KIND == INTERP_ADDQ ? c.a[r] + q : c.a[r] - q;
         break;
       }
       const uint32_t m = SIZE_MASK[size];
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t dst = interp_ea_read(env, o, size);
       uint32_t res;
       if (KIND == INTERP_ADDQ) { res = (dst + q) & m; interp_flags_add(c, q, dst, res, size); }
@@ -1119,14 +1082,14 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_CLR: {
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       interp_ea_write(env, o, size, 0);
       c.sr = interp_nz(c.sr, 0, size);
       break;
     }
     case INTERP_NEG: case INTERP_NEGX: case INTERP_NOT: {
       const uint32_t m = SIZE_MASK[size];
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t v = interp_ea_read(env, o, size);
       uint32_t res;
       if (KIND == INTERP_NEG) { res = (0 - v) & m; interp_flags_sub(c, v, 0, res, size); }
@@ -1136,12 +1099,12 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_TST: {
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       c.sr = interp_nz(c.sr, interp_ea_read(env, o, size), size);
       break;
     }
     case INTERP_EXT: {
-      const int r = src_ea & 7;
+      const int r = in.src_ea & 7;
       if (size == INTERP_SIZE_WORD) {
         c.d[r] = (c.d[r] & 0xFFFF0000u) | (sext8(c.d[r]) & 0xFFFF);
         c.sr = interp_nz(c.sr, c.d[r], INTERP_SIZE_WORD);
@@ -1152,22 +1115,22 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_SWAP: {
-      const int r = src_ea & 7;
+      const int r = in.src_ea & 7;
       c.d[r] = (c.d[r] << 16) | (c.d[r] >> 16);
       c.sr = interp_nz(c.sr, c.d[r], INTERP_SIZE_LONG);
       break;
     }
     case INTERP_LEA:
-      c.a[in.reg] = interp_ea_address(env, in, src_ea, cursor);
+      c.a[in.reg] = interp_ea_address(env, in, in.src_ea, cursor);
       break;
     case INTERP_PEA: {
-      const uint32_t addr = interp_ea_address(env, in, src_ea, cursor);
+      const uint32_t addr = interp_ea_address(env, in, in.src_ea, cursor);
       c.a[7] -= 4;
       env.write32(c.a[7], addr);
       break;
     }
     case INTERP_JMP: case INTERP_JSR: {
-      const uint32_t target = in.has_target ? in.target : interp_ea_address(env, in, src_ea, cursor);
+      const uint32_t target = in.has_target ? in.target : interp_ea_address(env, in, in.src_ea, cursor);
       if (KIND == INTERP_JSR) {
         c.a[7] -= 4;
         env.write32(c.a[7], next);
@@ -1196,7 +1159,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       }
       break;
     case INTERP_SCC: {
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_BYTE, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_BYTE, cursor);
       interp_ea_write(env, o, INTERP_SIZE_BYTE, interp_test_cond(c.sr, op >> 8) ? 0xFF : 0);
       break;
     }
@@ -1234,7 +1197,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_MULU: case INTERP_MULS: {
-      const InterpOperand s = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_WORD, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
       const uint32_t v = interp_ea_read(env, s, INTERP_SIZE_WORD);
       uint32_t res;
       if (KIND == INTERP_MULU) res = (c.d[in.reg] & 0xFFFF) * v;
@@ -1245,7 +1208,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_DIVU: case INTERP_DIVS: {
-      const InterpOperand s = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_WORD, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
       interp_divide(c, in.reg, interp_ea_read(env, s, INTERP_SIZE_WORD), KIND == INTERP_DIVS);
       break;
     }
@@ -1257,7 +1220,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       if (is_static) cursor = 2;
       uint32_t bit = is_static ? static_cast<uint32_t>(in.data) : c.d[in.reg];
       bit &= size == INTERP_SIZE_LONG ? 31 : 7;
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, size, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, size, cursor);
       const uint32_t v = interp_ea_read(env, o, size);
       const uint32_t m = 1u << bit;
       c.sr = (v & m) ? (c.sr & static_cast<uint16_t>(~SR_Z)) : (c.sr | SR_Z);
@@ -1267,7 +1230,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       break;
     }
     case INTERP_TAS: {
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_BYTE, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_BYTE, cursor);
       const uint32_t v = interp_ea_read(env, o, INTERP_SIZE_BYTE);
       c.sr = interp_nz(c.sr, v, INTERP_SIZE_BYTE);
       interp_ea_write(env, o, INTERP_SIZE_BYTE, v | 0x80);
@@ -1278,7 +1241,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
       else c.usp = c.a[in.reg];
       break;
     case INTERP_MOVE_SR: case INTERP_MOVE_CCR: {
-      const InterpOperand o = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_WORD, cursor);
+      const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
       const bool whole = KIND == INTERP_MOVE_SR;
       if (in.from_status) {
         interp_ea_write(env, o, INTERP_SIZE_WORD, whole ? c.sr : (c.sr & 0x1F));
@@ -1312,7 +1275,7 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
     case INTERP_EORI_CCR: c.sr = (c.sr ^ (in.data & 0xFF)) & SR_WRITE_MASK; break;
     case INTERP_EORI_SR: c.sr = (c.sr ^ in.data) & SR_WRITE_MASK; break;
     case INTERP_CMPM: {
-      const InterpOperand s = interp_ea_resolve(env, in, 0x18 | (src_ea & 7), size, cursor);
+      const InterpOperand s = interp_ea_resolve(env, in, 0x18 | (in.src_ea & 7), size, cursor);
       const uint32_t src = interp_ea_read(env, s, size);
       const InterpOperand d = interp_ea_resolve(env, in, 0x18 | in.reg, size, cursor);
       const uint32_t dst = interp_ea_read(env, d, size);
@@ -1322,19 +1285,19 @@ inline int interp_execute_kind(Env& env, const InterpInsn& in, uint32_t* next_pc
     case INTERP_LSL: case INTERP_LSR: case INTERP_ASL: case INTERP_ASR:
     case INTERP_ROL: case INTERP_ROR: case INTERP_ROXL: case INTERP_ROXR: {
       if (in.mem_shift) {
-        const InterpOperand o = interp_ea_resolve(env, in, src_ea, INTERP_SIZE_WORD, cursor);
+        const InterpOperand o = interp_ea_resolve(env, in, in.src_ea, INTERP_SIZE_WORD, cursor);
         const uint32_t v = interp_ea_read(env, o, INTERP_SIZE_WORD);
         interp_ea_write(env, o, INTERP_SIZE_WORD, interp_shift(c, KIND, v, 1, INTERP_SIZE_WORD));
         break;
       }
-      const uint32_t count = src_ea >= 0 ? (c.d[src_ea] & 63) : static_cast<uint32_t>(in.data);
+      const uint32_t count = in.src_ea >= 0 ? (c.d[in.src_ea] & 63) : static_cast<uint32_t>(in.data);
       const uint32_t m = SIZE_MASK[size];
       const uint32_t res = interp_shift(c, KIND, c.d[in.reg], count, size);
       c.d[in.reg] = (c.d[in.reg] & ~m) | res;
       break;
     }
     case INTERP_MOVEM:
-      interp_movem<Env, SIZE_ARG, SRC>(env, in);
+      interp_movem(env, in);
       break;
     default:
       // Invalid, STOP, TRAP, MOVEP, CHK, MOVEC, RESET, TRAPV, ILLEGAL and
@@ -1362,142 +1325,6 @@ inline constexpr auto INTERP_HANDLERS = interp_make_handlers<Env>(std::make_inte
 template <class Env>
 inline InterpHandler<Env> interp_handler(const InterpInsn& in) {
   return INTERP_HANDLERS<Env>[static_cast<uint32_t>(in.kind) < INTERP_KIND_COUNT ? in.kind : INTERP_INVALID];
-}
-
-// ---------------------------------------------------------------------------
-// Handlers specialised by operand size and addressing mode for the frequent
-// kinds; every other record runs the handler of its kind.
-
-namespace interp_detail {
-
-template <int M>
-constexpr int mode_arg() { return M < INTERP_MODE_INDEXES ? M : INTERP_ANY; }
-
-template <class Env>
-using ModeRow = std::array<InterpHandler<Env>, INTERP_MODE_INDEXES + 1>;  // last: any mode
-
-// One handler per mode index of the effective-address field.
-template <int KIND, class Env, int SIZE, int... M>
-constexpr ModeRow<Env> mode_row(std::integer_sequence<int, M...>) {
-  return {&interp_execute_kind<KIND, Env, SIZE, mode_arg<M>()>...};
-}
-
-template <int KIND, class Env, int SIZE>
-constexpr ModeRow<Env> mode_row() {
-  return mode_row<KIND, Env, SIZE>(std::make_integer_sequence<int, INTERP_MODE_INDEXES + 1>{});
-}
-
-// Byte, word and long rows of one kind.
-template <int KIND, class Env>
-constexpr std::array<ModeRow<Env>, 3> sized_rows() {
-  return {mode_row<KIND, Env, INTERP_SIZE_BYTE>(), mode_row<KIND, Env, INTERP_SIZE_WORD>(),
-          mode_row<KIND, Env, INTERP_SIZE_LONG>()};
-}
-
-// MOVE: source mode by destination mode.
-template <class Env, int SIZE, int SRC, int... D>
-constexpr ModeRow<Env> move_row(std::integer_sequence<int, D...>) {
-  return {&interp_execute_kind<INTERP_MOVE, Env, SIZE, mode_arg<SRC>(), mode_arg<D>()>...};
-}
-
-template <class Env, int SIZE, int... S>
-constexpr std::array<ModeRow<Env>, INTERP_MODE_INDEXES + 1> move_block(std::integer_sequence<int, S...>) {
-  return {move_row<Env, SIZE, S>(std::make_integer_sequence<int, INTERP_MODE_INDEXES + 1>{})...};
-}
-
-template <class Env, int SIZE>
-constexpr std::array<ModeRow<Env>, INTERP_MODE_INDEXES + 1> move_block() {
-  return move_block<Env, SIZE>(std::make_integer_sequence<int, INTERP_MODE_INDEXES + 1>{});
-}
-
-template <class Env>
-struct SpecialisedHandlers {
-  std::array<std::array<ModeRow<Env>, INTERP_MODE_INDEXES + 1>, 3> move{
-      move_block<Env, INTERP_SIZE_BYTE>(), move_block<Env, INTERP_SIZE_WORD>(), move_block<Env, INTERP_SIZE_LONG>()};
-  std::array<ModeRow<Env>, 3> movea = sized_rows<INTERP_MOVEA, Env>();
-  std::array<ModeRow<Env>, 3> add = sized_rows<INTERP_ADD, Env>();
-  std::array<ModeRow<Env>, 3> sub = sized_rows<INTERP_SUB, Env>();
-  std::array<ModeRow<Env>, 3> and_ = sized_rows<INTERP_AND, Env>();
-  std::array<ModeRow<Env>, 3> or_ = sized_rows<INTERP_OR, Env>();
-  std::array<ModeRow<Env>, 3> eor = sized_rows<INTERP_EOR, Env>();
-  std::array<ModeRow<Env>, 3> cmp = sized_rows<INTERP_CMP, Env>();
-  std::array<ModeRow<Env>, 3> adda = sized_rows<INTERP_ADDA, Env>();
-  std::array<ModeRow<Env>, 3> suba = sized_rows<INTERP_SUBA, Env>();
-  std::array<ModeRow<Env>, 3> cmpa = sized_rows<INTERP_CMPA, Env>();
-  std::array<ModeRow<Env>, 3> addq = sized_rows<INTERP_ADDQ, Env>();
-  std::array<ModeRow<Env>, 3> subq = sized_rows<INTERP_SUBQ, Env>();
-  std::array<ModeRow<Env>, 3> addi = sized_rows<INTERP_ADDI, Env>();
-  std::array<ModeRow<Env>, 3> subi = sized_rows<INTERP_SUBI, Env>();
-  std::array<ModeRow<Env>, 3> andi = sized_rows<INTERP_ANDI, Env>();
-  std::array<ModeRow<Env>, 3> ori = sized_rows<INTERP_ORI, Env>();
-  std::array<ModeRow<Env>, 3> cmpi = sized_rows<INTERP_CMPI, Env>();
-  std::array<ModeRow<Env>, 3> tst = sized_rows<INTERP_TST, Env>();
-  std::array<ModeRow<Env>, 3> clr = sized_rows<INTERP_CLR, Env>();
-  std::array<ModeRow<Env>, 3> btst = sized_rows<INTERP_BTST, Env>();
-  std::array<ModeRow<Env>, 3> bchg = sized_rows<INTERP_BCHG, Env>();
-  std::array<ModeRow<Env>, 3> bclr = sized_rows<INTERP_BCLR, Env>();
-  std::array<ModeRow<Env>, 3> bset = sized_rows<INTERP_BSET, Env>();
-  std::array<ModeRow<Env>, 3> movem = sized_rows<INTERP_MOVEM, Env>();
-  ModeRow<Env> lea = mode_row<INTERP_LEA, Env, INTERP_SIZE_LONG>();
-  ModeRow<Env> pea = mode_row<INTERP_PEA, Env, INTERP_SIZE_LONG>();
-  ModeRow<Env> jmp = mode_row<INTERP_JMP, Env, INTERP_SIZE_NONE>();
-  ModeRow<Env> jsr = mode_row<INTERP_JSR, Env, INTERP_SIZE_NONE>();
-};
-
-template <class Env>
-inline constexpr SpecialisedHandlers<Env> SPECIALISED{};
-
-}  // namespace interp_detail
-
-// The handler for a decoded record: one fixed to the record's size and modes
-// where there is one, else the handler of its kind. Either does exactly what
-// the other would.
-template <class Env>
-inline InterpHandler<Env> interp_select_handler(const InterpInsn& in) {
-  using namespace interp_detail;
-  const auto& t = SPECIALISED<Env>;
-  const int size = in.size;
-  const bool sized = size >= INTERP_SIZE_BYTE && size <= INTERP_SIZE_LONG;
-  const int src = in.src_ea >= 0 && in.src_ea < 64 ? interp_mode_index(in.src_ea) : INTERP_ANY;
-  const int s = src < 0 ? INTERP_MODE_INDEXES : src;
-  auto by_size = [&](const std::array<ModeRow<Env>, 3>& rows) { return sized ? rows[size][s] : interp_handler<Env>(in); };
-  switch (in.kind) {
-    case INTERP_MOVE: {
-      if (!sized) break;
-      const int dst = in.dst_ea >= 0 && in.dst_ea < 64 ? interp_mode_index(in.dst_ea) : INTERP_ANY;
-      return t.move[size][s][dst < 0 ? INTERP_MODE_INDEXES : dst];
-    }
-    case INTERP_MOVEA: return by_size(t.movea);
-    case INTERP_ADD: return by_size(t.add);
-    case INTERP_SUB: return by_size(t.sub);
-    case INTERP_AND: return by_size(t.and_);
-    case INTERP_OR: return by_size(t.or_);
-    case INTERP_EOR: return by_size(t.eor);
-    case INTERP_CMP: return by_size(t.cmp);
-    case INTERP_ADDA: return by_size(t.adda);
-    case INTERP_SUBA: return by_size(t.suba);
-    case INTERP_CMPA: return by_size(t.cmpa);
-    case INTERP_ADDQ: return by_size(t.addq);
-    case INTERP_SUBQ: return by_size(t.subq);
-    case INTERP_ADDI: return by_size(t.addi);
-    case INTERP_SUBI: return by_size(t.subi);
-    case INTERP_ANDI: return by_size(t.andi);
-    case INTERP_ORI: return by_size(t.ori);
-    case INTERP_CMPI: return by_size(t.cmpi);
-    case INTERP_TST: return by_size(t.tst);
-    case INTERP_CLR: return by_size(t.clr);
-    case INTERP_BTST: return by_size(t.btst);
-    case INTERP_BCHG: return by_size(t.bchg);
-    case INTERP_BCLR: return by_size(t.bclr);
-    case INTERP_BSET: return by_size(t.bset);
-    case INTERP_MOVEM: return by_size(t.movem);
-    case INTERP_LEA: if (size == INTERP_SIZE_LONG) return t.lea[s]; break;
-    case INTERP_PEA: if (size == INTERP_SIZE_LONG) return t.pea[s]; break;
-    case INTERP_JMP: if (size == INTERP_SIZE_NONE) return t.jmp[s]; break;
-    case INTERP_JSR: if (size == INTERP_SIZE_NONE) return t.jsr[s]; break;
-    default: break;
-  }
-  return interp_handler<Env>(in);
 }
 
 // Carries out one decoded instruction: 0 done, 1 refused. `next_pc` gets the

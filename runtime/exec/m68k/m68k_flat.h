@@ -1,21 +1,9 @@
 // A flat 16 MB memory environment for the interpreter: no console bus, no
 // accounting. Used by the vector tool, the unit tests and the benchmark.
 #pragma once
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "m68k_run.h"
-
-// Big-endian memory order to host order and back (the same operation).
-inline uint16_t interp_flat_swap16(uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap16(v);
-  else return v;
-}
-inline uint32_t interp_flat_swap32(uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
-  else return v;
-}
 
 struct InterpFlatEnv {
   CpuBlock* regs = nullptr;
@@ -30,43 +18,16 @@ struct InterpFlatEnv {
 
   CpuBlock& cpu() { return *regs; }
   uint32_t read8(uint32_t a) { return memory[a & 0xFFFFFF]; }
-  // Words and longs in one piece unless they wrap past $FFFFFF.
   uint32_t read16(uint32_t a) {
-    a &= 0xFFFFFF;
-    if (a < 0xFFFFFF) [[likely]] {
-      uint16_t v;
-      std::memcpy(&v, memory + a, 2);
-      return interp_flat_swap16(v);
-    }
-    return (static_cast<uint32_t>(memory[a]) << 8) | memory[0];
+    return (static_cast<uint32_t>(memory[a & 0xFFFFFF]) << 8) | memory[(a + 1) & 0xFFFFFF];
   }
-  uint32_t read32(uint32_t a) {
-    a &= 0xFFFFFF;
-    if (a < 0xFFFFFD) [[likely]] {
-      uint32_t v;
-      std::memcpy(&v, memory + a, 4);
-      return interp_flat_swap32(v);
-    }
-    return (read16(a) << 16) | read16(a + 2);
-  }
+  uint32_t read32(uint32_t a) { return (read16(a) << 16) | read16(a + 2); }
   void write8(uint32_t a, uint32_t v) { memory[a & 0xFFFFFF] = static_cast<uint8_t>(v); }
   void write16(uint32_t a, uint32_t v) {
-    a &= 0xFFFFFF;
-    if (a < 0xFFFFFF) [[likely]] {
-      const uint16_t w = interp_flat_swap16(static_cast<uint16_t>(v));
-      std::memcpy(memory + a, &w, 2);
-      return;
-    }
-    memory[a] = static_cast<uint8_t>(v >> 8);
-    memory[0] = static_cast<uint8_t>(v);
+    memory[a & 0xFFFFFF] = static_cast<uint8_t>(v >> 8);
+    memory[(a + 1) & 0xFFFFFF] = static_cast<uint8_t>(v);
   }
   void write32(uint32_t a, uint32_t v) {
-    a &= 0xFFFFFF;
-    if (a < 0xFFFFFD) [[likely]] {
-      const uint32_t w = interp_flat_swap32(v);
-      std::memcpy(memory + a, &w, 4);
-      return;
-    }
     write16(a, v >> 16);
     write16(a + 2, v);
   }

@@ -33,54 +33,34 @@ struct InterpRunScope {
 
 template <class Env>
 inline InterpDecodeCacheEntry interp_decode_cache[INTERP_DECODE_CACHE_SIZE];
-// The handler chosen for each cache entry's record (interp_select_handler).
-template <class Env>
-inline InterpHandler<Env> interp_decode_cache_handler[INTERP_DECODE_CACHE_SIZE];
-
-// A decoded record with its cost and the handler that carries it out.
-template <class Env>
-struct InterpDecoded {
-  const InterpInsn* insn;
-  InterpHandler<Env> handler;
-  int cycles;
-};
 
 // Decodes into `target` (a cache entry's record, or the caller's scratch).
 template <class Env>
-[[gnu::noinline]] InterpDecoded<Env> interp_decode_fill(Env& env, uint32_t pc, InterpInsn* target,
-                                                        int32_t* entry_cycles, InterpHandler<Env>* entry_handler) {
+[[gnu::noinline]] const InterpInsn* interp_decode_fill(Env& env, uint32_t pc, InterpInsn* target,
+                                                       int32_t* entry_cycles, int* cycles) {
   interp_decode_with([&env](uint32_t a) { return env.fetch16(a); }, pc, target);
   const int c = interp_cycles_inline(*target);
-  const int cycles = c < 0 ? 4 : c;
-  const InterpHandler<Env> handler = interp_select_handler<Env>(*target);
-  if (entry_cycles != nullptr) *entry_cycles = cycles;
-  if (entry_handler != nullptr) *entry_handler = handler;
-  return {target, handler, cycles};
+  *cycles = c < 0 ? 4 : c;
+  if (entry_cycles != nullptr) *entry_cycles = *cycles;
+  return target;
 }
 
 template <class Env>
-[[gnu::always_inline]] inline InterpDecoded<Env> interp_decode_cached(Env& env, uint32_t pc, InterpInsn* scratch) {
-  if (interp_active_runs != 1) return interp_decode_fill<Env>(env, pc, scratch, nullptr, nullptr);
-  const uint32_t index = (pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1);
-  InterpDecodeCacheEntry& e = interp_decode_cache<Env>[index];
-  if (e.insn.address == pc) {
-    // An empty entry has no words and never matches.
-    const int count = e.insn.word_count;
-    bool same = count != 0 && env.fetch16(pc) == e.insn.words[0];
-    for (int i = 1; same && i < count; ++i)
-      same = env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i];
-    if (same) return {&e.insn, interp_decode_cache_handler<Env>[index], e.cycles};
+[[gnu::always_inline]] inline const InterpInsn* interp_decode_cached(Env& env, uint32_t pc, InterpInsn* scratch,
+                                                                     int* cycles) {
+  if (interp_active_runs != 1) return interp_decode_fill(env, pc, scratch, nullptr, cycles);
+  InterpDecodeCacheEntry& e = interp_decode_cache<Env>[(pc >> 1) & (INTERP_DECODE_CACHE_SIZE - 1)];
+  const int count = e.insn.word_count;
+  if (e.insn.address == pc && count != 0 && env.fetch16(pc) == e.insn.words[0]) {
+    int i = 1;
+    while (i < count && env.fetch16((pc + 2 * static_cast<uint32_t>(i)) & 0xFFFFFF) == e.insn.words[i]) ++i;
+    if (i == count) {
+      *cycles = e.cycles;
+      return &e.insn;
+    }
   }
-  return interp_decode_fill<Env>(env, pc, &e.insn, &e.cycles, &interp_decode_cache_handler<Env>[index]);
+  return interp_decode_fill(env, pc, &e.insn, &e.cycles, cycles);
 }
-
-// Subroutine levels an executed instruction of each kind opens (+1) or closes (-1).
-inline constexpr std::array<int8_t, INTERP_KIND_COUNT> INTERP_DEPTH_CHANGE = [] {
-  std::array<int8_t, INTERP_KIND_COUNT> t{};
-  t[INTERP_JSR] = t[INTERP_BSR] = 1;
-  t[INTERP_RTS] = t[INTERP_RTR] = -1;
-  return t;
-}();
 
 // One run of the given loop kind from cpu.pc. `stop_address` is used by
 // UNTIL only, `return_address` (may be null) by CALL and RAM.
@@ -114,9 +94,8 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
       continue;
     }
     InterpInsn scratch;
-    const InterpDecoded<Env> decoded = interp_decode_cached(env, pc, &scratch);
-    const InterpInsn& in = *decoded.insn;
-    const int cycles = decoded.cycles;
+    int cycles;
+    const InterpInsn& in = *interp_decode_cached(env, pc, &scratch, &cycles);
     if constexpr (LOOP == InterpLoop::CALL || LOOP == InterpLoop::RAM) {
       if (depth == 0 && (in.kind == INTERP_RTS || in.kind == INTERP_RTR)) {
         // The routine's own return: hand back where it would go, A7 untouched.
@@ -140,8 +119,7 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
     }
     interp_an_dest_written = false;
     uint32_t next_pc;
-    interp_coverage_mark_inline(in.address);
-    if (decoded.handler(env, in, &next_pc)) return INTERP_STATUS_REFUSED;
+    if (interp_execute_on(env, in, &next_pc)) return INTERP_STATUS_REFUSED;
     if (interp_an_dest_written) {
       interp_bad_pc = in.address;
       interp_bad_opcode = in.words[0];
@@ -149,7 +127,8 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
     }
     c.pc = next_pc & 0xFFFFFF;
     env.charge(static_cast<uint32_t>(cycles));
-    depth += INTERP_DEPTH_CHANGE[static_cast<uint32_t>(in.kind) < INTERP_KIND_COUNT ? in.kind : INTERP_INVALID];
+    if (in.kind == INTERP_JSR || in.kind == INTERP_BSR) ++depth;
+    else if (in.kind == INTERP_RTS || in.kind == INTERP_RTR) --depth;
     ++interp_step_count;
     if constexpr (LOOP == InterpLoop::STEP) {
       return INTERP_STATUS_OK;
