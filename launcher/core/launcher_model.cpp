@@ -103,6 +103,8 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->renderer_name_count = c->renderer_names ? c->renderer_name_count : 0;
     m->renderer_note = c->renderer_note;
     m->assist_tools_offered = c->assist_tools_offered != 0;
+    m->assist_tools_note = c->assist_tools_note;
+    m->identity_note = c->identity_note;
     m->stylus_offered = c->stylus_offered != 0;
     m->host_bindings = c->host_bindings != 0;
     m->shortcut_count = clampi(c->shortcut_count, 0, LAUNCHER_MAX_SHORTCUTS);
@@ -193,7 +195,15 @@ void repair_settings(LauncherModel* m, const LauncherConfig* c) {
     if (m->frame_blend_offered) s.frame_blend = s.frame_blend ? 1 : 0;
     if (m->run_ahead_offered) s.run_ahead = clampi(s.run_ahead, 0, 4);
     std::memset(s.netplay_request, 0, sizeof s.netplay_request);
+    // What the network-play service remembers fills in for what the host's
+    // settings lack; its texts come from a server and are cleaned.
+    NetplayService* np = m->netplay_available ? m->netplay_service : nullptr;
+    if (!s.player_name[0] && np && np->saved_player_name)
+        peer_text_clean(np->saved_player_name(np->user_data), s.player_name, sizeof s.player_name, 63);
     copy_text_bounded(m->netplay_name, sizeof m->netplay_name, s.player_name);
+    if (np && np->server_address)
+        peer_text_clean(np->server_address(np->user_data), m->netplay_service_text, sizeof m->netplay_service_text,
+                        255);
     if (m->netplay_name[0]) std::snprintf(m->lobby_name, sizeof m->lobby_name, "%s's Lobby", m->netplay_name);
     copy_text_bounded(m->host_port_text, sizeof m->host_port_text, "7777");
     copy_text_bounded(m->join_port_text, sizeof m->join_port_text, "7777");
@@ -371,6 +381,17 @@ void init_launcher_model(LauncherModel* m, const LauncherSettings* settings, con
     if (c && c->start_in_netplay && m->netplay_available) {
         m->netplay_active = true;
         m->current_screen = 3;
+        // Back from a match while still in the room: take the room's values.
+        NetplayService* np = m->netplay_service;
+        if (np->in_lobby && np->in_lobby(np->user_data)) {
+            if (c->netplay_lobby_text && c->netplay_lobby_text[0])
+                peer_text_clean(c->netplay_lobby_text, m->lobby_name, sizeof m->lobby_name, 95);
+            if (np->rollback_enabled) m->lobby_flag = np->rollback_enabled(np->user_data) != 0;
+            if (np->input_delay) {
+                int delay = np->input_delay(np->user_data);
+                m->lobby_size = delay < 2 ? 6 : std::min(delay, 20);
+            }
+        }
     }
     if (m->generator_offered) {
         bool bios_bad = m->bios_step && !m->bios_usable && !m->bios_needs_rebuild;

@@ -71,6 +71,7 @@ struct LauncherSettings {
     int32_t skip_launcher;
     int32_t disc_number;
     int32_t fast_forward_speed;
+    int32_t assist_tools_enabled;   // the host's assist-tools mode
     // Per player.
     int32_t device[LAUNCHER_MAX_PLAYERS];          // 0 none, 1 keyboard, 2 gamepad
     int32_t pad_type[LAUNCHER_MAX_PLAYERS];
@@ -80,6 +81,7 @@ struct LauncherSettings {
     BindingCode key_bindings[LAUNCHER_MAX_PLAYERS][LAUNCHER_BINDING_SLOTS];
     BindingCode pad_bindings[LAUNCHER_MAX_PLAYERS][LAUNCHER_BINDING_SLOTS];
     char player_name[64];
+    char online_name[64];   // name shown online on consoles that have one; "" = console default
     int32_t mouse_enabled;
     float mouse_sensitivity;
     int32_t mouse_invert_x;
@@ -151,7 +153,9 @@ struct ModsService {
     uint32_t lock_flag;
 };
 
-struct NetplayService;   // not supplied by this program
+// Network play: the host's service table and its records (none supplied by
+// this program).
+#include "netplay_types.h"
 
 // ---------------------------------------------------------------------------
 // Host records for other consoles' features (kept so the library stays generic).
@@ -283,6 +287,8 @@ struct LauncherConfig {
     int32_t pad_type_choice_offered;
     int32_t deadzone_pair_offered;
     int32_t assist_tools_offered;
+    const char* assist_tools_note;   // description on the assist tools screen (null: the default)
+    const char* identity_note;       // note under the online name
     int32_t open_launcher_hotkey_offered;
     int32_t controller_config_flag;
     int32_t in_game;
@@ -523,6 +529,8 @@ struct LauncherModel {
     const char* const* aspect_names;
     int32_t aspect_name_count;
     bool aspect_experimental, adaptive_aspect_offered, assist_tools_offered, stylus_offered, host_bindings;
+    const char* assist_tools_note;
+    const char* identity_note;
     const char* const* screen_layouts;
     int32_t screen_layout_count;
     const char* const* renderer_ids;
@@ -640,6 +648,10 @@ struct LauncherModel {
     char mod_status[256];
 
     // Network-play lobby state (unused in this program; kept for the screens).
+    // The screens start from these: netplay_service_text is the lobby server
+    // URL, the port and address texts those of hosting and of Join Direct,
+    // lobby_index the selected lobby, lobby_size and lobby_count_b the input
+    // delay and prediction frames and lobby_flag rollback.
     char netplay_name[64];
     char netplay_service_text[256];
     char lobby_name[96];

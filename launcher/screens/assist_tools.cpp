@@ -71,12 +71,14 @@ void draw_assist_tools(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("assist_tools_page");
     s2::heading(t, "ASSIST TOOLS / CHEATS");
-    // The host's optional-mode switch of the settings record.
-    bool on = m->settings.extra_option_flag != 0;
-    if (ImGui::Checkbox(launcher_text("Enable Assist Tools / Cheats"), &on)) m->settings.extra_option_flag = on ? 1 : 0;
+    bool on = m->settings.assist_tools_enabled != 0;
+    if (ImGui::Checkbox(launcher_text("Enable Assist Tools / Cheats"), &on)) m->settings.assist_tools_enabled = on ? 1 : 0;
     ImGui::Dummy(ImVec2(0, 6));
-    s2::text_wrapped_in(t.text_dim, launcher_text("This optional host mode enables game-specific convenience features. "
-                                                  "The game window should disclose when it is active."));
+    const char* note = m->assist_tools_note && m->assist_tools_note[0]
+                           ? m->assist_tools_note
+                           : "This optional host mode enables game-specific convenience features. The game window "
+                             "should disclose when it is active.";
+    s2::text_wrapped_in(t.text_dim, launcher_text(note));
     if (m->fast_forward_min < m->fast_forward_max) {
         ImGui::Dummy(ImVec2(0, 8));
         s2::text_in(t.link, launcher_text("FAST-FORWARD SPEED"));

@@ -158,11 +158,15 @@ void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
     s2::heading(t, "ONLINE");
     ImGui::TextUnformatted(launcher_text("Player name"));
     ImGui::SetNextItemWidth(-1.0f);
-    ImGui::InputTextWithHint("##identity_name", launcher_text("console default"), m->settings.player_name,
-                             sizeof m->settings.player_name);
+    ImGui::InputTextWithHint("##identity_name", launcher_text("console default"), m->settings.online_name,
+                             sizeof m->settings.online_name);
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", launcher_text("The name other players see online (the console nickname). Leave empty "
                                               "for the default."));
+    if (m->identity_note && m->identity_note[0]) {
+        ImGui::Dummy(ImVec2(0, 4));
+        s2::text_wrapped_in(t.text_dim, launcher_text(m->identity_note));
+    }
     s2::end_fit_child();
 }
 

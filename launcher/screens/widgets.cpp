@@ -94,8 +94,13 @@ const char* button_short_name(int button) {
 
 const char* player_display_name(LauncherModel* m) {
     if (!m) return "";
-    // No network-play service is part of this library's records, so the
-    // signed-in name never applies; the settings' name is the player's.
+    // A signed-in player is known by the account's name.
+    NetplayService* s = m->netplay_available ? m->netplay_service : nullptr;
+    if (s && s->sign_in_state && s->signed_in_name && s->sign_in_state(s->user_data) == 2) {
+        static char signed_in[64];
+        peer_text_clean(s->signed_in_name(s->user_data), signed_in, sizeof signed_in, sizeof signed_in - 1);
+        if (signed_in[0]) return signed_in;
+    }
     return m->settings.player_name;
 }
 

@@ -332,3 +332,99 @@ TEST(ModelPlayers, AutoMapVisitsEverySlotOnce) {
     for (bool s : seen) EXPECT_TRUE(s);
     EXPECT_FALSE(m.capture_active);
 }
+
+namespace {
+
+// A network-play service of our own that remembers what start-up asked.
+struct StartupNet {
+    std::string saved_name = "Saved\x1b[2JName";
+    std::string server = "wss://lobby.example/\r\nx";
+    int in_lobby = 0, rollback = 0, delay = 0;
+    int calls = 0;
+    NetplayService service{};
+    StartupNet() {
+        service.user_data = this;
+        service.saved_player_name = [](void* u) {
+            static_cast<StartupNet*>(u)->calls++;
+            return static_cast<StartupNet*>(u)->saved_name.c_str();
+        };
+        service.server_address = [](void* u) {
+            static_cast<StartupNet*>(u)->calls++;
+            return static_cast<StartupNet*>(u)->server.c_str();
+        };
+        service.in_lobby = [](void* u) { return static_cast<StartupNet*>(u)->in_lobby; };
+        service.rollback_enabled = [](void* u) { return static_cast<StartupNet*>(u)->rollback; };
+        service.input_delay = [](void* u) { return static_cast<StartupNet*>(u)->delay; };
+    }
+};
+
+}  // namespace
+
+TEST(LauncherModelInit, NetplayServiceFillsNameServerAndLobbyDefaults) {
+    StartupNet net;
+    LauncherConfig cfg = genesis_host();
+    cfg.netplay_service = &net.service;
+
+    // Offered but switched off: the service is not asked.
+    LauncherSettings s{};
+    LauncherModel& off = model_with(&s, &cfg);
+    EXPECT_FALSE(off.netplay_available);
+    EXPECT_EQ(net.calls, 0);
+    EXPECT_STREQ(off.settings.player_name, "");
+    EXPECT_STREQ(off.lobby_name, "");
+
+    // Enabled: an empty name comes from the service, cleaned like all server text.
+    cfg.netplay_enabled = 1;
+    LauncherModel& m = model_with(&s, &cfg);
+    EXPECT_TRUE(m.netplay_available);
+    EXPECT_STREQ(m.settings.player_name, "Saved[2JName");
+    EXPECT_STREQ(m.netplay_name, "Saved[2JName");
+    EXPECT_STREQ(m.lobby_name, "Saved[2JName's Lobby");
+    EXPECT_STREQ(m.netplay_service_text, "wss://lobby.example/  x");
+    EXPECT_STREQ(m.host_port_text, "7777");
+    EXPECT_STREQ(m.join_address_text, "127.0.0.1");
+    EXPECT_EQ(m.lobby_index, -1);
+    EXPECT_EQ(m.lobby_size, 6);
+    EXPECT_TRUE(m.lobby_flag);
+    EXPECT_EQ(m.current_screen, 0);
+
+    // A name of the host's settings wins over the saved one.
+    std::strcpy(s.player_name, "Host");
+    LauncherModel& named = model_with(&s, &cfg);
+    EXPECT_STREQ(named.settings.player_name, "Host");
+    EXPECT_STREQ(named.lobby_name, "Host's Lobby");
+}
+
+TEST(LauncherModelInit, StartingInNetplayTakesTheRoomsValuesOnlyWhileInALobby) {
+    struct Case {
+        int in_lobby, rollback, delay;
+        const char* lobby_text;
+        bool flag;
+        int size;
+        const char* lobby_name;
+    } cases[] = {
+        {0, 0, 9, "Room", true, 6, "P's Lobby"},    // not in a lobby: defaults stay
+        {1, 0, 9, "Room", false, 9, "Room"},
+        {1, 1, 1, "", true, 6, "P's Lobby"},        // a delay below 2 becomes 6; empty text keeps the name
+        {1, 1, 45, nullptr, true, 20, "P's Lobby"},
+    };
+    for (const Case& c : cases) {
+        StartupNet net;
+        net.in_lobby = c.in_lobby;
+        net.rollback = c.rollback;
+        net.delay = c.delay;
+        LauncherConfig cfg = genesis_host();
+        cfg.netplay_service = &net.service;
+        cfg.netplay_enabled = 1;
+        cfg.start_in_netplay = 1;
+        cfg.netplay_lobby_text = c.lobby_text;
+        LauncherSettings s{};
+        std::strcpy(s.player_name, "P");
+        LauncherModel& m = model_with(&s, &cfg);
+        EXPECT_TRUE(m.netplay_active);
+        EXPECT_EQ(m.current_screen, 3);
+        EXPECT_EQ(m.lobby_flag, c.flag) << c.in_lobby << " " << c.delay;
+        EXPECT_EQ(m.lobby_size, c.size) << c.in_lobby << " " << c.delay;
+        EXPECT_STREQ(m.lobby_name, c.lobby_name);
+    }
+}
