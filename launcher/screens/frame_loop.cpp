@@ -22,6 +22,7 @@
 #include "launcher_screens.h"
 #include "moderation.h"
 #include "platform.h"
+#include "screen_pages.h"
 
 const LauncherTheme* current_theme = nullptr;
 LauncherTexture boxart_texture, pad_texture, pad_texture_b, pad_texture_c, brand_texture, logo_texture;
@@ -51,6 +52,10 @@ int g_emoji_pixel_size = 0;
 size_t g_emoji_pixel_bytes = 0;
 bool g_emoji_atlas_dirty = false;
 bool g_emoji_reported = false;
+// A chat input had the keyboard in the last frame (emoji_typing_mark), so
+// typed emoji become their glyph code points before the 16-bit input sees them.
+bool g_emoji_typing = false;
+bool g_emoji_typing_marked = false;
 
 ImVec4 col(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
@@ -379,6 +384,7 @@ void dispatch(LauncherPlatform* p, LauncherModel* m, SDL_Event& e) {
             g_launcher_focus_play_request = true;
         if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE && !e.key.repeat)
             g_launcher_focus_play_request = true;
+        if (e.type == SDL_TEXTINPUT && g_emoji_typing) emoji_text_input_convert(e.text.text, sizeof e.text.text);
         ImGui_ImplSDL2_ProcessEvent(&e);
         return;
     }
@@ -414,6 +420,25 @@ uint32_t launcher_emoji_glyph(const char* cluster, size_t length) {
     }
     g_emoji.push_back(std::move(g));
     return g_emoji.back().code;
+}
+
+const char* launcher_emoji_cluster(uint32_t code, size_t* length) {
+    if (code < KUI_EMOJI_PUA_FIRST || code > KUI_EMOJI_PUA_LAST) return nullptr;
+    size_t index = code - KUI_EMOJI_PUA_FIRST;
+    if (index >= g_emoji.size()) return nullptr;
+    if (length) *length = g_emoji[index].text.size();
+    return g_emoji[index].text.data();
+}
+
+void emoji_typing_mark() { g_emoji_typing_marked = true; }
+
+void emoji_text_input_convert(char* text, size_t size) {
+    if (!text || size == 0) return;
+    char converted[256];
+    prepare_emoji_text(text, converted, sizeof converted);
+    // A glyph code point is never longer than the cluster it stands for.
+    size_t n = std::strlen(converted);
+    if (n < size && n <= std::strlen(text)) std::memcpy(text, converted, n + 1);
 }
 
 int backend_run(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme& theme) {
@@ -488,6 +513,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
         if (nav_always) GImGui->NavDisableHighlight = false;
         draw_launcher_frame(model, theme, platform->logical_width);
         g_launcher_focus_play_request = false;
+        g_emoji_typing = g_emoji_typing_marked;
+        g_emoji_typing_marked = false;
         ImGui::Render();
         glViewport(0, 0, platform->drawable_width, platform->drawable_height);
         glClearColor(theme.bg.r, theme.bg.g, theme.bg.b, theme.bg.a);

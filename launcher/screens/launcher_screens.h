@@ -41,3 +41,11 @@ const char* launcher_asset_path(const char* relative, char* out, size_t cap);
 // Colour emoji glyphs: a cluster gets a private-use code point that the
 // next font build bakes into the atlas. Returns 0 when the cache is full.
 uint32_t launcher_emoji_glyph(const char* cluster, size_t length);
+// The UTF-8 text a glyph code point stands for; null when the code is not
+// one of the cached emoji.
+const char* launcher_emoji_cluster(uint32_t code, size_t* length);
+// Chat inputs call this while they have the keyboard; the next frame's typed
+// text then goes through emoji_text_input_convert.
+void emoji_typing_mark();
+// Turns the emoji clusters of a typed text into glyph code points, in place.
+void emoji_text_input_convert(char* text, size_t size);

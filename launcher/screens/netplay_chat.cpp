@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "launcher_model.h"
+#include "launcher_screens.h"
 #include "moderation.h"
 #include "netplay_service.h"
 #include "screen_pages.h"
@@ -89,6 +90,63 @@ bool chat_line_visible(const ChatLine& line) {
     return !moderation_is_listed(account);
 }
 
+void restore_emoji_text(const char* text, char* out) {
+    const size_t cap = 1024;
+    size_t o = 0;
+    if (text) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        size_t len = std::strlen(text), i = 0;
+        while (i < len) {
+            unsigned char c = p[i];
+            size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+            if (n > len - i) n = 1;
+            const char* piece = text + i;
+            size_t piece_len = n;
+            if (n == 3) {
+                uint32_t cp = (uint32_t(c & 0x0F) << 12) | (uint32_t(p[i + 1] & 0x3F) << 6) | uint32_t(p[i + 2] & 0x3F);
+                size_t cluster_len = 0;
+                if (const char* cluster = launcher_emoji_cluster(cp, &cluster_len)) {
+                    piece = cluster;
+                    piece_len = cluster_len;
+                }
+            }
+            if (o + piece_len > cap - 1) break;
+            std::memcpy(out + o, piece, piece_len);
+            o += piece_len;
+            i += n;
+        }
+    }
+    out[o] = '\0';
+}
+
+void emoji_input_edit(ImGuiInputTextCallbackData* data) {
+    if (!data || !data->Buf) return;
+    char plain[1024], glyphs[1024];
+    restore_emoji_text(data->Buf, plain);
+    prepare_emoji_text(plain, glyphs, sizeof glyphs);
+    size_t n = std::strlen(glyphs);
+    if (!std::strcmp(glyphs, data->Buf) || n >= size_t(data->BufSize)) return;
+    // Where the cursor stands in the converted text: convert what lay before it.
+    char before[1024];
+    size_t cursor = data->CursorPos < 0 ? 0 : size_t(data->CursorPos);
+    if (cursor > 1023) cursor = 1023;
+    std::memcpy(before, data->Buf, cursor);
+    before[cursor] = '\0';
+    char before_plain[1024], before_glyphs[1024];
+    restore_emoji_text(before, before_plain);
+    prepare_emoji_text(before_plain, before_glyphs, sizeof before_glyphs);
+    int pos = int(std::strlen(before_glyphs));
+    if (pos > int(n)) pos = int(n);
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, glyphs);
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = pos;
+}
+
+int emoji_input_callback(ImGuiInputTextCallbackData* data) {
+    if (data && data->EventFlag == ImGuiInputTextFlags_CallbackEdit) emoji_input_edit(data);
+    return 0;
+}
+
 bool chat_send_input(NetplayUi* ui, const ChatChannel& ch, const char* failure_text, ChatState* st) {
     const char* start = st->input;
     while (*start == ' ') ++start;
@@ -99,8 +157,11 @@ bool chat_send_input(NetplayUi* ui, const ChatChannel& ch, const char* failure_t
     char trimmed[256];
     std::memcpy(trimmed, start, len);
     trimmed[len] = '\0';
-    // What we send is held to the same rules as what we show.
-    peer_text_clean(trimmed, line, sizeof line, PEER_CHAT_MAX);
+    // Glyph code points go back to the emoji they stand for; what we send
+    // is held to the same rules as what we show.
+    char restored[1024];
+    restore_emoji_text(trimmed, restored);
+    peer_text_clean(restored, line, sizeof line, PEER_CHAT_MAX);
     if (!line[0]) return false;
     if (!ch.send || ch.send(ch.user_data, line) != 0) {
         status(ui, launcher_text(failure_text));
@@ -173,7 +234,9 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& t, const ChatChannel& ch, con
     }
     ImGui::SetNextItemWidth(w);
     bool enter = ImGui::InputTextWithHint("##chat_edit", launcher_text(hint), st->input, sizeof st->input,
-                                          ImGuiInputTextFlags_EnterReturnsTrue);
+                                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit,
+                                          emoji_input_callback);
+    if (ImGui::IsItemActive()) emoji_typing_mark();
     ImGui::SameLine(0.0f, 8.0f);
     bool send = ImGui::Button(launcher_text("Send"), ImVec2(72.0f, 0.0f));
     if (enter) st->refocus = true;

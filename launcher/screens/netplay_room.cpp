@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "imgui_compat.h"
 #include "launcher_model.h"
 #include "netplay_service.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -180,8 +182,271 @@ bool apply_lobby_start(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     return true;
 }
 
+namespace {
+
+// One seat table as draw_seat_row reads it.
+struct SeatTable {
+    const LobbyMember* members;
+    const uint8_t* taken;
+    int rows;
+    int first_slot;
+    bool spectators;
+    const char* prefix;   // "P" seats, "S" spectator seats
+};
+
+bool is_psx(const LauncherModel* m) {
+    return m && m->platform_profile && m->platform_profile->platform_id &&
+           !std::strcmp(m->platform_profile->platform_id, "psx");
+}
+
+void grip(ImDrawList* dl, ImVec2 a, ImU32 c) {
+    // Three lines 14 wide, 4 apart, centred in the 28 x 42 handle.
+    float x = a.x + 7.0f, y = a.y + 21.0f - 4.0f;
+    for (int i = 0; i < 3; ++i) dl->AddLine(ImVec2(x, y + 4.0f * float(i)), ImVec2(x + 14.0f, y + 4.0f * float(i)), c, 1.5f);
+}
+
+const char* member_status(const LobbyMember& mem, bool spectators) {
+    if (mem.is_host) return "Host";
+    return spectators ? "Watching" : "Connected";
+}
+
+void draw_seat_row(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t,
+                   const LobbySnapshot& snap, const SeatTable& table, int row, bool viewer_host) {
+    int slot = table.first_slot + row;
+    bool taken = table.taken[row] != 0;
+    const LobbyMember& mem = table.members[row];
+    char name[64] = "";
+    if (taken) member_name(mem, name, sizeof name);
+    ImGui::PushID(slot);
+    ImGui::TableNextRow(0, 42);
+    ImGui::TableNextColumn();
+    ImVec2 row_pos = ImGui::GetCursorScreenPos();
+    ImGui::Selectable("##member_row_drop", false,
+                      ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, 42));
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("NETPLAY_MEMBER_SLOT"))
+            if (p->DataSize == int(sizeof(int32_t))) {
+                int32_t from = 0;
+                std::memcpy(&from, p->Data, sizeof from);
+                lobby_drop_member(ui, s, snap, from, slot);
+            }
+        ImGui::EndDragDropTarget();
+    }
+    bool draggable = seat_row_draggable(s, taken, mem, viewer_host);
+    ImGui::SetCursorScreenPos(row_pos);
+    ImGui::InvisibleButton("##member_drag_handle", ImVec2(28, 42));
+    grip(ImGui::GetWindowDrawList(), row_pos, ImGui::GetColorU32(s2::col(draggable ? t.text_dim : t.border)));
+    if (draggable) {
+        if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        if (ImGui::BeginDragDropSource()) {
+            int32_t from = slot;
+            ImGui::SetDragDropPayload("NETPLAY_MEMBER_SLOT", &from, sizeof from);
+            ImGui::Text("%s%d  %s  %s", table.prefix, row + 1, name, launcher_text(member_status(mem, table.spectators)));
+            ImGui::EndDragDropSource();
+        }
+    }
+    ImGui::TableNextColumn();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (42.0f - ImGui::GetTextLineHeight()) * 0.5f - 2.0f);
+    ImGui::Text("%s%d", table.prefix, row + 1);
+    ImGui::TableNextColumn();
+    if (taken) {
+        char country[sizeof mem.country + 1];
+        std::memcpy(country, mem.country, sizeof mem.country);
+        country[sizeof mem.country] = '\0';
+        country_flag_text(t, country);
+        char shown[128];
+        prepare_emoji_text(name, shown, sizeof shown);
+        ImGui::TextUnformatted(shown);
+        if (!mem.is_self) {
+            char account[sizeof mem.account_id + 1];
+            std::memcpy(account, mem.account_id, sizeof mem.account_id);
+            account[sizeof mem.account_id] = '\0';
+            draw_player_menu(ui, t, account, name, nullptr);
+        }
+    } else {
+        s2::text_in(t.text_dim, launcher_text(table.spectators ? "Open seat" : "Open slot"));
+    }
+    ImGui::TableNextColumn();
+    if (!taken) {
+        s2::text_in(t.text_dim, launcher_text("Waiting"));
+    } else {
+        if (mem.is_host) s2::text_in(t.success, launcher_text("Host"));
+        else if (table.spectators) s2::text_in(t.text_dim, launcher_text("Watching"));
+        else s2::text_in(t.success, launcher_text("Connected"));
+        if (ImGui::IsItemHovered()) {
+            if (is_psx(m))
+                ImGui::SetTooltip("BIOS: %s%s", mem.uses_open_bios ? "OpenBIOS" : "SCPH-1001",
+                                  mem.has_retail_bios ? "" : " (no SCPH dump)");
+            else if (table.spectators && !mem.is_host)
+                ImGui::SetTooltip("%s", launcher_text("Runs the match in sync. Its controllers do not reach the game."));
+        }
+    }
+    ImGui::TableNextColumn();
+    if (!taken || mem.is_self || mem.latency_ms < 0) s2::text_in(t.text_dim, "—");
+    else ImGui::Text("%d ms", mem.latency_ms);
+    ImGui::TableNextColumn();
+    const char* refusal = seat_kick_refusal(s, taken, mem, table.spectators, viewer_host);
+    char boot[24], kick[40];
+    prepare_emoji_text("\xF0\x9F\xA5\xBE", boot, sizeof boot);   // the boot emoji
+    std::snprintf(kick, sizeof kick, "%s##kick", boot);
+    if (!refusal) {
+        if (ImGui::Button(kick)) s->kick_member(s->user_data, slot);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_text("Kick player"));
+    } else {
+        ImGui::BeginDisabled();
+        ImGui::Button(kick);
+        ImGui::EndDisabled();
+        if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", launcher_text(refusal));
+    }
+    ImGui::PopID();
+}
+
+void draw_seat_table(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t,
+                     const LobbySnapshot& snap, const char* id, const SeatTable& table, int first_row, int rows) {
+    if (rows <= 0) return;
+    if (!ImGui::BeginTable(id, 6, ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH)) return;
+    ImGui::TableSetupColumn("##move", ImGuiTableColumnFlags_WidthFixed, 32);
+    ImGui::TableSetupColumn(launcher_text("Slot"), ImGuiTableColumnFlags_WidthFixed, 40);
+    ImGui::TableSetupColumn(launcher_text(table.spectators ? "Spectator" : "Player"), ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn(launcher_text("Status"), ImGuiTableColumnFlags_WidthFixed, 100);
+    ImGui::TableSetupColumn(launcher_text("Latency"), ImGuiTableColumnFlags_WidthFixed, 72);
+    ImGui::TableSetupColumn(launcher_text("Kick"), ImGuiTableColumnFlags_WidthFixed, 56);
+    ImGui::TableHeadersRow();
+    for (int r = first_row; r < first_row + rows; ++r) draw_seat_row(m, ui, s, t, snap, table, r, snap.is_host != 0);
+    ImGui::EndTable();
+}
+
+// Notes under the seat tables for rooms of other consoles and for a host
+// who watches from the spectator table.
+void draw_room_notes(LauncherModel* m, const LauncherTheme& t, NetplayService* s, const LobbySnapshot& snap) {
+    for (int r = 0; r < snap.spectator_capacity; ++r) {
+        if (!snap.spectator_taken[r] || !snap.spectators[r].is_host) continue;
+        s2::text_wrapped_in(t.text_dim, launcher_text(snap.is_host
+                                                          ? "You are hosting from the spectator table: you keep save "
+                                                            "states and the host controls; your controller is not in "
+                                                            "the game."
+                                                          : "The host is spectating and still runs the match."));
+        break;
+    }
+    if (!is_psx(m) || !snap.seat_taken[0]) return;
+    int others = 0;
+    bool open_bios = false, all_have = true;
+    for (int i = 0; i < snap.seat_count; ++i) {
+        if (!snap.seat_taken[i]) continue;
+        if (i > 0) ++others;
+        const LobbyMember& mem = snap.seats[i];
+        if (mem.is_host && mem.uses_open_bios) open_bios = true;
+        if (mem.bios_reported && !mem.has_retail_bios) all_have = false;
+    }
+    (void)s;
+    if (!others) return;
+    const char* note = "\nNote: Save states are not cross compatible with SCPH1001 and OpenBIOS sessions";
+    char text[320];
+    if (open_bios) {
+        std::snprintf(text, sizeof text, "Host has selected OpenBIOS for this session.%s", note);
+        s2::text_wrapped_in(t.success, text);
+    } else if (all_have) {
+        std::snprintf(text, sizeof text, "All users agree on proprietary BIOS SCPH1001.bin for this session.%s", note);
+        s2::text_wrapped_in(t.success, text);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "1 or more users lacks proprietary BIOS, using OpenBIOS for this session instead.%s", note);
+        s2::text_wrapped_in(t.warning, text);
+    }
+}
+
+void draw_swap_modal(NetplayUi* ui, NetplayService* s, const LauncherTheme& t, int first_spectator_slot) {
+    if (!s->pending_swap_request) return;
+    char raw[64] = {0};
+    int slot = -1;
+    bool pending = s->pending_swap_request(s->user_data, raw, sizeof raw, &slot) != 0;
+    raw[sizeof raw - 1] = '\0';
+    double now = ImGui::GetTime();
+    bool open = ImGui::IsPopupOpen("Swap seats?");
+    if (pending && !open && now < ui->swap_decline_until) {
+        room_answer_swap(ui, s, false, now);
+        return;
+    }
+    if (pending && !open) ImGui::OpenPopup("Swap seats?");
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    if (!ImGui::BeginPopupModal("Swap seats?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    if (!pending) {   // withdrawn or answered elsewhere
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    char name[64], line[200];
+    peer_text_clean(raw, name, sizeof name, PEER_NAME_MAX);
+    std::snprintf(line, sizeof line, launcher_text("%s wants to swap seats with you."),
+                  name[0] ? name : launcher_text("Another player"));
+    char shown[256];
+    prepare_emoji_text(line, shown, sizeof shown);
+    ImGui::TextUnformatted(shown);
+    if (slot >= 0) {
+        if (first_spectator_slot < 1 || slot < first_spectator_slot)
+            std::snprintf(line, sizeof line, launcher_text("They are in P%d; you would move there."), slot + 1);
+        else
+            std::snprintf(line, sizeof line,
+                          launcher_text("They are watching from S%d; you would move there and they would take your "
+                                        "seat."),
+                          slot - first_spectator_slot + 1);
+        s2::text_in(t.text_dim, line);
+    }
+    if (ImGui::Button(launcher_text("Swap"), ImVec2(120, 0))) {
+        room_answer_swap(ui, s, true, now);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(launcher_text("Keep my seat"), ImVec2(140, 0))) {
+        room_answer_swap(ui, s, false, now);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace
+
+bool seat_row_draggable(NetplayService* s, bool occupied, const LobbyMember& member, bool viewer_host) {
+    if (!s || !occupied) return false;
+    bool host_moves = viewer_host && s->move_member;
+    if (member.is_self) return host_moves || s->request_seat || s->request_swap;
+    return host_moves;
+}
+
+const char* seat_kick_refusal(NetplayService* s, bool occupied, const LobbyMember& member, bool spectator_table,
+                              bool viewer_host) {
+    if (!occupied) return spectator_table ? "Open seat" : "Open slot";
+    if (!viewer_host) return "Only the host can kick";
+    if (member.is_host) return "Cannot kick the host";
+    if (!s || !s->kick_member) return "Kick unavailable";
+    return nullptr;
+}
+
+void room_answer_swap(NetplayUi* ui, NetplayService* s, bool accept, double now) {
+    if (s && s->answer_swap_request) s->answer_swap_request(s->user_data, accept ? 1 : 0);
+    // Keeping one's seat also turns away the requests of the next 30 s.
+    if (!accept && now >= ui->swap_decline_until) ui->swap_decline_until = now + 30.0;
+}
+
+void draw_netplay_view_combo(LauncherModel* m) {
+    if (!m || m->netplay_view_count <= 1 || !m->netplay_views) return;
+    int& view = m->settings.netplay_view;
+    if (view < 0 || view >= m->netplay_view_count) view = 0;
+    ImGui::SetNextItemWidth(200);
+    const char* preview = m->netplay_views[view] ? m->netplay_views[view] : "";
+    if (ImGui::BeginCombo(launcher_text("Your display##netplay_view"), preview)) {
+        for (int i = 0; i < m->netplay_view_count; ++i)
+            if (ImGui::Selectable(m->netplay_views[i] ? m->netplay_views[i] : "", i == view)) view = i;
+        ImGui::EndCombo();
+    }
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", launcher_text("Only changes your view. Other players can use a different size."));
+    ImGui::Spacing();
+}
+
 void draw_lobby_room(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
     if (!m || !ui || !s) return;
+    draw_netplay_view_combo(m);
     if (s->poll) s->poll(s->user_data);
     show_lobby_error(ui, s);
     if (yes(s->start_pending, s)) apply_lobby_start(m, ui, s);
@@ -194,89 +459,85 @@ void draw_lobby_room(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     read_lobby_snapshot(ui, s, m->player_count, &snap);
     float width = ImGui::GetContentRegionAvail().x;
     bool wide = width >= 920;
-    ImGui::BeginChild("lobby_seats", ImVec2(wide ? width - 400 : 0, wide ? 0 : 360), false);
-    s2::text_in(t.link, launcher_text("PLAYERS"));
-    ImGui::SameLine();
-    char seated[48];
-    std::snprintf(seated, sizeof seated, "  %d / %d seated", snap.seated, snap.seat_count);
-    s2::text_in(t.text_dim, seated);
-    if (ui->lobby_status[0]) s2::text_wrapped_in(t.warning, ui->lobby_status);
-    for (int table = 0; table < 2; ++table) {
-        bool spectators = table == 1;
-        int rows = spectators ? snap.spectator_capacity : snap.seat_count;
-        if (rows <= 0) continue;
-        if (snap.spectator_capacity > 0) s2::text_in(t.text_dim, launcher_text(spectators ? "Spectators" : "Players"));
-        if (!ImGui::BeginTable(spectators ? "lobby_spectators" : "lobby_players", 6,
-                               ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerH))
-            continue;
-        ImGui::TableSetupColumn("##move", ImGuiTableColumnFlags_WidthFixed, 32);
-        ImGui::TableSetupColumn(launcher_text("Slot"), ImGuiTableColumnFlags_WidthFixed, 40);
-        ImGui::TableSetupColumn(launcher_text(spectators ? "Spectator" : "Player"), ImGuiTableColumnFlags_WidthStretch);
-        ImGui::TableSetupColumn(launcher_text("Status"), ImGuiTableColumnFlags_WidthFixed, 100);
-        ImGui::TableSetupColumn(launcher_text("Latency"), ImGuiTableColumnFlags_WidthFixed, 72);
-        ImGui::TableSetupColumn(launcher_text("Kick"), ImGuiTableColumnFlags_WidthFixed, 56);
-        ImGui::TableHeadersRow();
-        for (int r = 0; r < rows; ++r) {
-            int slot = spectators ? snap.first_spectator_slot + r : r;
-            bool taken = spectators ? snap.spectator_taken[r] : snap.seat_taken[r];
-            const LobbyMember& mem = spectators ? snap.spectators[r] : snap.seats[r];
-            ImGui::PushID(slot);
-            ImGui::TableNextRow(0, 42);
-            ImGui::TableNextColumn();
-            ImGui::Selectable("##member_row_drop", false, ImGuiSelectableFlags_SpanAllColumns |
-                                                              ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, 42));
-            if (ImGui::BeginDragDropTarget()) {
-                if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("NETPLAY_MEMBER_SLOT"))
-                    if (p->DataSize == int(sizeof(int32_t))) {
-                        int32_t from = 0;
-                        std::memcpy(&from, p->Data, sizeof from);
-                        lobby_drop_member(ui, s, snap, from, slot);
-                    }
-                ImGui::EndDragDropTarget();
-            }
-            if (taken && ImGui::BeginDragDropSource()) {
-                int32_t from = slot;
-                ImGui::SetDragDropPayload("NETPLAY_MEMBER_SLOT", &from, sizeof from);
-                ImGui::TextUnformatted(launcher_text("Move"));
-                ImGui::EndDragDropSource();
-            }
-            ImGui::TableNextColumn();
-            ImGui::Text("%s%d", spectators ? "S" : "P", r + 1);
-            ImGui::TableNextColumn();
-            if (taken) {
-                char name[64];
-                member_name(mem, name, sizeof name);
-                ImGui::TextUnformatted(name);
-                if (!mem.is_self) {
-                    char account[sizeof mem.account_id + 1];
-                    std::memcpy(account, mem.account_id, sizeof mem.account_id);
-                    account[sizeof mem.account_id] = '\0';
-                    draw_player_menu(ui, t, account, name, nullptr);
-                }
-            } else {
-                s2::text_in(t.text_dim, launcher_text(spectators ? "Open seat" : "Open slot"));
-            }
-            ImGui::TableNextColumn();
-            if (!taken) s2::text_in(t.text_dim, launcher_text("Waiting"));
-            else if (mem.is_host) s2::text_in(t.success, launcher_text("Host"));
-            else if (spectators) s2::text_in(t.text_dim, launcher_text("Watching"));
-            else s2::text_in(t.success, launcher_text("Connected"));
-            ImGui::TableNextColumn();
-            if (!taken || mem.is_self || mem.latency_ms < 0) s2::text_in(t.text_dim, "—");
-            else ImGui::Text("%d ms", mem.latency_ms);
-            ImGui::TableNextColumn();
-            ImGui::PopID();
+    bool seats_drawn = wide ? ImGui::BeginChild("lobby_seats", ImVec2(width - 400, 0), false)
+                            : kui_begin_child_auto_y("lobby_seats", 0, false);
+    if (seats_drawn) {
+        s2::text_in(t.link, launcher_text("PLAYERS"));
+        ImGui::SameLine();
+        char seated[48];
+        std::snprintf(seated, sizeof seated, "  %d / %d seated", snap.seated, snap.seat_count);
+        s2::text_in(t.text_dim, seated);
+        if (ui->lobby_status[0]) s2::text_wrapped_in(t.warning, ui->lobby_status);
+        SeatTable seats{snap.seats, snap.seat_taken, snap.seat_count, 0, false, "P"};
+        if (snap.console_link) {
+            s2::text_in(t.accent, launcher_text("PSX-Link lobby"));
+            ImGui::SameLine(0, 0);
+            s2::text_in(t.text_dim, launcher_text(" — two linked consoles, 2 players each"));
+            s2::text_in(t.text_dim, launcher_text("Console A — Players 1 & 2"));
+            draw_seat_table(m, ui, s, t, snap, "lobby_players_a", seats, 0, 2);
+            s2::text_in(t.text_dim, launcher_text("Console B — Players 3 & 4"));
+            int b_rows = snap.seat_count - 2 > 3 ? 3 : snap.seat_count - 2;
+            draw_seat_table(m, ui, s, t, snap, "lobby_players_b", seats, 2, b_rows);
+            bool b_empty = snap.seat_count < 3 || (snap.seat_count == 3 ? !snap.seat_taken[2]
+                                                                         : !snap.seat_taken[2] && !snap.seat_taken[3]);
+            if (b_empty)
+                s2::text_wrapped_in(t.text_dim, launcher_text("Console B is empty — the match will start as a "
+                                                              "standard 2-player race."));
+        } else {
+            if (snap.spectator_capacity > 0) s2::text_in(t.text_dim, launcher_text("Players"));
+            draw_seat_table(m, ui, s, t, snap, "lobby_players", seats, 0, snap.seat_count);
         }
-        ImGui::EndTable();
+        if (is_psx(m) && snap.seat_count > 1 && snap.seat_taken[1]) {
+            const LobbyMember& p2 = snap.seats[1];
+            bool guest_cards = !s->guest_cards_enabled || s->guest_cards_enabled(s->user_data);
+            if (p2.has_card && p2.card_offered && p2.card_enabled && guest_cards) {
+                char name[64], line[200];
+                member_name(p2, name, sizeof name);
+                std::snprintf(line, sizeof line,
+                              launcher_text("P2 (%s) brings their memory card — it is slot 2 for everyone this match."),
+                              name);
+                s2::text_wrapped_in(t.text_dim, line);
+            }
+        }
+        if (snap.spectator_capacity > 0) {
+            s2::text_in(t.text_dim, launcher_text("Spectators"));
+            SeatTable watchers{snap.spectators, snap.spectator_taken, snap.spectator_capacity, snap.first_spectator_slot,
+                               true, "S"};
+            draw_seat_table(m, ui, s, t, snap, "lobby_spectators", watchers, 0, snap.spectator_capacity);
+        }
+        draw_room_notes(m, t, s, snap);
+        int swap = s->swap_request_state ? s->swap_request_state(s->user_data) : 0;
+        if (swap == 1) {
+            s2::text_in(t.text_dim, launcher_text("Waiting for the other player to accept the seat swap…"));
+        } else if (swap == -1) {
+            s2::text_in(t.warning, launcher_text("That player kept their seat."));
+            ImGui::SameLine();
+            if (ImGui::SmallButton(launcher_text("OK##swapres")) && s->clear_swap_state) s->clear_swap_state(s->user_data);
+        } else if (swap == 2 && s->clear_swap_state) {
+            s->clear_swap_state(s->user_data);
+        }
+        double now = ImGui::GetTime();
+        if (now < ui->swap_decline_until) {
+            char line[96];
+            std::snprintf(line, sizeof line, launcher_text("Declining seat requests for another %d s."),
+                          int(ui->swap_decline_until - now) + 1);
+            s2::text_in(t.text_dim, line);
+        }
+        if (snap.is_host && (s->move_member || s->kick_member))
+            s2::text_wrapped_in(t.text_dim,
+                                launcher_text(snap.spectator_capacity > 0
+                                                  ? "Drag a row to move a player; drag between the tables to move "
+                                                    "somebody in or out of play."
+                                                  : "Drag a row to move a player to another seat."));
     }
-    ImGui::EndChild();
+    if (wide) ImGui::EndChild();
+    else kui_end_child_auto_y("lobby_seats", seats_drawn);
     if (wide) ImGui::SameLine(0.0f, 20.0f);
     ImGui::BeginChild("lobby_side", ImVec2(wide ? 380 : 0, wide ? 0 : 320), false);
     if (s->send_lobby_chat && s->lobby_chat_count && s->get_lobby_chat_line) {
         ChatChannel ch{s->user_data, s->send_lobby_chat, s->lobby_chat_count, s->get_lobby_chat_line};
-        static ChatState lobby_chat{};
         draw_chat(ui, t, ch, "lobby_chat", "CHAT", "Say hello — everyone in the room sees this.", "Message the lobby…",
-                  "Chat is not available in this room.", &lobby_chat);
+                  "Chat is not available in this room.", &ui->lobby_chat);
     } else {
         s2::text_in(t.link, launcher_text("CHAT"));
         s2::text_wrapped_in(t.text_dim, launcher_text("This build does not have lobby chat."));
@@ -284,4 +545,5 @@ void draw_lobby_room(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     ImGui::EndChild();
     draw_room_settings(m, ui, s, snap, t);
     draw_lobby_mods(m, ui, s, snap, t);
+    draw_swap_modal(ui, s, t, snap.first_spectator_slot);
 }

@@ -69,7 +69,22 @@ struct NetplayUi {
     bool settings_read;
     char blocked_sent[10496];
     bool blocked_handed;
+    // Lobby room: its chat, the interface time until incoming seat-swap
+    // requests are declined, the match's multitap analog flag; the play-mode
+    // screen's first sight of a pending saved sign-in (0: none).
+    ChatState lobby_chat;
+    double swap_decline_until;
+    bool multitap_analog_on;
+    double sign_in_wait_since;
 };
+
+// Fills the screens' state from what the model started with (names, ports,
+// addresses, match values).
+void netplay_ui_start(NetplayUi* ui, const LauncherModel* model);
+// Screens 3, 7 and 8 and the network-play dialogs in the launcher frame,
+// over one state for the launcher run; nothing is drawn without a service.
+void launcher_install_netplay();
+NetplayUi* launcher_netplay_ui(LauncherModel* model);
 
 struct ChatChannel {
     void* user_data;
@@ -87,6 +102,14 @@ void draw_chat(NetplayUi* ui, const LauncherTheme& theme, const ChatChannel& cha
 // Sends the input line: trimmed, and nothing for a blank line. Returns true
 // when the line left (the input is emptied then).
 bool chat_send_input(NetplayUi* ui, const ChatChannel& channel, const char* failure_text, ChatState* state);
+// Glyph code points of cached emoji back to the emoji's UTF-8 text; out
+// holds 1024 bytes, other text is copied as it stands.
+void restore_emoji_text(const char* text, char* out);
+// The chat input's edit callback: typed emoji become glyph code points and
+// the cursor stays right after what was typed.
+struct ImGuiInputTextCallbackData;
+void emoji_input_edit(ImGuiInputTextCallbackData* data);
+int emoji_input_callback(ImGuiInputTextCallbackData* data);
 // Whether a chat line is shown (own and system lines always; others unless
 // their account is ignored or blocked).
 bool chat_line_visible(const ChatLine& line);
@@ -133,6 +156,17 @@ bool lobby_drop_member(NetplayUi* ui, NetplayService* service, const LobbySnapsh
 // Hands a started match to the host: copies the start record and asks to play.
 bool apply_lobby_start(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 void draw_lobby_room(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// Whether a seat row may be dragged by this viewer.
+bool seat_row_draggable(NetplayService* service, bool occupied, const LobbyMember& member, bool viewer_host);
+// Why the kick button of a row is off (its tooltip), or null when it works.
+const char* seat_kick_refusal(NetplayService* service, bool occupied, const LobbyMember& member, bool spectator_table,
+                              bool viewer_host);
+// Answers a seat-swap request; keeping one's seat declines the requests of
+// the next 30 s (interface time `now`).
+void room_answer_swap(NetplayUi* ui, NetplayService* service, bool accept, double now);
+// "Your display" combo of the network-play screens, when the host offers
+// more than one display size.
+void draw_netplay_view_combo(LauncherModel* model);
 // A port text of 1..65535, digits only.
 bool netplay_port_text_valid(const char* text);
 

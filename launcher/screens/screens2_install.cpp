@@ -1,12 +1,14 @@
 // Puts the mods and assist-tools screens into the launcher frame before main
 // in every program that links the screens library.
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "screen_pages.h"
 #include "screens2.h"
 
 void launcher_install_screens2() {
     launcher_register_screen(4, draw_mods_screen);
     launcher_register_screen(5, draw_assist_tools);
+    launcher_install_netplay();
 }
 
 // Kept by the link options of the screens library, so this object and the
