@@ -5,6 +5,7 @@
 #include "launcher_model.h"
 #include "netplay_service.h"
 #include "port_probe.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -33,7 +34,19 @@ bool choice_card(const char* id, const char* title, const char* text, bool empha
     return clicked;
 }
 
+void address_entry_text(const AddressEntry& e, char* out, size_t size) {
+    if (e.label[0]) std::snprintf(out, size, "%s (%s)", e.address, e.label);
+    else std::snprintf(out, size, "%s", e.address);
+}
+
 }  // namespace
+
+void host_choose_address(NetplayUi* ui, int index) {
+    if (index < 0 || index >= ui->local_address_count) return;
+    s2::copy(ui->lan_ip, sizeof ui->lan_ip, ui->local_addresses[index].address);
+    s2::copy(ui->preferred_ip, sizeof ui->preferred_ip, ui->local_addresses[index].address);
+    save_network_settings(ui);
+}
 
 bool join_direct(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     if (!s || !s->join_lobby || !ui->direct_host[0] || !netplay_port_text_valid(ui->direct_port)) return false;
@@ -168,13 +181,33 @@ void draw_host_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     ImGui::InputText("##host_lobby_name", ui->lobby_name, sizeof ui->lobby_name);
     if (ImGui::IsItemEdited()) ui->host_error[0] = '\0';
     else if (ui->host_error[0]) s2::text_wrapped_in(t.warning, ui->host_error);
+    bool typed = s && s->console_link_available && s->console_link_available(s->user_data) != 0;
+    int kind = typed && s->lobby_kind ? s->lobby_kind(s->user_data) : 0;
+    if (typed) {
+        const char* standard = "Standard — 1 console, 2 players";
+        const char* linked = "PSX-Link — 2 consoles, 4 players";
+        s2::text_in(t.text_dim, launcher_text("Lobby Type"));
+        ImGui::SetNextItemWidth(220);
+        if (ImGui::BeginCombo("##host_lobby_kind", launcher_text(kind == 1 ? linked : standard))) {
+            if (ImGui::Selectable(launcher_text(standard), kind != 1) && s->set_lobby_kind) s->set_lobby_kind(s->user_data, 0);
+            if (ImGui::Selectable(launcher_text(linked), kind == 1) && s->set_lobby_kind) s->set_lobby_kind(s->user_data, 1);
+            ImGui::EndCombo();
+        }
+        kind = s->lobby_kind ? s->lobby_kind(s->user_data) : 0;
+        if (kind == 1) {
+            ImGui::SameLine();
+            s2::text_in(t.text_dim, launcher_text("P1/P2 on console A, P3/P4 on console B"));
+        }
+        ui->host_max_players = kind == 1 ? 4 : 2;
+    }
     int limit = seat_limit(m ? m->player_count : 2);
     ui->host_max_players = ui->host_max_players < 2 ? 2 : (ui->host_max_players > limit ? limit : ui->host_max_players);
     s2::text_in(t.text_dim, launcher_text("Max Players"));
     ImGui::SetNextItemWidth(140);
     char preview[8];
     std::snprintf(preview, sizeof preview, "%d", ui->host_max_players);
-    ImGui::BeginDisabled(!m || m->player_count < 3);
+    bool fixed = !m || m->player_count < 3 || typed;
+    ImGui::BeginDisabled(fixed);
     if (ImGui::BeginCombo("##host_max_players", preview)) {
         for (int n = 2; n <= limit; ++n) {
             char item[8];
@@ -184,17 +217,55 @@ void draw_host_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         ImGui::EndCombo();
     }
     ImGui::EndDisabled();
-    if (!m || m->player_count < 3) {
+    if (fixed) {
         ImGui::SameLine();
-        s2::text_in(t.text_dim, launcher_text("(this game is 2-player)"));
+        s2::text_in(t.text_dim, launcher_text(typed ? (kind == 1 ? "(set by lobby type)" : "(one console seats 2)")
+                                                    : "(this game is 2-player)"));
     }
-    s2::text_in(t.text_dim, launcher_text("Advertised IP Address"));
-    ImGui::SetNextItemWidth(300);
-    ImGui::InputText("##host_ip", ui->lan_ip, sizeof ui->lan_ip, ImGuiInputTextFlags_ReadOnly);
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(120);
-    ImGui::InputText("##host_port", ui->lan_port, sizeof ui->lan_port, ImGuiInputTextFlags_CharsDecimal);
-    if (ImGui::IsItemDeactivatedAfterEdit()) save_network_settings(ui);
+    if (s && s->spectators_allowed && s->set_spectators_allowed && !ui->lan_only) {
+        bool spectators = s->spectators_allowed(s->user_data) != 0;
+        if (ImGui::Checkbox(launcher_text("Allow Spectators"), &spectators))
+            s->set_spectators_allowed(s->user_data, spectators ? 1 : 0);
+        ImGui::SameLine();
+        char up_to[64];
+        std::snprintf(up_to, sizeof up_to, launcher_text("up to %d, on top of the players"), 4);
+        s2::text_in(t.text_dim, up_to);
+    }
+    if (ImGui::BeginTable("##host_lan_conn", 2)) {
+        ImGui::TableSetupColumn("ip", ImGuiTableColumnFlags_WidthFixed, 300);
+        ImGui::TableSetupColumn("port", ImGuiTableColumnFlags_WidthFixed, 120);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        s2::text_in(t.text_dim, launcher_text("Advertised IP Address"));
+        ImGui::TableNextColumn();
+        s2::text_in(t.text_dim, launcher_text("Port"));
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-1);
+        if (ui->local_address_count < 2) {
+            ImGui::InputText("##host_ip", ui->lan_ip, sizeof ui->lan_ip, ImGuiInputTextFlags_ReadOnly);
+        } else {
+            int chosen = 0;
+            for (int k = 0; k < ui->local_address_count; ++k)
+                if (!std::strcmp(ui->local_addresses[k].address, ui->lan_ip)) chosen = k;
+            char shown[160];
+            address_entry_text(ui->local_addresses[chosen], shown, sizeof shown);
+            if (ImGui::BeginCombo("##host_ip", shown)) {
+                for (int k = 0; k < ui->local_address_count; ++k) {
+                    address_entry_text(ui->local_addresses[k], shown, sizeof shown);
+                    ImGui::PushID(k);
+                    if (ImGui::Selectable(shown, k == chosen)) host_choose_address(ui, k);
+                    ImGui::PopID();
+                }
+                ImGui::EndCombo();
+            }
+        }
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-1);
+        ImGui::InputText("##host_port", ui->lan_port, sizeof ui->lan_port, ImGuiInputTextFlags_CharsDecimal);
+        if (ImGui::IsItemDeactivatedAfterEdit()) save_network_settings(ui);
+        ImGui::EndTable();
+    }
     s2::text_in(t.text_dim, launcher_text("Password (optional)"));
     ImGui::SetNextItemWidth(430);
     ImGui::InputText("##host_password", ui->host_password, sizeof ui->host_password, ImGuiInputTextFlags_Password);
@@ -218,13 +289,19 @@ void draw_host_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
 }
 
 void draw_play_mode(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    draw_netplay_view_combo(m);
     if (s && s->poll) s->poll(s->user_data);
     float width = ImGui::GetContentRegionAvail().x;
-    float card = width > 900 ? 420 : (width - 30) / 2;
+    bool wide = width > 900;
+    float card = wide ? 420 : (width - 30) / 2;
+    float wrap = wide ? 760 : (width < 760 ? width : 760);
     s2::text_in(t.link, launcher_text("NETPLAY"));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
     s2::text_in(t.text_dim, launcher_text("How do you want to play? You can change this any time by coming back here."));
+    ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0, 8));
     float top = ImGui::GetCursorPosY();
+    float left = ImGui::GetCursorPosX();
     if (choice_card("lan", launcher_text("LAN / Direct IP"),
                     launcher_text("Play with someone on your network, or connect straight to an address they give "
                                   "you. No account, no lobby server."),
@@ -234,15 +311,26 @@ void draw_play_mode(LauncherModel* m, NetplayUi* ui, NetplayService* s, const La
         ui->lobby_status[0] = '\0';
         model_set_screen(m, 3);
     }
-    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorStartPos().x + card + 24, top));
-    bool support = s && s->sign_in_state && (!(s->start_sign_in && s->sign_in_offered) || s->sign_in_offered(s->user_data)) &&
-                   s->start_sign_in && s->sign_in_offered;
-    int state = (support && s->sign_in_state) ? s->sign_in_state(s->user_data) : 0;
-    const char* text = support ? "Find players on the lobby server. Sign in with Discord so your name is yours across "
-                                 "sessions."
-                               : "Find players on the lobby server. This server does not offer sign-in, so you will "
-                                 "play as a guest.";
-    if (choice_card("online", launcher_text("Online Netplay"), launcher_text(text), true, card, t)) {
+    ImGui::SetCursorPos(ImVec2(left + card + 24, top));
+    bool support = s && s->sign_in_state && s->start_sign_in && s->sign_in_offered && s->sign_in_offered(s->user_data);
+    int state = support ? s->sign_in_state(s->user_data) : 0;
+    double now = ImGui::GetTime();
+    bool checking = false;
+    if (support && state == 1) {
+        if (ui->sign_in_wait_since <= 0) ui->sign_in_wait_since = now > 0 ? now : 1e-6;
+        checking = now - ui->sign_in_wait_since < 5.0;
+    } else {
+        ui->sign_in_wait_since = 0;
+    }
+    const char* text = !support ? "Find players on the lobby server. This server does not offer sign-in, so you will "
+                                  "play as a guest."
+                       : checking ? "Checking your saved sign-in…"
+                                  : "Find players on the lobby server. Sign in with Discord so your name is yours "
+                                    "across sessions.";
+    ImGui::BeginDisabled(checking);
+    bool online = choice_card("online", launcher_text("Online Netplay"), launcher_text(text), true, card, t);
+    ImGui::EndDisabled();
+    if (online && !checking) {
         if (!support || state == 2) {
             m->lobby_connect_started = false;
             ui->netplay_mode = 2;
@@ -251,5 +339,28 @@ void draw_play_mode(LauncherModel* m, NetplayUi* ui, NetplayService* s, const La
         } else {
             model_set_screen(m, 9);
         }
+    }
+    ImGui::SetCursorPos(ImVec2(left, top + 190));
+    if (!support) return;
+    if (state == 2) {
+        s2::text_in(t.text_dim, launcher_text("Signed in as"));
+        ImGui::SameLine();
+        const char* n = s->signed_in_name ? s->signed_in_name(s->user_data) : nullptr;
+        char clean[64], shown[128];
+        peer_text_clean(n, clean, sizeof clean, PEER_NAME_MAX);
+        prepare_emoji_text(clean, shown, sizeof shown);
+        s2::text_in(t.success, shown);
+    } else if (state == 1) {
+        s2::text_in(t.text_dim, launcher_text(checking ? "Checking your saved sign-in…"
+                                                       : "Still checking your saved sign-in — you can continue as a "
+                                                         "guest."));
+    } else if (state == 3) {
+        const char* e = s->sign_in_error ? s->sign_in_error(s->user_data) : nullptr;
+        char clean[160], line[200];
+        peer_text_clean(e, clean, sizeof clean, sizeof clean - 1);
+        std::snprintf(line, sizeof line, launcher_text("Not signed in%s%s"), clean[0] ? " — " : "", clean);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 640);
+        s2::text_in(t.warning, line);
+        ImGui::PopTextWrapPos();
     }
 }

@@ -11,6 +11,7 @@
 #include "moderation.h"
 #include "netplay_service.h"
 #include "port_probe.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -201,15 +202,74 @@ void join_selected_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     }
 }
 
+void draw_online_players(NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
+    int count = s->online_player_count ? s->online_player_count(s->user_data) : 0;
+    s2::text_in(t.link, launcher_text("PLAYERS ONLINE"));
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_text("Players on the lobby server for this game."));
+    ImGui::SameLine();
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", count < 0 ? 0 : count);
+    s2::text_in(t.text_dim, number);
+    if (count < 1) {
+        s2::text_in(t.text_dim, launcher_text("Nobody else is online for this game."));
+        return;
+    }
+    if (!s->get_online_player || !ImGui::BeginTable("netplay_online_table", 2, ImGuiTableFlags_RowBg)) return;
+    ImGui::TableSetupColumn(launcher_text("Player"), ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn(launcher_text("Where"), ImGuiTableColumnFlags_WidthFixed, 72);
+    for (int i = 0; i < count; ++i) {
+        OnlinePlayer p;
+        std::memset(&p, 0, sizeof p);
+        if (!s->get_online_player(s->user_data, i, &p)) continue;
+        p.name[sizeof p.name - 1] = p.account_id[sizeof p.account_id - 1] = '\0';
+        p.country[sizeof p.country - 1] = p.lobby_name[sizeof p.lobby_name - 1] = '\0';
+        if (!p.is_self && moderation_is_blocked(p.account_id)) continue;
+        char name[64], shown[96];
+        peer_text_clean(p.name, name, sizeof name, PEER_NAME_MAX);
+        prepare_emoji_text(name[0] ? name : "Player", shown, sizeof shown);
+        ImGui::PushID(i);
+        ImGui::TableNextRow(0, 26);
+        ImGui::TableNextColumn();
+        country_flag_text(t, p.country);
+        if (p.is_self) {
+            s2::text_in(t.link, shown);
+            ImGui::SameLine();
+            s2::text_in(t.text_dim, launcher_text("(you)"));
+        } else {
+            ImGui::TextUnformatted(shown);
+            draw_player_menu(ui, t, p.account_id, name, nullptr);
+            if (moderation_is_listed(p.account_id)) {
+                ImGui::SameLine();
+                s2::text_in(t.text_dim, launcher_text("(ignored)"));
+            }
+        }
+        ImGui::TableNextColumn();
+        if (p.in_lobby) {
+            if (p.hosting) s2::text_in(t.success, launcher_text("Hosting"));
+            else s2::text_in(t.text, launcher_text("In lobby"));
+            char lobby[64], lobby_shown[96];
+            peer_text_clean(p.lobby_name, lobby, sizeof lobby, 63);
+            prepare_emoji_text(lobby, lobby_shown, sizeof lobby_shown);
+            if (lobby_shown[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", lobby_shown);
+        } else {
+            s2::text_in(t.text_dim, launcher_text("Browsing"));
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndTable();
+}
+
 void draw_lobby_list(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
     if (!m || !ui || !s) return;
+    draw_netplay_view_combo(m);
     if (!ui->settings_read) {
         ui->settings_read = true;
         if (read_network_settings(ui) && ui->lobby_url_edit[0] && s->set_server_address)
             s->set_server_address(s->user_data, ui->lobby_url_edit);
         refresh_local_addresses(ui, s);
     }
-    if (!ui->player_name[0] && !ui->name_dialog_open && !ui->name_prompted) {
+    s2::copy(m->settings.player_name, sizeof m->settings.player_name, ui->player_name);
+    if (!player_display_name(m)[0] && !ui->name_dialog_open && !ui->name_prompted) {
         ui->name_prompted = true;
         open_player_name_dialog(ui, s);
     }
@@ -226,9 +286,11 @@ void draw_lobby_list(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
 
     bool chat = s->send_server_chat && s->server_chat_count && s->get_server_chat_line && connected;
     float avail_h = ImGui::GetContentRegionAvail().y;
+    float avail_w = ImGui::GetContentRegionAvail().x;
+    bool players = ui->netplay_mode != 1 && s->online_player_count && s->get_online_player && avail_w >= 880;
     float gap = ImGui::GetStyle().ItemSpacing.y * 2 < 10 ? 10 : ImGui::GetStyle().ItemSpacing.y * 2;
-    float lobbies_h = (chat && avail_h > 430) ? avail_h - 230 - gap : 0;
-    ImGui::BeginChild("netplay_lobbies", ImVec2(0, lobbies_h), false);
+    float lobbies_h = chat ? (avail_h > 430 ? avail_h - 230 - gap : avail_h) : 0;
+    ImGui::BeginChild("netplay_lobbies", ImVec2(players ? avail_w - 300 - 20 : 0, lobbies_h), false);
     s2::text_in(t.link, launcher_text("LOBBIES"));
     if (ui->lobby_status[0]) s2::text_in(t.warning, ui->lobby_status);
     push_blocked_accounts(ui, s);
@@ -286,7 +348,14 @@ void draw_lobby_list(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         ImGui::EndTable();
     }
     ImGui::EndChild();
+    if (players) {
+        ImGui::SameLine(0.0f, 20.0f);
+        ImGui::BeginChild("netplay_online", ImVec2(300, lobbies_h), false);
+        draw_online_players(ui, s, t);
+        ImGui::EndChild();
+    }
     if (chat) {
+        if (lobbies_h <= 0 || avail_h <= 430) ImGui::Dummy(ImVec2(0, gap));
         ImGui::BeginChild("netplay_server_chat", ImVec2(0, 230), false);
         ChatChannel ch{s->user_data, s->send_server_chat, s->server_chat_count, s->get_server_chat_line};
         draw_chat(ui, t, ch, "server_chat", "SERVER CHAT",

@@ -28,7 +28,73 @@ void readonly_field(const char* id, const char* text, float width, const Launche
 
 int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+void help_tooltip(const char* text) {
+    if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(360.0f);
+    ImGui::TextUnformatted(launcher_text(text));
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+const char* const kDelayHelp =
+    "Committed input delay D (send lead / buffer).\n\nWith rollback (Disable Rollback off), auto D from max peer RTT "
+    "(§59/§60 WAN-aware):\n  0–50 ms → 3, 50–80 → 4, 80–120 → 6,\n  120–160 → 7, then steps up (floor 3).\nForced "
+    "TURN floors at 6 (lobby RTT underestimates the relay path).\n\nWith delay-sync (Disable Rollback on), auto D "
+    "covers one-way RTT at 60 Hz plus a 3-frame jitter pad:\n  D = ceil(RTT_ms / 33.3) + 3  (min 3, max 20)\n\nToo "
+    "low stalls when packets arrive late. Too high adds input lag for everyone.";
+
+const char* const kPredictionHelp =
+    "How far ahead of the remote tip a peer may invent hold-last inputs before stalling (phase_lock).\n\nTip: "
+    "prediction should be 4 + delay.\n\nAuto (checkbox off): P = 4 + D (clamped 6..16).\nManual: keep the same "
+    "relationship unless you are deliberately tuning.\n\nOutside this window the fast peer freezes until the buffer "
+    "refills; sustained freezes raise delay.";
+
+const char* const kPortForwardHelp =
+    "Direct IP over the internet needs UDP port forwarding on your router.\n\n1. On your router, forward the Port "
+    "shown above (UDP) from the Public IP Address to this PC's LAN IP Address.\n2. Remote friends Join Direct with "
+    "your Public IP and that Port.\n3. Players on your local network can keep using the LAN IP Address.\n\nRouter "
+    "menus differ (Port Forwarding, Virtual Server, or NAT). Leave the lobby open while they connect.";
+
+// The "Connection type" combo: labels the service names, by id.
+void draw_connection_type(NetplayService* s, const LauncherTheme& t) {
+    if (!s->connection_type_count || !s->connection_type_label || !s->connection_type) return;
+    int count = s->connection_type_count(s->user_data);
+    if (count <= 0) return;
+    int current = s->connection_type(s->user_data);
+    char preview[96];
+    s2::copy(preview, sizeof preview, launcher_text("Unsupported connection type"));
+    for (int i = 0; i < count; ++i) {
+        int id = 0;
+        const char* label = s->connection_type_label(s->user_data, i, &id);
+        if (label && id == current) peer_text_clean(label, preview, sizeof preview, sizeof preview - 1);
+    }
+    s2::text_in(t.text_dim, launcher_text("Connection type"));
+    ImGui::SetNextItemWidth(260);
+    if (!ImGui::BeginCombo("##connection_type", preview)) return;
+    for (int i = 0; i < count; ++i) {
+        int id = 0;
+        const char* label = s->connection_type_label(s->user_data, i, &id);
+        if (!label) continue;
+        char clean[96];
+        peer_text_clean(label, clean, sizeof clean, sizeof clean - 1);
+        ImGui::PushID(i);
+        if (ImGui::Selectable(clean, id == current)) lobby_set_connection_type(s, id);
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+}
+
 }  // namespace
+
+void lobby_set_connection_type(NetplayService* s, int id) {
+    if (s && s->set_connection_type) s->set_connection_type(s->user_data, id);
+}
+
+void lobby_set_multitap_analog(NetplayUi* ui, NetplayService* s, bool on) {
+    ui->multitap_analog_on = on;
+    if (s && s->set_multitap_analog) s->set_multitap_analog(s->user_data, on ? 1 : 0);
+}
 
 void lobby_set_input_delay(NetplayUi* ui, NetplayService* s, int frames) {
     ui->input_delay_frames = clampi(frames, 2, 20);
@@ -85,6 +151,9 @@ void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, cons
         readonly_field("##lobby_port", port, 96, t);
         s2::text_in(t.text_dim, launcher_text("Public IP Address"));
         readonly_field("##lobby_public_ip", ui->public_ip, 300, t);
+        ImGui::SameLine();
+        ImGui::Button("?##port_forward_help", ImVec2(ImGui::GetFrameHeight(), ImGui::GetFrameHeight()));
+        help_tooltip(kPortForwardHelp);
     } else {
         s2::text_in(t.text_dim, launcher_text("Lobby Server"));
         const char* server = s->server_address ? s->server_address(s->user_data) : nullptr;
@@ -105,24 +174,50 @@ void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, cons
         if (s->input_prediction) ui->input_prediction_frames = s->input_prediction(s->user_data);
         ui->input_prediction_frames = clampi(ui->input_prediction_frames, 2, 16);
         if (s->rollback_enabled) ui->rollback = s->rollback_enabled(s->user_data) != 0;
+        if (s->multitap_analog) ui->multitap_analog_on = s->multitap_analog(s->user_data) != 0;
     }
     ImGui::BeginDisabled(!snap.is_host);
-    ImGui::Checkbox(launcher_text("Manual Input Delay"), &ui->manual_input_delay);
+    draw_connection_type(s, t);
+    s2::text_in(t.text_dim, launcher_text("Manual Input Delay"));
+    ImGui::SameLine();
+    s2::text_in(t.text_dim, launcher_text("(frames)"));
+    ImGui::Checkbox("##manual_input_delay", &ui->manual_input_delay);
+    help_tooltip("Off (default): at match start the host sets input delay from the highest peer latency in the "
+                 "lobby.\n\nOn: use the frame value to the right for every player.");
     ImGui::SameLine();
     ImGui::BeginDisabled(!ui->manual_input_delay);
     int delay = ui->input_delay_frames;
     ImGui::SetNextItemWidth(140);
     if (ImGui::InputInt("##lobby_input_delay", &delay, 1, 1)) lobby_set_input_delay(ui, s, delay);
+    if (ImGui::IsItemDeactivatedAfterEdit()) lobby_set_input_delay(ui, s, ui->input_delay_frames);
     ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::SmallButton("?##input_delay_help");
+    help_tooltip(kDelayHelp);
     ImGui::BeginDisabled(!ui->rollback);
-    ImGui::Checkbox(launcher_text("Manual Input Prediction"), &ui->manual_input_prediction);
+    s2::text_in(t.text_dim, launcher_text("Manual Input Prediction"));
+    ImGui::SameLine();
+    s2::text_in(t.text_dim, launcher_text("(frames)"));
+    ImGui::Checkbox("##manual_input_prediction", &ui->manual_input_prediction);
+    help_tooltip("Rollback invent runway P. Off (default): host sets P from peer RTT at match start. On: use the "
+                 "frame value to the right.\n\nLocked when Disable Rollback is on (delay-sync).");
     ImGui::SameLine();
     ImGui::BeginDisabled(!ui->manual_input_prediction);
     int pred = ui->input_prediction_frames;
     ImGui::SetNextItemWidth(140);
     if (ImGui::InputInt("##lobby_input_prediction", &pred, 1, 1)) lobby_set_input_prediction(ui, s, pred);
+    if (ImGui::IsItemDeactivatedAfterEdit()) lobby_set_input_prediction(ui, s, ui->input_prediction_frames);
     ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::SmallButton("?##input_prediction_help");
+    help_tooltip(kPredictionHelp);
     ImGui::EndDisabled();
+    if (model_multitap_analog_offered(m)) {
+        bool on = ui->multitap_analog_on;
+        if (ImGui::Checkbox(launcher_text("Multitap analog (hack)"), &on)) lobby_set_multitap_analog(ui, s, on);
+        help_tooltip("Host-enforced DualShock sticks on multitap tap seats for this match (match_caps.multitap_analog). "
+                     "Off = faithful digital taps. Peers apply the host setting at launch.");
+    }
     ImGui::EndDisabled();
     if (ImGui::Button(launcher_text("Close"), ImVec2(120, 0))) ui->room_settings_open = false;
     ImGui::End();

@@ -124,6 +124,8 @@ const char* lobby_download(NetplayService* service, const char* package, const c
 
 // Lobby list (screen 3) and the server connection.
 void draw_lobby_list(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
+// The "PLAYERS ONLINE" panel: blocked accounts left out, ignored ones marked.
+void draw_online_players(NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
 void lobby_connect(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 void join_selected_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 void refresh_local_addresses(NetplayUi* ui, NetplayService* service);
@@ -177,6 +179,8 @@ void draw_join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* servi
 // The dialogs' actions; true when the dialog may close.
 bool join_direct(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 bool host_lobby_create(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+// The Host Lobby dialog's address choice: advertised and remembered.
+void host_choose_address(NetplayUi* ui, int index);
 
 // "Lobby Settings" and "Lobby Mods" panels of the room.
 void draw_room_settings(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LobbySnapshot& snap,
@@ -186,6 +190,10 @@ void draw_lobby_mods(LauncherModel* model, NetplayUi* ui, NetplayService* servic
 // Match values typed by the host: limited (delay 2..20, prediction 2..16) and sent.
 void lobby_set_input_delay(NetplayUi* ui, NetplayService* service, int frames);
 void lobby_set_input_prediction(NetplayUi* ui, NetplayService* service, int frames);
+// The match's connection type (an id of the service's list) and the
+// host-enforced multitap analog flag.
+void lobby_set_connection_type(NetplayService* service, int id);
+void lobby_set_multitap_analog(NetplayUi* ui, NetplayService* service, bool on);
 // Switches a lobby mod feature for everyone (host); announces on success.
 bool lobby_set_mod_feature(LauncherModel* model, NetplayService* service, int index, bool enabled);
 
