@@ -21,17 +21,30 @@ S2Gui::S2Gui(float width, float height) {
 
 S2Gui::~S2Gui() { ImGui::DestroyContext(ctx_); }
 
+namespace {
+// The frame's log goes out through the clipboard hook: ending a popup or
+// another top-level window flushes what was logged so far (a plain buffer
+// would be emptied there), so the texts of dialogs are kept too.
+std::string* g_log_sink = nullptr;
+void log_sink(void*, const char* text) {
+    if (g_log_sink && text) *g_log_sink += text;
+}
+}  // namespace
+
 std::string S2Gui::frame(const std::function<void()>& body) {
     ImGui::SetCurrentContext(ctx_);
+    ImGui::GetIO().SetClipboardTextFn = log_sink;
     ImGui::NewFrame();
     ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->Pos);
     ImGui::SetNextWindowSize(vp->Size);
     ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-    ImGui::LogToBuffer();
+    std::string text;
+    g_log_sink = &text;
+    ImGui::LogToClipboard();
     body();
-    std::string text = GImGui->LogBuffer.c_str();
     ImGui::LogFinish();
+    g_log_sink = nullptr;
     ImGui::End();
     ImGui::Render();
     return text;
