@@ -315,29 +315,47 @@ void draw_lobby_list(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
             ImGui::PushID(i);
             ImGui::TableNextRow(0, 32);
             ImGui::TableNextColumn();
+            float line_h = ImGui::GetTextLineHeight();
+            float text_dy = (32.0f - line_h) * 0.5f - ImGui::GetStyle().CellPadding.y;
             if (ImGui::Selectable("##lobby_row", ui->lobby_selected == i,
                                   ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick |
-                                      ImGuiSelectableFlags_AllowItemOverlap)) {
+                                      ImGuiSelectableFlags_AllowItemOverlap,
+                                  ImVec2(0, 32.0f - 2.0f * ImGui::GetStyle().CellPadding.y))) {
                 ui->lobby_selected = i;
                 ui->lobby_status[0] = '\0';
                 if (ImGui::IsMouseDoubleClicked(0)) join_selected_lobby(m, ui, s);
             }
             ImGui::SameLine();
-            char title[96];
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + text_dy);
+            char country[sizeof lobby.country + 1];
+            std::memcpy(country, lobby.country, sizeof lobby.country);
+            country[sizeof lobby.country] = '\0';
+            country_flag_text(t, country);
+            char title[96], shown[160];
             lobby_row_title(lobby, title, sizeof title);
-            ImGui::TextUnformatted(title);
+            prepare_emoji_text(title, shown, sizeof shown);
+            ImGui::TextUnformatted(shown);
             ImGui::TableNextColumn();
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + text_dy);
             ImGui::Text("%d/%d", lobby.players, lobby.max_players);
             ImGui::TableNextColumn();
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + text_dy);
             if (lobby.spectators_allowed && lobby.spectator_capacity > 0)
                 ImGui::Text("%d/%d", lobby.spectators, lobby.spectator_capacity);
             else s2::text_in(t.text_dim, launcher_text("No"));
             ImGui::TableNextColumn();
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + text_dy);
             if (lobby.latency_ms < 0) s2::text_in(t.text_dim, "—");
             else ImGui::Text("%d ms", lobby.latency_ms);
             ImGui::TableNextColumn();
+            // 64 x 24 in the middle of the cell; the label keeps its full height.
+            ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + (ImGui::GetContentRegionAvail().x - 64.0f) * 0.5f,
+                                       ImGui::GetCursorPosY() + (32.0f - 24.0f) * 0.5f - ImGui::GetStyle().CellPadding.y));
             ImGui::BeginDisabled(!model_netplay_join_ready(m));
-            if (ImGui::Button(launcher_text("Join"), ImVec2(64, 24))) {
+            ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0.0f));
+            bool join = ImGui::Button(launcher_text("Join"), ImVec2(64, 24));
+            ImGui::PopStyleVar();
+            if (join) {
                 ui->lobby_selected = i;
                 ui->lobby_status[0] = '\0';
                 join_selected_lobby(m, ui, s);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "emoji.h"
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "netplay_service.h"
@@ -205,6 +206,12 @@ void grip(ImDrawList* dl, ImVec2 a, ImU32 c) {
     for (int i = 0; i < 3; ++i) dl->AddLine(ImVec2(x, y + 4.0f * float(i)), ImVec2(x + 14.0f, y + 4.0f * float(i)), c, 1.5f);
 }
 
+// Puts the next item of a table cell in the middle of the 42-high row.
+void center_in_row(float item_height) {
+    float cell_top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(cell_top + (42.0f - item_height) * 0.5f - ImGui::GetStyle().CellPadding.y);
+}
+
 const char* member_status(const LobbyMember& mem, bool spectators) {
     if (mem.is_host) return "Host";
     return spectators ? "Watching" : "Connected";
@@ -245,10 +252,12 @@ void draw_seat_row(LauncherModel* m, NetplayUi* ui, NetplayService* s, const Lau
             ImGui::EndDragDropSource();
         }
     }
+    float line_h = ImGui::GetTextLineHeight();
     ImGui::TableNextColumn();
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (42.0f - ImGui::GetTextLineHeight()) * 0.5f - 2.0f);
+    center_in_row(line_h);
     ImGui::Text("%s%d", table.prefix, row + 1);
     ImGui::TableNextColumn();
+    center_in_row(line_h);
     if (taken) {
         char country[sizeof mem.country + 1];
         std::memcpy(country, mem.country, sizeof mem.country);
@@ -267,6 +276,7 @@ void draw_seat_row(LauncherModel* m, NetplayUi* ui, NetplayService* s, const Lau
         s2::text_in(t.text_dim, launcher_text(table.spectators ? "Open seat" : "Open slot"));
     }
     ImGui::TableNextColumn();
+    center_in_row(line_h);
     if (!taken) {
         s2::text_in(t.text_dim, launcher_text("Waiting"));
     } else {
@@ -282,12 +292,16 @@ void draw_seat_row(LauncherModel* m, NetplayUi* ui, NetplayService* s, const Lau
         }
     }
     ImGui::TableNextColumn();
+    center_in_row(line_h);
     if (!taken || mem.is_self || mem.latency_ms < 0) s2::text_in(t.text_dim, "—");
     else ImGui::Text("%d ms", mem.latency_ms);
     ImGui::TableNextColumn();
+    center_in_row(ImGui::GetFrameHeight());
     const char* refusal = seat_kick_refusal(s, taken, mem, table.spectators, viewer_host);
     char boot[24], kick[40];
-    prepare_emoji_text("\xF0\x9F\xA5\xBE", boot, sizeof boot);   // the boot emoji
+    // The boot emoji, or a plain X where no colour emoji can be drawn.
+    if (kui_emoji_available()) prepare_emoji_text("\xF0\x9F\xA5\xBE", boot, sizeof boot);
+    else s2::copy(boot, sizeof boot, "X");
     std::snprintf(kick, sizeof kick, "%s##kick", boot);
     if (!refusal) {
         if (ImGui::Button(kick)) s->kick_member(s->user_data, slot);

@@ -1,0 +1,117 @@
+// The network-play screens in the real launcher window under a virtual X
+// display, with a service of our own: the lobby room with a seat-swap
+// request waiting, answered through its own button, and the lobby list with
+// the players-online panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+namespace {
+
+bool have_program(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool load(const std::string& path) {
+        int comp = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 3);
+        if (!data) return false;
+        px.assign(data, data + size_t(w) * size_t(h) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    const unsigned char* at(int x, int y) const { return px.data() + (size_t(y) * size_t(w) + size_t(x)) * 3; }
+    // Text and controls: much lighter than the dark page (behind an open
+    // dialog the page is dimmed, so a lower level counts there).
+    int light_pixels(int x0, int y0, int x1, int y1, int level = 330) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = at(x, y);
+                if (p[0] + p[1] + p[2] > level) ++n;
+            }
+        return n;
+    }
+    // The blue of a focused dialog's title bar.
+    int title_blue_pixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = at(x, y);
+                if (p[2] > 110 && p[2] > p[0] + 50) ++n;
+            }
+        return n;
+    }
+};
+
+class NetplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        char tmpl[] = "/tmp/netplay_window_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        ASSERT_NE(d, nullptr);
+        dir_ = d;
+    }
+    int run(const std::string& script, const std::string& in_lobby) {
+        std::string cmd = "cd '" + dir_ + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                          "ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 "
+                          "xvfb-run -a -s '-screen 0 1920x1080x24' '" VXM_NETPLAY_DEMO "' --base-dir '" + dir_ +
+                          "' --in-lobby " + in_lobby + " > '" + dir_ + "/stdout.txt' 2> '" + dir_ + "/stderr.txt'";
+        return std::system(cmd.c_str());
+    }
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(NetplayWindow, RoomShowsSeatsChatAndTheSwapDialogUntilItIsAnswered) {
+    std::string asked = dir_ + "/room.png", answered = dir_ + "/kept.png";
+    // "Keep my seat" sits at the right of the centred dialog.
+    ASSERT_EQ(run("wait:5;shot:" + asked + ";click:605,483;wait:3;shot:" + answered + ";quit", "1"), 0)
+        << read_all(dir_ + "/stderr.txt");
+    Image img;
+    ASSERT_TRUE(img.load(asked));
+    EXPECT_EQ(img.w, 1100);
+    EXPECT_EQ(img.h, 880);
+    // Seat rows on the left, chat lines on the right, and the dialog's title
+    // bar and text in the middle.
+    EXPECT_GT(img.light_pixels(40, 200, 360, 330, 160), 300);
+    EXPECT_GT(img.light_pixels(716, 180, 1060, 280, 160), 300);
+    EXPECT_GT(img.title_blue_pixels(380, 360, 720, 388), 3000);
+    EXPECT_GT(img.light_pixels(396, 410, 704, 500), 400);
+    // Empty page under the seat tables.
+    EXPECT_LT(img.light_pixels(40, 600, 660, 740, 160), 50);
+
+    ASSERT_TRUE(img.load(answered));
+    // The dialog is gone and the spectator row it covered shows again.
+    EXPECT_LT(img.title_blue_pixels(380, 360, 720, 388), 300);
+    EXPECT_GT(img.light_pixels(530, 490, 600, 520), 30);
+}
+
+TEST_F(NetplayWindow, LobbyListShowsThePlayersOnlinePanel) {
+    std::string shot = dir_ + "/list.png";
+    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << read_all(dir_ + "/stderr.txt");
+    Image img;
+    ASSERT_TRUE(img.load(shot));
+    EXPECT_EQ(img.w, 1100);
+    // Lobby rows and the four players beside them; nothing below.
+    EXPECT_GT(img.light_pixels(30, 175, 700, 240), 300);
+    EXPECT_GT(img.light_pixels(780, 150, 1070, 250), 400);
+    EXPECT_LT(img.light_pixels(780, 300, 1070, 740), 30);
+}
