@@ -273,6 +273,51 @@ const char* lobby_download(NetplayService* s, const char* package, const char* n
     return out;
 }
 
+namespace {
+
+// The download mark at the right edge of a plan row: a square one line
+// high plus 4, with an arrow pointing down.
+void download_arrow(ImDrawList* dl, ImVec2 a, float side, ImU32 c) {
+    float cx = a.x + side * 0.5f;
+    dl->AddLine(ImVec2(cx, a.y + side * 0.2f), ImVec2(cx, a.y + side * 0.68f), c, 2.0f);
+    dl->AddTriangleFilled(ImVec2(cx - side * 0.22f, a.y + side * 0.5f), ImVec2(cx + side * 0.22f, a.y + side * 0.5f),
+                          ImVec2(cx, a.y + side * 0.74f), c);
+    dl->AddLine(ImVec2(a.x + side * 0.22f, a.y + side * 0.84f), ImVec2(a.x + side * 0.78f, a.y + side * 0.84f), c, 2.0f);
+}
+
+void plan_row_download(LauncherModel* m, NetplayService* s, const LauncherTheme& t, const LobbyPlanEntry& e,
+                       const char* name, const char* package, int state, bool allowed) {
+    float side = ImGui::GetTextLineHeight() + 4.0f;
+    float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SameLine(right - side > ImGui::GetCursorPosX() ? right - side : 0.0f);
+    if (state >= 0 && state <= 99) {
+        ImGui::ProgressBar(float(state) / 100.0f, ImVec2(side, side), "");
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip(launcher_text("Downloading… %d%%"), state);
+        return;
+    }
+    ImVec2 a = ImGui::GetCursorScreenPos();
+    if (allowed) {
+        bool pressed = ImGui::InvisibleButton("##get", ImVec2(side, side));
+        bool hot = ImGui::IsItemHovered();
+        download_arrow(ImGui::GetWindowDrawList(), a, side, ImGui::GetColorU32(s2::col(hot ? t.accent : t.text)));
+        if (hot)
+            ImGui::SetTooltip(launcher_text(e.installed ? "Get %s %s from the host again (replaces your copy — use this "
+                                                          "if the mod is not working)"
+                                                        : "Download %s %s from the host"),
+                              name, package);
+        if (pressed) lobby_download(s, e.package, name, m->mod_status, sizeof m->mod_status);
+    } else {
+        ImGui::InvisibleButton("##get", ImVec2(side, side));
+        ImVec4 c = s2::col(t.text_dim);
+        c.w *= 0.45f;
+        download_arrow(ImGui::GetWindowDrawList(), a, side, ImGui::GetColorU32(c));
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip(launcher_text("%s %s cannot be downloaded from the host in this build"), name, package);
+    }
+}
+
+}  // namespace
+
 void draw_lobby_plan(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
     if (!m || !s) return;
     (void)ui;
@@ -281,7 +326,9 @@ void draw_lobby_plan(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     int count = s->plan_count ? s->plan_count(s->user_data) : 0;
     int missing = s->plan_missing_count ? s->plan_missing_count(s->user_data) : 0;
     int progress = s->mod_download_progress ? s->mod_download_progress(s->user_data) : -1;
+    bool supported = !s->mod_download_supported || s->mod_download_supported(s->user_data) != 0;
     bool allowed = lobby_downloads_allowed(s);
+    bool other_image = false;
     ImGui::BeginChild("##lobby_plan_list", ImVec2(0, 220.0f), true);
     if (count <= 0)
         s2::text_in(t.text_dim, launcher_text("The host has not enabled any mods — vanilla match."));
@@ -296,6 +343,7 @@ void draw_lobby_plan(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         peer_text_clean(e.name, name, sizeof name, 127);
         peer_text_clean(e.note, note, sizeof note, 159);
         if (e.installed && !launcher_mod_package_free(m->mods_service, package)) continue;
+        if (!e.installed && std::strstr(note, "image")) other_image = true;
         ImGui::PushID(i);
         s2::text_in(e.installed ? t.success : t.warning, e.installed ? "OK" : "--");
         ImGui::SameLine();
@@ -309,31 +357,66 @@ void draw_lobby_plan(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         else std::snprintf(line, sizeof line, "%s  — %s", package, "not installed");
         if (e.built_in) std::strncat(line, "  [built-in]", sizeof line - std::strlen(line) - 1);
         s2::text_in(t.text_dim, line);
-        if (allowed) {
-            ImGui::SameLine();
-            if (ImGui::SmallButton(launcher_text("Get"))) lobby_download(s, e.package, name, m->mod_status, sizeof m->mod_status);
+        plan_row_download(m, s, t, e, name, package, state, allowed);
+        if (e.host_note[0]) {
+            // One "host runs:" line per line of the host's note; each is
+            // cleaned on its own so the note cannot break the layout.
+            ImGui::Indent(24.0f);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460.0f);
+            const char* p = e.host_note;
+            while (*p) {
+                const char* end = std::strchr(p, '\n');
+                size_t len = end ? size_t(end - p) : std::strlen(p);
+                char raw[sizeof e.host_note], clean[sizeof e.host_note], shown[320];
+                std::memcpy(raw, p, len);
+                raw[len] = '\0';
+                peer_text_clean(raw, clean, sizeof clean, sizeof clean - 1);
+                std::snprintf(shown, sizeof shown, "host runs: %s", clean);
+                s2::text_in(t.text_dim, shown);
+                p += len + (end ? 1 : 0);
+            }
+            ImGui::PopTextWrapPos();
+            ImGui::Unindent(24.0f);
         }
         ImGui::Separator();
         ImGui::PopID();
     }
     ImGui::EndChild();
     if (missing > 0) {
-        char text[160];
+        char text[200];
         std::snprintf(text, sizeof text, launcher_text("%d mod(s) unavailable. The match cannot start until they are."),
                       missing);
-        s2::text_wrapped_in(t.warning, text);
-        if (!allowed) {
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 520.0f);
+        s2::text_in(t.warning, text);
+        if (other_image)
+            s2::text_in(t.warning, launcher_text("One or more mods target a different dump of this game than yours. "
+                                                 "Downloading will not help — the host and you need the same disc "
+                                                 "image."));
+        ImGui::PopTextWrapPos();
+        if (!supported) {
+            s2::text_wrapped_in(t.text_dim, launcher_text("This build cannot download mods from the host yet. Install "
+                                                          "them yourself to play. You can stay in the lobby — the "
+                                                          "match simply will not start until every player has them."));
+        } else if (!allowed) {
             s2::text_wrapped_in(t.text_dim, launcher_text("Mods cannot be downloaded from this lobby: this build "
                                                           "cannot check them before they are installed. Install them "
                                                           "yourself to play. You can stay in the lobby — the match "
                                                           "simply will not start until every player has them."));
-        } else if (progress >= 0 && progress <= 99) {
-            ImGui::ProgressBar(float(progress) / 100.0f, ImVec2(320.0f, 0.0f));
-            ImGui::SameLine();
-            if (ImGui::Button(launcher_text("Cancel"), ImVec2(100.0f, 0.0f)) && s->cancel_mod_downloads)
-                s->cancel_mod_downloads(s->user_data);
-        } else if (ImGui::Button(launcher_text(missing == 1 ? "Download" : "Download All"), ImVec2(200.0f, 0.0f))) {
-            lobby_download(s, nullptr, nullptr, m->mod_status, sizeof m->mod_status);
+        } else {
+            std::snprintf(text, sizeof text,
+                          launcher_text("Download All fetches the %d missing mod(s) one after another; the arrow beside "
+                                        "a row fetches just that one. Downloading runs the host's code on your machine "
+                                        "— only accept mods from a host you trust."),
+                          missing);
+            s2::text_wrapped_in(t.text_dim, text);
+            if (progress >= 0 && progress <= 99) {
+                ImGui::ProgressBar(float(progress) / 100.0f, ImVec2(320.0f, 0.0f));
+                ImGui::SameLine();
+                if (ImGui::Button(launcher_text("Cancel"), ImVec2(100.0f, 0.0f)) && s->cancel_mod_downloads)
+                    s->cancel_mod_downloads(s->user_data);
+            } else if (ImGui::Button(launcher_text(missing == 1 ? "Download" : "Download All"), ImVec2(200.0f, 0.0f))) {
+                lobby_download(s, nullptr, nullptr, m->mod_status, sizeof m->mod_status);
+            }
         }
         char err[256] = {0};
         if (s->mod_transfer_error && s->mod_transfer_error(s->user_data, err, sizeof err) && err[0]) {

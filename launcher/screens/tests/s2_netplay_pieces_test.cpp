@@ -625,3 +625,60 @@ TEST(IdentityPage, EditsTheOnlineNameAndShowsTheHostsNote) {
     EXPECT_TRUE(has(drawn, "Nick")) << drawn;
     EXPECT_FALSE(has(drawn, "Other"));
 }
+
+// ---------------------------------------------------------------------------
+// The guest's view of the lobby's mod plan.
+
+TEST(LobbyMods, GuestPlanRowsShowStatusesHostNotesAndTheDifferentImageWarning) {
+    struct Plan {
+        std::vector<LobbyPlanEntry> entries;
+        int supported = 1, verified = 1;
+    } plan;
+    auto entry = [&](const char* package, const char* name, int installed, const char* note, const char* host_note) {
+        LobbyPlanEntry e;
+        std::memset(&e, 0, sizeof e);
+        std::snprintf(e.package, sizeof e.package, "%s", package);
+        std::snprintf(e.name, sizeof e.name, "%s", name);
+        std::snprintf(e.note, sizeof e.note, "%s", note);
+        std::snprintf(e.host_note, sizeof e.host_note, "%s", host_note);
+        e.installed = installed;
+        plan.entries.push_back(e);
+    };
+    entry("fast-bikes", "Fast Bikes", 0, "built for another image", "v2 build\ntuned\x1b[0m for races");
+    entry("broken", "Broken Mod", 0, "has a note", "");
+    NetplayService s{};
+    s.user_data = &plan;
+    s.plan_count = [](void* u) { return int(static_cast<Plan*>(u)->entries.size()); };
+    s.get_plan_entry = [](void* u, int i, LobbyPlanEntry* out) {
+        auto* p = static_cast<Plan*>(u);
+        if (i < 0 || i >= int(p->entries.size())) return 0;
+        *out = p->entries[size_t(i)];
+        return 1;
+    };
+    s.plan_missing_count = [](void*) { return 2; };
+    s.mod_download_state = [](void*, const char* package) { return std::strcmp(package, "broken") ? -1 : -2; };
+    s.mod_download_supported = [](void* u) { return static_cast<Plan*>(u)->supported; };
+    s.mod_download_verified = [](void* u) { return static_cast<Plan*>(u)->verified; };
+    S2Model m;
+    NetplayUi ui{};
+    S2Gui gui(1280, 900);
+    auto draw = [&] { return gui.frame([&] { draw_lobby_plan(m.get(), &ui, &s, m.theme); }); };
+    std::string drawn = draw();
+    EXPECT_TRUE(has(drawn, "fast-bikes  — built for another image")) << drawn;
+    EXPECT_TRUE(has(drawn, "broken  — download failed")) << drawn;   // the failure wins over the note
+    EXPECT_TRUE(has(drawn, "host runs: v2 build"));
+    EXPECT_TRUE(has(drawn, "host runs: tuned[0m for races"));
+    EXPECT_FALSE(has(drawn, "\x1b"));
+    EXPECT_TRUE(has(drawn, "2 mod(s) unavailable. The match cannot start until they are."));
+    EXPECT_TRUE(has(drawn, "One or more mods target a different dump of this game than yours."));
+    EXPECT_TRUE(has(drawn, "Download All fetches the 2 missing mod(s) one after another"));
+    EXPECT_TRUE(has(drawn, "Download All"));
+
+    plan.verified = 0;   // no integrity check: the refusal, and no download button
+    drawn = draw();
+    EXPECT_TRUE(has(drawn, "this build cannot check them before they are installed")) << drawn;
+    EXPECT_FALSE(has(drawn, "Download All"));
+    plan.supported = 0;
+    drawn = draw();
+    EXPECT_TRUE(has(drawn, "This build cannot download mods from the host yet.")) << drawn;
+}
