@@ -463,6 +463,11 @@ void draw_lobby_room(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     draw_netplay_view_combo(m);
     if (s->poll) s->poll(s->user_data);
     show_lobby_error(ui, s);
+    // PlayStation rooms learn whether this player brings a slot-1 card.
+    if (is_psx(m) && s->set_memory_card_share) {
+        bool card = m->settings.memcard_enabled[0] != 0 && m->settings.memcard_paths[0][0] != '\0';
+        s->set_memory_card_share(s->user_data, card ? 1 : 0, -1);
+    }
     if (yes(s->start_pending, s)) apply_lobby_start(m, ui, s);
     bool in = s->in_lobby ? s->in_lobby(s->user_data) != 0 : ui->lobby_is_lan;
     if (!in) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -681,4 +682,41 @@ TEST(LobbyMods, GuestPlanRowsShowStatusesHostNotesAndTheDifferentImageWarning) {
     plan.supported = 0;
     drawn = draw();
     EXPECT_TRUE(has(drawn, "This build cannot download mods from the host yet.")) << drawn;
+}
+
+TEST(LobbyRoom, PlayStationRoomsShareTheCardStateAndNoteBiosAndCards) {
+    LauncherSettings settings{};
+    settings.memcard_enabled[0] = 1;
+    std::snprintf(settings.memcard_paths[0], sizeof settings.memcard_paths[0], "/cards/slot1.mcd");
+    LauncherConfig config{};
+    config.console_name = "PLAYSTATION";
+    config.platform_id = "psx";
+    config.player_count = 2;
+    auto model = std::make_unique<LauncherModel>();
+    init_launcher_model(model.get(), &settings, &config, nullptr);
+    LauncherTheme theme = launcher_theme_for_platform("psx");
+
+    // What the room tells the service about this player's slot-1 card.
+    static std::vector<std::pair<int, int>> shares;
+    shares.clear();
+    FakeService net;
+    net.service.set_memory_card_share = [](void*, int card, int slot) { shares.push_back({card, slot}); };
+    LobbyMember& me = net.add_member(0, "Me", true, true);
+    me.bios_reported = me.has_retail_bios = 1;
+    LobbyMember& p2 = net.add_member(1, "Bob", false);
+    p2.bios_reported = 1;
+    p2.has_card = p2.card_offered = p2.card_enabled = 1;
+    NetplayUi ui{};
+    S2Gui gui(1280, 900);
+    std::string drawn = gui.frames(2, [&] { draw_lobby_room(model.get(), &ui, &net.service, theme); });
+    ASSERT_FALSE(shares.empty());
+    EXPECT_EQ(shares.back(), std::make_pair(1, -1));
+    EXPECT_TRUE(has(drawn, "P2 (Bob) brings their memory card — it is slot 2 for everyone this match.")) << drawn;
+    EXPECT_TRUE(has(drawn, "1 or more users lacks proprietary BIOS, using OpenBIOS for this session instead.")) << drawn;
+    net.members[1].has_retail_bios = 1;
+    EXPECT_TRUE(has(gui.frames(2, [&] { draw_lobby_room(model.get(), &ui, &net.service, theme); }),
+                    "All users agree on proprietary BIOS SCPH1001.bin for this session."));
+    net.members[0].uses_open_bios = 1;
+    EXPECT_TRUE(has(gui.frames(2, [&] { draw_lobby_room(model.get(), &ui, &net.service, theme); }),
+                    "Host has selected OpenBIOS for this session."));
 }
