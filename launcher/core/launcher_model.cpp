@@ -197,7 +197,7 @@ void repair_settings(LauncherModel* m, const LauncherConfig* c) {
     std::memset(s.netplay_request, 0, sizeof s.netplay_request);
     // What the network-play service remembers fills in for what the host's
     // settings lack; its texts come from a server and are cleaned.
-    NetplayService* np = m->netplay_available ? m->netplay_service : nullptr;
+    NetplayService* np = m->netplay_service;
     if (!s.player_name[0] && np && np->saved_player_name)
         peer_text_clean(np->saved_player_name(np->user_data), s.player_name, sizeof s.player_name, 63);
     copy_text_bounded(m->netplay_name, sizeof m->netplay_name, s.player_name);

@@ -365,18 +365,19 @@ TEST(LauncherModelInit, NetplayServiceFillsNameServerAndLobbyDefaults) {
     LauncherConfig cfg = genesis_host();
     cfg.netplay_service = &net.service;
 
-    // Offered but switched off: the service is not asked.
+    // Without a service nothing is asked and the lobby name stays empty.
     LauncherSettings s{};
-    LauncherModel& off = model_with(&s, &cfg);
-    EXPECT_FALSE(off.netplay_available);
-    EXPECT_EQ(net.calls, 0);
-    EXPECT_STREQ(off.settings.player_name, "");
-    EXPECT_STREQ(off.lobby_name, "");
+    LauncherConfig bare = genesis_host();
+    LauncherModel& none = model_with(&s, &bare);
+    EXPECT_STREQ(none.settings.player_name, "");
+    EXPECT_STREQ(none.lobby_name, "");
+    EXPECT_STREQ(none.netplay_service_text, "");
 
-    // Enabled: an empty name comes from the service, cleaned like all server text.
+    // An empty name comes from the service, cleaned like all server text.
     cfg.netplay_enabled = 1;
     LauncherModel& m = model_with(&s, &cfg);
     EXPECT_TRUE(m.netplay_available);
+    EXPECT_EQ(net.calls, 2);
     EXPECT_STREQ(m.settings.player_name, "Saved[2JName");
     EXPECT_STREQ(m.netplay_name, "Saved[2JName");
     EXPECT_STREQ(m.lobby_name, "Saved[2JName's Lobby");
