@@ -129,6 +129,8 @@ void emoji_input_edit(ImGuiInputTextCallbackData* data) {
     // Where the cursor stands in the converted text: convert what lay before it.
     char before[1024];
     size_t cursor = data->CursorPos < 0 ? 0 : size_t(data->CursorPos);
+    size_t text_len = std::strlen(data->Buf);
+    if (cursor > text_len) cursor = text_len;
     if (cursor > 1023) cursor = 1023;
     std::memcpy(before, data->Buf, cursor);
     before[cursor] = '\0';
