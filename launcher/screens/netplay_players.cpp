@@ -6,6 +6,7 @@
 #include "launcher_model.h"
 #include "moderation.h"
 #include "netplay_service.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -81,9 +82,10 @@ void draw_player_name(LauncherModel* m, NetplayUi* ui, NetplayService* s, const 
         if (state == 2) {
             s2::text_in(t.text_dim, launcher_text("Signed in as"));
             const char* n = s->signed_in_name ? s->signed_in_name(s->user_data) : nullptr;
-            char clean[128];
-            peer_text_clean(n && *n ? n : "Signed in", clean, sizeof clean, 127);
-            s2::text_in(t.success, clean);
+            char clean[64], shown[128];
+            peer_text_clean(n && *n ? n : "Signed in", clean, sizeof clean, PEER_NAME_MAX);
+            prepare_emoji_text(clean, shown, sizeof shown);
+            s2::text_in(t.success, shown);
             const char* h = s->signed_in_handle ? s->signed_in_handle(s->user_data) : nullptr;
             if (h && *h) {
                 char handle[96], line[100];
@@ -124,9 +126,11 @@ void draw_player_name(LauncherModel* m, NetplayUi* ui, NetplayService* s, const 
     if (ImGui::IsItemEdited()) ui->name_error[0] = '\0';
     else if (ui->name_error[0]) s2::text_wrapped_in(t.warning, ui->name_error);
     if (ImGui::Button(launcher_text("Cancel"), ImVec2(120, 0))) {
-        s2::copy(ui->name_edit, sizeof ui->name_edit, ui->player_name);
+        // The name the player goes by: the account's when signed in.
+        s2::copy(m->settings.player_name, sizeof m->settings.player_name, ui->player_name);
+        s2::copy(ui->name_edit, sizeof ui->name_edit, player_display_name(m));
         close_name_dialog(ui);
-        if (!ui->player_name[0]) {
+        if (!ui->name_edit[0]) {
             ui->name_prompted = false;
             model_set_screen(m, 0);
         }

@@ -40,7 +40,7 @@ void lobby_list_screen(LauncherModel* m, const LauncherTheme& t) {
     NetplayUi* ui = launcher_netplay_ui(m);
     draw_lobby_list(m, ui, s, t);
     draw_dialogs(m, ui, s, t);
-    if (s->in_lobby && s->in_lobby(s->user_data)) model_set_screen(m, 7);
+    if (in_lobby(ui, s)) model_set_screen(m, 7);
 }
 
 void lobby_room_screen(LauncherModel* m, const LauncherTheme& t) {

@@ -720,3 +720,26 @@ TEST(LobbyRoom, PlayStationRoomsShareTheCardStateAndNoteBiosAndCards) {
     EXPECT_TRUE(has(gui.frames(2, [&] { draw_lobby_room(model.get(), &ui, &net.service, theme); }),
                     "Host has selected OpenBIOS for this session."));
 }
+
+TEST(NetplayScreens, TheFrameFollowsTheServiceIntoAndOutOfTheRoom) {
+    FakeService net;
+    net.add_member(0, "Me", true, true);
+    S2Model m;
+    std::snprintf(m->settings.player_name, sizeof m->settings.player_name, "Me");
+    m->netplay_available = true;
+    m->netplay_service = &net.service;
+    S2Gui gui(1280, 900);
+    net.in_lobby = 1;
+    m->current_screen = 3;
+    gui.frame([&] { launcher_screen_drawer(3)(m.get(), m.theme); });
+    EXPECT_EQ(m->current_screen, 7);
+    std::string drawn = gui.frame([&] { launcher_screen_drawer(7)(m.get(), m.theme); });
+    EXPECT_TRUE(has(drawn, "1 / 2 seated")) << drawn;
+    EXPECT_EQ(m->current_screen, 7);
+    net.in_lobby = 0;
+    drawn = gui.frame([&] { launcher_screen_drawer(7)(m.get(), m.theme); });
+    EXPECT_TRUE(has(drawn, "Leaving lobby…")) << drawn;
+    EXPECT_EQ(m->current_screen, 3);
+    // The player's name stays the settings' name the host gets back.
+    EXPECT_STREQ(m->settings.player_name, "Me");
+}
