@@ -273,7 +273,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, floa
 }
 
 void draw_controller_page(LauncherModel* m, const LauncherTheme& t) {
-    if (!m) return;
+    if (!m || m->controller_page_hidden) return;
     int seats = model_player_seats(m);
     seats = seats < 1 ? 1 : (seats > 8 ? 8 : seats);
     float avail = ImGui::GetContentRegionAvail().x;
