@@ -212,6 +212,9 @@ std::string fit_name_tail_cut(const char* name, float max_width);
 // Controller page.
 void draw_controller_page(LauncherModel* model, const LauncherTheme& theme);
 void draw_player_card(LauncherModel* model, const LauncherTheme& theme, int player, float width);
+// "PLAYER n"; on the first card with network play "PLAYER n / NETPLAY" with
+// the local player's seat (static buffer, valid until the next call).
+const char* player_card_heading(const LauncherModel* model, int player);
 void draw_input_source_items(LauncherModel* model, int player);
 void draw_pak_kind_combo(LauncherModel* model, int port, float width);
 

@@ -267,7 +267,7 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
             tooltip(has ? "Switch to bundled OpenBIOS (no rebuild)." : "OpenBIOS is already selected.");
         }
         ImGui::PopStyleVar();
-        if (m->bios_message[0]) wrapped((m->bios_needs_rebuild || b) ? t.warning : t.text_dim, m->bios_message);
+        if (m->bios_message[0]) wrapped((!m->bios_usable || b) ? t.warning : t.text_dim, m->bios_message);
         step = 2;
     }
 

@@ -17,6 +17,7 @@
 
 #include "launcher_files.h"
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "rom_patch.h"
 #include "screen_pages.h"
 #include "screens1_fixture.h"
@@ -453,4 +454,58 @@ TEST_F(WizardHost, ToolchainLinksOnlyForWebAddresses) {
         EXPECT_EQ(has(drawn, "Source / manual download:"), c.shown) << at;
         EXPECT_EQ(has(drawn, "Open the releases page"), c.shown) << at;
     }
+}
+
+namespace {
+
+// A lobby of two seated members and a spectator; the local player is the
+// one marked as self.
+struct FakeLobby {
+    bool in_lobby = true;
+    int self_slot = 2;
+    bool self_spectator = false;
+};
+
+}  // namespace
+
+TEST(ControllerCards, FirstCardNamesTheLocalSeatWithNetworkPlay) {
+    GenesisModel m;
+    EXPECT_STREQ(player_card_heading(m.get(), 0), "PLAYER 1");
+    EXPECT_STREQ(player_card_heading(m.get(), 1), "PLAYER 2");
+
+    static FakeLobby lobby;
+    NetplayService service{};
+    service.user_data = &lobby;
+    service.in_lobby = [](void* u) { return static_cast<FakeLobby*>(u)->in_lobby ? 1 : 0; };
+    service.member_count = [](void*) { return 3; };
+    service.get_member = [](void* u, int i, LobbyMember* out) {
+        auto* l = static_cast<FakeLobby*>(u);
+        out->slot = i == 2 ? l->self_slot : i;
+        out->is_self = i == 2;
+        out->is_spectator = i == 2 && l->self_spectator;
+        return 1;
+    };
+    m->netplay_service = &service;
+    m->netplay_available = true;
+    struct Case {
+        bool in_lobby;
+        int self_slot;
+        bool spectator;
+        const char* heading;
+    } cases[] = {
+        {true, 2, false, "PLAYER 3 / NETPLAY"},
+        {true, 0, false, "PLAYER 1 / NETPLAY"},
+        {false, 2, false, "PLAYER 1 / NETPLAY"},   // no lobby: the service reports no seat
+        {true, 2, true, "PLAYER 1 / NETPLAY"},    // watching is not a seat
+        {true, 40, false, "PLAYER 1 / NETPLAY"},  // a slot past the seats is not taken
+    };
+    for (const Case& c : cases) {
+        lobby.in_lobby = c.in_lobby;
+        lobby.self_slot = c.self_slot;
+        lobby.self_spectator = c.spectator;
+        EXPECT_STREQ(player_card_heading(m.get(), 0), c.heading) << c.self_slot;
+    }
+    EXPECT_STREQ(player_card_heading(m.get(), 1), "PLAYER 2");   // only the first card
+    service.get_member = nullptr;
+    EXPECT_STREQ(player_card_heading(m.get(), 0), "PLAYER 1 / NETPLAY");
 }
