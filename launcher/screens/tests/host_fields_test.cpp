@@ -509,3 +509,31 @@ TEST(ControllerCards, FirstCardNamesTheLocalSeatWithNetworkPlay) {
     service.get_member = nullptr;
     EXPECT_STREQ(player_card_heading(m.get(), 0), "PLAYER 1 / NETPLAY");
 }
+
+TEST(PlayerName, SignedInAccountNameWinsOverTheSettingsName) {
+    GenesisModel m;
+    std::snprintf(m->settings.player_name, sizeof m->settings.player_name, "Ana");
+    static int state = 2;
+    static const char* account = "ana_online";
+    NetplayService service{};
+    service.sign_in_state = [](void*) { return state; };
+    service.signed_in_name = [](void*) { return account; };
+    m->netplay_service = &service;
+    EXPECT_STREQ(player_display_name(m.get()), "Ana");   // network play not offered
+    m->netplay_available = true;
+    struct Case {
+        int state;
+        const char* account;
+        const char* shown;
+    } cases[] = {{2, "ana_online", "ana_online"}, {1, "ana_online", "Ana"}, {3, "ana_online", "Ana"},
+                 {2, "", "Ana"}, {2, nullptr, "Ana"}};
+    for (const Case& c : cases) {
+        state = c.state;
+        account = c.account;
+        EXPECT_STREQ(player_display_name(m.get()), c.shown) << c.state;
+    }
+    state = 2;
+    account = "ana_online";
+    service.signed_in_name = nullptr;
+    EXPECT_STREQ(player_display_name(m.get()), "Ana");
+}
