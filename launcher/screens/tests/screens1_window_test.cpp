@@ -224,7 +224,6 @@ TEST_F(PagesWindow, BrowserPicksAFileByClickAndCancels) {
 }
 
 TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
-    Shot home = shoot("home", "", "");
     Shot wizard = shoot("wizard", "", "--wizard 1");
     std::ofstream(dir_ + "/game.ips") << "PATCHEOF";
     std::string rom = "--rom '" + roms_ + "/game.bin' --crc " + crc_;
@@ -233,9 +232,9 @@ TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
     Shot settings = shoot("settings", "view:settings;", "");
     Shot note = shoot("settings_note", "view:settings;", rom + " --host-texts '" + dir_ + "/game.ips'");
     for (const Shot* s : {&wizard, &msu, &note}) expect_launcher_shot(*s);
-    if (!home.ok() || !wizard.ok() || !verified.ok() || !msu.ok() || !settings.ok() || !note.ok()) return;
+    if (!wizard.ok() || !verified.ok() || !msu.ok() || !settings.ok() || !note.ok()) return;
     // The wizard covers the middle of the home page, its heading in the accent.
-    EXPECT_GT(region_diff(home, wizard, Rect{250, 250, 850, 600}), 8.0);
+    EXPECT_GT(region_diff(verified, wizard, Rect{250, 250, 850, 600}), 8.0);
     EXPECT_GT(count_near(wizard, Rect{230, 150, 870, 400}, kAccent[0], kAccent[1], kAccent[2], 40), 20);
     // The MSU-1 block sits in the game panel under the browse button, framed
     // in the warning colour.
