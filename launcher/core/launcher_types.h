@@ -240,6 +240,7 @@ struct LauncherConfig {
     const char* expected_patched_sha1;
     int32_t msu1_offered;
     const char* msu1_patch_path;
+    const char* msu1_prompt_text;   // the MSU-1 prompt's question; null: the built-in one
 
     const char* save_file_path;
     const char* password_text_path;
@@ -286,6 +287,11 @@ struct LauncherConfig {
     int32_t open_launcher_hotkey_offered;
     int32_t controller_config_flag;
     int32_t in_game;
+    // Page switches: the home tab's controller cards, the identity page and
+    // the settings tab's note that changes are kept on Play or close.
+    int32_t controller_page_hidden;
+    int32_t identity_offered;
+    int32_t settings_saved_note;
 
     int32_t player_count;
     int32_t pak_port_count;
@@ -344,6 +350,14 @@ struct LauncherConfig {
     int32_t toolchain_download_verified;
     int32_t bios_step;
     int32_t wizard_requested;
+    // The set-up wizard's prepare step and links (read with generator_offered).
+    int32_t wizard_auto_confirm;        // confirm the media as soon as it can be
+    int32_t prepare_uses_media;         // prepare the selected media, no file dialog
+    const char* generate_title;
+    const char* generate_text;
+    const char* generate_label;
+    const char* toolchain_source_url;   // http(s) only; null: no link
+    const char* toolchain_releases_url;
 
     // Network play (not supplied here).
     NetplayService* netplay_service;
@@ -500,6 +514,7 @@ struct LauncherModel {
     // Input and video flags.
     bool keyboard_mouse_offered, motion_offered, sharp_fractional_offered, affine_smoothing_offered,
         frame_blend_offered, run_ahead_offered, shader_offered, controller_config_flag;
+    bool controller_page_hidden, identity_offered, settings_saved_note;
 
     // Network play and mods.
     bool netplay_available;
@@ -518,6 +533,7 @@ struct LauncherModel {
     char patched_rom_sha1[41];
     bool msu1_prompt;
     bool msu1_applied;
+    const char* msu1_prompt_text;
 
     // Display lists and shortcuts.
     const char* const* aspect_names;
@@ -568,6 +584,11 @@ struct LauncherModel {
     char disc_paths[LAUNCHER_MAX_DISCS][512];
     char disc_labels[LAUNCHER_MAX_DISCS][32];
     GameIdInfo game_id;
+    // The disc's track layout as the game-ID check found it (from game_id:
+    // tracks_ok = value3, track_message = note, track_count = last_value).
+    int32_t track_count;
+    int32_t tracks_ok;
+    char track_message[160];
     char setup_status_text[256];
     int (*detect_game_id)(const char* media_path, GameIdInfo* out, const PlatformProfile* profile, int flags);
     int (*resolve_sbi)(const char* disc_path, const char* sbi_path, char* out, size_t out_cap,
@@ -601,6 +622,9 @@ struct LauncherModel {
     char toolchain_note[256];
     char toolchain_zip_path[512];
     bool return_to_wizard;
+    bool wizard_auto_confirm, prepare_uses_media;
+    const char *generate_title, *generate_text, *generate_label;
+    const char *toolchain_source_url, *toolchain_releases_url;
 
     // BIOS.
     int (*check_bios)(const char* path, BiosCheck* out);

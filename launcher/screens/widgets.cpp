@@ -12,6 +12,7 @@
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "screen_pages.h"
 
 namespace {
@@ -94,8 +95,12 @@ const char* button_short_name(int button) {
 
 const char* player_display_name(LauncherModel* m) {
     if (!m) return "";
-    // No network-play service is part of this library's records, so the
-    // signed-in name never applies; the settings' name is the player's.
+    // Signed in to network play, the player goes by the account's name.
+    NetplayService* s = m->netplay_service;
+    if (m->netplay_available && s && s->sign_in_state && s->signed_in_name && s->sign_in_state(s->user_data) == 2) {
+        const char* name = s->signed_in_name(s->user_data);
+        if (name && name[0]) return name;
+    }
     return m->settings.player_name;
 }
 
