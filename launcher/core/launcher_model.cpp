@@ -71,6 +71,7 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
         m->generate_label = c->generate_label;
         m->toolchain_source_url = c->toolchain_source_url;
         m->toolchain_releases_url = c->toolchain_releases_url;
+        m->disc_dump_tool_url = c->disc_dump_tool_url;
     }
 
     m->pak_port_count = clampi(c->pak_port_count, 0, 4);

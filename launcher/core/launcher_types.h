@@ -358,6 +358,7 @@ struct LauncherConfig {
     const char* generate_label;
     const char* toolchain_source_url;   // http(s) only; null: no link
     const char* toolchain_releases_url;
+    const char* disc_dump_tool_url;     // the disc-dumping tool's page; null: no link
 
     // Network play (not supplied here).
     NetplayService* netplay_service;
@@ -624,7 +625,7 @@ struct LauncherModel {
     bool return_to_wizard;
     bool wizard_auto_confirm, prepare_uses_media;
     const char *generate_title, *generate_text, *generate_label;
-    const char *toolchain_source_url, *toolchain_releases_url;
+    const char *toolchain_source_url, *toolchain_releases_url, *disc_dump_tool_url;
 
     // BIOS.
     int (*check_bios)(const char* path, BiosCheck* out);

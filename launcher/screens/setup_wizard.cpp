@@ -66,7 +66,6 @@ void clear_status(LauncherModel* m) {
     m->setup_status_text[0] = '\0';
 }
 
-const char* const kRedumperUrl = "https://github.com/superg/redumper";
 
 // A text link: the address shows as a tooltip and a click hands it to the
 // checked opener (http and https only, one argument, no shell). A host that
@@ -342,7 +341,7 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
                     "This game needs a .cue + .bin dump, a .chd dump or an official re-release .car image with the "
                     "right number of tracks (usually a Redump-formatted dump). redumper can make one from your own "
                     "disc. A single-track .bin or .iso cannot be converted to a multitrack image.");
-            text_link(t, "Open redumper", kRedumperUrl);
+            text_link(t, "Open redumper", m->disc_dump_tool_url);
         } else {
             wrapped(t.text_dim, fam == GBA    ? "Select your verified Game Boy Advance ROM (.gba)."
                                 : fam == SNES ? "Select your Super Nintendo ROM (.sfc / .smc)."
