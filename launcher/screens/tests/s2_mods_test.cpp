@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "binds.h"
+#include "launcher_model.h"
 #include "launcher_screens.h"
 #include "s2_fixture.h"
 #include "screen_pages.h"
@@ -839,4 +841,47 @@ TEST_F(ModsScreens, AServiceWithNothingInstalled) {
     drawn = ui.frames(2);
     EXPECT_TRUE(has(drawn, "No matching packages."));
     EXPECT_TRUE(has(drawn, "Install or select a package to configure it."));
+}
+
+TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
+    std::string dir = s2_temp_dir();
+    std::string settings = dir + "/settings.ini";
+    binds_load(m.get(), nullptr, settings.c_str());
+    ui.body = [this] { draw_controller_config(m.get(), m.theme); };
+    std::snprintf(m->camera_key_text[6], sizeof m->camera_key_text[6], "Keypad +");
+    m->selected_player = 0;
+    std::string drawn = ui.frames(2);
+    const char* order[] = {"3D CAMERA", "Active while the enabled Voxel mod is running.", "Action", "Keyboard",
+                           "Gamepad default", "Look up", "Right stick up", "Zoom in", "Keypad +",
+                           "Toggle Voxel 3D", "Reset Camera Bindings"};
+    size_t at = 0;
+    for (const char* piece : order) {
+        size_t found = drawn.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << "\n" << drawn;
+        at = found + 1;
+    }
+    // Its key button starts a camera capture for that action.
+    ASSERT_TRUE(ui.click("Keypad +"));
+    EXPECT_TRUE(m->camera_capture);
+    EXPECT_EQ(m->camera_key, 6);
+    drawn = ui.frame();
+    EXPECT_TRUE(has(drawn, "[ press a key... ]"));
+    EXPECT_TRUE(has(drawn, "Listening... (Esc cancels, Backspace unbinds)"));
+    model_end_camera_capture(m.get());
+
+    // Only for player 1, only while the feature is on, only with camera input.
+    m->selected_player = 1;
+    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    m->selected_player = 0;
+    mods.features[0].enabled = 0;
+    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    mods.features[0].enabled = 1;
+    mods.service.get_feature = [](void* u, int i, ModFeatureInfo* out) {
+        int ok = RichMods::self(u)->get_feature(i, out);
+        out->camera_controls = 0;
+        return ok;
+    };
+    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    mods.service.get_feature = nullptr;
+    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
 }
