@@ -158,4 +158,11 @@ TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
             EXPECT_LT(img.light_pixels(400, 540, 1060, 740), 20);
         }
     }
+    // Selecting the start-stage cheat shows its description and stage choice.
+    std::string stage = dir_ + "/mods_stage.png";
+    ASSERT_EQ(run("wait:3;click:150,495;wait:3;shot:" + stage + ";quit", {"--start-screen", "4"}), 0);
+    ASSERT_TRUE(img.load(stage));
+    expect_screen(img, 40, 240, 320, 530, 640, 740, "start stage");
+    EXPECT_GT(img.light_pixels(390, 330, 1060, 360), 150);   // the cheat's description
+    EXPECT_LT(img.light_pixels(390, 530, 1060, 740), 20);    // one option row, nothing below
 }
