@@ -119,36 +119,142 @@ struct LauncherSettings {
 
 // ---------------------------------------------------------------------------
 // Mods service: a host table; every slot may be null, user_data goes first.
-struct ModFeatureInfo {
-    char id[64];
-    char name[96];
-    char package[96];     // package name the feature belongs to
-    char description[256];
-    int32_t enabled;
-    int32_t optional;     // optional features are held off while lock_flag is set
+// Records an operation fills are zero-filled by the caller first.
+struct ModAuthorLink {
+    char name[64];    // a text that occurs inside the author text
+    char url[256];
+};
+
+struct ModChoiceInfo {
+    char value[128];
+    char label[128];
+};
+
+struct ModOptionInfo {
+    char id[96];
+    char label[128];
+    char description[512];   // the option's tooltip
+    char section[96];
+    char value[128];         // current value as text
+    char default_value[128];
+    int32_t type;            // 0 on/off ("true"/"false"), 1 choice, 2 integer, 3 free text
+    int64_t min, max, step;  // integer options
+    int32_t choice_count;
+    int32_t read_only;
+};
+
+struct ModVersionInfo {
+    char version[32];
+    int32_t current;   // the version in use
+};
+
+// One file or folder a feature asks for.
+struct ModFileSlot {
+    char id[96];
+    char label[128];
+    char description[512];
+    char path[1024];          // empty when nothing is chosen
+    char display[256];        // describes the slot's state
+    char extensions[128];     // comma-separated file-name patterns
+    char filter_label[128];
+    int32_t required;
+    int32_t valid;
+    char kind[64];            // "folder" or "directory" asks for a folder
+};
+
+struct ModValidationIssue {
+    int32_t severity;         // 2 = warning
+    char resource[192];
+    char message[512];
+    char related[2][96];
+};
+
+// A package that was found but could not be loaded.
+struct ModLoadFailure {
+    char name[128];
+    char error[512];
 };
 
 struct ModPackageInfo {
     char id[96];
-    char name[96];
     char version[32];
-    char description[256];
+    char name[128];
+    char author[96];
+    ModAuthorLink author_links[8];
+    int32_t author_link_count;
+    char description[512];
+    char license[64];
+    char link_label[128];     // empty stands for "Project page"
+    char link_url[256];       // empty: no link
+    char status[256];
     int32_t enabled;
+    int32_t option_count;
+    int32_t removable;
+    int32_t warning;          // show status under the list row
+};
+
+// The record starts with its id, so a pointer to it also reads as the id text.
+struct ModFeatureInfo {
+    char id[96];
+    char package_id[96];
+    char package_version[32];
+    char package_name[128];
+    char name[128];
+    char author[96];
+    ModAuthorLink author_links[8];
+    int32_t author_link_count;
+    char description[512];
+    char link_label[128];
+    char link_url[256];
+    char group[96];           // empty is listed under "General"
+    char status[256];
+    int32_t enabled;
+    int32_t option_count;
+    int32_t warning;
+    int32_t camera_controls;  // the feature adds 3D camera input
+    int32_t optional;         // held off while the service's lock is set
+    int32_t stability;        // 0 stable, 1 experimental, 2 developer
 };
 
 struct ModsService {
     void* user_data;
-    int (*feature_count)(void* user);
-    int (*feature_info)(void* user, int index, ModFeatureInfo* out, int flags);
-    int (*set_feature)(void* user, int index, int enabled);
     int (*package_count)(void* user);
-    int (*package_info)(void* user, int index, ModPackageInfo* out);
-    int (*set_package)(void* user, int index, int enabled);
-    int (*failed_count)(void* user);
-    int (*failed_info)(void* user, int index, char* name, size_t name_cap, char* error, size_t error_cap);
-    int (*apply)(void* user, const char* media_path);   // non-zero: go on with Play
+    int (*get_package)(void* user, int index, ModPackageInfo* out);
+    int (*get_package_option)(void* user, const char* package_id, int index, ModOptionInfo* out);
+    int (*get_package_option_choice)(void* user, const char* package_id, const ModOptionInfo* option, int index,
+                                     ModChoiceInfo* out);
+    int (*package_version_count)(void* user, const char* package_id);
+    int (*get_package_version)(void* user, const char* package_id, int index, ModVersionInfo* out);
+    int (*install_package)(void* user, const char* path);
+    int (*remove_package)(void* user, const char* package_id, const char* version);
+    int (*set_package_enabled)(void* user, const char* package_id, int enabled);
+    int (*select_package_version)(void* user, const char* package_id, const char* version);
+    int (*set_package_option)(void* user, const char* package_id, const ModOptionInfo* option, const char* value);
+    int (*apply)(void* user, const char* launch_path);   // non-zero: go on with Play
     const char* (*last_error)(void* user);
-    uint32_t lock_flag;
+    int (*feature_count)(void* user);
+    int (*get_feature)(void* user, int index, ModFeatureInfo* out);
+    int (*get_feature_option)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                              ModOptionInfo* out);
+    int (*get_feature_option_choice)(void* user, const char* package_id, const ModFeatureInfo* feature,
+                                     const ModOptionInfo* option, int index, ModChoiceInfo* out);
+    int (*set_feature_enabled)(void* user, const char* package_id, const char* feature_id, int enabled);
+    int (*set_feature_option)(void* user, const char* package_id, const ModFeatureInfo* feature,
+                              const ModOptionInfo* option, const char* value);
+    int (*validation_issue_count)(void* user, const char* package_id, const ModFeatureInfo* feature);
+    int (*get_validation_issue)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                                ModValidationIssue* out);
+    const char* package_extension;
+    const char* package_filter_label;
+    int (*apply_lobby_mods)(void* user, const char* media_path);
+    int (*file_slot_count)(void* user, const char* package_id, const ModFeatureInfo* feature);
+    int (*get_file_slot)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                         ModFileSlot* out);
+    int (*set_file_slot)(void* user, const char* package_id, const char* feature_id, const char* slot_id,
+                         const char* path);
+    int (*load_failure_count)(void* user);
+    int (*get_load_failure)(void* user, int index, ModLoadFailure* out);
+    uint32_t lock;   // non-zero holds every optional feature off
 };
 
 struct NetplayService;   // not supplied by this program
