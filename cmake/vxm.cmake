@@ -24,3 +24,28 @@ function(vxm_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
+
+# A vector-runner tool: one program (linked to `library`) in the build's
+# tools directory, and one ctest per vector file in the test data folder
+# `data_dir`, named <tool><separator><file stem> and labelled `label`.
+function(vxm_vector_tool tool library data_dir separator label)
+  add_executable(${tool} ${tool}.cpp)
+  target_link_libraries(${tool} PRIVATE ${library})
+  # The program belongs in ${CMAKE_BINARY_DIR}/tools; while this directory's
+  # own build directory occupies that very path, it stays in the build directory.
+  if(CMAKE_CURRENT_BINARY_DIR STREQUAL "${CMAKE_BINARY_DIR}/tools/${tool}")
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR})
+  else()
+    set(out_dir ${CMAKE_BINARY_DIR}/tools)
+  endif()
+  set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out_dir})
+  if(VXM_BUILD_TESTS)
+    file(GLOB vector_files ${VXM_TESTDATA_DIR}/${data_dir}/*.tsv)
+    foreach(vector_file IN LISTS vector_files)
+      get_filename_component(vector_name ${vector_file} NAME)
+      string(REGEX REPLACE "\\.tsv$" "" vector_name "${vector_name}")
+      add_test(NAME ${tool}${separator}${vector_name} COMMAND ${tool} ${vector_file})
+      set_tests_properties(${tool}${separator}${vector_name} PROPERTIES LABELS ${label})
+    endforeach()
+  endif()
+endfunction()

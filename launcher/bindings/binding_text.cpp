@@ -101,3 +101,24 @@ void binds_hotkey_chord(int32_t keycode, uint16_t modifiers, char* out, size_t s
     chord += name;
     binds_copy(out, size < 64 ? size : 64, chord.c_str());
 }
+
+BindingCode binds_key_from_name(const char* text, bool with_alt_and_mouse) {
+    if (!text || !*text) return 0;
+    SDL_Scancode sc = SDL_GetScancodeFromName(text);
+    if (sc != SDL_SCANCODE_UNKNOWN) return sc;
+    std::string low = binds_lower(std::string(text).substr(0, 31));
+    static const struct {
+        const char* name;
+        BindingCode code;
+        bool wide;
+    } aliases[] = {{"enter", 40, false},     {"return", 40, false},  {"tab", 43, false},   {"space", 44, false},
+                   {"lshift", 225, false},   {"rshift", 229, false}, {"lctrl", 224, false}, {"rctrl", 228, false},
+                   {"backslash", 49, false}, {"escape", 41, false},  {"esc", 41, false},   {"backspace", 42, false},
+                   {"lalt", 226, true},      {"ralt", 230, true},    {"lmb", 513, true},   {"mmb", 514, true},
+                   {"rmb", 515, true}};
+    for (const auto& a : aliases)
+        if ((with_alt_and_mouse || !a.wide) && low == a.name) return a.code;
+    if (with_alt_and_mouse && low.size() == 6 && low.compare(0, 5, "mouse") == 0 && low[5] >= '1' && low[5] <= '5')
+        return 512 + (low[5] - '0');
+    return 0;
+}

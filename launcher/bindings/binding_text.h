@@ -34,3 +34,9 @@ void binds_default_pad_name(const char* guid, char* out);
 // Hotkey chord "Ctrl+Alt+Shift+<key name>" (modifiers present only); "None"
 // for key code 0 or a key SDL cannot name. Cut to size - 1 (at most 63).
 void binds_hotkey_chord(int32_t keycode, uint16_t modifiers, char* out, size_t size);
+
+// Key code from a name in a binding file: SDL's scancode name, else one of
+// the short aliases the files use ("enter", "lshift", "esc", ...). The wider
+// set adds "lalt"/"ralt" and the mouse names ("lmb", "mouse1".."mouse5").
+// Unknown or empty names read as 0 (unbound).
+BindingCode binds_key_from_name(const char* text, bool with_alt_and_mouse);

@@ -1,5 +1,6 @@
 #include "keybinds.h"
 
+#include "binding_text.h"
 #include "binds_io.h"
 
 #include <SDL.h>
@@ -32,21 +33,7 @@ std::string key_text(BindingCode code) {
     return name && *name ? name : "None";
 }
 
-BindingCode code_of(const std::string& value) {
-    if (value.empty()) return 0;
-    SDL_Scancode sc = SDL_GetScancodeFromName(value.c_str());
-    if (sc != SDL_SCANCODE_UNKNOWN) return sc;
-    std::string low = binds_lower(value.substr(0, 31));
-    static const struct {
-        const char* name;
-        BindingCode code;
-    } aliases[] = {{"enter", 40},  {"return", 40}, {"tab", 43},       {"space", 44},  {"lshift", 225},
-                   {"rshift", 229}, {"lctrl", 224}, {"rctrl", 228},   {"backslash", 49}, {"escape", 41},
-                   {"esc", 41},    {"backspace", 42}};
-    for (const auto& a : aliases)
-        if (low == a.name) return a.code;
-    return 0;
-}
+BindingCode code_of(const std::string& value) { return binds_key_from_name(value.c_str(), false); }
 
 const char* save_path() { return g_kb.path[0] ? g_kb.path : "keybinds.ini"; }
 

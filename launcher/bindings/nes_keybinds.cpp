@@ -1,5 +1,6 @@
 #include "nes_keybinds.h"
 
+#include "binding_text.h"
 #include "binds_io.h"
 #include "ini_writer.h"
 
@@ -89,21 +90,7 @@ std::string default_file() {
 
 }  // namespace
 
-BindingCode nes_key_from_name(const char* text) {
-    if (!text || !*text) return 0;
-    SDL_Scancode sc = SDL_GetScancodeFromName(text);
-    if (sc != SDL_SCANCODE_UNKNOWN) return sc;
-    std::string low = binds_lower(std::string(text).substr(0, 31));
-    static const struct {
-        const char* name;
-        BindingCode code;
-    } aliases[] = {{"enter", 40},  {"return", 40}, {"tab", 43},       {"space", 44},  {"lshift", 225},
-                   {"rshift", 229}, {"lctrl", 224}, {"rctrl", 228},   {"backslash", 49}, {"escape", 41},
-                   {"esc", 41},    {"backspace", 42}};
-    for (const auto& a : aliases)
-        if (low == a.name) return a.code;
-    return 0;
-}
+BindingCode nes_key_from_name(const char* text) { return binds_key_from_name(text, false); }
 
 void nes_keybinds_save(const char* path) {
     path = resolve(path);

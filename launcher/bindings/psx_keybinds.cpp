@@ -1,5 +1,6 @@
 #include "psx_keybinds.h"
 
+#include "binding_text.h"
 #include "binds_io.h"
 
 #include <SDL.h>
@@ -54,22 +55,7 @@ bool is_marker_input(int i) { return (i >= 4 && i <= 8) || i == 10 || (i >= 16 &
 
 }  // namespace
 
-BindingCode psx_key_from_name(const char* text) {
-    if (!text || !*text) return 0;
-    SDL_Scancode sc = SDL_GetScancodeFromName(text);
-    if (sc != SDL_SCANCODE_UNKNOWN) return sc;
-    std::string low = binds_lower(std::string(text).substr(0, 31));
-    static const struct {
-        const char* name;
-        BindingCode code;
-    } aliases[] = {{"enter", 40},  {"return", 40},    {"tab", 43},     {"space", 44},  {"lshift", 225}, {"rshift", 229},
-                   {"lctrl", 224}, {"rctrl", 228},    {"lalt", 226},   {"ralt", 230},  {"backslash", 49},
-                   {"escape", 41}, {"esc", 41},       {"backspace", 42}, {"lmb", 513}, {"mmb", 514},   {"rmb", 515}};
-    for (const auto& a : aliases)
-        if (low == a.name) return a.code;
-    if (low.size() == 6 && low.compare(0, 5, "mouse") == 0 && low[5] >= '1' && low[5] <= '5') return 512 + (low[5] - '0');
-    return 0;
-}
+BindingCode psx_key_from_name(const char* text) { return binds_key_from_name(text, true); }
 
 void psx_key_text(BindingCode code, char* out, int size) {
     if (!out || size <= 0) return;

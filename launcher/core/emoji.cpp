@@ -5,8 +5,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#ifndef VXM_LAUNCHER_NO_HARFBUZZ
 #include <hb-ft.h>
 #include <hb.h>
+#endif
 #include <stb/stb_image.h>
 
 namespace {
@@ -77,7 +79,9 @@ struct Provider {
     bool setup_done = false;
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
+#ifndef VXM_LAUNCHER_NO_HARFBUZZ
     hb_font_t* hb = nullptr;
+#endif
     int strike = 0;
 } g_provider;
 
@@ -118,8 +122,31 @@ void setup_font() {
     if (strike <= 0) strike = 109;
     g_provider.face = face;
     g_provider.strike = strike;
+#ifndef VXM_LAUNCHER_NO_HARFBUZZ
     g_provider.hb = hb_ft_font_create_referenced(face);
+#endif
 }
+
+bool is_invisible_in_plain_list(uint32_t cp) {
+    return cp == 0x200D || cp == 0xFE0F || cp == 0x20E3 || is_skin(cp) || is_tag(cp) || cp == 0xE007F;
+}
+
+// The plain decoding of the glyph list: the lead byte alone gives the length
+// when enough bytes are left; continuation bytes are not checked.
+uint32_t plain_decode(const unsigned char* p, size_t left, size_t* length) {
+    unsigned char b = p[0];
+    int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || left < size_t(n)) {
+        *length = 1;
+        return 0xFFFD;
+    }
+    uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    for (int i = 1; i < n; ++i) cp = (cp << 6) | (p[i] & 0x3Fu);
+    *length = size_t(n);
+    return cp;
+}
+
+unsigned face_glyph_index(void* face, uint32_t cp) { return FT_Get_Char_Index(static_cast<FT_Face>(face), cp); }
 
 void probe() {
     if (g_provider.probed) return;
@@ -252,6 +279,23 @@ int kui_emoji_next_cluster(const char* text, size_t length, size_t from, size_t*
     return 0;
 }
 
+int emoji_plain_glyphs(const char* text, size_t length, unsigned (*glyph_of)(void* user, uint32_t code_point),
+                       void* user, unsigned* glyphs, int capacity) {
+    if (!text || !glyph_of || !glyphs || capacity <= 0) return 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    int count = 0;
+    size_t pos = 0;
+    while (pos < length && count < capacity) {
+        size_t n = 1;
+        uint32_t cp = plain_decode(p + pos, length - pos, &n);
+        pos += n;
+        if (is_invisible_in_plain_list(cp)) continue;
+        unsigned glyph = glyph_of(user, cp);
+        if (glyph) glyphs[count++] = glyph;
+    }
+    return count;
+}
+
 const char* kui_emoji_provider_name() { return "freetype+harfbuzz"; }
 
 const char* kui_emoji_backend_name() {
@@ -278,8 +322,9 @@ int emoji_rasterise(const char* text, size_t length, int h, EmojiImage* out) {
     FT_Face face = g_provider.face;
     if (!face) return 0;
     unsigned glyphs[16];
-    int advances[16];
+    int advances[16] = {};
     int count = 0;
+#ifndef VXM_LAUNCHER_NO_HARFBUZZ
     if (g_provider.hb) {
         hb_buffer_t* buf = hb_buffer_create();
         hb_buffer_add_utf8(buf, text, int(length), 0, int(length));
@@ -296,6 +341,13 @@ int emoji_rasterise(const char* text, size_t length, int h, EmojiImage* out) {
             advances[count++] = pos[i].x_advance / 64;
         }
         hb_buffer_destroy(buf);
+        if (count == 0) return 0;
+    } else
+#endif
+    {
+        // Without a shaper each character maps to its own glyph, and the
+        // advances come from the glyphs themselves below.
+        count = emoji_plain_glyphs(text, length, face_glyph_index, face, glyphs, 16);
     }
     if (count == 0) return 0;
     int width = 0;

@@ -20,6 +20,12 @@ int kui_emoji_render(const char* cluster, size_t length, int pixel_height, Emoji
 void kui_emoji_image_free(EmojiImage* image);
 const char* kui_emoji_provider_name();
 int emoji_rasterise(const char* text, size_t length, int pixel_height, EmojiImage* out);
+// The glyph list used when no shaper is at hand (a build without HarfBuzz,
+// or a font HarfBuzz could not take): one glyph per character that the font
+// has, joiners, selectors, keycap marks, skin tones and tags left out; at
+// most capacity glyphs. glyph_of answers a code point's glyph, 0 for none.
+int emoji_plain_glyphs(const char* text, size_t length, unsigned (*glyph_of)(void* user, uint32_t code_point),
+                       void* user, unsigned* glyphs, int capacity);
 
 int kui_flag_sheet_load(const char* path);
 bool kui_flag_sheet_loaded();

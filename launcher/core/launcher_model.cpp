@@ -64,6 +64,14 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
         m->build_required = c->build_required != 0;
         m->toolchain_step = c->toolchain_step != 0;
         m->toolchain_download_verified = c->toolchain_download_verified != 0;
+        m->wizard_auto_confirm = c->wizard_auto_confirm != 0;
+        m->prepare_uses_media = c->prepare_uses_media != 0;
+        m->generate_title = c->generate_title;
+        m->generate_text = c->generate_text;
+        m->generate_label = c->generate_label;
+        m->toolchain_source_url = c->toolchain_source_url;
+        m->toolchain_releases_url = c->toolchain_releases_url;
+        m->disc_dump_tool_url = c->disc_dump_tool_url;
     }
 
     m->pak_port_count = clampi(c->pak_port_count, 0, 4);
@@ -77,6 +85,9 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->run_ahead_offered = c->run_ahead_offered != 0;
     m->shader_offered = c->shader_offered != 0;
     m->controller_config_flag = c->controller_config_flag != 0;
+    m->controller_page_hidden = c->controller_page_hidden != 0;
+    m->identity_offered = c->identity_offered != 0;
+    m->settings_saved_note = c->settings_saved_note != 0;
 
     m->netplay_available = c->netplay_enabled && c->netplay_service;
     m->netplay_service = c->netplay_service;
@@ -90,6 +101,7 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->patch_cache_dir = c->patch_cache_dir;
     m->expected_patched_sha1 = c->expected_patched_sha1;
     m->msu1_patch_path = c->msu1_patch_path;
+    m->msu1_prompt_text = c->msu1_prompt_text;
 
     m->aspect_names = c->aspect_names;
     m->aspect_name_count = c->aspect_names ? std::max(0, c->aspect_name_count) : 0;

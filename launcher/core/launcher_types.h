@@ -121,36 +121,142 @@ struct LauncherSettings {
 
 // ---------------------------------------------------------------------------
 // Mods service: a host table; every slot may be null, user_data goes first.
-struct ModFeatureInfo {
-    char id[64];
-    char name[96];
-    char package[96];     // package name the feature belongs to
-    char description[256];
-    int32_t enabled;
-    int32_t optional;     // optional features are held off while lock_flag is set
+// Records an operation fills are zero-filled by the caller first.
+struct ModAuthorLink {
+    char name[64];    // a text that occurs inside the author text
+    char url[256];
+};
+
+struct ModChoiceInfo {
+    char value[128];
+    char label[128];
+};
+
+struct ModOptionInfo {
+    char id[96];
+    char label[128];
+    char description[512];   // the option's tooltip
+    char section[96];
+    char value[128];         // current value as text
+    char default_value[128];
+    int32_t type;            // 0 on/off ("true"/"false"), 1 choice, 2 integer, 3 free text
+    int64_t min, max, step;  // integer options
+    int32_t choice_count;
+    int32_t read_only;
+};
+
+struct ModVersionInfo {
+    char version[32];
+    int32_t current;   // the version in use
+};
+
+// One file or folder a feature asks for.
+struct ModFileSlot {
+    char id[96];
+    char label[128];
+    char description[512];
+    char path[1024];          // empty when nothing is chosen
+    char display[256];        // describes the slot's state
+    char extensions[128];     // comma-separated file-name patterns
+    char filter_label[128];
+    int32_t required;
+    int32_t valid;
+    char kind[64];            // "folder" or "directory" asks for a folder
+};
+
+struct ModValidationIssue {
+    int32_t severity;         // 2 = warning
+    char resource[192];
+    char message[512];
+    char related[2][96];
+};
+
+// A package that was found but could not be loaded.
+struct ModLoadFailure {
+    char name[128];
+    char error[512];
 };
 
 struct ModPackageInfo {
     char id[96];
-    char name[96];
     char version[32];
-    char description[256];
+    char name[128];
+    char author[96];
+    ModAuthorLink author_links[8];
+    int32_t author_link_count;
+    char description[512];
+    char license[64];
+    char link_label[128];     // empty stands for "Project page"
+    char link_url[256];       // empty: no link
+    char status[256];
     int32_t enabled;
+    int32_t option_count;
+    int32_t removable;
+    int32_t warning;          // show status under the list row
+};
+
+// The record starts with its id, so a pointer to it also reads as the id text.
+struct ModFeatureInfo {
+    char id[96];
+    char package_id[96];
+    char package_version[32];
+    char package_name[128];
+    char name[128];
+    char author[96];
+    ModAuthorLink author_links[8];
+    int32_t author_link_count;
+    char description[512];
+    char link_label[128];
+    char link_url[256];
+    char group[96];           // empty is listed under "General"
+    char status[256];
+    int32_t enabled;
+    int32_t option_count;
+    int32_t warning;
+    int32_t camera_controls;  // the feature adds 3D camera input
+    int32_t optional;         // held off while the service's lock is set
+    int32_t stability;        // 0 stable, 1 experimental, 2 developer
 };
 
 struct ModsService {
     void* user_data;
-    int (*feature_count)(void* user);
-    int (*feature_info)(void* user, int index, ModFeatureInfo* out, int flags);
-    int (*set_feature)(void* user, int index, int enabled);
     int (*package_count)(void* user);
-    int (*package_info)(void* user, int index, ModPackageInfo* out);
-    int (*set_package)(void* user, int index, int enabled);
-    int (*failed_count)(void* user);
-    int (*failed_info)(void* user, int index, char* name, size_t name_cap, char* error, size_t error_cap);
-    int (*apply)(void* user, const char* media_path);   // non-zero: go on with Play
+    int (*get_package)(void* user, int index, ModPackageInfo* out);
+    int (*get_package_option)(void* user, const char* package_id, int index, ModOptionInfo* out);
+    int (*get_package_option_choice)(void* user, const char* package_id, const ModOptionInfo* option, int index,
+                                     ModChoiceInfo* out);
+    int (*package_version_count)(void* user, const char* package_id);
+    int (*get_package_version)(void* user, const char* package_id, int index, ModVersionInfo* out);
+    int (*install_package)(void* user, const char* path);
+    int (*remove_package)(void* user, const char* package_id, const char* version);
+    int (*set_package_enabled)(void* user, const char* package_id, int enabled);
+    int (*select_package_version)(void* user, const char* package_id, const char* version);
+    int (*set_package_option)(void* user, const char* package_id, const ModOptionInfo* option, const char* value);
+    int (*apply)(void* user, const char* launch_path);   // non-zero: go on with Play
     const char* (*last_error)(void* user);
-    uint32_t lock_flag;
+    int (*feature_count)(void* user);
+    int (*get_feature)(void* user, int index, ModFeatureInfo* out);
+    int (*get_feature_option)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                              ModOptionInfo* out);
+    int (*get_feature_option_choice)(void* user, const char* package_id, const ModFeatureInfo* feature,
+                                     const ModOptionInfo* option, int index, ModChoiceInfo* out);
+    int (*set_feature_enabled)(void* user, const char* package_id, const char* feature_id, int enabled);
+    int (*set_feature_option)(void* user, const char* package_id, const ModFeatureInfo* feature,
+                              const ModOptionInfo* option, const char* value);
+    int (*validation_issue_count)(void* user, const char* package_id, const ModFeatureInfo* feature);
+    int (*get_validation_issue)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                                ModValidationIssue* out);
+    const char* package_extension;
+    const char* package_filter_label;
+    int (*apply_lobby_mods)(void* user, const char* media_path);
+    int (*file_slot_count)(void* user, const char* package_id, const ModFeatureInfo* feature);
+    int (*get_file_slot)(void* user, const char* package_id, const ModFeatureInfo* feature, int index,
+                         ModFileSlot* out);
+    int (*set_file_slot)(void* user, const char* package_id, const char* feature_id, const char* slot_id,
+                         const char* path);
+    int (*load_failure_count)(void* user);
+    int (*get_load_failure)(void* user, int index, ModLoadFailure* out);
+    uint32_t lock;   // non-zero holds every optional feature off
 };
 
 // Network play: the host's service table and its records (none supplied by
@@ -244,6 +350,7 @@ struct LauncherConfig {
     const char* expected_patched_sha1;
     int32_t msu1_offered;
     const char* msu1_patch_path;
+    const char* msu1_prompt_text;   // the MSU-1 prompt's question; null: the built-in one
 
     const char* save_file_path;
     const char* password_text_path;
@@ -292,6 +399,11 @@ struct LauncherConfig {
     int32_t open_launcher_hotkey_offered;
     int32_t controller_config_flag;
     int32_t in_game;
+    // Page switches: the home tab's controller cards, the identity page and
+    // the settings tab's note that changes are kept on Play or close.
+    int32_t controller_page_hidden;
+    int32_t identity_offered;
+    int32_t settings_saved_note;
 
     int32_t player_count;
     int32_t pak_port_count;
@@ -350,6 +462,15 @@ struct LauncherConfig {
     int32_t toolchain_download_verified;
     int32_t bios_step;
     int32_t wizard_requested;
+    // The set-up wizard's prepare step and links (read with generator_offered).
+    int32_t wizard_auto_confirm;        // confirm the media as soon as it can be
+    int32_t prepare_uses_media;         // prepare the selected media, no file dialog
+    const char* generate_title;
+    const char* generate_text;
+    const char* generate_label;
+    const char* toolchain_source_url;   // http(s) only; null: no link
+    const char* toolchain_releases_url;
+    const char* disc_dump_tool_url;     // the disc-dumping tool's page; null: no link
 
     // Network play (not supplied here).
     NetplayService* netplay_service;
@@ -506,6 +627,7 @@ struct LauncherModel {
     // Input and video flags.
     bool keyboard_mouse_offered, motion_offered, sharp_fractional_offered, affine_smoothing_offered,
         frame_blend_offered, run_ahead_offered, shader_offered, controller_config_flag;
+    bool controller_page_hidden, identity_offered, settings_saved_note;
 
     // Network play and mods.
     bool netplay_available;
@@ -524,6 +646,7 @@ struct LauncherModel {
     char patched_rom_sha1[41];
     bool msu1_prompt;
     bool msu1_applied;
+    const char* msu1_prompt_text;
 
     // Display lists and shortcuts.
     const char* const* aspect_names;
@@ -576,6 +699,11 @@ struct LauncherModel {
     char disc_paths[LAUNCHER_MAX_DISCS][512];
     char disc_labels[LAUNCHER_MAX_DISCS][32];
     GameIdInfo game_id;
+    // The disc's track layout as the game-ID check found it (from game_id:
+    // tracks_ok = value3, track_message = note, track_count = last_value).
+    int32_t track_count;
+    int32_t tracks_ok;
+    char track_message[160];
     char setup_status_text[256];
     int (*detect_game_id)(const char* media_path, GameIdInfo* out, const PlatformProfile* profile, int flags);
     int (*resolve_sbi)(const char* disc_path, const char* sbi_path, char* out, size_t out_cap,
@@ -609,6 +737,9 @@ struct LauncherModel {
     char toolchain_note[256];
     char toolchain_zip_path[512];
     bool return_to_wizard;
+    bool wizard_auto_confirm, prepare_uses_media;
+    const char *generate_title, *generate_text, *generate_label;
+    const char *toolchain_source_url, *toolchain_releases_url, *disc_dump_tool_url;
 
     // BIOS.
     int (*check_bios)(const char* path, BiosCheck* out);

@@ -119,6 +119,13 @@ void update_game_id(LauncherModel* m) {
     }
 }
 
+// The disc panel and the set-up gates read the track layout by name.
+void publish_track_layout(LauncherModel* m) {
+    m->track_count = m->game_id.last_value;
+    m->tracks_ok = m->game_id.value3 != 0;
+    copy_text_bounded(m->track_message, sizeof m->track_message, m->game_id.note);
+}
+
 }  // namespace
 
 void select_media_file(LauncherModel* m, const char* path) {
@@ -149,6 +156,7 @@ void select_media_file(LauncherModel* m, const char* path) {
     if (!m->media_size_text[0]) copy_text_bounded(m->media_size_text, sizeof m->media_size_text, "--");
     update_disc_state(m);
     update_game_id(m);
+    publish_track_layout(m);
     m->msu1_prompt = m->msu1_offered && m->msu1_patch_path && m->msu1_patch_path[0] && m->media_selected &&
                      m->media_crc_ok && !m->msu1_applied;
 }

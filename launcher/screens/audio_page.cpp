@@ -58,6 +58,17 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
     if (m->msu1_offered) {
         bool v = m->settings.msu1_music != 0;
         if (ImGui::Checkbox(launcher_text("Enable MSU-1 music"), &v)) model_toggle_msu1_music(m);
+        if (m->msu1_prompt_text && m->msu1_prompt_text[0]) {
+            ImGui::SameLine(0.0f, 6.0f);
+            s2::text_in(t.accent, "(?)");
+            if (ImGui::IsItemHovered()) {
+                ImGui::BeginTooltip();
+                ImGui::PushTextWrapPos(360.0f);
+                ImGui::TextUnformatted(m->msu1_prompt_text);
+                ImGui::PopTextWrapPos();
+                ImGui::EndTooltip();
+            }
+        }
         ImGui::SameLine(0.0f, 14.0f);
         const char* folder = m->settings.msu1_folder[0] ? m->settings.msu1_folder : launcher_text("(not set)");
         s2::text_in(t.text_dim, folder);

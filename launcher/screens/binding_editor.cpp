@@ -417,6 +417,11 @@ void draw_controller_config(LauncherModel* m, const LauncherTheme& t) {
         draw_motion_section(m, t);
         s2::end_fit_child();
     }
+    if (p == 0 && camera_feature_enabled(m)) {
+        s2::begin_fit_child("cfg_camera");
+        draw_camera_section(m, t);
+        s2::end_fit_child();
+    }
     s2::begin_fit_child("cfg_binds");
     draw_binding_grid(m, t, p);
     s2::end_fit_child();

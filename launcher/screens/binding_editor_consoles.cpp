@@ -331,3 +331,55 @@ void draw_motion_section(LauncherModel* m, const LauncherTheme& t) {
     s2::text_wrapped_in(t.text_dim, launcher_text("A compatible controller motion sensor is used automatically. "
                                                   "Mouse drag remains available as a fallback."));
 }
+
+// ---------------------------------------------------------------------------
+// 3D camera keys, for player 1 while an enabled mod feature adds camera input.
+
+bool camera_feature_enabled(const LauncherModel* m) {
+    const ModsService* s = m ? m->mods_service : nullptr;
+    if (!s || !s->feature_count || !s->get_feature) return false;
+    int n = s->feature_count(s->user_data);
+    for (int i = 0; i < n; ++i) {
+        ModFeatureInfo f{};
+        if (s->get_feature(s->user_data, i, &f) && f.enabled && f.camera_controls) return true;
+    }
+    return false;
+}
+
+void draw_camera_section(LauncherModel* m, const LauncherTheme& t) {
+    static const char* const actions[LAUNCHER_CAMERA_KEYS][2] = {
+        {"Look up", "Right stick up"},  {"Look down", "Right stick down"}, {"Look left", "Right stick left"},
+        {"Look right", "Right stick right"}, {"Roll left", "-"},        {"Roll right", "-"},
+        {"Zoom in", "-"},               {"Zoom out", "-"},                 {"Sprites smaller", "-"},
+        {"Sprites larger", "-"},        {"Reset view", "-"},               {"Toggle Voxel 3D", "-"}};
+    binds_refresh_nes_names(m);
+    s2::heading(t, "3D CAMERA");
+    s2::text_wrapped_in(t.text_dim, launcher_text("Active while the enabled Voxel mod is running. Right-stick look is "
+                                                  "the gamepad default; keyboard actions use the numpad."));
+    if (ImGui::BeginTable("camera_binds", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {
+        ImGui::TableSetupColumn(launcher_text("Action"), ImGuiTableColumnFlags_WidthStretch, 1.2f);
+        ImGui::TableSetupColumn(launcher_text("Keyboard"), ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableSetupColumn(launcher_text("Gamepad default"), ImGuiTableColumnFlags_WidthStretch, 1.0f);
+        ImGui::TableHeadersRow();
+        for (int k = 0; k < LAUNCHER_CAMERA_KEYS; ++k) {
+            ImGui::PushID(k);
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(launcher_text(actions[k][0]));
+            ImGui::TableNextColumn();
+            bool waiting = m->camera_capture && m->camera_key == k;
+            if (waiting) ImGui::PushStyleColor(ImGuiCol_Button, s2::col(t.accent));
+            if (ImGui::Button(waiting ? launcher_text("[ press a key... ]") : m->camera_key_text[k],
+                              ImVec2(-1.0f, 0.0f)))
+                model_begin_camera_capture(m, k);
+            if (waiting) ImGui::PopStyleColor();
+            ImGui::TableNextColumn();
+            s2::text_in(t.text_dim, launcher_text(actions[k][1]));
+            ImGui::PopID();
+        }
+        ImGui::EndTable();
+    }
+    if (ImGui::Button(launcher_text("Reset Camera Bindings"))) binds_reset_camera_keys(m);
+    if (m->camera_capture) s2::text_in(t.warning, launcher_text("Listening... (Esc cancels, Backspace unbinds)"));
+}

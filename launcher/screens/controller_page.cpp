@@ -10,6 +10,7 @@
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "screen_pages.h"
 
 namespace {
@@ -159,6 +160,31 @@ void draw_pak_kind_combo(LauncherModel* m, int port, float width) {
     ImGui::PopID();
 }
 
+// The seat the network-play service gives the local player: its own
+// member's slot in the lobby, 1 while it reports none.
+int local_seat_number(const LauncherModel* m) {
+    NetplayService* s = m->netplay_service;
+    if (!s || !s->in_lobby || !s->member_count || !s->get_member || !s->in_lobby(s->user_data)) return 1;
+    int count = s->member_count(s->user_data);
+    for (int i = 0; i < count && i < 16; ++i) {
+        LobbyMember member{};
+        if (!s->get_member(s->user_data, i, &member)) continue;
+        if (member.is_self && !member.is_spectator && member.slot >= 0 && member.slot < LAUNCHER_MAX_PLAYERS)
+            return member.slot + 1;
+    }
+    return 1;
+}
+
+const char* player_card_heading(const LauncherModel* m, int player) {
+    static char heading[48];
+    if (m && player == 0 && m->netplay_available && m->netplay_service)
+        std::snprintf(heading, sizeof heading, "%s %d / %s", launcher_text("PLAYER"), local_seat_number(m),
+                      launcher_text("NETPLAY"));
+    else
+        std::snprintf(heading, sizeof heading, "%s %d", launcher_text("PLAYER"), player + 1);
+    return heading;
+}
+
 void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, float width) {
     const PlatformProfile* prof = m->platform_profile;
     char id[32];
@@ -166,9 +192,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, floa
     bool drawn = kui_begin_child_auto_y(id, width, true);
     if (drawn) {
         ImGui::PushID(player);
-        char heading[48];
-        std::snprintf(heading, sizeof heading, "%s %d", launcher_text("PLAYER"), player + 1);
-        draw_section_heading(heading);
+        draw_section_heading(player_card_heading(m, player));
 
         const LauncherTexture* pic = &pad_texture;
         if (prof && prof->pad_image_analog) {
@@ -273,7 +297,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& t, int player, floa
 }
 
 void draw_controller_page(LauncherModel* m, const LauncherTheme& t) {
-    if (!m) return;
+    if (!m || m->controller_page_hidden) return;
     int seats = model_player_seats(m);
     seats = seats < 1 ? 1 : (seats > 8 ? 8 : seats);
     float avail = ImGui::GetContentRegionAvail().x;

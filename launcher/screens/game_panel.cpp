@@ -219,16 +219,14 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
         if (drawn) {
             float inner = ImGui::GetContentRegionAvail().x;
             colored(t.warning, "MSU-1 patch available");
-            colored_wrapped(t.text_dim, "An MSU-1 patch exists for this game. Patch a copy beside your ROM (the "
-                                        "original is never modified)?");
+            colored_wrapped(t.text_dim, (m->msu1_prompt_text && m->msu1_prompt_text[0])
+                                            ? m->msu1_prompt_text
+                                            : "An MSU-1 patch exists for this game. Patch a copy beside your ROM "
+                                              "(the original is never modified)?");
             ImGui::Dummy(ImVec2(0, 8));
             if (ImGui::Button(launcher_text("Patch ROM"), ImVec2(inner, 32))) write_msu1_patched_rom(m);
             ImGui::Dummy(ImVec2(0, t.space_xs));
-            if (ImGui::Button(launcher_text("Skip (Play Unpatched)"), ImVec2(inner, 32))) {
-                // Answering the prompt: keep the plain ROM for this run.
-                m->msu1_prompt = false;
-                m->msu1_applied = true;
-            }
+            if (ImGui::Button(launcher_text("Skip (Play Unpatched)"), ImVec2(inner, 32))) model_skip_msu1_patch(m);
         }
         kui_end_child_auto_y("msu1_patch_block", drawn);
         ImGui::PopStyleColor(2);
@@ -308,8 +306,9 @@ void draw_disc_verification(LauncherModel* m, const LauncherTheme& t, float widt
 
     const char* dash = "\xE2\x80\x94";
     bool netplay = m->netplay_available;
-    int track_count = 0;   // the host's track count is not part of the identity record
-    bool tracks_ok = id.value3 != 0;
+    int track_count = m->track_count;
+    bool tracks_ok = m->tracks_ok != 0;
+    const char* track_message = m->track_message;
     if (ImGui::BeginTable("verdict_checklist", 3, ImGuiTableFlags_SizingStretchProp)) {
         float kw = ImGui::CalcTextSize(launcher_text("ISO header")).x + 18.0f;
         ImGui::TableSetupColumn("k", ImGuiTableColumnFlags_WidthFixed, kw < 96.0f ? 96.0f : kw);
@@ -329,18 +328,18 @@ void draw_disc_verification(LauncherModel* m, const LauncherTheme& t, float widt
         row("ISO header", id.detected ? "OK" : "Mismatch", id.detected ? 1 : 0);
         int sbi = id.value2;
         row("SBI File", sbi == 2 ? "OK" : sbi == 1 ? "Missing" : "N/A", sbi == 2 ? 1 : sbi == 1 ? 0 : -1);
-        if (netplay && loaded && (track_count > 0 || id.note[0])) {
+        if (netplay && loaded && (track_count > 0 || track_message[0])) {
             char count[16];
             std::snprintf(count, sizeof count, "%d", track_count);
             row("Tracks", track_count > 0 ? count : dash, tracks_ok ? 1 : 0);
         }
         ImGui::EndTable();
     }
-    if (netplay && loaded && id.note[0] && !tracks_ok) {
+    if (netplay && loaded && track_message[0] && !tracks_ok) {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::PushStyleColor(ImGuiCol_Text, v4(t.warning));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-        ImGui::TextUnformatted(id.note);
+        ImGui::TextUnformatted(track_message);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }

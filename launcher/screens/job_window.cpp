@@ -48,8 +48,16 @@ std::string job_status_fit(const char* text, float wrap_width) {
     return full.substr(0, best) + kEllipsis;
 }
 
+// Until the host reports a fraction the bar runs the poll's spinner phase.
+float job_bar_fraction(const LauncherModel* m) {
+    if (!m) return 0.0f;
+    return m->job_progress >= 0.0f ? m->job_progress : m->job_spinner;
+}
+
 void draw_job_progress(LauncherModel* m, const LauncherTheme& t) {
-    const char* heading = m->job_title[0] ? m->job_title : "Setup";
+    const char* heading = m->job_title[0]                                ? m->job_title
+                          : (m->generate_label && m->generate_label[0]) ? m->generate_label
+                                                                        : "Setup";
     ImGui::PushStyleColor(ImGuiCol_Text, v4(t.accent));
     ImGui::TextUnformatted(heading);
     ImGui::PopStyleColor();
@@ -77,12 +85,14 @@ void draw_job_progress(LauncherModel* m, const LauncherTheme& t) {
     // The bar keeps its place whatever the status's real height.
     ImGui::SetCursorPos(ImVec2(at.x, at.y + limit));
     ImGui::Dummy(ImVec2(0, 8));
-    ImGui::ProgressBar(m->job_progress >= 0.0f ? m->job_progress : 0.0f, ImVec2(-1, 14), "");
-    if (m->status_message[0]) {
+    ImGui::ProgressBar(job_bar_fraction(m), ImVec2(-1, 14), "");
+    // The model's message and the jobs' own error line, each in full.
+    for (const char* message : {m->status_message, m->setup_status_text}) {
+        if (!message[0] || (message == m->setup_status_text && std::strcmp(message, m->status_message) == 0)) continue;
         ImGui::Dummy(ImVec2(0, 8));
         ImGui::PushStyleColor(ImGuiCol_Text, v4(t.warning));
         ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextUnformatted(m->status_message);
+        ImGui::TextUnformatted(message);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 
 #include "launcher_model.h"
+#include "launcher_screens.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -34,7 +36,8 @@ struct IntegerEntry {
 std::unordered_map<ImGuiID, IntegerEntry> integer_entries;
 
 void option_tooltip(const ModOptionInfo& option) {
-    if (!option.description[0] || !ImGui::IsItemHovered()) return;
+    // Also over a read-only (disabled) editor.
+    if (!option.description[0] || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
     ImGui::BeginTooltip();
     ImGui::PushTextWrapPos(420.0f);
     ImGui::TextUnformatted(option.description);
@@ -42,12 +45,24 @@ void option_tooltip(const ModOptionInfo& option) {
     ImGui::EndTooltip();
 }
 
-void row_label(const ModOptionInfo& option) {
+void row_label(const ModOptionInfo& option, float width = 230.0f) {
     float left = ImGui::GetCursorPosX();
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(option.label);
     ImGui::SameLine(left + 260.0f);
-    ImGui::SetNextItemWidth(230.0f);
+    ImGui::SetNextItemWidth(width);
+}
+
+// A choice box wide enough for its longest label, so no choice is cut off.
+float choice_box_width(const ModOptionInfo& option, const ModChoiceFn& choice) {
+    float widest = 0.0f;
+    for (int i = 0; choice && i < option.choice_count; ++i) {
+        ModChoiceInfo info{};
+        if (!choice(i, &info)) continue;
+        widest = std::max(widest, ImGui::CalcTextSize(info.label[0] ? info.label : info.value).x);
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return std::max(230.0f, widest + style.FramePadding.x * 4.0f + ImGui::GetFrameHeight());
 }
 
 bool lower_contains(const std::string& hay, const char* query) {
@@ -66,14 +81,19 @@ std::string field(const char* text, size_t cap) { return std::string(text, strnl
 bool mod_feature_matches(const char* query, const ModFeatureInfo& f) {
     if (!query || !*query) return true;
     std::string all = field(f.name, sizeof f.name) + " " + field(f.id, sizeof f.id) + " " +
-                      field(f.package, sizeof f.package) + " " + field(f.description, sizeof f.description);
+                      field(f.group, sizeof f.group) + " " + field(f.author, sizeof f.author) + " " +
+                      field(f.description, sizeof f.description) + " " +
+                      field(f.package_name, sizeof f.package_name) + " " +
+                      field(f.package_id, sizeof f.package_id) + " " + field(f.status, sizeof f.status);
+    if (f.stability == 1) all += " EXPERIMENTAL";
+    else if (f.stability == 2) all += " DEVELOPER";
     return lower_contains(all, query);
 }
 
 bool mod_package_matches(const char* query, const ModPackageInfo& p) {
     if (!query || !*query) return true;
     std::string all = field(p.name, sizeof p.name) + " " + field(p.id, sizeof p.id) + " " +
-                      field(p.description, sizeof p.description);
+                      field(p.author, sizeof p.author) + " " + field(p.description, sizeof p.description);
     return lower_contains(all, query);
 }
 
@@ -156,7 +176,7 @@ bool draw_mod_bool_option(const ModOptionInfo& option, char* value, size_t size)
 }
 
 bool draw_mod_choice_option(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size) {
-    row_label(option);
+    row_label(option, choice_box_width(option, choice));
     char preview[128];
     mod_choice_preview(option, choice, value, preview, sizeof preview);
     bool committed = false;
@@ -271,12 +291,55 @@ void draw_mod_author_line(const char* author, const ModAuthorLink* links, int li
             continue;
         }
         ImGui::PushID(i);
-        s2::text_in(t.link, text.c_str());
-        if (ImGui::IsItemHovered()) {
-            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-            ImGui::SetTooltip("%s", links[pieces[i].link].url);
-        }
-        if (ImGui::IsItemClicked()) mods_open_link(links[pieces[i].link].url);
+        draw_mod_link(text.c_str(), links[pieces[i].link].url, t);
         ImGui::PopID();
     }
+}
+
+void draw_mod_link(const char* label, const char* url, const LauncherTheme& t) {
+    s2::text_in(t.link, label);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", url);
+    }
+    // Only http and https URLs are handed on; anything else stays a label.
+    if (ImGui::IsItemClicked()) mods_open_link(url);
+}
+
+bool draw_mod_option_editor(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size) {
+    switch (option.type) {
+        case 0: return draw_mod_bool_option(option, value, size);
+        case 1: return draw_mod_choice_option(option, choice, value, size);
+        case 3: return draw_mod_text_option(option, value, size);
+        default: return draw_mod_integer_option(option, value, size);
+    }
+}
+
+void draw_mod_feature_option(LauncherModel* m, const ModFeatureInfo& feature, const ModOptionInfo& option) {
+    if (!m) return;
+    ModsService* s = m->mods_service;
+    ImGui::PushID(field(option.id, sizeof option.id).c_str());
+    char value[128];
+    s2::copy(value, sizeof value, field(option.value, sizeof option.value).c_str());
+    ModChoiceFn choice;
+    if (s && s->get_feature_option_choice) {
+        choice = [s, &feature, &option](int index, ModChoiceInfo* out) {
+            std::memset(out, 0, sizeof *out);
+            if (!s->get_feature_option_choice(s->user_data, feature.package_id, &feature, &option, index, out))
+                return false;
+            out->value[sizeof out->value - 1] = '\0';
+            out->label[sizeof out->label - 1] = '\0';
+            return true;
+        };
+    }
+    bool read_only = option.read_only != 0;
+    ImGui::BeginDisabled(read_only);
+    bool committed = draw_mod_option_editor(option, choice, value, sizeof value);
+    ImGui::EndDisabled();
+    if (committed && !read_only) {
+        if (!s || !s->set_feature_option ||
+            !s->set_feature_option(s->user_data, feature.package_id, &feature, &option, value))
+            mods_report_failure(m);
+    }
+    ImGui::PopID();
 }

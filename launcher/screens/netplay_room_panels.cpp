@@ -108,7 +108,9 @@ void lobby_set_input_prediction(NetplayUi* ui, NetplayService* s, int frames) {
 
 bool lobby_set_mod_feature(LauncherModel* m, NetplayService* s, int index, bool enabled) {
     ModsService* mods = m ? m->mods_service : nullptr;
-    if (!mods || !mods->set_feature || !mods->set_feature(mods->user_data, index, enabled ? 1 : 0)) {
+    ModFeatureInfo f{};
+    if (!mods || !mods->get_feature || !mods->set_feature_enabled || !mods->get_feature(mods->user_data, index, &f) ||
+        !mods->set_feature_enabled(mods->user_data, f.package_id, f.id, enabled ? 1 : 0)) {
         mods_report_failure(m);
         return false;
     }
@@ -239,18 +241,18 @@ void draw_lobby_mods(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         for (int i = 0; i < n; ++i) {
             ModFeatureInfo f;
             std::memset(&f, 0, sizeof f);
-            if (!mods->feature_info || !mods->feature_info(mods->user_data, i, &f, 0)) continue;
-            f.name[sizeof f.name - 1] = f.package[sizeof f.package - 1] = '\0';
+            if (!mods->get_feature || !mods->get_feature(mods->user_data, i, &f)) continue;
+            f.name[sizeof f.name - 1] = f.package_id[sizeof f.package_id - 1] = '\0';
             if (!launcher_mod_feature_active(mods, &f)) continue;
             ImGui::PushID(i);
             bool on = f.enabled != 0;
             if (ImGui::Checkbox("##en", &on)) lobby_set_mod_feature(m, s, i, on);
             ImGui::SameLine();
             ImGui::TextUnformatted(f.name);
-            if (f.package[0]) {
+            if (f.package_id[0]) {
                 ImGui::SameLine();
                 char pkg[120];
-                std::snprintf(pkg, sizeof pkg, "(%s)", f.package);
+                std::snprintf(pkg, sizeof pkg, "(%s)", f.package_id);
                 s2::text_in(t.text_dim, pkg);
             }
             ImGui::Separator();

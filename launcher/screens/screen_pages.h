@@ -195,6 +195,10 @@ void draw_job_progress(LauncherModel* model, const LauncherTheme& theme);
 // The job status cut to two wrapped lines at the given width.
 std::string job_status_fit(const char* text, float wrap_width);
 bool job_status_is_warning(const char* text);
+// The progress bar's value: the reported fraction, else the spinner phase.
+float job_bar_fraction(const LauncherModel* model);
+// Why the wizard's confirm button is disabled ("" when no reason is shown).
+const char* wizard_confirm_reason(const LauncherModel* model);
 
 // Save pages, Transfer Pak page.
 void draw_save_page(LauncherModel* model, const LauncherTheme& theme);
@@ -208,6 +212,9 @@ std::string fit_name_tail_cut(const char* name, float max_width);
 // Controller page.
 void draw_controller_page(LauncherModel* model, const LauncherTheme& theme);
 void draw_player_card(LauncherModel* model, const LauncherTheme& theme, int player, float width);
+// "PLAYER n"; on the first card with network play "PLAYER n / NETPLAY" with
+// the local player's seat (static buffer, valid until the next call).
+const char* player_card_heading(const LauncherModel* model, int player);
 void draw_input_source_items(LauncherModel* model, int player);
 void draw_pak_kind_combo(LauncherModel* model, int port, float width);
 

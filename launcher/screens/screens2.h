@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "launcher_types.h"
 
@@ -82,17 +84,36 @@ void draw_mod_packages(LauncherModel* model, const LauncherTheme& theme);
 bool mod_feature_matches(const char* query, const ModFeatureInfo& feature);
 bool mod_package_matches(const char* query, const ModPackageInfo& package);
 void mods_set_all_features(LauncherModel* model, bool enabled);
-// Feature list entry: the index in service order, the group it is listed
-// under and the record.
+// Feature list entry: the index in service order and the record.
 struct ModFeatureEntry {
     int32_t index;
-    char group[128];
     ModFeatureInfo info;
 };
+// List order: group, then name, package id and id (byte order).
 bool mod_feature_less(const ModFeatureEntry& a, const ModFeatureEntry& b);
-// The service's features as listed: a package with several features is a
-// group of its own (its name), single-feature packages share "General".
-void mod_feature_list(const ModsService* service, ModFeatureEntry* out, int* count, int capacity);
+// The features screen's list of one frame: the features in effect that match
+// the search, sorted; `listed` counts the features in effect (matching or
+// not) and `selected` is repaired to a listed feature.
+struct ModFeatureList {
+    std::vector<ModFeatureEntry> entries;
+    int listed = 0;
+    int first_listed = -1;
+};
+ModFeatureList mod_feature_list(const ModsService* service, const char* search, int32_t* selected);
+
+// Result callbacks of the file dialogs; each does nothing for a null path.
+void mods_install_picked_package(LauncherModel* model, ModsService* service, const char* path);
+void mods_install_picked_feature_package(LauncherModel* model, ModsService* service, const char* path);
+void mods_store_picked_file(LauncherModel* model, ModsService* service, const char* package_id,
+                            const char* feature_id, const char* slot_id, const char* label, const char* path);
+// The file-slot callback keeps its own copies of the ids and the label.
+std::function<void(const char*)> bind_file_slot_result(LauncherModel* model, ModsService* service,
+                                                       const char* package_id, const char* feature_id,
+                                                       const char* slot_id, const char* label);
+// The patterns of a slot's comma-separated extensions, empty pieces dropped.
+std::vector<std::string> mod_slot_patterns(const char* extensions);
+// The packages the service found but could not load (drawn above the views).
+void draw_mod_load_failures(LauncherModel* model, const LauncherTheme& theme);
 
 // Links of mod pages open only as http or https URLs, in the desktop's
 // browser started without a shell. Returns true when a browser was started.
@@ -103,10 +124,6 @@ void mods_link_opener_override(const char* program);
 
 // The "by: " author line: plain pieces and links, in text order. A link
 // piece is drawn as a link that opens its URL (http and https only).
-struct ModAuthorLink {
-    char name[64];
-    char url[256];
-};
 struct ModAuthorPiece {
     const char* text;   // into the author text
     size_t length;
@@ -117,29 +134,19 @@ struct ModAuthorPiece {
 int mod_author_pieces(const char* author, const ModAuthorLink* links, int link_count, ModAuthorPiece* out,
                       int capacity);
 void draw_mod_author_line(const char* author, const ModAuthorLink* links, int link_count, const LauncherTheme& theme);
+// A link label that opens its URL (http and https only) when clicked.
+void draw_mod_link(const char* label, const char* url, const LauncherTheme& theme);
 
 // Option editors shared by the mods screens, over plain records.
-struct ModOptionInfo {
-    char id[96];
-    char label[128];
-    char description[512];
-    char section[96];
-    char value[128];
-    char default_value[128];
-    int32_t type;   // 0 on/off, 1 choice, 2 integer, 3 free text
-    int64_t min, max, step;
-    int32_t choice_count;
-    int32_t read_only;
-};
-struct ModChoiceInfo {
-    char value[128];
-    char label[128];
-};
 using ModChoiceFn = std::function<bool(int index, ModChoiceInfo* out)>;
 bool draw_mod_bool_option(const ModOptionInfo& option, char* value, size_t size);
 bool draw_mod_choice_option(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size);
 bool draw_mod_text_option(const ModOptionInfo& option, char* value, size_t size);
 bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t size);
+// The editor of an option's type (0 on/off, 1 choice, 3 free text, else integer).
+bool draw_mod_option_editor(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size);
+// A feature's option row: stores a committed value through set_feature_option.
+void draw_mod_feature_option(LauncherModel* model, const ModFeatureInfo& feature, const ModOptionInfo& option);
 // What the integer editor stores for a number: clamped to min..max, then
 // moved down onto the step grid that starts at min.
 int64_t mod_integer_commit_value(const ModOptionInfo& option, int64_t number);

@@ -102,8 +102,7 @@ bool save_page_visible(LauncherModel* m) {
 
 bool system_page_visible(LauncherModel* m) { return m && m->bios_step; }
 bool solar_page_visible(LauncherModel* m) { return m && m->solar_offered; }
-// The identity page shows what the host's game-id check found.
-bool identity_page_visible(LauncherModel* m) { return m && m->detect_game_id != nullptr; }
+bool identity_page_visible(LauncherModel* m) { return m && m->identity_offered; }
 
 bool tpak_page_visible(LauncherModel* m) {
     if (!m) return false;
@@ -208,6 +207,10 @@ void draw_home_tab(LauncherModel* m, const LauncherTheme& t, int ui_width) {
 void draw_settings_tab(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     const char* const* ids = m->platform_profile ? m->platform_profile->settings_pages : nullptr;
+    if (m->settings_saved_note) {
+        ImGui::TextDisabled("%s", launcher_text("Changes are saved when you press Play or close the launcher."));
+        ImGui::Spacing();
+    }
     float gap = t.space_m;
     float avail = ImGui::GetContentRegionAvail().x;
     float needed = ImGui::CalcTextSize("Affine background smoothing").x + 150.0f + 3.0f * gap;

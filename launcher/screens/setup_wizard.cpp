@@ -12,6 +12,7 @@
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "screen_pages.h"
+#include "screens2.h"
 
 namespace {
 
@@ -53,6 +54,36 @@ bool media_readable(const LauncherModel* m) {
     return m->media_selected && std::strcmp(m->media_size_text, "--") != 0;
 }
 
+// The model's own messages and the jobs' error line are shown as one status.
+void status_lines(LauncherModel* m, const LauncherTheme& t) {
+    if (m->status_message[0]) wrapped(t.warning, m->status_message);
+    if (m->setup_status_text[0] && std::strcmp(m->setup_status_text, m->status_message) != 0)
+        wrapped(t.warning, m->setup_status_text);
+}
+
+void clear_status(LauncherModel* m) {
+    m->status_message[0] = '\0';
+    m->setup_status_text[0] = '\0';
+}
+
+
+// A text link: the address shows as a tooltip and a click hands it to the
+// checked opener (http and https only, one argument, no shell). A host that
+// gives no usable address gets no link.
+void text_link(const LauncherTheme& t, const char* label, const char* url) {
+    if (!mod_link_allowed(url)) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, v4(t.accent));
+    ImGui::TextUnformatted(label);
+    ImGui::PopStyleColor();
+    ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(lo.x, hi.y), hi, ImGui::GetColorU32(v4(t.accent)), 1.0f);
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", url);
+    }
+    if (ImGui::IsItemClicked()) mods_open_link(url);
+}
+
 void toolchain_page(LauncherModel* m, const LauncherTheme& t) {
     bool update = m->toolchain_ready && m->toolchain_update_available && !m->toolchain_update_skipped;
     colored(t.accent, update ? "Toolchain update" : "Build tools");
@@ -79,14 +110,20 @@ void toolchain_page(LauncherModel* m, const LauncherTheme& t) {
                       m->toolchain_latest_version[0] ? m->toolchain_latest_version : "\xE2\x80\x94");
         colored(m->toolchain_update_available ? t.warning : t.success, line);
     }
+    if (mod_link_allowed(m->toolchain_source_url)) {
+        colored(t.text_dim, "Source / manual download:");
+        ImGui::SameLine();
+        text_link(t, m->toolchain_source_url, m->toolchain_source_url);
+    }
     bool download = m->toolchain_auto_download;
     if (ImGui::Checkbox(update ? "Download toolchain update##tc" : "Download latest portable toolchain##tc", &download)) {
         m->toolchain_auto_download = download;
-        if (download) m->status_message[0] = '\0';
+        if (download) clear_status(m);
     }
     if (!m->toolchain_auto_download) {
         ImGui::TextUnformatted("Toolchain zip");
         wrapped(t.text_dim, "Pick the toolchain pack's zip downloaded from its releases page.");
+        text_link(t, "Open the releases page", m->toolchain_releases_url);
         ImGui::AlignTextToFramePadding();
         if (m->toolchain_zip_path[0]) colored(t.success, "OK");
         else colored(t.warning, "Needed");
@@ -110,14 +147,14 @@ void toolchain_page(LauncherModel* m, const LauncherTheme& t) {
             r.on_result = [m](const char* path) {
                 if (!path) return;
                 copy_text_bounded(m->toolchain_zip_path, sizeof m->toolchain_zip_path, path);
-                m->status_message[0] = '\0';
+                clear_status(m);
             };
             open_file_dialog(m, std::move(r));
         }
         ImGui::PopStyleVar();
     }
     if (m->job_label[0]) colored(t.success, m->job_label);
-    if (m->status_message[0]) wrapped(t.warning, m->status_message);
+    status_lines(m, t);
     bool next = model_toolchain_next_enabled(m);
     ImGui::BeginDisabled(!next);
     if (ImGui::Button(update ? "Update##tc_next" : "Next##tc_next", ImVec2(140, 34))) {
@@ -197,7 +234,8 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
     int step = 1;
     if (bios) {
         const char* h = fam == GBA ? "1. GBA BIOS (required)" : fam == PLAYSTATION ? "1. PlayStation BIOS (optional)" : "1. BIOS";
-        const char* hint = fam == GBA ? "Select gba_bios.bin (16 KB). Set-up packages carry no redistributable GBA BIOS."
+        const char* hint = fam == GBA ? "Select gba_bios.bin (16 KB, SHA-1 300c20df\xE2\x80\xA6). Set-up packages carry no "
+                                        "redistributable GBA BIOS."
                            : fam == PLAYSTATION
                                ? "Optional \xE2\x80\x94 OpenBIOS is used unless you browse for a retail dump (exactly 512 KB)."
                                : "Browse for a BIOS image required by this console.";
@@ -228,7 +266,7 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
             tooltip(has ? "Switch to bundled OpenBIOS (no rebuild)." : "OpenBIOS is already selected.");
         }
         ImGui::PopStyleVar();
-        if (m->bios_message[0]) wrapped((m->bios_needs_rebuild || b) ? t.warning : t.text_dim, m->bios_message);
+        if (m->bios_message[0]) wrapped((!m->bios_usable || b) ? t.warning : t.text_dim, m->bios_message);
         step = 2;
     }
 
@@ -298,9 +336,17 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
     } else {
         std::snprintf(line, sizeof line, "%d. %s image", step, noun);
         ImGui::TextUnformatted(line);
-        wrapped(t.text_dim, fam == GBA    ? "Select your verified Game Boy Advance ROM (.gba)."
-                            : fam == SNES ? "Select your Super Nintendo ROM (.sfc / .smc)."
-                                          : "Select your game ROM file.");
+        if (fam == PLAYSTATION) {
+            wrapped(t.text_dim,
+                    "This game needs a .cue + .bin dump, a .chd dump or an official re-release .car image with the "
+                    "right number of tracks (usually a Redump-formatted dump). redumper can make one from your own "
+                    "disc. A single-track .bin or .iso cannot be converted to a multitrack image.");
+            text_link(t, "Open redumper", m->disc_dump_tool_url);
+        } else {
+            wrapped(t.text_dim, fam == GBA    ? "Select your verified Game Boy Advance ROM (.gba)."
+                                : fam == SNES ? "Select your Super Nintendo ROM (.sfc / .smc)."
+                                              : "Select your game ROM file.");
+        }
         bool ok = media_readable(m) && !(p && p->is_disc_platform && (m->game_id.state == 0 || m->game_id.state == 3));
         ImGui::AlignTextToFramePadding();
         colored(ok ? t.success : t.warning, ok ? "OK" : "Needed");
@@ -341,19 +387,36 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
     bool prepare = !g && (m->prepare_disc || m->prepare_disc_progress || m->build_game);
     if (prepare) {
         int n = bios ? 3 : 2;
-        if (fam == PLAYSTATION) std::snprintf(line, sizeof line, "%d. Generate from disc", n);
+        if (m->generate_title && m->generate_title[0]) std::snprintf(line, sizeof line, "%d. %s", n, m->generate_title);
+        else if (fam == PLAYSTATION) std::snprintf(line, sizeof line, "%d. Generate from disc", n);
         else std::snprintf(line, sizeof line, "%d. Convert raw dump (optional)", n);
         ImGui::TextUnformatted(line);
-        wrapped(t.text_dim, fam == PLAYSTATION
-                                ? "Uses the selected disc image (.cue + track .bin files, or a single-file .bin/.car) "
-                                  "with the local SDK, then verifies digests against the game identity. Always point "
-                                  "Generate at the .cue when one exists."
-                                : "If your disc image is a raw dump that this game cannot boot directly, convert it "
-                                  "here. Output is written next to the game.");
-        const char* label = (m->build_game && m->generator_offered) ? "Generate & rebuild\xE2\x80\xA6"
-                            : fam == PLAYSTATION                     ? "Prepare disc\xE2\x80\xA6"
-                                                                     : "Convert raw dump\xE2\x80\xA6";
-        if (ImGui::Button(label, ImVec2(240, 32))) {
+        if (m->generate_text && m->generate_text[0]) wrapped(t.text_dim, m->generate_text);
+        else
+            wrapped(t.text_dim, fam == PLAYSTATION
+                                    ? "Uses the selected disc image (.cue + track .bin files, or a single-file "
+                                      ".bin/.car) with the local SDK, then verifies digests against the game identity. "
+                                      "Always point Generate at the .cue when one exists."
+                                    : "If your disc image is a raw dump that this game cannot boot directly, convert "
+                                      "it here. Output is written next to the game.");
+        const char* label = (m->generate_label && m->generate_label[0])     ? m->generate_label
+                            : (m->build_game && m->generator_offered) ? "Generate & rebuild\xE2\x80\xA6"
+                            : fam == PLAYSTATION                       ? "Prepare disc\xE2\x80\xA6"
+                                                                       : "Convert raw dump\xE2\x80\xA6";
+        if (m->prepare_uses_media) {
+            bool ready = media_readable(m);
+            ImGui::BeginDisabled(!ready);
+            if (ImGui::Button(label, ImVec2(240, 32))) {
+                model_start_disc_prepare(m, m->media_path);
+                if (m->job_running) ImGui::CloseCurrentPopup();
+            }
+            ImGui::EndDisabled();
+            if (!ready) {
+                char why[64];
+                std::snprintf(why, sizeof why, "Select a verified %s first", noun);
+                tooltip(why);
+            }
+        } else if (ImGui::Button(label, ImVec2(240, 32))) {
             FileDialogRequest r;
             if (fam == PLAYSTATION) {
                 r.title = "Select disc (.cue/.bin/.car)";
@@ -374,18 +437,21 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
     }
 
     if (m->job_label[0]) colored(t.success, m->job_label);
-    if (m->status_message[0]) wrapped(t.warning, m->status_message);
+    status_lines(m, t);
 
+    bool row_started = false;   // Quit joins the button row when there is one
     if (m->toolchain_step) {
         if (ImGui::Button("Back", ImVec2(100, 34))) {
             m->setup_wizard_step = 0;
             m->toolchain_update_skipped = false;
-            m->status_message[0] = '\0';
+            clear_status(m);
             m->job_label[0] = '\0';
         }
-        ImGui::SameLine();
+        row_started = true;
     }
     if (b && !prepare) {
+        if (row_started) ImGui::SameLine();
+        row_started = true;
         const char* blocker = model_generate_blocker(m);
         ImGui::BeginDisabled(blocker != nullptr);
         if (ImGui::Button("Generate & rebuild", ImVec2(220, 34))) model_generate_rebuild(m);
@@ -394,7 +460,15 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         ImGui::SameLine();
         if (ImGui::Button("Use OpenBIOS", ImVec2(130, 34))) model_set_bios_path(m, "");
         tooltip("Play now with the bundled OpenBIOS (no rebuild).");
+    } else if (m->wizard_auto_confirm) {
+        // No button: the wizard gives way as soon as the media can be confirmed.
+        if (model_can_confirm_media(m) && m->action_request != 3) {
+            model_confirm_media(m);
+            ImGui::CloseCurrentPopup();
+        }
     } else {
+        if (row_started) ImGui::SameLine();
+        row_started = true;
         char label[64];
         if (g) std::snprintf(label, sizeof label, bios ? "Confirm BIOS and %s" : "Confirm %s", noun);
         else std::snprintf(label, sizeof label, "Continue to launcher");
@@ -406,22 +480,35 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndDisabled();
         if (!can) {
-            char why[64];
-            why[0] = '\0';
-            if (!m->media_selected) std::snprintf(why, sizeof why, "Select a %s first", noun);
-            else if (m->job_running) std::snprintf(why, sizeof why, "Wait for the current job to finish");
-            else if (bios && !m->bios_usable) std::snprintf(why, sizeof why, "BIOS check required");
+            const char* why = wizard_confirm_reason(m);
             if (why[0]) tooltip(why);
         }
     }
-    ImGui::SameLine();
+    if (row_started) ImGui::SameLine();
     if (ImGui::Button("Quit", ImVec2(100, 34))) m->action_request = 2;
 }
 
 }  // namespace
 
+const char* wizard_confirm_reason(const LauncherModel* m) {
+    static char why[64];
+    why[0] = '\0';
+    if (!m) return why;
+    const PlatformProfile* p = m->platform_profile;
+    if (!m->media_selected) std::snprintf(why, sizeof why, "Select a %s first", noun_of(m));
+    else if (m->job_running) std::snprintf(why, sizeof why, "Wait for the current job to finish");
+    else if (m->bios_step && model_bios_verified(m))
+        std::snprintf(why, sizeof why, "Generate & rebuild with this BIOS first, or switch to OpenBIOS");
+    else if (m->bios_step && !m->bios_usable) std::snprintf(why, sizeof why, "BIOS check required");
+    else if (m->netplay_available && p && p->is_disc_platform && !m->tracks_ok)
+        std::snprintf(why, sizeof why, "Disc mount / track layout not accepted");
+    return why;
+}
+
 void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& t) {
-    if (!m || !(m->setup_wizard_open || (m->job_running && m->toolchain_step))) return;
+    // The host's set-up flag (generator_offered) turns the wizard on; while it
+    // is on, the wizard also polls every job and shows its progress.
+    if (!m || !m->generator_offered || !(m->setup_wizard_open || m->job_running)) return;
     poll_launcher_job(m);
     if (m->job_running) {
         open_job_progress_modal(m, t);

@@ -12,6 +12,7 @@
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "screen_pages.h"
 
 namespace {
@@ -94,7 +95,8 @@ const char* button_short_name(int button) {
 
 const char* player_display_name(LauncherModel* m) {
     if (!m) return "";
-    // A signed-in player is known by the account's name.
+    // Signed in to network play, the player goes by the account's name
+    // (a server's text: cleaned).
     NetplayService* s = m->netplay_available ? m->netplay_service : nullptr;
     if (s && s->sign_in_state && s->signed_in_name && s->sign_in_state(s->user_data) == 2) {
         static char signed_in[64];

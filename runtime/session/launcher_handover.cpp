@@ -23,42 +23,105 @@ struct HostMods {
 };
 HostMods g_mods;
 
+constexpr const char* WS_PACKAGE = "custom-widescreen";
+constexpr const char* WS_FEATURE = "widescreen";
+constexpr const char* WS_OPTION = "aspect";
+constexpr const char* WS_AUTHOR = "Tessary contributors";
+
+// Ids arrive from the launcher's records; compare them within their fields.
+bool same_id(const char* id, const char* want, size_t field) { return id && !strncmp(id, want, field); }
+
+bool is_widescreen(const char* package_id, const char* feature_id) {
+  return same_id(package_id, WS_PACKAGE, sizeof ModFeatureInfo{}.package_id) &&
+         same_id(feature_id, WS_FEATURE, sizeof ModFeatureInfo{}.id);
+}
+
+bool is_widescreen(const char* package_id, const ModFeatureInfo* feature) {
+  return feature && is_widescreen(package_id, feature->id);
+}
+
+bool is_aspect(const char* package_id, const ModFeatureInfo* feature, const ModOptionInfo* option) {
+  return is_widescreen(package_id, feature) && option && same_id(option->id, WS_OPTION, sizeof option->id);
+}
+
 int mods_package_count(void*) { return 1; }
 
-int mods_package_info(void*, int index, ModPackageInfo* out) {
+int mods_get_package(void*, int index, ModPackageInfo* out) {
   if (!out || index != 0) return 0;
   memset(out, 0, sizeof *out);
-  snprintf(out->id, sizeof out->id, "custom-widescreen");
-  snprintf(out->name, sizeof out->name, "Widescreen");
+  snprintf(out->id, sizeof out->id, "%s", WS_PACKAGE);
   snprintf(out->version, sizeof out->version, "1");
+  snprintf(out->name, sizeof out->name, "Widescreen");
+  snprintf(out->author, sizeof out->author, "%s", WS_AUTHOR);
   snprintf(out->description, sizeof out->description,
            "Custom scene renderer with expanded scenery, objects and screen-anchored HUD.");
+  snprintf(out->license, sizeof out->license, "MIT");
   out->enabled = g_settings.mods_widescreen_enabled;
+  out->option_count = 1;
   return 1;
 }
 
 int mods_feature_count(void*) { return 1; }
 
-int mods_feature_info(void*, int index, ModFeatureInfo* out, int) {
+int mods_get_feature(void*, int index, ModFeatureInfo* out) {
   if (!out || index != 0) return 0;
   memset(out, 0, sizeof *out);
-  snprintf(out->id, sizeof out->id, "widescreen");
+  snprintf(out->id, sizeof out->id, "%s", WS_FEATURE);
+  snprintf(out->package_id, sizeof out->package_id, "%s", WS_PACKAGE);
+  snprintf(out->package_version, sizeof out->package_version, "1");
+  snprintf(out->package_name, sizeof out->package_name, "Widescreen");
   snprintf(out->name, sizeof out->name, "Widescreen");
-  snprintf(out->package, sizeof out->package, "custom-widescreen");
+  snprintf(out->author, sizeof out->author, "%s", WS_AUTHOR);
   snprintf(out->description, sizeof out->description,
            "Use the custom scene renderer. Adaptive follows the entire window without a 32:9 cap. Disabled restores "
            "native rendering.");
+  snprintf(out->group, sizeof out->group, "Presentation");
   out->enabled = g_settings.mods_widescreen_enabled;
+  snprintf(out->status, sizeof out->status, "%s",
+           out->enabled ? "Enabled (experimental)" : "Disabled (native renderer)");
+  out->option_count = 1;
   return 1;
 }
 
-int mods_set_feature(void*, int index, int enabled) {
-  if (index != 0) return 0;
+int mods_get_feature_option(void*, const char* package_id, const ModFeatureInfo* feature, int index,
+                            ModOptionInfo* out) {
+  if (!out || index != 0 || !is_widescreen(package_id, feature)) return 0;
+  memset(out, 0, sizeof *out);
+  snprintf(out->id, sizeof out->id, "%s", WS_OPTION);
+  snprintf(out->label, sizeof out->label, "Aspect ratio");
+  snprintf(out->description, sizeof out->description,
+           "Fixed 16:9, 21:9, 32:9, or Adaptive to fit the window. Pixels are not stretched.");
+  snprintf(out->value, sizeof out->value, "%s", widescreen_aspect_name(g_settings.mods_widescreen_aspect));
+  snprintf(out->default_value, sizeof out->default_value, "fit");
+  out->type = 1;
+  out->step = 1;
+  out->choice_count = 4;
+  return 1;
+}
+
+int mods_get_feature_option_choice(void*, const char* package_id, const ModFeatureInfo* feature,
+                                   const ModOptionInfo* option, int index, ModChoiceInfo* out) {
+  if (!out || index < 0 || index > 3 || !is_aspect(package_id, feature, option)) return 0;
+  memset(out, 0, sizeof *out);
+  snprintf(out->value, sizeof out->value, "%s", widescreen_aspect_name(index));
+  snprintf(out->label, sizeof out->label, "%s", index == 0 ? "Adaptive (fit window)" : out->value);
+  return 1;
+}
+
+int mods_set_feature_enabled(void*, const char* package_id, const char* feature_id, int enabled) {
+  if (!is_widescreen(package_id, feature_id)) return 0;
   g_settings.mods_widescreen_enabled = enabled != 0;
   return 1;
 }
 
-int mods_set_package(void* user, int index, int enabled) { return mods_set_feature(user, index, enabled); }
+int mods_set_feature_option(void*, const char* package_id, const ModFeatureInfo* feature,
+                            const ModOptionInfo* option, const char* value) {
+  if (!is_aspect(package_id, feature, option)) return 0;
+  int aspect = widescreen_aspect_parse(value);
+  if (aspect < 0) return 0;
+  g_settings.mods_widescreen_aspect = aspect;
+  return 1;
+}
 
 // Writes the widescreen choice into settings.ini at once, keeping every other
 // setting as the file has it.
@@ -168,12 +231,17 @@ ModsService* host_mods_create(const WidescreenOps* ops, const char* settings_pat
   ModsService& s = g_mods.service;
   s.user_data = nullptr;
   s.package_count = mods_package_count;
-  s.package_info = mods_package_info;
-  s.set_package = mods_set_package;
-  s.feature_count = mods_feature_count;
-  s.feature_info = mods_feature_info;
-  s.set_feature = mods_set_feature;
+  s.get_package = mods_get_package;
   s.apply = mods_save_settings;
   s.last_error = mods_last_error;
+  s.feature_count = mods_feature_count;
+  s.get_feature = mods_get_feature;
+  s.get_feature_option = mods_get_feature_option;
+  s.get_feature_option_choice = mods_get_feature_option_choice;
+  s.set_feature_enabled = mods_set_feature_enabled;
+  s.set_feature_option = mods_set_feature_option;
+  s.package_extension = ".genmod";
+  s.package_filter_label = "Tessary mod package";
+  s.lock = 0;
   return &s;
 }

@@ -116,6 +116,15 @@ TEST(PsxKeyNames, Aliases) {
     for (const auto& c : cases) EXPECT_EQ(psx_key_from_name(c.name), c.code) << (c.name ? c.name : "null");
 }
 
+// The other formats take the short aliases but not the alt and mouse names.
+TEST(NesKeyNames, NarrowAliasSet) {
+    const struct {
+        const char* name;
+        BindingCode code;
+    } cases[] = {{"enter", 40}, {"esc", 41}, {"rshift", 229}, {"lalt", 0}, {"lmb", 0}, {"mouse1", 0}, {"", 0}};
+    for (const auto& c : cases) EXPECT_EQ(nes_key_from_name(c.name), c.code) << c.name;
+}
+
 TEST(PsxMemcard, BlankImageLayout) {
     std::vector<unsigned char> img(PSX_MEMCARD_BYTES);
     psx_build_blank_memcard(img.data());

@@ -16,9 +16,9 @@ const Feature kFeatures[] = {{"wide", 1, 1}, {"wide", 0, 1}, {"core", 1, 0}, {"c
 int g_count = 4;
 
 int count(void*) { return g_count; }
-int info(void*, int i, ModFeatureInfo* out, int) {
+int info(void*, int i, ModFeatureInfo* out) {
     if (i == 1) return 0;   // an unreadable feature is skipped
-    std::snprintf(out->package, sizeof out->package, "%s", kFeatures[i].package);
+    std::snprintf(out->package_id, sizeof out->package_id, "%s", kFeatures[i].package);
     out->enabled = kFeatures[i].enabled;
     out->optional = kFeatures[i].optional;
     return 1;
@@ -35,7 +35,7 @@ TEST(LauncherText, PassesTextThrough) {
 TEST(ModFeatures, LockHoldsOptionalFeatures) {
     ModsService svc{};
     svc.feature_count = count;
-    svc.feature_info = info;
+    svc.get_feature = info;
     ModFeatureInfo optional_on{};
     optional_on.enabled = 1;
     optional_on.optional = 1;
@@ -47,7 +47,7 @@ TEST(ModFeatures, LockHoldsOptionalFeatures) {
     EXPECT_EQ(launcher_mod_active_count(&svc), 3);   // wide (on), core, cheats; the unreadable one is skipped
     EXPECT_TRUE(launcher_mod_package_free(&svc, "cheats"));
 
-    svc.lock_flag = 1;
+    svc.lock = 1;
     EXPECT_FALSE(launcher_mod_feature_active(&svc, &optional_on));
     EXPECT_TRUE(launcher_mod_feature_locked(&svc, &optional_on));
     EXPECT_TRUE(launcher_mod_feature_active(&svc, &required));

@@ -187,6 +187,7 @@ TEST(Wizard, StaysClosedHereAndDrawsWhenAHostOpensIt) {
         open = ImGui::IsPopupOpen("First-run setup");
     });
     EXPECT_FALSE(open);
+    m->generator_offered = true;   // the host's set-up flag
     m->setup_wizard_open = true;
     m->bios_step = true;
     m->toolchain_step = true;

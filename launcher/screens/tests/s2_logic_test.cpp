@@ -147,21 +147,34 @@ TEST(ModSearch, MatchesAnyFieldIgnoringCase) {
     ModFeatureInfo f{};
     std::strcpy(f.id, "infinite-lives");
     std::strcpy(f.name, "Infinite Lives");
-    std::strcpy(f.package, "vxm-infinite-lives");
+    std::strcpy(f.package_id, "vxm-infinite-lives");
+    std::strcpy(f.package_name, "Lives Pack");
+    std::strcpy(f.group, "Cheats");
+    std::strcpy(f.author, "Tessary contributors");
+    std::strcpy(f.status, "Disabled");
     std::strcpy(f.description, "Never lose a life.");
     struct Case {
         const char* query;
         bool want;
-    } cases[] = {{"", true}, {"LIVES", true}, {"vxm-inf", true}, {"lose a", true}, {"widescreen", false},
-                 {"life never", false}};
+    } cases[] = {{"", true},          {"LIVES", true},       {"vxm-inf", true},   {"lose a", true},
+                 {"cheats", true},    {"tessary", true},     {"lives pack", true}, {"disabled", true},
+                 {"widescreen", false}, {"life never", false}, {"experimental", false}};
     for (const Case& c : cases) EXPECT_EQ(mod_feature_matches(c.query, f), c.want) << c.query;
+    // The stability word is part of the searched text.
+    f.stability = 1;
+    EXPECT_TRUE(mod_feature_matches("Experimental", f));
+    f.stability = 2;
+    EXPECT_TRUE(mod_feature_matches("developer", f));
+    EXPECT_FALSE(mod_feature_matches("experimental", f));
 
     ModPackageInfo p{};
     std::strcpy(p.id, "custom-widescreen");
     std::strcpy(p.name, "Widescreen");
+    std::strcpy(p.author, "Tessary contributors");
     std::strcpy(p.description, "Wider scenery.");
     EXPECT_TRUE(mod_package_matches("SCENERY", p));
-    EXPECT_TRUE(mod_package_matches("widescreen wider", p));   // name, id and description run together
+    // Name, id, author and description run together with single spaces.
+    EXPECT_TRUE(mod_package_matches("widescreen tessary contributors wider", p));
     EXPECT_FALSE(mod_package_matches("volume", p));
 }
 

@@ -23,22 +23,22 @@ int count_of(const std::string& text, const std::string& piece) {
 }
 
 // A mods service laid out as this program's: the widescreen package with
-// its feature and spawn-range switch, then one package and feature per cheat.
+// its feature, then one package and feature per cheat.
 struct FakeMods {
     struct Feature {
         const char* id;
         const char* name;
         const char* package;
+        const char* group;
         int enabled;
         int optional;
     };
     std::vector<Feature> features = {
-        {"widescreen", "Widescreen", "custom-widescreen", 1, 0},
-        {"spawn-range", "Expanded Spawn Range", "custom-widescreen", 1, 0},
-        {"start-stage", "Start Stage", "vxm-start-stage", 0, 0},
-        {"infinite-lives", "Infinite Lives", "vxm-infinite-lives", 0, 0},
-        {"infinite-health", "Infinite Health", "vxm-infinite-health", 0, 0},
-        {"invincible", "Invincible", "vxm-invincible", 0, 0},
+        {"widescreen", "Widescreen", "custom-widescreen", "Presentation", 1, 0},
+        {"start-stage", "Start Stage", "vxm-start-stage", "Cheats", 0, 0},
+        {"infinite-lives", "Infinite Lives", "vxm-infinite-lives", "Cheats", 0, 0},
+        {"infinite-health", "Infinite Health", "vxm-infinite-health", "Cheats", 0, 0},
+        {"invincible", "Invincible", "vxm-invincible", "Cheats", 0, 0},
     };
     struct Package {
         const char* id;
@@ -49,29 +49,41 @@ struct FakeMods {
                                      {"vxm-invincible", "Invincible"}};
     bool fail_sets = false;
     ModsService service{};
+    Feature* find(const char* package, const char* id) {
+        for (Feature& f : features)
+            if (!std::strcmp(f.package, package) && !std::strcmp(f.id, id)) return &f;
+        return nullptr;
+    }
     FakeMods() {
         service.user_data = this;
         service.feature_count = [](void* u) { return int(static_cast<FakeMods*>(u)->features.size()); };
-        service.feature_info = [](void* u, int i, ModFeatureInfo* out, int) {
+        service.get_feature = [](void* u, int i, ModFeatureInfo* out) {
             auto* self = static_cast<FakeMods*>(u);
             if (i < 0 || i >= int(self->features.size())) return 0;
             const Feature& f = self->features[size_t(i)];
             std::strcpy(out->id, f.id);
             std::strcpy(out->name, f.name);
-            std::strcpy(out->package, f.package);
+            std::strcpy(out->package_id, f.package);
+            std::strcpy(out->package_name, f.name);
+            std::strcpy(out->package_version, "1");
+            std::strcpy(out->group, f.group);
             std::snprintf(out->description, sizeof out->description, "About %s.", f.name);
             out->enabled = f.enabled;
             out->optional = f.optional;
             return 1;
         };
-        service.set_feature = [](void* u, int i, int on) {
+        service.get_feature_option = [](void*, const char*, const ModFeatureInfo*, int, ModOptionInfo*) { return 0; };
+        service.set_feature_option = [](void*, const char*, const ModFeatureInfo*, const ModOptionInfo*,
+                                        const char*) { return 0; };
+        service.set_feature_enabled = [](void* u, const char* package, const char* id, int on) {
             auto* self = static_cast<FakeMods*>(u);
-            if (self->fail_sets || i < 0 || i >= int(self->features.size())) return 0;
-            self->features[size_t(i)].enabled = on;
+            Feature* f = self->find(package, id);
+            if (self->fail_sets || !f) return 0;
+            f->enabled = on;
             return 1;
         };
         service.package_count = [](void* u) { return int(static_cast<FakeMods*>(u)->packages.size()); };
-        service.package_info = [](void* u, int i, ModPackageInfo* out) {
+        service.get_package = [](void* u, int i, ModPackageInfo* out) {
             auto* self = static_cast<FakeMods*>(u);
             if (i < 0 || i >= int(self->packages.size())) return 0;
             std::strcpy(out->id, self->packages[size_t(i)].id);
@@ -219,8 +231,8 @@ TEST(ModsFeatures, ListsGroupsInOrderWithTheSelectionsDetail) {
     m->mod_feature_selected = -1;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_mods_screen(m.get(), m.theme); });
-    const char* order[] = {"General", "Infinite Health", "Infinite Lives", "Invincible", "Start Stage",
-                           "Widescreen", "Expanded Spawn Range", "Widescreen"};
+    const char* order[] = {"Cheats",       "Infinite Health", "Infinite Lives", "Invincible",
+                           "Start Stage",  "Presentation",    "Widescreen"};
     size_t at = 0;
     for (const char* piece : order) {
         size_t found = drawn.find(piece, at);
@@ -228,25 +240,25 @@ TEST(ModsFeatures, ListsGroupsInOrderWithTheSelectionsDetail) {
         at = found + 1;
     }
     // The first listed feature is selected and described.
-    EXPECT_EQ(m->mod_feature_selected, 4);
+    EXPECT_EQ(m->mod_feature_selected, 3);
     EXPECT_TRUE(has(drawn, "About Infinite Health.")) << drawn;
 
-    std::strcpy(m->mod_search, "spawn");
+    std::strcpy(m->mod_search, "present");
     drawn = gui.frame([&] { draw_mod_features(m.get(), m.theme); });
     EXPECT_FALSE(has(drawn, "Invincible")) << drawn;
-    EXPECT_TRUE(has(drawn, "Expanded Spawn Range"));
+    EXPECT_TRUE(has(drawn, "Widescreen"));
 }
 
 TEST(ModsFeatures, EnableAllSkipsHeldFeaturesAndReportsFailures) {
     FakeMods mods;
     mods.features[3].optional = 1;
-    mods.service.lock_flag = 1;   // held while a lobby fixes the set
+    mods.service.lock = 1;   // held while a lobby fixes the set
     S2Model m;
     m->mods_service = &mods.service;
     mods_set_all_features(m.get(), true);
     EXPECT_EQ(mods.features[2].enabled, 1);
     EXPECT_EQ(mods.features[3].enabled, 0);
-    EXPECT_EQ(mods.features[5].enabled, 1);
+    EXPECT_EQ(mods.features[4].enabled, 1);
     EXPECT_TRUE(has(m->mod_status, "Changes apply on PLAY."));
     mods.fail_sets = true;
     mods_set_all_features(m.get(), false);
@@ -283,7 +295,7 @@ TEST(ModsPackages, ListsPackagesWithoutEnabledMarksInFeatureMode) {
 
 TEST(ModsPackages, WithoutFeatureOperationsPackagesAreSwitchedHere) {
     FakeMods mods;
-    mods.service.set_feature = nullptr;
+    mods.service.set_feature_enabled = nullptr;
     S2Model m;
     m->mods_service = &mods.service;
     S2Gui gui;

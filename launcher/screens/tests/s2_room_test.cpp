@@ -229,7 +229,10 @@ TEST(LobbyMods, HostSwitchAnnouncesOnSuccessAndReportsFailure) {
     } st;
     ModsService mods{};
     mods.user_data = &st;
-    mods.set_feature = [](void* u, int, int) { return static_cast<State*>(u)->set_result; };
+    mods.get_feature = [](void*, int i, ModFeatureInfo* out) { return i == 0 && out ? 1 : 0; };
+    mods.set_feature_enabled = [](void* u, const char*, const char*, int) {
+        return static_cast<State*>(u)->set_result;
+    };
     mods.last_error = [](void*) { return ""; };
     NetplayService net{};
     net.user_data = &st;

@@ -146,10 +146,23 @@ TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
         std::string mods = dir_ + "/mods" + std::to_string(view) + ".png";
         ASSERT_EQ(run("wait:3;shot:" + mods + ";quit", {"--start-screen", "4", "--mods-view", std::to_string(view)}), 0);
         ASSERT_TRUE(img.load(mods)) << view;
-        expect_screen(img, 40, 240, 320, 530, 600, 740, view ? "packages" : "features");
+        expect_screen(img, 40, 240, 320, 530, 640, 740, view ? "packages" : "features");
         if (view == 0) {
-            // The widescreen feature and its spawn-range switch are ticked.
-            EXPECT_GT(img.accent_pixels(48, 490, 82, 570), 100);
+            // The widescreen feature is ticked, the cheats below it are not.
+            EXPECT_GT(img.accent_pixels(48, 572, 82, 606), 100);
+            EXPECT_LT(img.accent_pixels(48, 290, 82, 520), 20);
+            // Its detail shows the aspect and the spawn-range choices, with text
+            // in both boxes and nothing under them.
+            EXPECT_GT(img.light_pixels(660, 432, 850, 458), 150);
+            EXPECT_GT(img.light_pixels(660, 474, 850, 500), 150);
+            EXPECT_LT(img.light_pixels(400, 540, 1060, 740), 20);
         }
     }
+    // Selecting the start-stage cheat shows its description and stage choice.
+    std::string stage = dir_ + "/mods_stage.png";
+    ASSERT_EQ(run("wait:3;click:150,495;wait:3;shot:" + stage + ";quit", {"--start-screen", "4"}), 0);
+    ASSERT_TRUE(img.load(stage));
+    expect_screen(img, 40, 240, 320, 530, 640, 740, "start stage");
+    EXPECT_GT(img.light_pixels(390, 330, 1060, 360), 150);   // the cheat's description
+    EXPECT_LT(img.light_pixels(390, 530, 1060, 740), 20);    // one option row, nothing below
 }

@@ -222,3 +222,25 @@ TEST_F(PagesWindow, BrowserPicksAFileByClickAndCancels) {
     out = run("wait:2;click:464,708;wait:2;quit", "--browser open --start '" + roms_ + "'");
     EXPECT_NE(out.find("browser=[(cancelled)]"), std::string::npos) << out;
 }
+
+TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
+    Shot wizard = shoot("wizard", "", "--wizard 1");
+    std::ofstream(dir_ + "/game.ips") << "PATCHEOF";
+    std::string rom = "--rom '" + roms_ + "/game.bin' --crc " + crc_;
+    Shot verified = shoot("verified", "", rom);
+    Shot msu = shoot("msu", "", rom + " --host-texts '" + dir_ + "/game.ips'");
+    Shot settings = shoot("settings", "view:settings;", "");
+    Shot note = shoot("settings_note", "view:settings;", rom + " --host-texts '" + dir_ + "/game.ips'");
+    for (const Shot* s : {&wizard, &msu, &note}) expect_launcher_shot(*s);
+    if (!wizard.ok() || !verified.ok() || !msu.ok() || !settings.ok() || !note.ok()) return;
+    // The wizard covers the middle of the home page, its heading in the accent.
+    EXPECT_GT(region_diff(verified, wizard, Rect{250, 250, 850, 600}), 8.0);
+    EXPECT_GT(count_near(wizard, Rect{230, 150, 870, 400}, kAccent[0], kAccent[1], kAccent[2], 40), 20);
+    // The MSU-1 block sits in the game panel under the browse button, framed
+    // in the warning colour.
+    Rect lower_panel{24, 600, 430, 860};
+    EXPECT_GT(count_near(msu, lower_panel, kWarning[0], kWarning[1], kWarning[2], 40),
+              count_near(verified, lower_panel, kWarning[0], kWarning[1], kWarning[2], 40) + 100);
+    // The settings note pushes the pages down.
+    EXPECT_GT(region_diff(settings, note, Rect{24, 110, 1070, 200}), 4.0);
+}

@@ -1,6 +1,6 @@
-// Opens the launcher as the game's host does, with the game's mod list (a
-// widescreen table like the host's, wrapped by the game adapter), for the
-// window tests of the second-half screens.
+// Opens the launcher as the game's host does, with the game's mod list (the
+// host's widescreen table wrapped by the game adapter), for the window tests
+// of the second-half screens.
 //   screens2_demo [--base-dir DIR] [--bindings PATH] [--start-screen N] [--mods-view N]
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,9 @@
 #include "launcher_screens.h"
 #include "launcher_types.h"
 #include "runtime/adapter/mods.h"
+#include "runtime/adapter/widescreen_ops.h"
+#include "runtime/session/launcher_handover.h"
+#include "runtime/session/settings.h"
 
 namespace {
 
@@ -35,37 +38,6 @@ void first_frame(LauncherModel* m, const LauncherTheme& t) {
     if (home_drawer) home_drawer(m, t);
 }
 
-// The host's own table: one widescreen package with one feature.
-int widescreen_on = 1;
-int base_feature_count(void*) { return 1; }
-int base_feature_info(void*, int i, ModFeatureInfo* out, int) {
-    if (i != 0) return 0;
-    std::memset(out, 0, sizeof *out);
-    std::snprintf(out->id, sizeof out->id, "widescreen");
-    std::snprintf(out->name, sizeof out->name, "Widescreen");
-    std::snprintf(out->package, sizeof out->package, "custom-widescreen");
-    std::snprintf(out->description, sizeof out->description, "Use the custom scene renderer.");
-    out->enabled = widescreen_on;
-    return 1;
-}
-int base_set_feature(void*, int i, int on) {
-    if (i != 0) return 0;
-    widescreen_on = on ? 1 : 0;
-    return 1;
-}
-int base_package_count(void*) { return 1; }
-int base_package_info(void*, int i, ModPackageInfo* out) {
-    if (i != 0) return 0;
-    std::memset(out, 0, sizeof *out);
-    std::snprintf(out->id, sizeof out->id, "custom-widescreen");
-    std::snprintf(out->name, sizeof out->name, "Widescreen");
-    std::snprintf(out->version, sizeof out->version, "1");
-    out->enabled = widescreen_on;
-    return 1;
-}
-int base_apply(void*, const char*) { return 1; }
-const char* base_last_error(void*) { return ""; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,14 +48,11 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--start-screen")) start_screen = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--mods-view")) start_mods_view = std::atoi(argv[i + 1]);
     }
-    static ModsService base{};
-    base.feature_count = base_feature_count;
-    base.feature_info = base_feature_info;
-    base.set_feature = base_set_feature;
-    base.package_count = base_package_count;
-    base.package_info = base_package_info;
-    base.apply = base_apply;
-    base.last_error = base_last_error;
+    // The host's own table (it only needs to know that widescreen exists),
+    // wrapped by the game's decorator, as the program builds it.
+    static WidescreenOps widescreen{};
+    g_settings.mods_widescreen_enabled = 1;
+    ModsService* mods = host_mods_create(&widescreen, bindings ? bindings : "settings.ini");
 
     home_drawer = launcher_screen_drawer(0);
     launcher_register_screen(0, first_frame);
@@ -108,7 +77,7 @@ int main(int argc, char** argv) {
     config.controller_types_offered = 1;
     config.pad_type_choice_offered = 1;
     config.player_count = 2;
-    config.mods_service = mods_install_decorator(&base);
+    config.mods_service = mods_install_decorator(mods);
     char result[600] = {0};
     int rc = run_window("Vexmarrow", &settings, &config, "assets", nullptr, result, sizeof result);
     std::printf("result=%d\n", rc);
