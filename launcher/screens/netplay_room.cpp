@@ -7,6 +7,7 @@
 #include "emoji.h"
 #include "imgui_compat.h"
 #include "launcher_model.h"
+#include "launcher_screens.h"
 #include "netplay_service.h"
 #include "screen_pages.h"
 #include "screens2.h"
@@ -169,7 +170,6 @@ bool lobby_drop_member(NetplayUi* ui, NetplayService* s, const LobbySnapshot& sn
 }
 
 bool apply_lobby_start(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
-    (void)ui;
     if (!m || !s || !s->get_start_info) return false;
     uint8_t record[LAUNCHER_NETPLAY_REQUEST_BYTES];
     std::memset(record, 0, sizeof record);
@@ -177,6 +177,16 @@ bool apply_lobby_start(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     int32_t valid = 0;
     std::memcpy(&valid, record, sizeof valid);
     if (!valid) return false;
+    // Everyone runs the lobby's mods: without them this machine cannot start.
+    ModsService* mods = m->mods_service;
+    if (mods && mods->apply_lobby_mods && !mods->apply_lobby_mods(mods->user_data, model_media_path(m))) {
+        mods_report_failure(m);
+        char line[sizeof ui->lobby_status + 64];
+        std::snprintf(line, sizeof line, launcher_text("Cannot start: %s"),
+                      m->mod_status[0] ? m->mod_status : "this lobby's mods could not be applied on this machine.");
+        if (ui) peer_text_clean(line, ui->lobby_status, sizeof ui->lobby_status, sizeof ui->lobby_status - 1);
+        return false;
+    }
     std::memcpy(m->settings.netplay_request, record, sizeof record);
     if (s->acknowledge_start) s->acknowledge_start(s->user_data);
     m->action_request = 1;

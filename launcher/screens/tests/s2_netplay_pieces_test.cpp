@@ -743,3 +743,41 @@ TEST(NetplayScreens, TheFrameFollowsTheServiceIntoAndOutOfTheRoom) {
     // The player's name stays the settings' name the host gets back.
     EXPECT_STREQ(m->settings.player_name, "Me");
 }
+
+TEST(LobbyRoom, MatchStartsOnlyWhenTheLobbysModsApplyHere) {
+    struct State {
+        int applied = 0, result = 0, acked = 0;
+        std::string media;
+        std::string error = "Fast Bikes 2.0 is not installed";
+    } st;
+    ModsService mods{};
+    mods.user_data = &st;
+    mods.apply_lobby_mods = [](void* u, const char* media) {
+        auto* self = static_cast<State*>(u);
+        self->applied++;
+        self->media = media ? media : "";
+        return self->result;
+    };
+    mods.last_error = [](void* u) { return static_cast<State*>(u)->error.c_str(); };
+    NetplayService net{};
+    net.user_data = &st;
+    net.get_start_info = [](void*, void* out, int) {
+        int32_t valid = 1;
+        std::memcpy(out, &valid, sizeof valid);
+        return 1;
+    };
+    net.acknowledge_start = [](void* u) { static_cast<State*>(u)->acked++; };
+    S2Model m;
+    m->mods_service = &mods;
+    NetplayUi ui{};
+    EXPECT_FALSE(apply_lobby_start(m.get(), &ui, &net));
+    EXPECT_EQ(st.applied, 1);
+    EXPECT_STREQ(ui.lobby_status, "Cannot start: Fast Bikes 2.0 is not installed");
+    EXPECT_EQ(m->action_request, 0);
+    EXPECT_EQ(st.acked, 0);
+    st.result = 1;
+    EXPECT_TRUE(apply_lobby_start(m.get(), &ui, &net));
+    EXPECT_EQ(m->action_request, 1);
+    EXPECT_EQ(st.acked, 1);
+    EXPECT_EQ(m->settings.netplay_request[0], 1);
+}
