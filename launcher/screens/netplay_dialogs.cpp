@@ -283,7 +283,8 @@ void draw_host_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         ImGui::CloseCurrentPopup();
     ImGui::EndDisabled();
     if (!ready && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        ImGui::SetTooltip("%s", launcher_text("Mount the supported .cue dump for netplay."));
+        ImGui::SetTooltip("%s", m && m->track_message[0] ? m->track_message
+                                                         : launcher_text("Mount the supported .cue dump for netplay."));
     if (ui->host_dialog_error[0]) s2::text_in(t.warning, ui->host_dialog_error);
     ImGui::EndPopup();
 }
