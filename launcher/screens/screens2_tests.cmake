@@ -15,7 +15,7 @@ endif()
 if(TARGET screens2_demo)
   vxm_test(screens2_window_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/s2_window_test.cpp
-    LIBS launcher_core)
+    LIBS launcher_window_shots launcher_core)
   if(TARGET screens2_window_tests)
     target_compile_definitions(screens2_window_tests PRIVATE VXM_SCREENS2_DEMO="$<TARGET_FILE:screens2_demo>")
     add_dependencies(screens2_window_tests screens2_demo)

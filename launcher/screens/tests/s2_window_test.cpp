@@ -10,75 +10,16 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "window_shots.h"
 
 namespace {
-
-bool have_program(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool load(const std::string& path) {
-        int comp = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 3);
-        if (!data) return false;
-        px.assign(data, data + size_t(w) * size_t(h) * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    const unsigned char* at(int x, int y) const { return px.data() + (size_t(y) * size_t(w) + size_t(x)) * 3; }
-    int distinct_colours() const {
-        std::vector<bool> seen(1 << 15, false);
-        int n = 0;
-        for (int i = 0; i < w * h; ++i) {
-            const unsigned char* p = px.data() + size_t(i) * 3;
-            int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
-            if (!seen[size_t(key)]) {
-                seen[size_t(key)] = true;
-                ++n;
-            }
-        }
-        return n;
-    }
-    // Pixels in a box that are much lighter than the dark page: text and controls.
-    int light_pixels(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[0] + p[1] + p[2] > 330) ++n;
-            }
-        return n;
-    }
-    // Pixels of the accent blue (capture prompts, headings, ticks).
-    int accent_pixels(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[2] > 150 && p[2] > p[0] + 80) ++n;
-            }
-        return n;
-    }
-};
 
 class Screens2Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        char tmpl[] = "/tmp/screens2_window_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
+        if (!shots_have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_FALSE(shot_dir_.path().empty());
+        dir_ = shot_dir_.path();
     }
     int run(const std::string& script, const std::vector<std::string>& extra = {}) {
         std::string cmd = "cd '" + dir_ + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
@@ -91,7 +32,7 @@ protected:
     }
     // The checks every screenshot passes: size, not blank, the dark theme
     // page at the corners, and text on its panel.
-    void expect_screen(const Image& img, int tx0, int ty0, int tx1, int ty1, int empty_y0, int empty_y1,
+    void expect_screen(const ShotImage& img, int tx0, int ty0, int tx1, int ty1, int empty_y0, int empty_y1,
                        const char* what) {
         EXPECT_EQ(img.w, 1100) << what;
         EXPECT_EQ(img.h, 880) << what;
@@ -106,6 +47,7 @@ protected:
         EXPECT_GT(text, 200) << what;
         EXPECT_LT(empty, text / 20) << what;
     }
+    ShotDir shot_dir_{"screens2_window"};
     std::string dir_;
 };
 
@@ -116,8 +58,8 @@ TEST_F(Screens2Window, BindingEditorCaptureThroughItsButtonWritesSettingsIni) {
     // Click the "Left" binding of player 1, photograph the waiting button,
     // then press Q: the binding store writes [input.p1] at once.
     ASSERT_EQ(run("view:controller;player:0;wait:3;click:705,350;wait:2;shot:" + shot + ";key:Q;wait:3;quit"), 0)
-        << read_all(dir_ + "/stderr.txt");
-    std::string ini = read_all(dir_ + "/settings.ini");
+        << shots_read_file(dir_ + "/stderr.txt");
+    std::string ini = shots_read_file(dir_ + "/settings.ini");
     size_t section = ini.find("[input.p1]");
     ASSERT_NE(section, std::string::npos) << ini;
     size_t next = ini.find("\n[", section + 1);
@@ -125,7 +67,7 @@ TEST_F(Screens2Window, BindingEditorCaptureThroughItsButtonWritesSettingsIni) {
     EXPECT_NE(p1.find("key.Left = 20\n"), std::string::npos) << ini;   // SDL scancode of Q
     EXPECT_NE(p1.find("key.Up = "), std::string::npos);
 
-    Image img;
+    ShotImage img;
     ASSERT_TRUE(img.load(shot));
     expect_screen(img, 40, 300, 1060, 420, 540, 740, "controller");
     // The waiting button is filled with the accent colour; its neighbours are not.
@@ -136,7 +78,7 @@ TEST_F(Screens2Window, BindingEditorCaptureThroughItsButtonWritesSettingsIni) {
 TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
     std::string settings = dir_ + "/settings.png", assist = dir_ + "/assist.png";
     ASSERT_EQ(run("view:settings;wait:3;shot:" + settings + ";view:assist_tools;wait:3;shot:" + assist + ";quit"), 0);
-    Image img;
+    ShotImage img;
     ASSERT_TRUE(img.load(settings));
     expect_screen(img, 40, 140, 1060, 430, 480, 740, "settings");
     ASSERT_TRUE(img.load(assist));

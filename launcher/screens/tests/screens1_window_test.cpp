@@ -11,45 +11,18 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "window_shots.h"
 
 #include "hashes.h"
 
 namespace {
-
-bool have_program(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;   // RGB
-    bool ok() const { return w > 0 && h > 0; }
-    const unsigned char* at(int x, int y) const { return px.data() + (size_t(y) * size_t(w) + size_t(x)) * 3; }
-};
-
-Shot load(const std::string& path) {
-    Shot s;
-    int comp = 0;
-    unsigned char* p = stbi_load(path.c_str(), &s.w, &s.h, &comp, 3);
-    if (!p) return Shot{};
-    s.px.assign(p, p + size_t(s.w) * size_t(s.h) * 3);
-    stbi_image_free(p);
-    return s;
-}
 
 struct Rect {
     int x0, y0, x1, y1;
 };
 
 // Pixels of a region close to a colour (per channel within tol).
-int count_near(const Shot& s, Rect r, int cr, int cg, int cb, int tol) {
+int count_near(const ShotImage& s, Rect r, int cr, int cg, int cb, int tol) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
@@ -60,7 +33,7 @@ int count_near(const Shot& s, Rect r, int cr, int cg, int cb, int tol) {
 }
 
 // Mean absolute difference of a region between two shots.
-double region_diff(const Shot& a, const Shot& b, Rect r) {
+double region_diff(const ShotImage& a, const ShotImage& b, Rect r) {
     double sum = 0;
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
@@ -72,19 +45,6 @@ double region_diff(const Shot& a, const Shot& b, Rect r) {
     return n ? sum / n : 0;
 }
 
-int distinct_colours(const Shot& s) {
-    std::vector<bool> seen(1 << 15, false);
-    int distinct = 0;
-    for (int i = 0; i < s.w * s.h; ++i) {
-        const unsigned char* p = s.px.data() + size_t(i) * 3;
-        int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
-        if (!seen[size_t(key)]) {
-            seen[size_t(key)] = true;
-            ++distinct;
-        }
-    }
-    return distinct;
-}
 
 // Theme colours of the genesis launcher (0..255).
 const int kAccent[3] = {23, 162, 230};
@@ -94,11 +54,9 @@ const int kSuccess[3] = {70, 227, 155};
 class PagesWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        char tmpl[] = "/tmp/screens1_window_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
+        if (!shots_have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_FALSE(shot_dir_.path().empty());
+        dir_ = shot_dir_.path();
         roms_ = dir_ + "/roms";
         std::filesystem::create_directories(roms_ + "/Alpha");
         std::filesystem::create_directories(roms_ + "/beta");
@@ -113,11 +71,6 @@ protected:
         std::snprintf(crc, sizeof crc, "%08x", crc32(data.data(), data.size()));
         crc_ = crc;
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (std::getenv("SCREENS1_KEEP_SHOTS")) return;   // to look at the pictures
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
 
     // Runs the demo with a script and arguments; returns its stdout.
     std::string run(const std::string& script, const std::string& args, int* status = nullptr) {
@@ -128,39 +81,40 @@ protected:
         int rc = std::system(cmd.c_str());
         if (status) *status = rc;
         // Sanitizer builds report into the program's stderr.
-        std::string err = slurp(dir_ + "/err.txt");
+        std::string err = shots_read_file(dir_ + "/err.txt");
         EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
         EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
-        return slurp(dir_ + "/out.txt");
+        return shots_read_file(dir_ + "/out.txt");
     }
 
-    Shot shoot(const std::string& name, const std::string& before, const std::string& args) {
+    ShotImage shoot(const std::string& name, const std::string& before, const std::string& args) {
         std::string path = dir_ + "/" + name + ".png";
         int rc = -1;
         std::string out = run(before + "wait:3;shot:" + path + ";quit", args, &rc);
-        EXPECT_EQ(rc, 0) << out << slurp(dir_ + "/err.txt");
-        return load(path);
+        EXPECT_EQ(rc, 0) << out << shots_read_file(dir_ + "/err.txt");
+        return shots_load(path);
     }
 
-    void expect_launcher_shot(const Shot& s) {
+    void expect_launcher_shot(const ShotImage& s) {
         ASSERT_TRUE(s.ok());
         EXPECT_EQ(s.w, 1100);
         EXPECT_EQ(s.h, 880);
-        EXPECT_GT(distinct_colours(s), 40);
+        EXPECT_GT(s.distinct_colours(), 40);
         const unsigned char* corner = s.at(4, s.h - 4);   // the dark genesis backdrop
         EXPECT_LT(corner[0], 30);
         EXPECT_LT(corner[2], 50);
         EXPECT_GT(corner[2], corner[0]);
     }
 
+    ShotDir shot_dir_{"screens1_window"};
     std::string dir_, roms_, crc_;
 };
 
 }  // namespace
 
 TEST_F(PagesWindow, HomeShowsTheGamePanelAndControllerCardsAndSettingsShowsItsPages) {
-    Shot home = shoot("home", "", "");
-    Shot settings = shoot("settings", "view:settings;", "");
+    ShotImage home = shoot("home", "", "");
+    ShotImage settings = shoot("settings", "view:settings;", "");
     expect_launcher_shot(home);
     expect_launcher_shot(settings);
     if (!home.ok() || !settings.ok()) return;
@@ -179,8 +133,8 @@ TEST_F(PagesWindow, HomeShowsTheGamePanelAndControllerCardsAndSettingsShowsItsPa
 }
 
 TEST_F(PagesWindow, VerifiedRomTurnsTheVerdictGreenAndNamesTheFile) {
-    Shot none = shoot("none", "", "");
-    Shot ok = shoot("verified", "", "--rom '" + roms_ + "/game.bin' --crc " + crc_);
+    ShotImage none = shoot("none", "", "");
+    ShotImage ok = shoot("verified", "", "--rom '" + roms_ + "/game.bin' --crc " + crc_);
     ASSERT_TRUE(none.ok() && ok.ok());
     expect_launcher_shot(ok);
     Rect verdict{60, 480, 400, 600};
@@ -191,11 +145,11 @@ TEST_F(PagesWindow, VerifiedRomTurnsTheVerdictGreenAndNamesTheFile) {
 }
 
 TEST_F(PagesWindow, BuiltInBrowserShowsEachKindOverTheHomePage) {
-    Shot home = shoot("home", "", "");
-    Shot open = shoot("open", "", "--browser open --start '" + roms_ + "'");
-    Shot save = shoot("save", "", "--browser save --start '" + roms_ + "'");
-    Shot folder = shoot("folder", "", "--browser folder --start '" + roms_ + "'");
-    for (const Shot* s : {&open, &save, &folder}) {
+    ShotImage home = shoot("home", "", "");
+    ShotImage open = shoot("open", "", "--browser open --start '" + roms_ + "'");
+    ShotImage save = shoot("save", "", "--browser save --start '" + roms_ + "'");
+    ShotImage folder = shoot("folder", "", "--browser folder --start '" + roms_ + "'");
+    for (const ShotImage* s : {&open, &save, &folder}) {
         expect_launcher_shot(*s);
         if (!s->ok() || !home.ok()) continue;
         // The modal's text-bearing listing covers the page behind it.
@@ -224,14 +178,14 @@ TEST_F(PagesWindow, BrowserPicksAFileByClickAndCancels) {
 }
 
 TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
-    Shot wizard = shoot("wizard", "", "--wizard 1");
+    ShotImage wizard = shoot("wizard", "", "--wizard 1");
     std::ofstream(dir_ + "/game.ips") << "PATCHEOF";
     std::string rom = "--rom '" + roms_ + "/game.bin' --crc " + crc_;
-    Shot verified = shoot("verified", "", rom);
-    Shot msu = shoot("msu", "", rom + " --host-texts '" + dir_ + "/game.ips'");
-    Shot settings = shoot("settings", "view:settings;", "");
-    Shot note = shoot("settings_note", "view:settings;", rom + " --host-texts '" + dir_ + "/game.ips'");
-    for (const Shot* s : {&wizard, &msu, &note}) expect_launcher_shot(*s);
+    ShotImage verified = shoot("verified", "", rom);
+    ShotImage msu = shoot("msu", "", rom + " --host-texts '" + dir_ + "/game.ips'");
+    ShotImage settings = shoot("settings", "view:settings;", "");
+    ShotImage note = shoot("settings_note", "view:settings;", rom + " --host-texts '" + dir_ + "/game.ips'");
+    for (const ShotImage* s : {&wizard, &msu, &note}) expect_launcher_shot(*s);
     if (!wizard.ok() || !verified.ok() || !msu.ok() || !settings.ok() || !note.ok()) return;
     // The wizard covers the middle of the home page, its heading in the accent.
     EXPECT_GT(region_diff(verified, wizard, Rect{250, 250, 850, 600}), 8.0);

@@ -11,18 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "window_shots.h"
 
 #include "hashes.h"
 
 extern char** environ;
 
 namespace {
-
-bool have_program(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
 
 struct RunResult {
     int status = -1;
@@ -46,29 +41,16 @@ RunResult run_demo(const std::string& script, const std::vector<std::string>& ex
     return r;
 }
 
-std::string temp_dir() {
-    char tmpl[] = "/tmp/launcher_window_XXXXXX";
-    char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const unsigned char* px, int w, int x, int y) {
-    const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
-    return {p[0], p[1], p[2]};
-}
-
 }  // namespace
 
 class LauncherWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = temp_dir();
+        if (!shots_have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_FALSE(shot_dir_.path().empty());
+        dir_ = shot_dir_.path();
     }
+    ShotDir shot_dir_{"launcher_window"};
     std::string dir_;
 };
 
@@ -78,37 +60,26 @@ TEST_F(LauncherWindow, ScreenshotShowsThemedHomeScreenAndQuitReturnsOne) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("result=1 "), std::string::npos) << r.out;
 
-    int w = 0, h = 0, comp = 0;
-    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 3);
-    ASSERT_NE(px, nullptr) << "no screenshot written";
-    EXPECT_EQ(w, 1100);
-    EXPECT_EQ(h, 880);
+    ShotImage img = shots_load(shot);
+    ASSERT_TRUE(img.ok()) << "no screenshot written";
+    EXPECT_EQ(img.w, 1100);
+    EXPECT_EQ(img.h, 880);
     // Not blank: the text, header rule and PLAY button add many colours.
-    int distinct = 0;
-    std::vector<bool> seen(1 << 15, false);
-    for (int i = 0; i < w * h; ++i) {
-        int key = (px[3 * i] >> 3) << 10 | (px[3 * i + 1] >> 3) << 5 | (px[3 * i + 2] >> 3);
-        if (!seen[size_t(key)]) {
-            seen[size_t(key)] = true;
-            ++distinct;
-        }
-    }
-    EXPECT_GT(distinct, 40);
+    EXPECT_GT(img.distinct_colours(), 40);
     // The dark Genesis backdrop: the bottom-left corner is near the theme background.
-    Rgb corner = pixel(px, w, 4, h - 4);
-    EXPECT_LT(corner.r, 30);
-    EXPECT_LT(corner.g, 35);
-    EXPECT_LT(corner.b, 50);
-    EXPECT_GT(corner.b, corner.r);
+    const unsigned char* corner = img.at(4, img.h - 4);
+    EXPECT_LT(corner[0], 30);
+    EXPECT_LT(corner[1], 35);
+    EXPECT_LT(corner[2], 50);
+    EXPECT_GT(corner[2], corner[0]);
     // The PLAY button (bottom right) is drawn in the accent blue, dimmed while no ROM is chosen.
     int blue = 0;
-    for (int y = h - 110; y < h - 20; ++y)
-        for (int x = w - 260; x < w - 20; ++x) {
-            Rgb p = pixel(px, w, x, y);
-            if (p.b > 90 && p.b > p.r + 40) ++blue;
+    for (int y = img.h - 110; y < img.h - 20; ++y)
+        for (int x = img.w - 260; x < img.w - 20; ++x) {
+            const unsigned char* p = img.at(x, y);
+            if (p[2] > 90 && p[2] > p[0] + 40) ++blue;
         }
     EXPECT_GT(blue, 500);
-    stbi_image_free(px);
 }
 
 TEST_F(LauncherWindow, PlayWithVerifiedRomReturnsItsPath) {
@@ -133,18 +104,13 @@ TEST_F(LauncherWindow, PlayWithVerifiedRomReturnsItsPath) {
     EXPECT_EQ(line, rom);
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(LauncherWindow, KeyCaptureStoresTheBindingAndBootMarksAreComplete) {
     // Capture slot 0 (Up) of player 1, press Left: the binding store writes it at once.
     RunResult r = run_demo("capbtn:0;wait:1;key:Left;wait:2;quit", {}, dir_, "ZEP_BOOT_TIMING=1");
     ASSERT_EQ(r.status, 0) << r.out;
-    std::string settings = read_file(dir_ + "/settings.ini");
+    std::string settings = shots_read_file(dir_ + "/settings.ini");
     EXPECT_NE(settings.find("key.Up = 80"), std::string::npos) << settings;   // SDL scancode of Left
-    std::string err = read_file(dir_ + "/stderr.txt");
+    std::string err = shots_read_file(dir_ + "/stderr.txt");
     const char* marks[] = {"kui:run_window:enter", "kui:platform_open:begin", "kui:platform_open:window+gl_ready",
                            "kui:model+binds_ready", "kui:backend_run:begin", "kui:imgui_gl_ready",
                            "kui:textures_loaded", "kui:fonts_built", "kui:first_swap", "kui:action_requested",
