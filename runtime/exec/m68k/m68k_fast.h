@@ -439,6 +439,7 @@ enum Handler : int {
   H_MOVEM_LOAD_POSTINC = H_MOVEM_STORE_PREDEC + 2,  // word, long
   H_ADDQ_D = H_MOVEM_LOAD_POSTINC + 2,  // byte, word, long
   H_SUBQ_D = H_ADDQ_D + 3,
+  H_SUBQ_D_last = H_SUBQ_D + 2,
 #define X(s, d) H_MOVE_##s##_##d, H_MOVE_##s##_##d##_last = H_MOVE_##s##_##d + 2,
   INTERP_FAST_MOVE_PAIRS(X)
 #undef X
@@ -604,7 +605,6 @@ inline int select_fast(const InterpInsn& in) {
     case INTERP_MOVE: {
       const int dst = form_of(in.dst_ea);
       if (form == F_OTHER || dst == F_OTHER) return -1;
-      if (form == F_A && size == INTERP_SIZE_BYTE) return -1;
       return sized(FORM_TABLES.move[form][dst], size);
     }
     case INTERP_MOVEA:
