@@ -194,13 +194,13 @@ inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_addre
     }
     const InterpInsn& in = e->insn;
     const uint32_t cycles = static_cast<uint32_t>(e->cycles);
-    uint16_t flags = e->flags & slow;
     uint32_t next_pc;
-    if (flags == 0) [[likely]] {
+    if ((e->flags & slow) == 0) [[likely]] {
       next_pc = fast[e->handler](env, in);
       c.pc = next_pc & 0xFFFFFF;
       env.charge(cycles);
     } else {
+      uint16_t flags = e->flags & slow;
       if ((flags & INTERP_ENTRY_LONG) && !interp_entry_matches_tail(env, *e, pc)) {
         interp_entry_fill(env, pc, e);
         flags = e->flags & slow;
