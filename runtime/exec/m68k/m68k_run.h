@@ -167,7 +167,11 @@ template <InterpLoop LOOP, class Env>
 inline int interp_run_on(Env& env, uint32_t stop_address, uint32_t* return_address) {
   CpuBlock& c = env.cpu();
   const InterpRunScope scope;
-  InterpDecodeCacheEntry scratch{};
+  // Fast-form steps never set the flag, so clearing it once per run keeps it
+  // false after every step that was not refused for it.
+  interp_an_dest_written = false;
+  InterpDecodeCacheEntry scratch;  // filled before use; only the key must read "empty"
+  scratch.key = 0;
   InterpDecodeCacheEntry* cache = &scratch;
   uint32_t index_mask = 0;
   if (interp_active_runs == 1) {

@@ -5,6 +5,7 @@
 // states through both handlers on a recording memory, and once more through
 // a run loop over flat memory, which must also charge the record's cycles.
 #include <array>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -398,6 +399,44 @@ TEST_F(FastPathTest, CachedInstructionsLongerThanFourWordsNoticeAChangedLastWord
     EXPECT_EQ(env.read32(0xFF0000 | low), 0x12345678u) << std::hex << low;
   }
   EXPECT_EQ(env.read32(0xFF2000), 0x12345678u);
+}
+
+
+// What the decoded-instruction cache keeps beside a record must not change
+// what a run does: the ranges, the coverage and nested runs.
+TEST_F(FastPathTest, CachedEntriesKeepTheRangeCoverageAndNestingRules) {
+  // Work RAM code cached by a capsule is still refused as a handler.
+  put(0xFF0200, {0x7001, 0x4E75});  // MOVEQ #1,D0 ; RTS
+  cpu.a[7] = 0xFF8000;
+  env.write32(cpu.a[7], 0x5000);
+  ASSERT_EQ(interp_run_ram_on(env, 0xFF0200, nullptr), INTERP_STATUS_OK);
+  interp_bad_pc = 0;
+  EXPECT_EQ(interp_run_irq_on(env, 0xFF0200), INTERP_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(interp_bad_pc, 0xFF0200u);
+
+  // A discarded bitmap is marked again by instructions already cached.
+  put(0x3000, {0x7001, 0x4E75});
+  env.write32(cpu.a[7], 0x5000);
+  ASSERT_EQ(interp_run_call_on(env, 0x3000, nullptr), INTERP_STATUS_OK);
+  interp_coverage_discard();
+  ASSERT_EQ(interp_run_call_on(env, 0x3000, nullptr), INTERP_STATUS_OK);
+  FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(m68k_interp_write_coverage(f), 1);
+  std::fclose(f);
+
+  // A nested run (another waits at a yield) loops on its own one-entry cache.
+  put(0x3100, {0x7202,          // MOVEQ #2,D1
+               0x5240,          // ADDQ.W #1,D0
+               0x51C9, 0xFFFC,  // DBF D1,ADDQ
+               0x4E73});        // RTE
+  cpu.d[0] = 0;
+  interp_active_runs = 1;
+  const int status = interp_run_irq_on(env, 0x3100);
+  interp_active_runs = 0;
+  EXPECT_EQ(status, INTERP_STATUS_OK);
+  EXPECT_EQ(cpu.d[0], 3u);
+  EXPECT_EQ(cpu.d[1] & 0xFFFF, 0xFFFFu);
 }
 
 }  // namespace
