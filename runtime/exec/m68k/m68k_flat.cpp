@@ -23,3 +23,10 @@ int interp_run_ram_on(InterpFlatEnv& env, uint32_t address, uint32_t* return_add
 int interp_run_until_on(InterpFlatEnv& env, uint32_t start_address, uint32_t stop_address) {
   return interp_run_until_on<InterpFlatEnv>(env, start_address, stop_address);
 }
+
+int interp_execute_fast_on(InterpFlatEnv& env, const InterpInsn& in, uint32_t* next_pc) {
+  const int handler = interp_fast::select_fast(in);
+  if (handler < 0) return 0;
+  *next_pc = interp_fast::TABLE<InterpFlatEnv>[static_cast<size_t>(handler)](env, in);
+  return 1;
+}

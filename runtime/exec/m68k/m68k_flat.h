@@ -94,3 +94,6 @@ int interp_run_call_on(InterpFlatEnv& env, uint32_t address, uint32_t* return_ad
 int interp_run_irq_on(InterpFlatEnv& env, uint32_t handler_address);
 int interp_run_ram_on(InterpFlatEnv& env, uint32_t address, uint32_t* return_address);
 int interp_run_until_on(InterpFlatEnv& env, uint32_t start_address, uint32_t stop_address);
+// Carries the instruction out through the hand-written handler the run loops
+// would choose for it: 1 done (next_pc set), 0 when it has none.
+int interp_execute_fast_on(InterpFlatEnv& env, const InterpInsn& in, uint32_t* next_pc);
