@@ -11,77 +11,11 @@
 #include <vector>
 
 #include "flat_fixture.h"
+#include "recording_env.h"
 
 namespace {
 
 constexpr uint32_t CODE = 0x001000;
-
-// Memory that records every operand access. Bytes never written read a
-// pattern of their address, so each operand has a distinct value.
-struct RecordingEnv {
-  struct Access {
-    char kind;  // 'r' or 'w'
-    int bytes;
-    uint32_t address;
-    uint32_t value;
-    bool operator==(const Access&) const = default;
-  };
-  CpuBlock* regs = nullptr;
-  std::map<uint32_t, uint8_t> memory;
-  std::vector<Access> log;
-
-  static uint8_t pattern(uint32_t a) { return static_cast<uint8_t>((a * 37) ^ (a >> 8) ^ 0x5A); }
-  uint8_t byte(uint32_t a) const {
-    a &= 0xFFFFFF;
-    const auto it = memory.find(a);
-    return it != memory.end() ? it->second : pattern(a);
-  }
-  uint32_t get(uint32_t a, int bytes) const {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | byte(a + static_cast<uint32_t>(i));
-    return v;
-  }
-  void set(uint32_t a, int bytes, uint32_t v) {
-    for (int i = bytes - 1; i >= 0; --i, v >>= 8) memory[(a + static_cast<uint32_t>(i)) & 0xFFFFFF] = static_cast<uint8_t>(v);
-  }
-  uint32_t read(uint32_t a, int bytes) {
-    const uint32_t v = get(a, bytes);
-    log.push_back({'r', bytes, a & 0xFFFFFF, v});
-    return v;
-  }
-  void write(uint32_t a, int bytes, uint32_t v) {
-    log.push_back({'w', bytes, a & 0xFFFFFF, v});
-    set(a, bytes, v);
-  }
-
-  CpuBlock& cpu() { return *regs; }
-  uint32_t read8(uint32_t a) { return read(a, 1); }
-  uint32_t read16(uint32_t a) { return read(a, 2); }
-  uint32_t read32(uint32_t a) { return read(a, 4); }
-  void write8(uint32_t a, uint32_t v) { write(a, 1, v); }
-  void write16(uint32_t a, uint32_t v) { write(a, 2, v); }
-  void write32(uint32_t a, uint32_t v) { write(a, 4, v); }
-  uint16_t fetch16(uint32_t a) { return static_cast<uint16_t>(get(a, 2)); }
-};
-
-// The per-kind handler, for the kinds that have fast forms (instantiating
-// only these keeps this file quick to compile).
-int generic(RecordingEnv& env, const InterpInsn& in, uint32_t* next) {
-  switch (in.kind) {
-#define KIND(k) \
-  case k: return interp_execute_kind<k, RecordingEnv>(env, in, next);
-    KIND(INTERP_MOVE) KIND(INTERP_MOVEA) KIND(INTERP_MOVEQ) KIND(INTERP_ADDQ) KIND(INTERP_SUBQ)
-    KIND(INTERP_ADD) KIND(INTERP_SUB) KIND(INTERP_CMP) KIND(INTERP_AND) KIND(INTERP_OR)
-    KIND(INTERP_TST) KIND(INTERP_CLR) KIND(INTERP_CMPI) KIND(INTERP_BTST) KIND(INTERP_LEA)
-    KIND(INTERP_MOVEM) KIND(INTERP_BCC) KIND(INTERP_BRA) KIND(INTERP_BSR) KIND(INTERP_DBCC)
-    KIND(INTERP_RTS) KIND(INTERP_JSR) KIND(INTERP_JMP) KIND(INTERP_LSL) KIND(INTERP_LSR)
-    KIND(INTERP_ASL) KIND(INTERP_ASR)
-#undef KIND
-    default:
-      ADD_FAILURE() << "no fast form expected for kind " << in.kind;
-      return 1;
-  }
-}
 
 using Words = std::vector<uint16_t>;
 
@@ -317,7 +251,7 @@ TEST_F(FastPathTest, EveryFastFormDoesWhatTheGenericHandlerDoes) {
       const Outcome want = run_recorded(k.words, state, [](RecordingEnv& env, const InterpInsn& insn) {
         uint32_t next = 0;
         interp_an_dest_written = false;
-        EXPECT_EQ(generic(env, insn, &next), 0);
+        EXPECT_EQ(recording_generic(env, insn, &next), 0);
         EXPECT_FALSE(interp_an_dest_written);
         return next;
       });
