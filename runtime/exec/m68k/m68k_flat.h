@@ -72,7 +72,10 @@ struct InterpFlatEnv {
   }
   uint16_t fetch16(uint32_t a) { return static_cast<uint16_t>(read16(a)); }
   // The sixteen bytes at a 24-bit address, unless they would wrap.
-  const uint8_t* code_bytes(uint32_t a) const { return a <= 0xFFFFF0 ? memory + a : nullptr; }
+  const uint8_t* code_bytes(uint32_t a) const {
+    if (memory == nullptr) __builtin_unreachable();  // spares the run loop a null test
+    return a <= 0xFFFFF0 ? memory + a : nullptr;
+  }
   void charge(uint32_t n) {
     cycles += n;
     ++insn_count;
