@@ -118,8 +118,12 @@ void load_registers(CpuBlock* cpu, const uint32_t* regs) {
   cpu->pc = regs[18];
 }
 
-// Runs one test; returns an empty string on success, else what differs.
-std::string run_test(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written) {
+// Runs one test, through the per-kind handler or (fast_form) through the
+// hand-written handler the run loops choose for the instruction; returns an
+// empty string on success, else what differs. `written` collects the
+// addresses the per-kind handler wrote.
+std::string run_once(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written, bool fast_form,
+                     bool* has_fast_form) {
   for (const MemoryByte& b : test.memory_before) memory[b.address] = b.value;
   CpuBlock cpu{};
   load_registers(&cpu, test.regs_before);
@@ -132,14 +136,22 @@ std::string run_test(const VectorTest& test, uint8_t* memory, std::vector<uint32
   uint32_t next_pc = 0;
   std::string diff;
   char text[128];
-  interp_an_dest_written = false;
-  if (interp_execute_on(env, insn, &next_pc) != 0) {
-    std::snprintf(text, sizeof text, " refused opcode %04X (kind %d)", insn.words[0], insn.kind);
-    diff += text;
-  } else if (interp_an_dest_written) {
-    std::snprintf(text, sizeof text, " address-register destination refused");
-    diff += text;
+  if (fast_form) {
+    InterpFlatEnv& flat = env;  // the library's instance; writes land where the logged ones did
+    *has_fast_form = interp_execute_fast_on(flat, insn, &next_pc) != 0;
+    if (!*has_fast_form) return diff;
+    diff += " [fast form]";
+  } else {
+    interp_an_dest_written = false;
+    if (interp_execute_on(env, insn, &next_pc) != 0) {
+      std::snprintf(text, sizeof text, " refused opcode %04X (kind %d)", insn.words[0], insn.kind);
+      diff += text;
+    } else if (interp_an_dest_written) {
+      std::snprintf(text, sizeof text, " address-register destination refused");
+      diff += text;
+    }
   }
+  const size_t clean = diff.size();
   cpu.pc = next_pc & 0xFFFFFF;
   const uint32_t got[19] = {cpu.d[0], cpu.d[1], cpu.d[2], cpu.d[3], cpu.d[4], cpu.d[5], cpu.d[6],
                             cpu.d[7], cpu.a[0], cpu.a[1], cpu.a[2], cpu.a[3], cpu.a[4], cpu.a[5],
@@ -164,7 +176,18 @@ std::string run_test(const VectorTest& test, uint8_t* memory, std::vector<uint32
     }
   }
   for (const MemoryByte& b : test.memory_before) memory[b.address] = 0;
+  for (const MemoryByte& b : test.memory_after) memory[b.address] = 0;
   for (uint32_t a : *written) memory[a] = 0;
+  if (fast_form && diff.size() == clean) diff.clear();
+  return diff;
+}
+
+// Runs one test through the per-kind handler and, where the instruction has
+// one, through its fast form as well.
+std::string run_test(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written) {
+  bool has_fast_form = false;
+  std::string diff = run_once(test, memory, written, false, &has_fast_form);
+  diff += run_once(test, memory, written, true, &has_fast_form);
   written->clear();
   return diff;
 }

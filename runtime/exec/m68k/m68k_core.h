@@ -51,6 +51,8 @@ inline uint32_t& reg_ref(CpuBlock& c, int i) { return i < 8 ? c.d[i] : c.a[i - 8
 
 // Coverage bitmap, inline marking; allocation happens out of line once.
 extern uint8_t* interp_coverage_bitmap;
+// Raised whenever the bitmap is discarded (see m68k_run.h for who cares).
+extern uint32_t interp_coverage_epoch;
 void interp_coverage_allocate();
 inline void interp_coverage_mark_inline(uint32_t address) {
   if (address > 0x3FFFFF) return;  // RAM code is never marked

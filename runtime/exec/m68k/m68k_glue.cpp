@@ -48,12 +48,22 @@ struct GlueEnv {
     return static_cast<uint16_t>((interp_peek_byte(a, nullptr) << 8) |
                                  interp_peek_byte((a + 1) & 0xFFFFFF, nullptr));
   }
+  // The sixteen bytes at a 24-bit address where they lie in one region.
+  const uint8_t* code_bytes(uint32_t a) {
+    if (a <= ROM_IMAGE_SIZE - 16) return &g_machine.rom_image[a];
+    if (a >= 0xFF0000 && a <= 0xFFFFF0) return &g_machine.m68k_ram[a & 0xFFFF];
+    return nullptr;
+  }
   void charge(uint32_t n) {
     g_machine.slice_cycles += n;
     g_machine.insn_count += 1;
     g_machine.frame_cycles += n;
     if (g_machine.frame_cycles >= g_exec.vblank_cycle) glue_cycle_check();
   }
+  // Hook addresses are fixed, so the run loops keep the prefilter's answer
+  // with each decoded instruction and ask only where it says "maybe".
+  bool hook_candidate(uint32_t pc) { return hook_filter_maybe(pc); }
+  bool hooks_every_step() const { return false; }
   bool address_hook(uint32_t pc) {
     return hook_filter_maybe(pc) && is_hook_address(pc) && glue_address_hook(pc) != 0;
   }

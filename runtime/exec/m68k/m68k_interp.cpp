@@ -14,6 +14,7 @@ uint32_t interp_targets[INTERP_TARGET_CAPACITY];
 uint32_t interp_targets_used = 0;
 
 uint8_t* interp_coverage_bitmap = nullptr;
+uint32_t interp_coverage_epoch = 0;
 static bool coverage_allocation_failed = false;
 
 void interp_target_add(uint32_t target) { interp_target_add_inline(target); }
@@ -36,6 +37,7 @@ void interp_coverage_discard() {
   std::free(interp_coverage_bitmap);
   interp_coverage_bitmap = nullptr;
   coverage_allocation_failed = false;
+  ++interp_coverage_epoch;
 }
 
 int m68k_interp_has_coverage() { return interp_coverage_bitmap != nullptr ? 1 : 0; }

@@ -99,7 +99,8 @@ void interp_runs_abandoned();
 extern uint32_t interp_bad_pc;
 extern uint16_t interp_bad_opcode;
 // Set when an instruction tried to write an address register through the
-// general destination path; the run loops clear it before every execute.
+// general destination path; the run loops clear it at their start and before
+// every instruction carried out by a per-kind handler (the others never set it).
 extern bool interp_an_dest_written;
 // Instructions executed by the current run.
 extern uint64_t interp_step_count;
