@@ -100,4 +100,5 @@ void launcher_install_netplay() {
     launcher_register_screen(3, lobby_list_screen);
     launcher_register_screen(7, lobby_room_screen);
     launcher_register_screen(8, play_mode_screen);
+    launcher_register_screen(9, draw_sign_in_screen);
 }
