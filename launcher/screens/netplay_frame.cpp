@@ -97,10 +97,17 @@ struct AutomatchView {
     bool queued;
 };
 
+// The lightning mark before the automatch label, when the fonts have it (a
+// missing glyph would show as "?").
+const char* bolt() {
+    ImFont* font = ImGui::GetFont();
+    return font && font->FindGlyphNoFallback(ImWchar(0x26A1)) ? "\xE2\x9A\xA1 " : "";
+}
+
 AutomatchView automatch_view(NetplayService* s) {
     AutomatchView v{};
     int state = s->automatch_state ? s->automatch_state(s->user_data) : 0;
-    std::snprintf(v.label, sizeof v.label, "%s", launcher_text("\xE2\x9A\xA1 Automatch"));
+    std::snprintf(v.label, sizeof v.label, "%s%s", bolt(), launcher_text("Automatch"));
     if (!s->join_queue) {
         v.tip = "This build has no automatch support yet";
     } else if (s->automatch_offered && !s->automatch_offered(s->user_data)) {
@@ -110,7 +117,7 @@ AutomatchView automatch_view(NetplayService* s) {
     } else if (state == 1) {
         int secs = s->queue_seconds ? std::max(0, s->queue_seconds(s->user_data)) : 0;
         int waiting = s->queue_waiting ? std::max(0, s->queue_waiting(s->user_data)) : 0;
-        std::snprintf(v.label, sizeof v.label, "\xE2\x9A\xA1 %s %d:%02d", launcher_text("Queued"), secs / 60, secs % 60);
+        std::snprintf(v.label, sizeof v.label, "%s%s %d:%02d", bolt(), launcher_text("Queued"), secs / 60, secs % 60);
         std::snprintf(v.waiting, sizeof v.waiting, launcher_text("%d waiting"), waiting);
         v.tip = waiting > 0 ? "Others are waiting in this queue - click to leave"
                             : "Nobody else is waiting yet - click to leave";
@@ -212,12 +219,15 @@ void lobby_room_footer(LauncherModel* m, NetplayUi* ui, NetplayService* s, const
     }
     float x = pos.x + 150 + 12;
     ImGui::SetCursorScreenPos(ImVec2(x, row_y));
-    if (ImGui::Button(launcher_text(host ? "Lobby Settings" : "Room Info"), ImVec2(130, 46))) {
+    // The host's longer label gets the room it needs.
+    const char* info = launcher_text(host ? "Lobby Settings" : "Room Info");
+    float info_w = std::max(130.0f, ImGui::CalcTextSize(info).x + ImGui::GetStyle().FramePadding.x * 2 + 8);
+    if (ImGui::Button(info, ImVec2(info_w, 46))) {
         ui->room_settings_open = true;
         ui->match_loaded = false;   // the host's panel reads the room's values afresh
     }
     tooltip(host ? "Room address, match settings, and the mod plan" : "Room address and the settings the host chose");
-    x += 130 + 12;
+    x += info_w + 12;
     if (m->mods_service) {
         ImGui::SetCursorScreenPos(ImVec2(x, row_y));
         if (ImGui::Button(launcher_text(host ? "Mods" : "View Mods"), ImVec2(110, 46))) ui->lobby_mods_open = true;
