@@ -375,6 +375,7 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndPopup();
     }
+    netplay_frame_reports(m, t);
     const char* restore = "Restore default settings?";
     close_if_cleared(restore, m->restore_defaults_prompt);
     if (begin_modal(restore, m->restore_defaults_prompt)) {

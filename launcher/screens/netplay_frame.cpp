@@ -482,6 +482,15 @@ void netplay_frame_prompts(LauncherModel* m, const LauncherTheme& t) {
     NetplayService* s = service_of(m);
     if (!s) return;
     NetplayUi* ui = launcher_netplay_ui(m);
+    // The player's name lives in the settings the host gets back: taken over
+    // from the dialog, and on the network-play screens (a rejected name is
+    // cleared there).
+    char before[sizeof ui->player_name];
+    s2::copy(before, sizeof before, ui->player_name);
+    draw_player_name(m, ui, s, t);
+    int screen = m->current_screen;
+    if (std::strcmp(before, ui->player_name) != 0 || screen == 3 || screen == 7 || screen == 8)
+        s2::copy(m->settings.player_name, sizeof m->settings.player_name, ui->player_name);
     // The player menu asks for the moderation list through the screens' state.
     if (ui->moderation_list_open) {
         ui->moderation_list_open = false;
@@ -519,6 +528,7 @@ void netplay_frame_prompts(LauncherModel* m, const LauncherTheme& t) {
             ImGui::EndPopup();
         }
     }
+    draw_host_lobby(m, ui, s, t);
     const char* join = "Join Lobby";
     if (ui->join_lobby_open) {
         if (!ImGui::IsPopupOpen(join)) {
@@ -549,4 +559,12 @@ void netplay_frame_prompts(LauncherModel* m, const LauncherTheme& t) {
             ImGui::EndPopup();
         }
     }
+    draw_join_direct(m, ui, s, t);
+    draw_automatch(ui, s, t);
+}
+
+void netplay_frame_reports(LauncherModel* m, const LauncherTheme& t) {
+    NetplayService* s = service_of(m);
+    if (!s) return;
+    draw_report_message(launcher_netplay_ui(m), s, t);
 }

@@ -215,8 +215,12 @@ struct ImVec2;
 bool netplay_footer(LauncherModel* model, const LauncherTheme& theme, const ImVec2& pos, float width, float row_y);
 // "NETPLAY" beside PLAY on screens 0..2; true when the footer ends here.
 bool netplay_footer_entry(LauncherModel* model, float x, float row_y);
-// The "Network Settings" and "Join Lobby" prompts.
+// The network-play dialogs of the frame on every screen, in the order of the
+// frame's prompts: "Player Name", "Network Settings", "Host Lobby", "Join
+// Lobby", "Join Direct" and automatch here; "Report Message" after the
+// frame's "Ignored & Blocked" (netplay_frame_reports).
 void netplay_frame_prompts(LauncherModel* model, const LauncherTheme& theme);
+void netplay_frame_reports(LauncherModel* model, const LauncherTheme& theme);
 // Leaves the room through the service and goes back to the lobby list.
 void netplay_leave_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 // Joins the selected lobby with the typed password; false with join_error set.

@@ -96,6 +96,7 @@ struct Net {
     std::string sign_in_error;
     std::vector<LobbyMember> members;
     std::vector<LobbyInfo> lobbies;
+    std::vector<int> offer_answers;
     NetplayService s{};
 
     static Net* self(void* u) { return static_cast<Net*>(u); }
@@ -148,6 +149,10 @@ struct Net {
             return 0;
         };
         s.leave_queue = [](void* u) { self(u)->queue_leaves++; };
+        s.answer_match_offer = [](void* u, int accept) {
+            self(u)->offer_answers.push_back(accept);
+            self(u)->queue_state = accept ? 3 : 0;
+        };
         s.queue_count = [](void* u) { return self(u)->queues; };
         s.automatch_state = [](void* u) { return self(u)->queue_state; };
         s.automatch_offered = [](void* u) { return self(u)->offered; };
@@ -257,6 +262,16 @@ TEST(NetplayFrame, HeaderButtonOpensTheNameDialogAndTheRoomShowsItsMods) {
         f.ui()->name_dialog_open = false;
         f.frames(2);
     }
+    // A name saved in the dialog is the one the host gets back.
+    f.m->current_screen = 0;
+    f.frames(2);
+    open_player_name_dialog(f.ui(), &f.net.s);
+    std::snprintf(f.ui()->name_edit, sizeof f.ui()->name_edit, "%s", "Nova");
+    f.frames(2);
+    ASSERT_TRUE(f.click("Save")) << f.last;
+    EXPECT_FALSE(f.ui()->name_dialog_open);
+    EXPECT_STREQ(f.m->settings.player_name, "Nova");
+
     // Without a name the button asks for one.
     f.m->settings.player_name[0] = '\0';
     f.ui()->player_name[0] = '\0';
@@ -637,4 +652,31 @@ TEST(NetplayFrame, LeavingTheRoomAndTheModerationListReachTheFrame) {
     f.frames(2);
     EXPECT_TRUE(f.m->moderation_list_open);
     EXPECT_TRUE(has(f.last, "Ignored & Blocked")) << f.last;
+}
+
+TEST(NetplayFrame, AMatchOfferShowsOnEveryScreenExactlyOnce) {
+    Frame f;
+    f.net.queue_state = 2;
+    auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    // Screens that draw the network-play dialogs themselves, and the others.
+    for (int screen : {0, 1, 3, 8}) {
+        f.m->current_screen = screen;
+        f.ui()->name_prompted = true;
+        f.ui()->settings_read = true;
+        f.frames(3);
+        EXPECT_EQ(count(f.last, "An opponent is ready."), 1) << screen << "\n" << f.last;
+    }
+    f.m->current_screen = 1;
+    f.frames(2);
+    ASSERT_TRUE(f.click("Accept")) << f.last;
+    ASSERT_EQ(f.net.offer_answers.size(), 1u);
+    EXPECT_EQ(f.net.offer_answers[0], 1);
+    EXPECT_TRUE(has(f.last, "Waiting for the other player to accept...")) << f.last;
+    // Without a service nothing of it is drawn.
+    f.m->netplay_available = false;
+    EXPECT_FALSE(has(f.frames(3), "Match found")) << f.last;
 }
