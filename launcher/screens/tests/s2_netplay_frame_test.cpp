@@ -4,6 +4,7 @@
 // Settings" and "Join Lobby" prompts and the room's automatic match values.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +19,8 @@
 #include "s2_fixture.h"
 #include "screen_pages.h"
 #include "screens2.h"
+
+extern bool g_launcher_focus_play_request;
 
 namespace {
 
@@ -679,4 +682,21 @@ TEST(NetplayFrame, AMatchOfferShowsOnEveryScreenExactlyOnce) {
     // Without a service nothing of it is drawn.
     f.m->netplay_available = false;
     EXPECT_FALSE(has(f.frames(3), "Match found")) << f.last;
+}
+
+TEST(NetplayFrame, StartMovesTheFocusToPlayAndNotToTheButtonBesideIt) {
+    Frame f;
+    f.m->current_screen = 0;
+    for (bool resume : {false, true}) {
+        f.m->resume_mode = resume;
+        f.frames(2);
+        EXPECT_TRUE(f.shows(resume ? "QUIT GAME" : "NETPLAY")) << f.last;
+        g_launcher_focus_play_request = true;
+        f.frame();
+        g_launcher_focus_play_request = false;
+        f.frames(2);
+        ImGuiWindow* root = ImGui::FindWindowByName("##launcher");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(ImGui::GetCurrentContext()->NavId, root->GetID("##play")) << (resume ? "resume" : "home");
+    }
 }
