@@ -370,10 +370,11 @@ bool netplay_header(LauncherModel* m, const LauncherTheme& t, float content_righ
         const char* name = player_display_name(m);
         char shown[96];
         prepare_emoji_text(name && name[0] ? name : launcher_text("Set player name"), shown, sizeof shown);
-        ImGui::SetCursorPos(ImVec2(content_right - 170.0f, top + 6.0f));
+        // Left of "< Back", which stays the way out of these screens.
+        ImGui::SetCursorPos(ImVec2(content_right - 110.0f - 6.0f - 170.0f, top + 6.0f));
         if (text_button("###header_player_name", shown, ImVec2(170, 34)))
             open_player_name_dialog(launcher_netplay_ui(m), s);
-        return true;
+        return false;
     }
     if (screen == 7) {
         char line[200];

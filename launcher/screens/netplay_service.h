@@ -206,7 +206,9 @@ bool lobby_set_mod_feature(LauncherModel* model, NetplayService* service, int in
 // The frame's network-play steps (nothing is drawn without a service).
 // Before the header: follow the service into and out of the lobby room.
 void netplay_frame_sync(LauncherModel* model);
-// The header's right end on screens 3, 7 and 8; false leaves it to the frame.
+// The header's right end: the player-name button beside "< Back" on screens
+// 3 and 8, the room's mods instead of it on 7 (true: the frame draws no
+// button of its own).
 bool netplay_header(LauncherModel* model, const LauncherTheme& theme, float content_right, float top);
 // Screen 9: the sign-in.
 void draw_sign_in_screen(LauncherModel* model, const LauncherTheme& theme);

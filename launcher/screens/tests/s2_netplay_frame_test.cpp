@@ -258,7 +258,7 @@ TEST(NetplayFrame, HeaderButtonOpensTheNameDialogAndTheRoomShowsItsMods) {
         f.m->current_screen = screen;
         f.ui()->name_prompted = true;   // no automatic prompt in the way
         f.frames(2);
-        EXPECT_FALSE(has(f.last, "< Back")) << screen;
+        EXPECT_TRUE(has(f.last, "< Back")) << screen;   // still the way out
         ASSERT_TRUE(f.click("Rae")) << screen << f.last;
         EXPECT_TRUE(f.ui()->name_dialog_open) << screen;
         EXPECT_TRUE(has(f.last, "Player name")) << f.last;

@@ -127,10 +127,11 @@ TEST_F(NetplayWindow, LobbyListFooterAndHeaderCarryTheNetworkPlayControls) {
     ASSERT_TRUE(img.load(shot));
     ASSERT_EQ(img.w, 1100);
     ASSERT_EQ(img.h, 880);
-    // The player's name on the header button at the right, where the home
-    // screen has its buttons; no "< Back" in its place.
-    EXPECT_GT(img.light_pixels(960, 38, 1020, 58), 60);
-    EXPECT_LT(img.light_pixels(700, 30, 900, 64), 10);
+    // The player's name on a header button left of "< Back", and nothing
+    // between them and the title.
+    EXPECT_GT(img.light_pixels(840, 38, 910, 58), 60);
+    EXPECT_GT(img.light_pixels(1000, 38, 1045, 58), 30);
+    EXPECT_LT(img.light_pixels(400, 30, 780, 64), 10);
     // Footer: "Host Lobby" in the accent blue at the left, "Network
     // Settings" and "Refresh" beside it, the automatch button at the right,
     // and nothing between them.
