@@ -156,6 +156,13 @@ void open_join_direct(NetplayUi* ui) {
     ui->join_direct_open = true;
 }
 
+// "Refresh": the server's lobbies again and a new look at this machine's
+// addresses (a LAN lobby is announced on one of them).
+void refresh_lobbies(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
+    refresh_local_addresses(ui, s);
+    lobby_connect(m, ui, s);
+}
+
 void lobby_list_footer(LauncherModel* m, NetplayUi* ui, NetplayService* s, ImVec2 pos, float width, float row_y) {
     bool direct = ui->netplay_mode == 1;
     AutomatchView am{};
@@ -167,7 +174,7 @@ void lobby_list_footer(LauncherModel* m, NetplayUi* ui, NetplayService* s, ImVec
             ImGui::BeginChild("##np_footer_scroll", ImVec2(220, 168), false);
             if (ImGui::Selectable(launcher_text("Host Lobby"))) open_host_lobby(ui);
             if (ImGui::Selectable(launcher_text("Network Settings"))) open_network_settings(m, ui, s);
-            if (ImGui::Selectable(launcher_text("Refresh"))) lobby_connect(m, ui, s);
+            if (ImGui::Selectable(launcher_text("Refresh"))) refresh_lobbies(m, ui, s);
             if (direct) {
                 if (ImGui::Selectable(launcher_text("Join Direct"))) open_join_direct(ui);
             } else {
@@ -185,10 +192,7 @@ void lobby_list_footer(LauncherModel* m, NetplayUi* ui, NetplayService* s, ImVec
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 190 + 12, row_y));
     if (ImGui::Button(launcher_text("Network Settings"), ImVec2(170, 46))) open_network_settings(m, ui, s);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 190 + 12 + 170 + 12, row_y));
-    if (ImGui::Button(launcher_text("Refresh"), ImVec2(120, 46))) {
-        refresh_local_addresses(ui, s);
-        lobby_connect(m, ui, s);
-    }
+    if (ImGui::Button(launcher_text("Refresh"), ImVec2(120, 46))) refresh_lobbies(m, ui, s);
     tooltip("Reload server lobbies and rescan LAN/Direct IP");
     ImGui::SetCursorScreenPos(ImVec2(pos.x + width - 190, row_y));
     if (direct) {
@@ -253,7 +257,8 @@ void lobby_room_footer(LauncherModel* m, NetplayUi* ui, NetplayService* s, const
 }  // namespace
 
 int lobby_auto_input_delay(int ping_ms, bool rollback) {
-    int d = std::max(0, ping_ms);
+    // A peer's latency comes from the network: bounded before it is summed.
+    int d = std::min(std::max(0, ping_ms), 100000);
     if (!rollback) return std::min(std::max(1, (d + 32) / 33) + 3, 20);
     if (d < 50) return 3;
     if (d < 80) return 4;

@@ -612,7 +612,7 @@ TEST(NetplayFrame, AutomaticMatchValuesFollowTheHighestPing) {
         {0, false, 4},   {33, false, 4},   {34, false, 5},  {66, false, 5},  {67, false, 6},  {2000, false, 20},
         {0, true, 3},    {49, true, 3},    {50, true, 4},   {79, true, 4},   {80, true, 6},   {119, true, 6},
         {120, true, 7},  {159, true, 7},   {160, true, 8},  {199, true, 8},  {200, true, 9},  {259, true, 9},
-        {260, true, 10}, {-1, true, 3},
+        {260, true, 10}, {-1, true, 3},      {2147483647, false, 20}, {2147483647, true, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lobby_auto_input_delay(c.ping, c.rollback), c.delay) << c.ping << (c.rollback ? " rollback" : " delay");
