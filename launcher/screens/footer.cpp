@@ -7,6 +7,7 @@
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
+#include "netplay_service.h"
 #include "rom_patch.h"
 
 extern bool g_launcher_focus_play_request;
@@ -86,7 +87,10 @@ void draw_footer(LauncherModel* m, const LauncherTheme& t) {
                                 rgba(t.link, 0.7f), rgba(t.border, 0.2f));
     float row_y = pos.y + 1.5f + 22.25f;
     int screen = m->current_screen;
-    if (screen == 3 || screen == 7) return;   // network-play footers are not offered here
+    if (screen == 3 || screen == 7) {
+        netplay_footer(m, t, pos, width, row_y);
+        return;
+    }
     if (screen == 0) {
         float fh = ImGui::GetFrameHeight();
         ImGui::SetCursorScreenPos(ImVec2(pos.x, row_y + (46.0f - fh) * 0.5f));
@@ -96,18 +100,22 @@ void draw_footer(LauncherModel* m, const LauncherTheme& t) {
         ImGui::SetCursorScreenPos(ImVec2(pos.x, row_y + 6.0f));
         if (ImGui::Button(launcher_text("Restore Defaults"), ImVec2(150, 34))) model_request_restore_defaults(m);
     }
-    if (g_launcher_focus_play_request && !ImGui::GetIO().WantTextInput && !ImGui::IsAnyItemActive() &&
-        !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId))
-        ImGui::SetKeyboardFocusHere(0);
     float right = pos.x + width - 210.0f;
     if (m->resume_mode) {
         ImGui::SetCursorScreenPos(ImVec2(right - 170.0f - 12.0f, row_y));
         if (ImGui::Button(launcher_text("QUIT GAME"), ImVec2(170, 46))) m->action_request = 2;
+    } else if (netplay_footer_entry(m, right - 170.0f - 12.0f, row_y)) {
+        return;
     }
     bool ready = model_ready_to_play(m);
     bool blocked = model_bios_blocks_play(m);
     bool enabled = ready || blocked;
     ImGui::SetCursorScreenPos(ImVec2(right, row_y));
+    // Asked for right before PLAY, so the focus lands on PLAY and not on the
+    // QUIT GAME or NETPLAY button drawn beside it.
+    if (g_launcher_focus_play_request && !ImGui::GetIO().WantTextInput && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId))
+        ImGui::SetKeyboardFocusHere(0);
     bool clicked = big_button("##play", launcher_text(m->resume_mode ? "RESUME" : "PLAY"), enabled, true, ImVec2(210, 46));
     if (enabled) {
         ImGui::SetItemDefaultFocus();

@@ -11,6 +11,7 @@
 #include "launcher_model.h"
 #include "launcher_screens.h"
 #include "moderation.h"
+#include "netplay_service.h"
 #include "pickers.h"
 #include "rom_patch.h"
 
@@ -104,7 +105,7 @@ void draw_header(LauncherModel* m, const LauncherTheme& t) {
         if (m->mods_service) { labels[n] = "Mods"; targets[n++] = 4; }
         if (m->assist_tools_offered) { labels[n] = "Assist Tools"; targets[n++] = 5; }
         if (m->credits_text && m->credits_text[0]) { labels[n] = "Credits"; targets[n++] = 6; }
-    } else {
+    } else if (!netplay_header(m, t, content_right, header_top)) {
         labels[n] = "< Back";
         targets[n++] = (m->current_screen == 3 || m->current_screen == 9) ? 8 : 0;
     }
@@ -333,6 +334,7 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndPopup();
     }
+    netplay_frame_prompts(m, t);
     const char* moderation = "Ignored & Blocked";
     close_if_cleared(moderation, m->moderation_list_open);
     if (m->moderation_list_open) ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Appearing);
@@ -373,6 +375,7 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndPopup();
     }
+    netplay_frame_reports(m, t);
     const char* restore = "Restore default settings?";
     close_if_cleared(restore, m->restore_defaults_prompt);
     if (begin_modal(restore, m->restore_defaults_prompt)) {
@@ -423,6 +426,7 @@ void draw_launcher_frame(LauncherModel* m, const LauncherTheme& t, int /*ui_widt
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
+    netplay_frame_sync(m);
     draw_header(m, t);
     float h = ImGui::GetContentRegionAvail().y - 92.0f;
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));

@@ -1,5 +1,6 @@
 // The network-play screens in the launcher frame: the lobby list (3), the
-// lobby room (7) and the play-mode choice (8), with the dialogs they open.
+// lobby room (7) and the play-mode choice (8); the frame draws the dialogs
+// they open (netplay_frame.cpp).
 // All of them work over one NetplayUi that starts from the model's values.
 #include <cstring>
 
@@ -16,20 +17,6 @@ const LauncherModel* g_ui_model = nullptr;
 
 NetplayService* service_of(LauncherModel* m) { return m && m->netplay_available ? m->netplay_service : nullptr; }
 
-// The player's name lives in the settings the host gets back.
-void keep_player_name(LauncherModel* m, NetplayUi* ui) {
-    s2::copy(m->settings.player_name, sizeof m->settings.player_name, ui->player_name);
-}
-
-void draw_dialogs(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
-    draw_player_name(m, ui, s, t);
-    draw_host_lobby(m, ui, s, t);
-    draw_join_direct(m, ui, s, t);
-    draw_automatch(ui, s, t);
-    draw_report_message(ui, s, t);
-    keep_player_name(m, ui);
-}
-
 bool in_lobby(NetplayUi* ui, NetplayService* s) {
     return s->in_lobby ? s->in_lobby(s->user_data) != 0 : ui->lobby_is_lan;
 }
@@ -39,7 +26,6 @@ void lobby_list_screen(LauncherModel* m, const LauncherTheme& t) {
     if (!s) return;
     NetplayUi* ui = launcher_netplay_ui(m);
     draw_lobby_list(m, ui, s, t);
-    draw_dialogs(m, ui, s, t);
     if (in_lobby(ui, s)) model_set_screen(m, 7);
 }
 
@@ -48,7 +34,6 @@ void lobby_room_screen(LauncherModel* m, const LauncherTheme& t) {
     if (!s) return;
     NetplayUi* ui = launcher_netplay_ui(m);
     draw_lobby_room(m, ui, s, t);
-    draw_dialogs(m, ui, s, t);
     if (!in_lobby(ui, s) && m->action_request == 0) model_set_screen(m, 3);
 }
 
@@ -57,7 +42,6 @@ void play_mode_screen(LauncherModel* m, const LauncherTheme& t) {
     if (!s) return;
     NetplayUi* ui = launcher_netplay_ui(m);
     draw_play_mode(m, ui, s, t);
-    draw_dialogs(m, ui, s, t);
 }
 
 }  // namespace
@@ -100,4 +84,5 @@ void launcher_install_netplay() {
     launcher_register_screen(3, lobby_list_screen);
     launcher_register_screen(7, lobby_room_screen);
     launcher_register_screen(8, play_mode_screen);
+    launcher_register_screen(9, draw_sign_in_screen);
 }

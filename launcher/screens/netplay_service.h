@@ -76,6 +76,12 @@ struct NetplayUi {
     double swap_decline_until;
     bool multitap_analog_on;
     double sign_in_wait_since;
+    // The frame's part: the Join Lobby prompt's last error, and the sign-in
+    // screen's wait clock (interface time the wait began, 0: none) with the
+    // reason a start of the sign-in failed.
+    char join_error[128];
+    double sign_in_screen_since;
+    char sign_in_failure[160];
 };
 
 // Fills the screens' state from what the model started with (names, ports,
@@ -196,6 +202,39 @@ void lobby_set_connection_type(NetplayService* service, int id);
 void lobby_set_multitap_analog(NetplayUi* ui, NetplayService* service, bool on);
 // Switches a lobby mod feature for everyone (host); announces on success.
 bool lobby_set_mod_feature(LauncherModel* model, NetplayService* service, int index, bool enabled);
+
+// The frame's network-play steps (nothing is drawn without a service).
+// Before the header: follow the service into and out of the lobby room.
+void netplay_frame_sync(LauncherModel* model);
+// The header's right end: the player-name button beside "< Back" on screens
+// 3 and 8, the room's mods instead of it on 7 (true: the frame draws no
+// button of its own).
+bool netplay_header(LauncherModel* model, const LauncherTheme& theme, float content_right, float top);
+// Screen 9: the sign-in.
+void draw_sign_in_screen(LauncherModel* model, const LauncherTheme& theme);
+// The footer's lobby controls of screens 3 and 7; false when the screen has none.
+struct ImVec2;
+bool netplay_footer(LauncherModel* model, const LauncherTheme& theme, const ImVec2& pos, float width, float row_y);
+// "NETPLAY" beside PLAY on screens 0..2; true when the footer ends here.
+bool netplay_footer_entry(LauncherModel* model, float x, float row_y);
+// The network-play dialogs of the frame on every screen, in the order of the
+// frame's prompts: "Player Name", "Network Settings", "Host Lobby", "Join
+// Lobby", "Join Direct" and automatch here; "Report Message" after the
+// frame's "Ignored & Blocked" (netplay_frame_reports).
+void netplay_frame_prompts(LauncherModel* model, const LauncherTheme& theme);
+void netplay_frame_reports(LauncherModel* model, const LauncherTheme& theme);
+// Leaves the room through the service and goes back to the lobby list.
+void netplay_leave_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+// Joins the selected lobby with the typed password; false with join_error set.
+bool netplay_join_with_password(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+// Hands the typed lobby server URL to the service, saves it and reconnects;
+// false (nothing done) for an empty URL.
+bool netplay_save_server_url(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+// The host's start: the automatic input delay and prediction from the highest
+// member ping (unless chosen by hand), then the service's start.
+void lobby_start_match(LauncherModel* model, NetplayUi* ui, NetplayService* service, const LobbySnapshot& snap);
+int lobby_auto_input_delay(int ping_ms, bool rollback);
+int lobby_auto_input_prediction(int delay);
 
 // Automatch: the queue picker and the match offer.
 void draw_automatch(NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);

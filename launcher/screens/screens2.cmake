@@ -19,5 +19,6 @@ target_sources(launcher_screens PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/netplay_room.cpp
   ${CMAKE_CURRENT_LIST_DIR}/netplay_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/netplay_room_panels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/netplay_screens.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/netplay_screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/netplay_frame.cpp)
 target_link_options(launcher_screens INTERFACE "LINKER:-u,launcher_screens2_anchor")

@@ -24,7 +24,7 @@ endif()
 
 # The network-play pieces over a service of our own.
 vxm_test(netplay_pieces_tests
-  SOURCES s2_fixture.cpp s2_netplay_pieces_test.cpp
+  SOURCES s2_fixture.cpp s2_netplay_pieces_test.cpp s2_netplay_frame_test.cpp
   LIBS launcher_screens launcher_core launcher_bindings)
 
 # The network-play screens with a service of our own, for their window test.

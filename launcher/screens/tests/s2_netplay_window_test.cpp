@@ -1,7 +1,7 @@
 // The network-play screens in the real launcher window under a virtual X
 // display, with a service of our own: the lobby room with a seat-swap
 // request waiting, answered through its own button, and the lobby list with
-// the players-online panel.
+// the players-online panel; the header and footer controls of both.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +47,17 @@ struct Image {
             }
         return n;
     }
-    // The blue of a focused dialog's title bar.
+    // The red of the room's "Leave Lobby" button.
+    int red_pixels(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = at(x, y);
+                if (p[0] > 100 && p[0] > p[1] + 50 && p[0] > p[2] + 50) ++n;
+            }
+        return n;
+    }
+    // The blue of a focused dialog's title bar (and of the accent buttons).
     int title_blue_pixels(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -102,6 +112,34 @@ TEST_F(NetplayWindow, RoomShowsSeatsChatAndTheSwapDialogUntilItIsAnswered) {
     // The dialog is gone and the spectator row it covered shows again.
     EXPECT_LT(img.title_blue_pixels(380, 360, 720, 388), 300);
     EXPECT_GT(img.light_pixels(530, 490, 600, 520), 30);
+    // The room's footer: the red "Leave Lobby", the host's settings button
+    // with its label, and the host's PLAY in the accent blue at the right.
+    EXPECT_GT(img.red_pixels(26, 798, 172, 840), 4000);
+    EXPECT_GT(img.light_pixels(190, 806, 330, 832), 150);
+    EXPECT_GT(img.title_blue_pixels(868, 798, 1074, 840), 6000);
+    EXPECT_LT(img.red_pixels(200, 790, 1100, 850), 50);
+}
+
+TEST_F(NetplayWindow, LobbyListFooterAndHeaderCarryTheNetworkPlayControls) {
+    std::string shot = dir_ + "/controls.png";
+    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << read_all(dir_ + "/stderr.txt");
+    Image img;
+    ASSERT_TRUE(img.load(shot));
+    ASSERT_EQ(img.w, 1100);
+    ASSERT_EQ(img.h, 880);
+    // The player's name on a header button left of "< Back", and nothing
+    // between them and the title.
+    EXPECT_GT(img.light_pixels(840, 38, 910, 58), 60);
+    EXPECT_GT(img.light_pixels(1000, 38, 1045, 58), 30);
+    EXPECT_LT(img.light_pixels(400, 30, 780, 64), 10);
+    // Footer: "Host Lobby" in the accent blue at the left, "Network
+    // Settings" and "Refresh" beside it, the automatch button at the right,
+    // and nothing between them.
+    EXPECT_GT(img.title_blue_pixels(26, 798, 212, 840), 6000);
+    EXPECT_GT(img.light_pixels(240, 808, 380, 830), 150);
+    EXPECT_GT(img.light_pixels(435, 808, 500, 830), 60);
+    EXPECT_GT(img.title_blue_pixels(888, 798, 1074, 840), 4000);
+    EXPECT_LT(img.light_pixels(540, 790, 870, 850, 160), 10);
 }
 
 TEST_F(NetplayWindow, LobbyListShowsThePlayersOnlinePanel) {
