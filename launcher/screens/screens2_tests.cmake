@@ -32,7 +32,7 @@ add_executable(netplay_demo ${CMAKE_CURRENT_LIST_DIR}/tests/netplay_demo.cpp)
 target_link_libraries(netplay_demo PRIVATE launcher_screens launcher_core)
 vxm_test(netplay_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/s2_netplay_window_test.cpp
-  LIBS launcher_core)
+  LIBS launcher_window_shots launcher_core)
 if(TARGET netplay_window_tests)
   target_compile_definitions(netplay_window_tests PRIVATE VXM_NETPLAY_DEMO="$<TARGET_FILE:netplay_demo>")
   add_dependencies(netplay_window_tests netplay_demo)

@@ -10,73 +10,26 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
+#include "window_shots.h"
 
 namespace {
 
-bool have_program(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
+// The red of the room's "Leave Lobby" button.
+int red_pixels(const ShotImage& img, int x0, int y0, int x1, int y1) {
+    return img.count_where(x0, y0, x1, y1, [](int r, int g, int b) { return r > 100 && r > g + 50 && r > b + 50; });
 }
 
-std::string read_all(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The blue of a focused dialog's title bar (and of the accent buttons).
+int title_blue_pixels(const ShotImage& img, int x0, int y0, int x1, int y1) {
+    return img.count_where(x0, y0, x1, y1, [](int r, int, int b) { return b > 110 && b > r + 50; });
 }
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool load(const std::string& path) {
-        int comp = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 3);
-        if (!data) return false;
-        px.assign(data, data + size_t(w) * size_t(h) * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    const unsigned char* at(int x, int y) const { return px.data() + (size_t(y) * size_t(w) + size_t(x)) * 3; }
-    // Text and controls: much lighter than the dark page (behind an open
-    // dialog the page is dimmed, so a lower level counts there).
-    int light_pixels(int x0, int y0, int x1, int y1, int level = 330) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[0] + p[1] + p[2] > level) ++n;
-            }
-        return n;
-    }
-    // The red of the room's "Leave Lobby" button.
-    int red_pixels(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[0] > 100 && p[0] > p[1] + 50 && p[0] > p[2] + 50) ++n;
-            }
-        return n;
-    }
-    // The blue of a focused dialog's title bar (and of the accent buttons).
-    int title_blue_pixels(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[2] > 110 && p[2] > p[0] + 50) ++n;
-            }
-        return n;
-    }
-};
 
 class NetplayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        char tmpl[] = "/tmp/netplay_window_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
+        if (!shots_have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_FALSE(shot_dir_.path().empty());
+        dir_ = shot_dir_.path();
     }
     int run(const std::string& script, const std::string& in_lobby) {
         std::string cmd = "cd '" + dir_ + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
@@ -85,6 +38,7 @@ protected:
                           "' --in-lobby " + in_lobby + " > '" + dir_ + "/stdout.txt' 2> '" + dir_ + "/stderr.txt'";
         return std::system(cmd.c_str());
     }
+    ShotDir shot_dir_{"netplay_window"};
     std::string dir_;
 };
 
@@ -94,8 +48,8 @@ TEST_F(NetplayWindow, RoomShowsSeatsChatAndTheSwapDialogUntilItIsAnswered) {
     std::string asked = dir_ + "/room.png", answered = dir_ + "/kept.png";
     // "Keep my seat" sits at the right of the centred dialog.
     ASSERT_EQ(run("wait:5;shot:" + asked + ";click:605,483;wait:3;shot:" + answered + ";quit", "1"), 0)
-        << read_all(dir_ + "/stderr.txt");
-    Image img;
+        << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage img;
     ASSERT_TRUE(img.load(asked));
     EXPECT_EQ(img.w, 1100);
     EXPECT_EQ(img.h, 880);
@@ -103,27 +57,27 @@ TEST_F(NetplayWindow, RoomShowsSeatsChatAndTheSwapDialogUntilItIsAnswered) {
     // bar and text in the middle.
     EXPECT_GT(img.light_pixels(40, 200, 360, 330, 160), 300);
     EXPECT_GT(img.light_pixels(716, 180, 1060, 280, 160), 300);
-    EXPECT_GT(img.title_blue_pixels(380, 360, 720, 388), 3000);
+    EXPECT_GT(title_blue_pixels(img, 380, 360, 720, 388), 3000);
     EXPECT_GT(img.light_pixels(396, 410, 704, 500), 400);
     // Empty page under the seat tables.
     EXPECT_LT(img.light_pixels(40, 600, 660, 740, 160), 50);
 
     ASSERT_TRUE(img.load(answered));
     // The dialog is gone and the spectator row it covered shows again.
-    EXPECT_LT(img.title_blue_pixels(380, 360, 720, 388), 300);
+    EXPECT_LT(title_blue_pixels(img, 380, 360, 720, 388), 300);
     EXPECT_GT(img.light_pixels(530, 490, 600, 520), 30);
     // The room's footer: the red "Leave Lobby", the host's settings button
     // with its label, and the host's PLAY in the accent blue at the right.
-    EXPECT_GT(img.red_pixels(26, 798, 172, 840), 4000);
+    EXPECT_GT(red_pixels(img, 26, 798, 172, 840), 4000);
     EXPECT_GT(img.light_pixels(190, 806, 330, 832), 150);
-    EXPECT_GT(img.title_blue_pixels(868, 798, 1074, 840), 6000);
-    EXPECT_LT(img.red_pixels(200, 790, 1100, 850), 50);
+    EXPECT_GT(title_blue_pixels(img, 868, 798, 1074, 840), 6000);
+    EXPECT_LT(red_pixels(img, 200, 790, 1100, 850), 50);
 }
 
 TEST_F(NetplayWindow, LobbyListFooterAndHeaderCarryTheNetworkPlayControls) {
     std::string shot = dir_ + "/controls.png";
-    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << read_all(dir_ + "/stderr.txt");
-    Image img;
+    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage img;
     ASSERT_TRUE(img.load(shot));
     ASSERT_EQ(img.w, 1100);
     ASSERT_EQ(img.h, 880);
@@ -135,17 +89,17 @@ TEST_F(NetplayWindow, LobbyListFooterAndHeaderCarryTheNetworkPlayControls) {
     // Footer: "Host Lobby" in the accent blue at the left, "Network
     // Settings" and "Refresh" beside it, the automatch button at the right,
     // and nothing between them.
-    EXPECT_GT(img.title_blue_pixels(26, 798, 212, 840), 6000);
+    EXPECT_GT(title_blue_pixels(img, 26, 798, 212, 840), 6000);
     EXPECT_GT(img.light_pixels(240, 808, 380, 830), 150);
     EXPECT_GT(img.light_pixels(435, 808, 500, 830), 60);
-    EXPECT_GT(img.title_blue_pixels(888, 798, 1074, 840), 4000);
+    EXPECT_GT(title_blue_pixels(img, 888, 798, 1074, 840), 4000);
     EXPECT_LT(img.light_pixels(540, 790, 870, 850, 160), 10);
 }
 
 TEST_F(NetplayWindow, LobbyListShowsThePlayersOnlinePanel) {
     std::string shot = dir_ + "/list.png";
-    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << read_all(dir_ + "/stderr.txt");
-    Image img;
+    ASSERT_EQ(run("wait:5;shot:" + shot + ";quit", "0"), 0) << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage img;
     ASSERT_TRUE(img.load(shot));
     EXPECT_EQ(img.w, 1100);
     // Lobby rows and the four players beside them; nothing below.

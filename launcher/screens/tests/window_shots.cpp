@@ -53,24 +53,12 @@ int ShotImage::distinct_colours() const {
     return n;
 }
 
-int ShotImage::light_pixels(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = at(x, y);
-            if (p[0] + p[1] + p[2] > 330) ++n;
-        }
-    return n;
+int ShotImage::light_pixels(int x0, int y0, int x1, int y1, int level) const {
+    return count_where(x0, y0, x1, y1, [level](int r, int g, int b) { return r + g + b > level; });
 }
 
 int ShotImage::accent_pixels(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = at(x, y);
-            if (p[2] > 150 && p[2] > p[0] + 80) ++n;
-        }
-    return n;
+    return count_where(x0, y0, x1, y1, [](int r, int, int b) { return b > 150 && b > r + 80; });
 }
 
 ShotDir::ShotDir(const char* prefix) {

@@ -18,8 +18,20 @@ struct ShotImage {
     // Colours counted in 5-bit-per-channel buckets: a blank or one-colour
     // picture has very few.
     int distinct_colours() const;
-    // Pixels in [x0,x1) x [y0,y1) much lighter than the dark page: text and controls.
-    int light_pixels(int x0, int y0, int x1, int y1) const;
+    // Pixels in [x0,x1) x [y0,y1) for which pred(r, g, b) holds.
+    template <class Pred>
+    int count_where(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = at(x, y);
+                if (pred(int(p[0]), int(p[1]), int(p[2]))) ++n;
+            }
+        return n;
+    }
+    // Pixels much lighter than the dark page: text and controls (behind an
+    // open dialog the page is dimmed, so a lower level counts there).
+    int light_pixels(int x0, int y0, int x1, int y1, int level = 330) const;
     // Pixels of the accent blue (prompts, headings, ticks, the PLAY button).
     int accent_pixels(int x0, int y0, int x1, int y1) const;
 };
