@@ -1,6 +1,6 @@
 # Tests of the second-half screens (included from tests/CMakeLists.txt).
 vxm_test(screens2_tests
-  SOURCES s2_fixture.cpp s2_logic_test.cpp s2_mods_test.cpp s2_netplay_test.cpp s2_pages_test.cpp s2_overlay_test.cpp s2_lobby_test.cpp s2_consoles_test.cpp s2_players_test.cpp s2_room_test.cpp s2_dialogs_test.cpp
+  SOURCES headless_gui.cpp s2_fixture.cpp s2_logic_test.cpp s2_mods_test.cpp s2_netplay_test.cpp s2_pages_test.cpp s2_overlay_test.cpp s2_lobby_test.cpp s2_consoles_test.cpp s2_players_test.cpp s2_room_test.cpp s2_dialogs_test.cpp
   LIBS launcher_screens launcher_core launcher_bindings)
 
 # The launcher window with the game's mod list, for the screenshot tests.
@@ -24,7 +24,7 @@ endif()
 
 # The network-play pieces over a service of our own.
 vxm_test(netplay_pieces_tests
-  SOURCES s2_fixture.cpp s2_netplay_pieces_test.cpp s2_netplay_frame_test.cpp
+  SOURCES headless_gui.cpp s2_fixture.cpp s2_netplay_pieces_test.cpp s2_netplay_frame_test.cpp
   LIBS launcher_screens launcher_core launcher_bindings)
 
 # The network-play screens with a service of our own, for their window test.

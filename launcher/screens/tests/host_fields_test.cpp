@@ -26,21 +26,8 @@ namespace {
 
 bool has(const std::string& text, const char* piece) { return text.find(piece) != std::string::npos; }
 
-// Runs one frame and returns every text it drew. The log goes to a file:
-// ending a popup window ends the log, and a file keeps what was written.
-std::string logged_frame(HeadlessImGui& ui, const std::function<void()>& body) {
-    static int serial = 0;
-    std::string path = "/tmp/host_fields_log_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + ".txt";
-    ui.frame([&] {
-        ImGui::LogToFile(-1, path.c_str());
-        body();
-        ImGui::LogFinish();
-    });
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    return text;
-}
+// Runs one frame and returns every text it drew.
+std::string logged_frame(HeadlessImGui& ui, const std::function<void()>& body) { return ui.frame(body); }
 
 ImGuiWindow* window_ending(const char* name) {
     ImGuiContext& g = *GImGui;

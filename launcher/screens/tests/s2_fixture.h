@@ -8,20 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "headless_gui.h"
 #include "launcher_model.h"
 #include "launcher_types.h"
 
-class S2Gui {
+// Taller than a window by default: whole pages fit without scrolling.
+class S2Gui : public HeadlessImGui {
 public:
-    explicit S2Gui(float width = 1280.0f, float height = 2400.0f);
-    ~S2Gui();
-    // Runs body in a full-viewport root window for one frame and returns
-    // every text the frame drew, one per line.
-    std::string frame(const std::function<void()>& body);
-    std::string frames(int n, const std::function<void()>& body);
-
-private:
-    ImGuiContext* ctx_;
+    explicit S2Gui(float width = 1280.0f, float height = 2400.0f) : HeadlessImGui(width, height) {}
 };
 
 struct S2Model {

@@ -10,49 +10,8 @@
 
 #include "launcher_files.h"
 
-HeadlessImGui::HeadlessImGui(float width, float height) {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(width, height);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.Fonts->AddFontDefault();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-}
-
-HeadlessImGui::~HeadlessImGui() { ImGui::DestroyContext(ctx_); }
-
-void HeadlessImGui::frame(const std::function<void()>& body) {
-    ImGui::NewFrame();
-    ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vp->Pos);
-    ImGui::SetNextWindowSize(vp->Size);
-    ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-    body();
-    ImGui::End();
-    ImGui::Render();
-}
-
-void HeadlessImGui::frames(int n, const std::function<void()>& body) {
-    for (int i = 0; i < n; ++i) frame(body);
-}
-
 GenesisModel::GenesisModel() {
-    settings.window_scale = 3;
-    settings.sample_rate = 48000;
-    settings.volume = 80;
-    settings.device[0] = 1;
-    config.title = "Vexmarrow";
-    config.region_text = "NTSC-U (USA)";
-    config.console_name = "SEGA GENESIS";
-    config.platform_id = "genesis";
-    config.media_noun = "ROM";
-    config.rewind_offered = 1;
-    config.controller_types_offered = 1;
-    config.pad_type_choice_offered = 1;
-    config.player_count = 2;
+    genesis_test_defaults(settings, config);
     config.has_expected_crc32 = 1;
     config.expected_crc32 = 0x12345678u;
     model = std::make_unique<LauncherModel>();

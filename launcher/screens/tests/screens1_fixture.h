@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "headless_gui.h"
 #include "launcher_model.h"
 #include "launcher_types.h"
 
@@ -31,21 +32,6 @@ public:
 private:
     std::string name_, old_;
     bool had_ = false;
-};
-
-// An ImGui context without a window: frames are built and rendered to draw
-// lists only.
-class HeadlessImGui {
-public:
-    HeadlessImGui(float width = 1280.0f, float height = 800.0f);
-    ~HeadlessImGui();
-    // Runs body inside a full-viewport root window for one frame.
-    void frame(const std::function<void()>& body);
-    // Several frames, for layouts that settle one frame late.
-    void frames(int n, const std::function<void()>& body);
-
-private:
-    ImGuiContext* ctx_;
 };
 
 struct GenesisModel {

@@ -1,0 +1,68 @@
+#include "headless_gui.h"
+
+#include <imgui_internal.h>
+
+HeadlessImGui::HeadlessImGui(float width, float height) {
+    ctx_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(width, height);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+HeadlessImGui::~HeadlessImGui() { ImGui::DestroyContext(ctx_); }
+
+namespace {
+// The frame's log goes out through the clipboard hook: ending a popup or
+// another top-level window flushes what was logged so far (a plain buffer
+// would be emptied there), so the texts of dialogs are kept too.
+std::string* g_log_sink = nullptr;
+void log_sink(void*, const char* text) {
+    if (g_log_sink && text) *g_log_sink += text;
+}
+}  // namespace
+
+std::string HeadlessImGui::frame(const std::function<void()>& body) {
+    ImGui::SetCurrentContext(ctx_);
+    ImGui::GetIO().SetClipboardTextFn = log_sink;
+    ImGui::NewFrame();
+    ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->Pos);
+    ImGui::SetNextWindowSize(vp->Size);
+    ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    std::string text;
+    g_log_sink = &text;
+    ImGui::LogToClipboard();
+    body();
+    ImGui::LogFinish();
+    g_log_sink = nullptr;
+    ImGui::End();
+    ImGui::Render();
+    return text;
+}
+
+std::string HeadlessImGui::frames(int n, const std::function<void()>& body) {
+    std::string last;
+    for (int i = 0; i < n; ++i) last = frame(body);
+    return last;
+}
+
+void genesis_test_defaults(LauncherSettings& settings, LauncherConfig& config) {
+    settings.window_scale = 3;
+    settings.sample_rate = 48000;
+    settings.volume = 80;
+    settings.device[0] = 1;
+    config.title = "Vexmarrow";
+    config.region_text = "NTSC-U (USA)";
+    config.console_name = "SEGA GENESIS";
+    config.platform_id = "genesis";
+    config.media_noun = "ROM";
+    config.rewind_offered = 1;
+    config.controller_types_offered = 1;
+    config.pad_type_choice_offered = 1;
+    config.player_count = 2;
+}
