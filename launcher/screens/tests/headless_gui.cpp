@@ -2,6 +2,10 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
+#include <map>
+#include <utility>
+
 HeadlessImGui::HeadlessImGui(float width, float height) {
     ctx_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -65,4 +69,34 @@ void genesis_test_defaults(LauncherSettings& settings, LauncherConfig& config) {
     config.controller_types_offered = 1;
     config.pad_type_choice_offered = 1;
     config.player_count = 2;
+}
+
+std::vector<std::vector<DrawnGlyph>> headless_drawn_runs(float split_gap) {
+    // Every visible glyph quad of the default font starts with the glyph's
+    // top-left texture corner, so the draw data spells out the frame's text.
+    std::map<std::pair<float, float>, const ImFontGlyph*> by_uv;
+    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    for (const ImFontGlyph& g : font->Glyphs)
+        if (g.Visible && g.Codepoint < 128) by_uv[{g.U0, g.V0}] = &g;
+    std::vector<std::vector<DrawnGlyph>> runs;
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        std::vector<DrawnGlyph> run;
+        for (int v = 0; v + 2 < list->VtxBuffer.Size; ++v) {
+            const ImDrawVert& a = list->VtxBuffer[v];
+            auto it = by_uv.find({a.uv.x, a.uv.y});
+            if (it == by_uv.end() || list->VtxBuffer[v + 1].uv.y != a.uv.y) continue;
+            DrawnGlyph g{char(it->second->Codepoint), a.pos, list->VtxBuffer[v + 2].pos, a.pos.y - it->second->Y0};
+            if (!run.empty() && (std::fabs(run.back().line - g.line) > 0.5f || g.min.x < run.back().min.x ||
+                                 (split_gap > 0.0f && g.min.x - run.back().max.x > split_gap))) {
+                runs.push_back(run);
+                run.clear();
+            }
+            run.push_back(g);
+            v += 3;
+        }
+        if (!run.empty()) runs.push_back(run);
+    }
+    return runs;
 }

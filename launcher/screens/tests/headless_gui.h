@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "launcher_types.h"
 
@@ -26,6 +27,19 @@ public:
 private:
     ImGuiContext* ctx_;
 };
+
+// One glyph of the last rendered frame, found in its draw data (ASCII glyphs
+// of the default font), so tests can click where a label was drawn.
+struct DrawnGlyph {
+    char c;
+    ImVec2 min, max;
+    float line;   // the top of the text line (glyph quads start at their own offset)
+};
+
+// The glyphs of the last rendered frame as runs of text on one line, in
+// drawing order. A new line or a step back starts a new run, and so does a
+// gap wider than split_gap pixels when it is above 0 (controls side by side).
+std::vector<std::vector<DrawnGlyph>> headless_drawn_runs(float split_gap = 0.0f);
 
 // The settings and host description this program hands to the launcher
 // (title, region, console, platform, media noun, two players, keyboard for

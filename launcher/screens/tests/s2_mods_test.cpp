@@ -27,42 +27,7 @@ void put(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
-// ---------------------------------------------------------------------------
-// Finding drawn labels: every visible glyph quad of the default font starts
-// with the glyph's top-left texture corner, so the draw data spells out the
-// text of the frame with its positions.
-struct Glyph {
-    char c;
-    ImVec2 min, max;
-    float line;   // the top of the text line (glyph quads start at their own offset)
-};
-
-std::vector<std::vector<Glyph>> drawn_runs() {
-    std::map<std::pair<float, float>, const ImFontGlyph*> by_uv;
-    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
-    for (const ImFontGlyph& g : font->Glyphs)
-        if (g.Visible && g.Codepoint < 128) by_uv[{g.U0, g.V0}] = &g;
-    std::vector<std::vector<Glyph>> runs;
-    ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; data && l < data->CmdListsCount; ++l) {
-        const ImDrawList* list = data->CmdLists[l];
-        std::vector<Glyph> run;
-        for (int v = 0; v + 2 < list->VtxBuffer.Size; ++v) {
-            const ImDrawVert& a = list->VtxBuffer[v];
-            auto it = by_uv.find({a.uv.x, a.uv.y});
-            if (it == by_uv.end() || list->VtxBuffer[v + 1].uv.y != a.uv.y) continue;
-            Glyph g{char(it->second->Codepoint), a.pos, list->VtxBuffer[v + 2].pos, a.pos.y - it->second->Y0};
-            if (!run.empty() && (std::fabs(run.back().line - g.line) > 0.5f || g.min.x < run.back().min.x)) {
-                runs.push_back(run);
-                run.clear();
-            }
-            run.push_back(g);
-            v += 3;
-        }
-        if (!run.empty()) runs.push_back(run);
-    }
-    return runs;
-}
+std::vector<std::vector<DrawnGlyph>> drawn_runs() { return headless_drawn_runs(); }
 
 std::string without_spaces(const std::string& text) {
     std::string out;
@@ -77,9 +42,9 @@ std::string without_spaces(const std::string& text) {
 bool find_label_box(const std::string& label, ImVec2* min, ImVec2* max, int nth = 0, const std::string& part = "") {
     std::string want = without_spaces(label);
     std::string piece = without_spaces(part.empty() ? label : part);
-    for (const std::vector<Glyph>& run : drawn_runs()) {
+    for (const std::vector<DrawnGlyph>& run : drawn_runs()) {
         std::string text;
-        for (const Glyph& g : run) text += g.c;
+        for (const DrawnGlyph& g : run) text += g.c;
         for (size_t pos = text.find(want); pos != std::string::npos; pos = text.find(want, pos + 1)) {
             if (nth-- > 0) continue;
             size_t from = pos + want.find(piece);

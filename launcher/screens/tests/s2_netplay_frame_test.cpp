@@ -26,42 +26,9 @@ namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Where a label's glyphs were drawn in the last frame (ASCII labels).
-struct Glyph {
-    char c;
-    ImVec2 min, max;
-    float line;
-};
-
-std::vector<std::vector<Glyph>> drawn_runs() {
-    std::map<std::pair<float, float>, const ImFontGlyph*> by_uv;
-    ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
-    for (const ImFontGlyph& g : font->Glyphs)
-        if (g.Visible && g.Codepoint < 128) by_uv[{g.U0, g.V0}] = &g;
-    std::vector<std::vector<Glyph>> runs;
-    ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; data && l < data->CmdListsCount; ++l) {
-        const ImDrawList* list = data->CmdLists[l];
-        std::vector<Glyph> run;
-        for (int v = 0; v + 2 < list->VtxBuffer.Size; ++v) {
-            const ImDrawVert& a = list->VtxBuffer[v];
-            auto it = by_uv.find({a.uv.x, a.uv.y});
-            if (it == by_uv.end() || list->VtxBuffer[v + 1].uv.y != a.uv.y) continue;
-            Glyph g{char(it->second->Codepoint), a.pos, list->VtxBuffer[v + 2].pos, a.pos.y - it->second->Y0};
-            // A new line, a step back or a gap wider than a space starts a
-            // new run: controls side by side are told apart.
-            if (!run.empty() && (std::fabs(run.back().line - g.line) > 0.5f || g.min.x < run.back().min.x ||
-                                 g.min.x - run.back().max.x > 10.0f)) {
-                runs.push_back(run);
-                run.clear();
-            }
-            run.push_back(g);
-            v += 3;
-        }
-        if (!run.empty()) runs.push_back(run);
-    }
-    return runs;
-}
+// Where a label's glyphs were drawn in the last frame (ASCII labels). A gap
+// wider than a space starts a new run: controls side by side are told apart.
+std::vector<std::vector<DrawnGlyph>> drawn_runs() { return headless_drawn_runs(10.0f); }
 
 bool find_label(const std::string& label, ImVec2* at) {
     std::string want;
@@ -70,16 +37,16 @@ bool find_label(const std::string& label, ImVec2* at) {
     // A run that is the label alone wins, the last drawn (a dialog's over
     // the page's) first; else the first run that holds it (the root
     // window's, drawn before its children).
-    std::vector<std::vector<Glyph>> runs = drawn_runs();
+    std::vector<std::vector<DrawnGlyph>> runs = drawn_runs();
     for (int exact = 1; exact >= 0; --exact) {
         bool found = false;
-        for (const std::vector<Glyph>& run : runs) {
+        for (const std::vector<DrawnGlyph>& run : runs) {
             std::string text;
-            for (const Glyph& g : run) text += g.c;
+            for (const DrawnGlyph& g : run) text += g.c;
             size_t pos = text.find(want);
             if (pos == std::string::npos || (exact && text != want)) continue;
-            const Glyph& a = run[pos];
-            const Glyph& b = run[pos + want.size() - 1];
+            const DrawnGlyph& a = run[pos];
+            const DrawnGlyph& b = run[pos + want.size() - 1];
             *at = ImVec2((a.min.x + b.max.x) * 0.5f, (a.min.y + b.max.y) * 0.5f);
             found = true;
             if (!exact) return true;
