@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "headless_gui.h"
 #include "launcher.h"
 #include "launcher_files.h"
 #include "launcher_types.h"
@@ -154,22 +155,11 @@ int main(int argc, char** argv) {
     net.get_lobby = get_lobby;
 
     static LauncherSettings settings;
-    settings.window_scale = 3;
-    settings.sample_rate = 48000;
-    settings.volume = 80;
     settings.rewind_buffer = 100;
     settings.rewind_interval = 4;
-    settings.device[0] = 1;
     fill(settings.player_name, sizeof settings.player_name, "Marrow");
     static LauncherConfig config;
-    config.title = "Vexmarrow";
-    config.region_text = "NTSC-U (USA)";
-    config.console_name = "SEGA GENESIS";
-    config.platform_id = "genesis";
-    config.media_noun = "ROM";
-    config.rewind_offered = 1;
-    config.controller_types_offered = 1;
-    config.pad_type_choice_offered = 1;
+    genesis_test_defaults(settings, config);
     config.player_count = 4;
     config.netplay_service = &net;
     config.netplay_enabled = 1;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "headless_gui.h"
 #include "launcher.h"
 #include "launcher_files.h"
 #include "launcher_types.h"
@@ -49,25 +50,13 @@ int main(int argc, char** argv) {
         open_builtin_picker(nullptr, std::move(r));
     }
     static LauncherSettings settings;
-    settings.window_scale = 3;
-    settings.sample_rate = 48000;
-    settings.volume = 80;
     settings.rewind_enabled = 1;
     settings.rewind_buffer = 100;
     settings.rewind_interval = 4;
-    settings.device[0] = 1;
     static LauncherConfig config;
-    config.title = "Vexmarrow";
-    config.region_text = "NTSC-U (USA)";
-    config.console_name = "SEGA GENESIS";
-    config.platform_id = "genesis";
-    config.media_noun = "ROM";
+    genesis_test_defaults(settings, config);
     config.expected_crc32 = crc;
     config.has_expected_crc32 = has_crc ? 1 : 0;
-    config.rewind_offered = 1;
-    config.controller_types_offered = 1;
-    config.pad_type_choice_offered = 1;
-    config.player_count = 2;
     if (wizard) {
         config.generator_offered = 1;
         config.build_required = 1;

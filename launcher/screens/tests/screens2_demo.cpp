@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "headless_gui.h"
 #include "launcher.h"
 #include "launcher_files.h"
 #include "launcher_screens.h"
@@ -58,25 +59,13 @@ int main(int argc, char** argv) {
     launcher_register_screen(0, first_frame);
 
     static LauncherSettings settings;
-    settings.window_scale = 3;
-    settings.sample_rate = 48000;
-    settings.volume = 80;
     settings.rewind_enabled = 1;
     settings.rewind_buffer = 100;
     settings.rewind_interval = 4;
-    settings.device[0] = 1;
     settings.device[1] = 1;
     static LauncherConfig config;
-    config.title = "Vexmarrow";
-    config.region_text = "NTSC-U (USA)";
-    config.console_name = "SEGA GENESIS";
-    config.platform_id = "genesis";
-    config.media_noun = "ROM";
+    genesis_test_defaults(settings, config);
     config.bindings_path = bindings;
-    config.rewind_offered = 1;
-    config.controller_types_offered = 1;
-    config.pad_type_choice_offered = 1;
-    config.player_count = 2;
     config.mods_service = mods_install_decorator(mods);
     char result[600] = {0};
     int rc = run_window("Vexmarrow", &settings, &config, "assets", nullptr, result, sizeof result);
