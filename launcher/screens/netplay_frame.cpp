@@ -318,16 +318,7 @@ bool netplay_join_with_password(LauncherModel* m, NetplayUi* ui, NetplayService*
                  r == -2 ? "Incorrect password." : r == -3 ? "No LAN/Direct IP lobby at that address." : "Could not join lobby.");
         return false;
     }
-    if (!std::strncmp(lobby.id, "lan:", 4)) {
-        ui->lobby_is_lan = true;
-        peer_text_clean(lobby.id + 4, ui->lobby_address, sizeof ui->lobby_address, sizeof ui->lobby_address - 1);
-    } else {
-        ui->lobby_is_lan = false;
-        ui->lobby_address[0] = '\0';
-    }
-    int seats = lobby.max_players;
-    if (seats <= 1) seats = m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
-    ui->lobby_seats = seats;
+    note_joined_lobby(m, ui, lobby);
     ui->join_error[0] = '\0';
     ui->lobby_status[0] = '\0';
     // The password is not kept once it has served.

@@ -159,6 +159,19 @@ void lobby_row_title(const LobbyInfo& lobby, char* out, size_t size) {
     peer_text_clean(full, out, size, 95);
 }
 
+void note_joined_lobby(const LauncherModel* m, NetplayUi* ui, const LobbyInfo& lobby) {
+    if (starts_with(lobby.id, "lan:")) {
+        ui->lobby_is_lan = true;
+        peer_text_clean(lobby.id + 4, ui->lobby_address, sizeof ui->lobby_address, sizeof ui->lobby_address - 1);
+    } else {
+        ui->lobby_is_lan = false;
+        ui->lobby_address[0] = '\0';
+    }
+    int seats = lobby.max_players;
+    if (seats <= 1) seats = m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
+    ui->lobby_seats = seats;
+}
+
 void join_selected_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     if (!m || !s) return;
     if (ui->lobby_selected < 0) {
@@ -185,16 +198,7 @@ void join_selected_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s) {
     }
     int r = s->join_lobby(s->user_data, lobby.id, "", local);
     if (r == 0) {
-        if (starts_with(lobby.id, "lan:")) {
-            ui->lobby_is_lan = true;
-            peer_text_clean(lobby.id + 4, ui->lobby_address, sizeof ui->lobby_address, sizeof ui->lobby_address - 1);
-        } else {
-            ui->lobby_is_lan = false;
-            ui->lobby_address[0] = '\0';
-        }
-        int seats = lobby.max_players;
-        if (seats <= 1) seats = m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
-        ui->lobby_seats = seats;
+        note_joined_lobby(m, ui, lobby);
     } else if (r == -3) {
         status(ui, "No LAN/Direct IP lobby at that address. If the host is online, join from the server list.");
     } else {

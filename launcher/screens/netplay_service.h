@@ -134,6 +134,9 @@ void draw_lobby_list(LauncherModel* model, NetplayUi* ui, NetplayService* servic
 void draw_online_players(NetplayUi* ui, NetplayService* service, const LauncherTheme& theme);
 void lobby_connect(LauncherModel* model, NetplayUi* ui, NetplayService* service);
 void join_selected_lobby(LauncherModel* model, NetplayUi* ui, NetplayService* service);
+// After a successful join: the lobby's LAN address (for "lan:" ids) and its
+// seat count (the host description's player count when the lobby gives none).
+void note_joined_lobby(const LauncherModel* model, NetplayUi* ui, const LobbyInfo& lobby);
 void refresh_local_addresses(NetplayUi* ui, NetplayService* service);
 void push_blocked_accounts(NetplayUi* ui, NetplayService* service);
 void open_player_name_dialog(NetplayUi* ui, NetplayService* service);
