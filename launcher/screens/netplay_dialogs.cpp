@@ -204,13 +204,13 @@ void draw_host_lobby(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
     ui->host_max_players = ui->host_max_players < 2 ? 2 : (ui->host_max_players > limit ? limit : ui->host_max_players);
     s2::text_in(t.text_dim, launcher_text("Max Players"));
     ImGui::SetNextItemWidth(140);
-    char preview[8];
+    char preview[16];
     std::snprintf(preview, sizeof preview, "%d", ui->host_max_players);
     bool fixed = !m || m->player_count < 3 || typed;
     ImGui::BeginDisabled(fixed);
     if (ImGui::BeginCombo("##host_max_players", preview)) {
         for (int n = 2; n <= limit; ++n) {
-            char item[8];
+            char item[16];
             std::snprintf(item, sizeof item, "%d", n);
             if (ImGui::Selectable(item, n == ui->host_max_players)) ui->host_max_players = n;
         }
