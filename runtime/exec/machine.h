@@ -25,7 +25,7 @@ enum : uint16_t { SR_C = 1, SR_V = 2, SR_Z = 4, SR_N = 8, SR_X = 16 };
 
 // The 68000's condition tests 0-15 (T F HI LS CC CS NE EQ VC VS PL MI GE LT GT
 // LE) on a status register value; the interpreter and translated code share it.
-inline bool m68k_cond_true(uint16_t sr, int cond) {
+constexpr bool m68k_cond_true(uint16_t sr, int cond) {
   const bool c = sr & SR_C, v = sr & SR_V, z = sr & SR_Z, n = sr & SR_N;
   switch (cond & 15) {
     case 0: return true;

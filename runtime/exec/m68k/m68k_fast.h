@@ -285,37 +285,13 @@ uint32_t lea(Env& env, const InterpInsn& in) {
   return in.address + in.length;
 }
 
-// The 68000's condition tests (T F HI LS CC CS NE EQ VC VS PL MI GE LT GT LE),
-// as m68k_cond_true has them, for building a table at compile time.
-constexpr bool cond_true(int nzvc, int cond) {
-  const bool c = nzvc & SR_C, v = nzvc & SR_V, z = nzvc & SR_Z, n = nzvc & SR_N;
-  switch (cond & 15) {
-    case 0: return true;
-    case 1: return false;
-    case 2: return !c && !z;
-    case 3: return c || z;
-    case 4: return !c;
-    case 5: return c;
-    case 6: return !z;
-    case 7: return z;
-    case 8: return !v;
-    case 9: return v;
-    case 10: return !n;
-    case 11: return n;
-    case 12: return n == v;
-    case 13: return n != v;
-    case 14: return !z && n == v;
-    default: return z || n != v;
-  }
-}
-
 // For each condition, bit N Z V C (as a 4-bit number) set when it holds: a
 // branch tests its condition with one lookup.
 inline constexpr std::array<uint16_t, 16> COND_HOLDS = [] {
   std::array<uint16_t, 16> t{};
   for (int cond = 0; cond < 16; ++cond)
     for (int nzvc = 0; nzvc < 16; ++nzvc)
-      if (cond_true(nzvc, cond)) t[cond] |= static_cast<uint16_t>(1u << nzvc);
+      if (m68k_cond_true(static_cast<uint16_t>(nzvc), cond)) t[cond] |= static_cast<uint16_t>(1u << nzvc);
   return t;
 }();
 
