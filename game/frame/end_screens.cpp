@@ -5,20 +5,12 @@
 
 using namespace frame_ram;
 
-// jsr target.l at `own`, returning to own + 6.
-#define CALL_L(own, target) TR_JSR((own), (target), (own) + 6, tr_cyc_jsr(EA_ABSL))
-
 namespace {
-constexpr uint32_t MODE_SUBSTATE = 0xFFB02A;
 constexpr uint32_t STAGE_END_STATUS = 0xFFB02C;
 constexpr uint32_t CONTINUE_CURSOR = 0xFFB094;
 constexpr uint32_t CONTINUES_SETTING = 0xFFFB1A;
 constexpr uint32_t PLAYER = 0xFFC000;
 
-void op_moveq(int reg, uint32_t value) {
-  tr_d(reg) = tr_logic<4>(tr_sx8(value));
-  tr_charge(CYC_QUICK);
-}
 void sound_word(uint32_t word) {  // move.w #word,d7
   tr_set_w(tr_d(7), tr_logic<2>(word));
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
@@ -57,7 +49,7 @@ VXM_ROUTINE(0x00624A, continue_screen) {
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
   if (op_branch(CC_EQ)) {
     sound_word(0x06FF);
-    CALL_L(0x006256, 0x005EF0);  // snd_request
+    FRAME_CALL_L(0x006256, 0x005EF0);  // snd_request
     op_addq_w(MODE_SUBSTATE, 1);
     TR_RTS();
   }
@@ -65,25 +57,25 @@ VXM_ROUTINE(0x00624A, continue_screen) {
   tr_charge(tr_cyc_cmpi(SZ_W));
   if (op_branch(CC_EQ)) {
     sound_word(0x06B3);
-    CALL_L(0x006268, 0x005EF0);  // snd_request
+    FRAME_CALL_L(0x006268, 0x005EF0);  // snd_request
     push_sr_mask_all();
-    CALL_L(0x006272, 0x0062DA);  // menu_load_art
-    op_moveq(4, 0);
+    FRAME_CALL_L(0x006272, 0x0062DA);  // menu_load_art
+    frame_moveq(4, 0);
     op_lea(0, 0x006368);
-    CALL_L(0x00627E, 0x005188);  // gfx_draw_tile_strings
+    FRAME_CALL_L(0x00627E, 0x005188);  // gfx_draw_tile_strings
     op_lea(0, 0x006392);
-    CALL_L(0x00628A, 0x005188);
+    FRAME_CALL_L(0x00628A, 0x005188);
     op_lea(0, 0x0063A4);
-    CALL_L(0x006296, 0x005188);
+    FRAME_CALL_L(0x006296, 0x005188);
     pop_sr();
     op_move_w_imm(SCROLL_GEOMETRY, 1);
-    CALL_L(0x0062A4, 0x002B68);  // scroll_set_geometry
-    CALL_L(0x0062AA, 0x00632A);  // cam_reset_positions
+    FRAME_CALL_L(0x0062A4, 0x002B68);  // scroll_set_geometry
+    FRAME_CALL_L(0x0062AA, 0x00632A);  // cam_reset_positions
     op_lea(1, 0x00634C);
-    CALL_L(0x0062B6, 0x0045E6);  // pal_start_script: the opening script
+    FRAME_CALL_L(0x0062B6, 0x0045E6);  // pal_start_script: the opening script
     op_addq_w(MODE_SUBSTATE, 1);
     op_clr_w(CONTINUE_CURSOR);
-    CALL_L(0x0062C8, 0x006514);  // continue_place_player
+    FRAME_CALL_L(0x0062C8, 0x006514);  // continue_place_player
     TR_RTS();
   }
   tr_cmp<2>(2, tr_d(0));
@@ -102,16 +94,16 @@ VXM_ROUTINE(0x0062DA, menu_load_art) {
     op_lea(5, art.source);
     op_lea(4, art.vram);
     own += 18;
-    TR_JSR(own, 0x005FE4, own + 6, tr_cyc_jsr(EA_ABSL));  // decomp_to_vram
+    FRAME_CALL_L(own, 0x005FE4);  // decomp_to_vram
     own += 6;
   }
-  CALL_L(0x006322, 0x001902);  // gfx_fill_plane_b_top
+  FRAME_CALL_L(0x006322, 0x001902);  // gfx_fill_plane_b_top
   TR_TAIL(0x00192E, tr_cyc_jmp(EA_ABSL));  // gfx_fill_plane_b_bottom ends the call
 }
 
 VXM_ROUTINE(0x006514, continue_place_player) {
   op_lea(2, 0xFFFFC000, EA_ABSW);
-  CALL_L(0x006518, 0x0116B0);  // obj_clear_slot_a2
+  FRAME_CALL_L(0x006518, 0x0116B0);  // obj_clear_slot_a2
   place_hero_fields();
   TR_JSR(0x00653A, 0x006556, 0x00653C, CYC_BSR);  // continue_set_pose
   hero_limits();
@@ -155,7 +147,7 @@ VXM_ROUTINE(0x0063F4, continue_operand_entry) {
 }
 
 VXM_ROUTINE(0x0063F8, continue_blink_phase) {
-  op_moveq(0, 0);
+  frame_moveq(0, 0);
   if (!op_btst(PAD_HELD, 6)) {
     tr_charge(CYC_BRANCH);
     tr_set_w(tr_d(0), tr_logic<2>(glue_read16(FRAME_COUNTER)));  // move.w ($FFB000).w,d0
@@ -171,8 +163,8 @@ VXM_ROUTINE(0x0063F8, continue_blink_phase) {
 VXM_ROUTINE(0x00640A, continue_choice_frame) {
   tr_a(0) = glue_read32(tr_a(0) + tr_sx16(tr_d(0)));  // movea.l (a0,d0.w),a0
   tr_charge(tr_cyc_move(SZ_L, EA_D8X, EA_AN));
-  op_moveq(4, 0);
-  CALL_L(0x006410, 0x005188);  // gfx_draw_tile_strings
+  frame_moveq(4, 0);
+  FRAME_CALL_L(0x006410, 0x005188);  // gfx_draw_tile_strings
   TR_JSR(0x006416, 0x00648E, 0x006418, CYC_BSR);  // continue_draw_count
   bool left = op_btst(PAD_PRESSED, 2);
   tr_charge(CYC_BRANCH);
@@ -194,7 +186,7 @@ VXM_ROUTINE(0x006434, continue_toggle_choice) {
   sound_word(0x04F1);
   tr_charge(CYC_BRANCH);
   if (!now_continue) sound_word(0x04F2);
-  CALL_L(0x006448, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x006448, 0x005EF0);  // snd_request
   TR_TAIL(0x006556, CYC_BRANCH);  // continue_set_pose: the hero turns
 }
 
@@ -203,7 +195,7 @@ VXM_ROUTINE(0x006456, continue_confirm) {
   if (op_branch(CC_NE)) TR_TAIL(0x006486, 0);  // continue_decline
   op_subq_w(CONTINUES_SETTING, 1);
   op_lea(1, 0x00052E86);
-  CALL_L(0x006466, 0x0045E6);  // pal_start_script: the closing script
+  FRAME_CALL_L(0x006466, 0x0045E6);  // pal_start_script: the closing script
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
 }
@@ -230,10 +222,10 @@ VXM_ROUTINE(0x00648E, continue_draw_count) {
   tr_charge(tr_cyc_shift_imm(SZ_W, 2));
   tr_a(0) = glue_read32(0x0064B4 + (tr_d(0) & 0xFFFF));  // movea.l DIGITS(pc,d0.w),a0
   tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
-  op_moveq(3, 0x62);
-  op_moveq(4, 0);
-  op_moveq(5, 22);
-  op_moveq(6, 17);
+  frame_moveq(3, 0x62);
+  frame_moveq(4, 0);
+  frame_moveq(5, 22);
+  frame_moveq(6, 17);
   TR_TAIL(0x005194, tr_cyc_jmp(EA_ABSL));  // gfx_draw_tile_string_cont
 }
 
@@ -250,7 +242,7 @@ VXM_ROUTINE(0x0065F4, game_over_screen) {
 
 VXM_ROUTINE(0x00660E, game_over_state0) {
   sound_word(0x06FE);
-  CALL_L(0x006612, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x006612, 0x005EF0);  // snd_request
   op_lea(0, 0xFFFFF2C0, EA_ABSW);
   tr_set_w(tr_d(0), tr_logic<2>(127));  // move.w #127,d0
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
@@ -263,7 +255,7 @@ VXM_ROUTINE(0x00660E, game_over_state0) {
     if (!again) break;
   }
   op_lea(1, 0x00013482);
-  CALL_L(0x00662E, 0x0045E6);  // pal_start_script
+  FRAME_CALL_L(0x00662E, 0x0045E6);  // pal_start_script
   op_addq_w(MODE_SUBSTATE, 1);
   TR_TAIL(0x006638, 0);  // state 1 in the same frame
 }
@@ -277,26 +269,26 @@ VXM_ROUTINE(0x006638, game_over_state1) {
 
 VXM_ROUTINE(0x006644, game_over_state2) {
   sound_word(0x04F1);
-  CALL_L(0x006648, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x006648, 0x005EF0);  // snd_request
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
 }
 
 VXM_ROUTINE(0x006654, game_over_state3) {
   sound_word(0x06BA);
-  CALL_L(0x006658, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x006658, 0x005EF0);  // snd_request
   push_sr_mask_all();
-  CALL_L(0x006662, 0x0062DA);  // menu_load_art
-  op_moveq(4, 0);
+  FRAME_CALL_L(0x006662, 0x0062DA);  // menu_load_art
+  frame_moveq(4, 0);
   op_lea(0, 0x0066D6);
-  CALL_L(0x00666E, 0x005188);  // gfx_draw_tile_strings
+  FRAME_CALL_L(0x00666E, 0x005188);  // gfx_draw_tile_strings
   pop_sr();
   op_move_w_imm(SCROLL_GEOMETRY, 1);
-  CALL_L(0x00667C, 0x002B68);  // scroll_set_geometry
-  CALL_L(0x006682, 0x00632A);  // cam_reset_positions
+  FRAME_CALL_L(0x00667C, 0x002B68);  // scroll_set_geometry
+  FRAME_CALL_L(0x006682, 0x00632A);  // cam_reset_positions
   op_lea(1, 0x00006880);
-  CALL_L(0x00668E, 0x0045E6);  // pal_start_script: the opening script
-  CALL_L(0x006694, 0x00679A);  // game_over_place_player
+  FRAME_CALL_L(0x00668E, 0x0045E6);  // pal_start_script: the opening script
+  FRAME_CALL_L(0x006694, 0x00679A);  // game_over_place_player
   op_move_w_imm(SCREEN_TIMER, 512);
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
@@ -310,7 +302,7 @@ VXM_ROUTINE(0x0066A6, game_over_state4) {
     if (op_branch(CC_PL)) TR_RTS();
   }
   op_lea(1, 0x00052E86);
-  CALL_L(0x0066BA, 0x0045E6);  // pal_start_script: the closing script
+  FRAME_CALL_L(0x0066BA, 0x0045E6);  // pal_start_script: the closing script
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
 }
@@ -324,7 +316,7 @@ VXM_ROUTINE(0x0066C6, game_over_state5) {
 
 VXM_ROUTINE(0x00679A, game_over_place_player) {
   op_lea(2, PLAYER | 0xFF000000u, EA_ABSW);
-  CALL_L(0x00679E, 0x0116B0);  // obj_clear_slot_a2
+  FRAME_CALL_L(0x00679E, 0x0116B0);  // obj_clear_slot_a2
   place_hero_fields();
   glue_write32(0xFFC022, tr_logic<4>(0x00006878));  // move.l #$6878,($FFC022).w
   tr_charge(tr_cyc_move(SZ_L, EA_IMM, EA_ABSW));

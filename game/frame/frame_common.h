@@ -18,6 +18,7 @@ constexpr uint32_t PAUSE_FLAG = 0xFFB014;
 constexpr uint32_t SCREEN_WIDTH_REQUEST = 0xFFB018;
 constexpr uint32_t DEMO_END_REQUEST = 0xFFB01C;
 constexpr uint32_t MODE_STEP = 0xFFB028;
+constexpr uint32_t MODE_SUBSTATE = 0xFFB02A;
 constexpr uint32_t SCREEN_SEQ_STATE = 0xFFB040;
 constexpr uint32_t SAVED_VDP_MODE2 = 0xFFB04E;
 constexpr uint32_t ATTACK_HIT_STOP = 0xFFB05C;
@@ -60,6 +61,15 @@ constexpr uint32_t PALETTE_SCRIPTS = 0xFFF0C0;
     m.frame_cycles += 10 * n;
     glue_cycle_check();
   }
+}
+
+// jsr target.l at `own`, returning to own + 6.
+#define FRAME_CALL_L(own, target) TR_JSR((own), (target), (own) + 6, tr_cyc_jsr(EA_ABSL))
+
+// moveq #value,dn
+inline void frame_moveq(int reg, uint32_t value) {
+  tr_d(reg) = tr_logic<4>(tr_sx8(value));
+  tr_charge(CYC_QUICK);
 }
 
 // Sign-extended 16-bit displacement added to a 24-bit base (table offsets).

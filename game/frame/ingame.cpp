@@ -5,7 +5,6 @@
 using namespace frame_ram;
 
 namespace {
-constexpr uint32_t MODE_SUBSTATE = 0xFFB02A;
 constexpr uint32_t STAGE_END_STATUS = 0xFFB02C;
 constexpr uint32_t STAGE_RETRY_COUNT = 0xFFB05A;
 constexpr uint32_t TEXT_PAGE_INDEX = 0xFFB088;

@@ -13,10 +13,6 @@ constexpr uint32_t PICTURE_CELLS = 0xFF3010;
 constexpr uint32_t VDP_MODE2_LOW = 0xFFFB37;
 
 // moveq #v,dn
-void op_moveq(int reg, uint32_t value) {
-  tr_d(reg) = tr_logic<4>(tr_sx8(value));
-  tr_charge(CYC_QUICK);
-}
 }  // namespace
 
 // ---- Mode 9: the text screen after power-on ------------------------------------
@@ -44,7 +40,7 @@ VXM_ROUTINE(0x0005B4, mode_power_on_screen) {
   op_lea(2, 0xFFFFF680);
   TR_JSR(0x000602, 0x00444E, 0x000608, tr_cyc_jsr(EA_ABSL));  // pal_load_line
   op_lea(0, 0x00000BE0);
-  op_moveq(6, 0);
+  frame_moveq(6, 0);
   TR_JSR(0x000610, 0x0051F4, 0x000616, tr_cyc_jsr(EA_ABSL));  // gfx_draw_text_records
   op_addq_w(GAME_MODE_STEP, 1);
   TR_RTS();
@@ -87,7 +83,7 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
           tr_a(0) += tr_sx16(tr_d(0));  // adda.w d0,a0
           tr_charge(tr_cyc_adda(SZ_W, EA_DN));
           op_lea(1, 0xFFFFF6A4, EA_ABSW);
-          op_moveq(1, 10);
+          frame_moveq(1, 10);
           for (;;) {
             glue_write16(tr_a(1), tr_logic<2>(glue_read16(tr_a(0))));  // move.w (a0)+,(a1)+
             tr_a(0) += 2;
@@ -146,7 +142,7 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
   op_lea(2, 0xFFFF3010);
   tr_set_w(tr_d(0), tr_logic<2>(0x2100));  // move.w #$2100,d0
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-  op_moveq(7, 47);
+  frame_moveq(7, 47);
   for (;;) {
     glue_write16(tr_a(2), tr_logic<2>(tr_d(0)));  // move.w d0,(a2)+
     tr_a(2) += 2;
@@ -157,8 +153,8 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
     tr_charge(CYC_DBCC);
     if (!again) break;
   }
-  op_moveq(6, 2);
-  op_moveq(7, 12);
+  frame_moveq(6, 2);
+  frame_moveq(7, 12);
   op_lea(5, PICTURE_CELLS | 0xFF000000u);
   op_lea(6, 0x0000E59C);
   TR_JSR(0x00070E, 0x001ACE, 0x000714, tr_cyc_jsr(EA_ABSL));  // dma_queue_transfer
@@ -208,7 +204,7 @@ VXM_ROUTINE(0x0007EA, mode_intro_sequence) {
     }
     op_bset(PALETTE_DIRTY, 0);
     op_lea(0, 0xFFFFF680, EA_ABSW);
-    op_moveq(0, 31);
+    frame_moveq(0, 31);
     for (;;) {
       glue_write32(tr_a(0), tr_logic<4>(0));  // clr.l (a0)+: the whole palette black
       tr_a(0) += 4;
@@ -247,7 +243,7 @@ VXM_ROUTINE(0x000884, mode_title) {
       op_clr_w(SCENE_STATE);
       TR_JSR(0x0008BE, 0x00192E, 0x0008C4, tr_cyc_jsr(EA_ABSL));  // gfx_fill_plane_b_bottom
       op_lea(2, 0xFFFFEC00, EA_ABSW);
-      op_moveq(0, 64);
+      frame_moveq(0, 64);
       for (;;) {
         glue_write32(tr_a(2), tr_logic<4>(0));  // clr.l (a2)+
         tr_a(2) += 4;
@@ -357,12 +353,12 @@ VXM_ROUTINE(0x0009E4, mode_title_confirm) {
 
 // ---- Shared tails -------------------------------------------------------------------------
 VXM_ROUTINE(0x000A3E, mode_demo_start) {
-  op_moveq(0, 6);
+  frame_moveq(0, 6);
   TR_TAIL(0x000A80, CYC_BRANCH);  // mode_switch
 }
 
 VXM_ROUTINE(0x000A7E, mode_switch_to_picture) {
-  op_moveq(0, 8);
+  frame_moveq(0, 8);
   TR_TAIL(0x000A80, 0);  // falls into mode_switch
 }
 
@@ -395,7 +391,7 @@ VXM_ROUTINE(0x000ADE, mode_play) {
 
 VXM_ROUTINE(0x000AEE, mode_options) {
   TR_JSR(0x000AEE, 0x005A9C, 0x000AF4, tr_cyc_jsr(EA_ABSL));  // options_screen
-  op_moveq(0, 1);
+  frame_moveq(0, 1);
   op_tst_w(MODE_EXIT_REQUEST);
   if (op_branch(CC_EQ)) TR_RTS();
   TR_TAIL(0x000A80, CYC_BRANCH);  // mode_switch to the title
@@ -407,6 +403,6 @@ VXM_ROUTINE(0x000B8C, mode_demo_play) {
   if (op_branch(CC_EQ)) TR_RTS();
   op_cmpi_w(1, DEMO_END_REQUEST);
   if (op_branch(CC_EQ)) TR_TAIL(0x000A7E, CYC_BRANCH);  // recorded input ran out: picture screen
-  op_moveq(0, 1);
+  frame_moveq(0, 1);
   TR_TAIL(0x000A80, CYC_BRANCH);  // anything else: the title
 }

@@ -4,8 +4,6 @@
 
 using namespace frame_ram;
 
-#define CALL_L(own, target) TR_JSR((own), (target), (own) + 6, tr_cyc_jsr(EA_ABSL))
-
 namespace {
 constexpr uint32_t OPTIONS_CURSOR = 0xFFFB20;
 constexpr uint32_t SOUND_TEST_NUMBER = 0xFFFB28;
@@ -13,10 +11,6 @@ constexpr uint32_t LIVES_SETTING = 0xFFFB24;
 constexpr uint32_t CONTINUES_SETTING = 0xFFFB1A;
 constexpr uint32_t SCRATCH_WORDS = 0xFFB440;
 
-void op_moveq(int reg, uint32_t value) {
-  tr_d(reg) = tr_logic<4>(tr_sx8(value));
-  tr_charge(CYC_QUICK);
-}
 // Any of the three action buttons newly pressed (bits 4-6).
 bool action_pressed() {
   tr_set_b(tr_d(0), tr_logic<1>(glue_read8(PAD_PRESSED)));  // move.b ($FFB071).w,d0
@@ -50,13 +44,13 @@ void step_setting(uint32_t address, int direction, uint32_t last) {
 VXM_ROUTINE(0x005A9C, options_screen) {
   op_tst_w(GAME_MODE_STEP);
   if (op_branch(CC_EQ)) {
-    CALL_L(0x005AA2, 0x0017FE);  // gfx_dma_clear_plane_a
-    CALL_L(0x005AA8, 0x005F76);  // snd_stop_music
+    FRAME_CALL_L(0x005AA2, 0x0017FE);  // gfx_dma_clear_plane_a
+    FRAME_CALL_L(0x005AA8, 0x005F76);  // snd_stop_music
     op_lea(1, 0x005AE0);
-    CALL_L(0x005AB4, 0x0045E6);  // pal_start_script
+    FRAME_CALL_L(0x005AB4, 0x0045E6);  // pal_start_script
     op_lea(0, 0x005DAC);
-    op_moveq(4, 0);
-    CALL_L(0x005AC2, 0x005188);  // gfx_draw_tile_strings: the fixed text
+    frame_moveq(4, 0);
+    FRAME_CALL_L(0x005AC2, 0x005188);  // gfx_draw_tile_strings: the fixed text
     TR_JSR(0x005AC8, 0x005BB6, 0x005ACC, tr_cyc_jsr(EA_ABSW));  // options_draw_difficulty
     TR_JSR(0x005ACC, 0x005C68, 0x005AD0, tr_cyc_jsr(EA_ABSW));  // options_draw_controls
     TR_JSR(0x005AD0, 0x005D12, 0x005AD4, tr_cyc_jsr(EA_ABSW));  // options_draw_sound_test
@@ -119,18 +113,18 @@ VXM_ROUTINE(0x005BB6, options_draw_difficulty) {
   tr_charge(tr_cyc_shift_imm(SZ_W, 2));
   tr_a(0) = glue_read32(frame_offset(0x005E00, tr_d(0)));  // movea.l DIFFICULTY_LABEL_TABLE(pc,d0.w),a0
   tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
-  op_moveq(4, 0);
-  CALL_L(0x005BC6, 0x005188);                     // gfx_draw_tile_strings
+  frame_moveq(4, 0);
+  FRAME_CALL_L(0x005BC6, 0x005188);                     // gfx_draw_tile_strings
   TR_JSR(0x005BCC, 0x005C0A, 0x005BCE, CYC_BSR);  // options_apply_difficulty
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(LIVES_SETTING)));  // move.w ($FFFB24).w,d0
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  op_moveq(5, 28);
-  op_moveq(6, 8);
+  frame_moveq(5, 28);
+  frame_moveq(6, 8);
   TR_JSR(0x005BD6, 0x005BEE, 0x005BD8, CYC_BSR);  // options_draw_digit: lives
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(CONTINUES_SETTING)));  // move.w ($FFFB1A).w,d0
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  op_moveq(5, 28);
-  op_moveq(6, 10);
+  frame_moveq(5, 28);
+  frame_moveq(6, 10);
   TR_TAIL(0x005BEE, CYC_BRANCH);  // options_draw_digit: continues
 }
 
@@ -141,7 +135,7 @@ VXM_ROUTINE(0x005BEE, options_draw_digit) {
   tr_charge(tr_cyc_shift_imm(SZ_W, 2));
   tr_a(0) = glue_read32(frame_offset(0x0061E8, tr_d(0)));  // movea.l DIGIT_STRING_TABLE(pc,d0.w),a0
   tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
-  op_moveq(4, 0);
+  frame_moveq(4, 0);
   tr_set_w(tr_d(3), tr_logic<2>(0x80));  // move.w #$80,d3: priority, palette line 0
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
   TR_TAIL(0x005194, tr_cyc_jmp(EA_ABSL));  // gfx_draw_tile_string_cont
@@ -189,12 +183,12 @@ VXM_ROUTINE(0x005C68, options_draw_controls) {
   op_lea(1, 0x005E60);
   tr_a(1) += tr_sx16(tr_d(0));  // adda.w d0,a1
   tr_charge(tr_cyc_adda(SZ_W, EA_DN));
-  op_moveq(5, 21);
-  op_moveq(6, 13);
-  op_moveq(4, 0);
-  op_moveq(2, 2);
+  frame_moveq(5, 21);
+  frame_moveq(6, 13);
+  frame_moveq(4, 0);
+  frame_moveq(2, 2);
   for (;;) {
-    op_moveq(0, 0);
+    frame_moveq(0, 0);
     tr_set_b(tr_d(0), tr_logic<1>(glue_read8(tr_a(1))));  // move.b (a1)+,d0
     tr_a(1) += 1;
     tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_DN));
@@ -207,7 +201,7 @@ VXM_ROUTINE(0x005C68, options_draw_controls) {
     tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 4));
     tr_set_w(tr_d(3), tr_logic<2>(0x80));  // move.w #$80,d3
     tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-    CALL_L(0x005C96, 0x005194);  // gfx_draw_tile_string_cont
+    FRAME_CALL_L(0x005C96, 0x005194);  // gfx_draw_tile_string_cont
     for (int i = 0; i < 4; ++i) tr_d(3 + i) = glue_read32(tr_sp() + 4 * i);  // movem.l (sp)+,d3-d6
     tr_sp() += 16;
     tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 4));
@@ -234,14 +228,14 @@ VXM_ROUTINE(0x005CD0, options_item_sound_test) {
     op_cmpi_w(25, SOUND_TEST_NUMBER);
     if (op_branch(CC_GE)) op_clr_w(SOUND_TEST_NUMBER);
   }
-  CALL_L(0x005D0C, 0x005F76);  // snd_stop_music
+  FRAME_CALL_L(0x005D0C, 0x005F76);  // snd_stop_music
   TR_TAIL(0x005D12, 0);        // falls into options_draw_sound_test
 }
 
 VXM_ROUTINE(0x005D12, options_draw_sound_test) {
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(SOUND_TEST_NUMBER)));  // move.w ($FFFB28).w,d0
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  op_moveq(1, 0);
+  frame_moveq(1, 0);
   for (;;) {  // tens by repeated subtraction
     tr_cmp<2>(10, tr_d(0));  // cmpi.w #10,d0
     tr_charge(tr_cyc_cmpi(SZ_W));
@@ -267,7 +261,7 @@ VXM_ROUTINE(0x005D12, options_draw_sound_test) {
   glue_write8(tr_a(0), tr_logic<1>(0xFF));  // move.b #$FF,(a0)
   tr_charge(tr_cyc_move(SZ_B, EA_IMM, EA_IND));
   op_lea(0, 0xFFFF0000u | SCRATCH_WORDS, EA_ABSW);
-  op_moveq(4, 0);
+  frame_moveq(4, 0);
   TR_TAIL(0x005188, tr_cyc_jmp(EA_ABSL));  // gfx_draw_tile_strings
 }
 

@@ -4,18 +4,11 @@
 
 using namespace frame_ram;
 
-#define CALL_L(own, target) TR_JSR((own), (target), (own) + 6, tr_cyc_jsr(EA_ABSL))
-
 namespace {
-constexpr uint32_t MODE_SUBSTATE = 0xFFB02A;
 constexpr uint32_t TEXT_PAGE_INDEX = 0xFFB088;
 constexpr uint32_t TEXT_PAGE_TIMER = 0xFFB00C;
 constexpr uint32_t TEXT_BUFFER = 0xFFFF3000;
 
-void op_moveq(int reg, uint32_t value) {
-  tr_d(reg) = tr_logic<4>(tr_sx8(value));
-  tr_charge(CYC_QUICK);
-}
 // move.b (a3)+,dn
 uint32_t next_source_byte(int reg) {
   tr_set_b(tr_d(reg), tr_logic<1>(glue_read8(tr_a(3))));
@@ -42,19 +35,19 @@ VXM_ROUTINE(0x01279C, text_page_dispatch) {
 }
 
 VXM_ROUTINE(0x0127B2, text_page_init) {
-  CALL_L(0x0127B2, 0x000C74);  // util_clear_objects
-  CALL_L(0x0127B8, 0x004672);  // pal_clear_scripts
-  CALL_L(0x0127BE, 0x005F76);  // snd_stop_music
+  FRAME_CALL_L(0x0127B2, 0x000C74);  // util_clear_objects
+  FRAME_CALL_L(0x0127B8, 0x004672);  // pal_clear_scripts
+  FRAME_CALL_L(0x0127BE, 0x005F76);  // snd_stop_music
   op_clr_w(0xFFB3BE);          // the high word of surface_level
-  CALL_L(0x0127C8, 0x02770E);  // actor_delete_group_d500
+  FRAME_CALL_L(0x0127C8, 0x02770E);  // actor_delete_group_d500
   op_clr_l(0xFFB1B0);          // anim_a_state
-  CALL_L(0x0127D2, 0x0224EA);  // raster_off
-  CALL_L(0x0127D8, 0x00688E);  // scroll_reset_mode
-  CALL_L(0x0127DE, 0x004B94);  // cam_reset
+  FRAME_CALL_L(0x0127D2, 0x0224EA);  // raster_off
+  FRAME_CALL_L(0x0127D8, 0x00688E);  // scroll_reset_mode
+  FRAME_CALL_L(0x0127DE, 0x004B94);  // cam_reset
   op_clr_w(0xFFB366);          // camera_mode
   op_move_w_imm(SCROLL_GEOMETRY, 1);
-  CALL_L(0x0127EE, 0x0080C2);  // pal_clear_buffer
-  CALL_L(0x0127F4, 0x004478);  // pal_upload
+  FRAME_CALL_L(0x0127EE, 0x0080C2);  // pal_clear_buffer
+  FRAME_CALL_L(0x0127F4, 0x004478);  // pal_upload
   struct Art {
     uint32_t source, vram;
   };
@@ -64,10 +57,10 @@ VXM_ROUTINE(0x0127B2, text_page_init) {
     op_lea(5, art.source);
     op_lea(4, art.vram);
     own += 18;
-    TR_JSR(own, 0x005FE4, own + 6, tr_cyc_jsr(EA_ABSL));  // decomp_to_vram
+    FRAME_CALL_L(own, 0x005FE4);  // decomp_to_vram
     own += 6;
   }
-  CALL_L(0x012852, 0x001902);  // gfx_fill_plane_b_top
+  FRAME_CALL_L(0x012852, 0x001902);  // gfx_fill_plane_b_top
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
 }
@@ -130,16 +123,16 @@ VXM_ROUTINE(0x01286C, text_page_draw) {
   tr_charge(tr_cyc_move(SZ_B, EA_IMM, EA_IND));
 
   op_lea(0, TEXT_BUFFER);
-  op_moveq(4, 0);
-  CALL_L(0x012900, 0x005188);  // gfx_draw_tile_strings
+  frame_moveq(4, 0);
+  FRAME_CALL_L(0x012900, 0x005188);  // gfx_draw_tile_strings
   tr_sp() -= 4;  // move.l a1,-(sp)
   glue_write32(tr_sp(), tr_a(1));
   tr_charge(tr_cyc_move(SZ_L, EA_AN, EA_PREDEC));
   op_lea(1, 0x01298E);
-  CALL_L(0x01290E, 0x0045E6);  // pal_start_script: record 0
+  FRAME_CALL_L(0x01290E, 0x0045E6);  // pal_start_script: record 0
   op_lea(1, 0x012A20);
   op_lea(0, 0xFFFFF0D0, EA_ABSW);
-  CALL_L(0x01291E, 0x0045EA);  // pal_start_script_at: record 1
+  FRAME_CALL_L(0x01291E, 0x0045EA);  // pal_start_script_at: record 1
   tr_a(1) = glue_read32(tr_sp());  // move.l (sp)+,a1
   tr_sp() += 4;
   tr_charge(tr_cyc_move(SZ_L, EA_POSTINC, EA_AN));
@@ -154,8 +147,8 @@ VXM_ROUTINE(0x01286C, text_page_draw) {
   const uint32_t cells[2][2] = {{0x012966, 8}, {0x012968, 9}};
   uint32_t own = 0x012940;
   for (const auto& cell : cells) {
-    op_moveq(5, 24);
-    op_moveq(6, cell[1]);
+    frame_moveq(5, 24);
+    frame_moveq(6, cell[1]);
     tr_set_w(tr_d(7), tr_logic<2>(glue_read16(frame_offset(cell[0], tr_d(0)))));  // move.w table(pc,d0.w),d7
     tr_charge(tr_cyc_move(SZ_W, EA_PCD8X, EA_DN));
     tr_set_w(tr_d(7), tr_logic<2>(tr_d(7) | 0xE000));  // ori.w #$E000,d7
@@ -165,14 +158,14 @@ VXM_ROUTINE(0x01286C, text_page_draw) {
   }
   tr_set_w(tr_d(7), tr_logic<2>(0x06A1));  // move.w #$06A1,d7
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-  CALL_L(0x012972, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x012972, 0x005EF0);  // snd_request
   op_move_w_imm(TEXT_PAGE_TIMER, 540);
   op_addq_w(MODE_SUBSTATE, 1);
   TR_RTS();
 }
 
 VXM_ROUTINE(0x0129BA, text_page_wait) {
-  CALL_L(0x0129BA, 0x037D52);  // actor_spawn_type381: one effect object per frame
+  FRAME_CALL_L(0x0129BA, 0x037D52);  // actor_spawn_type381: one effect object per frame
   tr_set_b(tr_d(0), tr_logic<1>(glue_read8(PAD_PRESSED)));  // move.b ($FFB071).w,d0
   tr_charge(tr_cyc_move(SZ_B, EA_ABSW, EA_DN));
   tr_set_b(tr_d(0), tr_logic<1>(tr_d(0) & 0x70));  // andi.b #$70,d0: the action buttons
@@ -181,13 +174,13 @@ VXM_ROUTINE(0x0129BA, text_page_wait) {
     op_subq_w(TEXT_PAGE_TIMER, 1);
     if (op_branch(CC_PL)) TR_RTS();
   }
-  CALL_L(0x0129D6, 0x004672);  // pal_clear_scripts: the closing script always starts
-  CALL_L(0x0129DC, 0x0136A2);  // actor_clear_palette_target
+  FRAME_CALL_L(0x0129D6, 0x004672);  // pal_clear_scripts: the closing script always starts
+  FRAME_CALL_L(0x0129DC, 0x0136A2);  // actor_clear_palette_target
   op_lea(1, 0x00013482);
-  CALL_L(0x0129E8, 0x0045E6);  // pal_start_script
+  FRAME_CALL_L(0x0129E8, 0x0045E6);  // pal_start_script
   tr_set_w(tr_d(7), tr_logic<2>(0x06E0));  // move.w #$06E0,d7
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-  CALL_L(0x0129F2, 0x005EF0);  // snd_request
+  FRAME_CALL_L(0x0129F2, 0x005EF0);  // snd_request
   op_addq_w(MODE_SUBSTATE, 1);
   TR_TAIL(0x0129FA, 0);  // text_page_exit in the same frame
 }
@@ -195,9 +188,9 @@ VXM_ROUTINE(0x0129BA, text_page_wait) {
 VXM_ROUTINE(0x0129FA, text_page_exit) {
   op_tst_w(PALETTE_SCRIPTS);
   if (op_branch(CC_NE)) TR_TAIL(0x012A1E, 0);  // the page stays while the script runs
-  CALL_L(0x012A00, 0x000C74);  // util_clear_objects
-  CALL_L(0x012A06, 0x004672);  // pal_clear_scripts
-  CALL_L(0x012A0C, 0x004B94);  // cam_reset
+  FRAME_CALL_L(0x012A00, 0x000C74);  // util_clear_objects
+  FRAME_CALL_L(0x012A06, 0x004672);  // pal_clear_scripts
+  FRAME_CALL_L(0x012A0C, 0x004B94);  // cam_reset
   op_clr_w(MODE_SUBSTATE);
   op_addq_w(MODE_STEP, 1);
   TR_RTS();
