@@ -130,33 +130,46 @@ TEST(GamePanel, DrawsForEveryVerdictAndForDiscMedia) {
     HeadlessImGui ui(1280, 800);
     GenesisModel m;
     ScopedEnv forced("KESTREL_UI_BUILTIN_FILE_PICKER", nullptr);
+    const char* cart_verdicts[] = {"No ROM loaded", "ROM verified", "ROM not recognized"};
     for (int state = 0; state < 3; ++state) {
         m->media_selected = state > 0;
         m->media_crc_ok = state == 1;
         std::strcpy(m->media_file_name, state ? "game.bin" : "(none)");
-        ui.frames(2, [&] {
+        std::string drawn = ui.frames(2, [&] {
             draw_game_panel(m.get(), m.theme, false);
             draw_game_panel(m.get(), m.theme, true);
         });
+        EXPECT_NE(drawn.find(cart_verdicts[state]), std::string::npos) << state << "\n" << drawn;
     }
     m->msu1_prompt = true;
     m->save_file_path = "/nonexistent/game.srm";
     m->password_text_path = "/nonexistent/password.txt";
     m->platform_profile = launcher_profile_by_id("psx");
+    const char* disc_verdicts[] = {"Disc not recognized", "Disc verified", "Disc verified (warnings)",
+                                   "Disc verification failed", "Disc not recognized"};
     for (int verdict = 0; verdict < 5; ++verdict) {
         m->game_id.state = verdict;
         m->game_id.value2 = verdict % 3;
-        ui.frames(2, [&] { draw_game_panel(m.get(), m.theme, true); });
+        std::string drawn = ui.frames(2, [&] { draw_game_panel(m.get(), m.theme, true); });
+        EXPECT_NE(drawn.find(disc_verdicts[verdict]), std::string::npos) << verdict << "\n" << drawn;
     }
 }
 
 TEST(Pages, OtherConsolesPagesDrawWithoutFaults) {
     HeadlessImGui ui(1280, 800);
     GenesisModel m;
-    const char* ids[] = {"psx", "gba", "n64", "snes", "nes", "nds", "gb"};
-    for (const char* id : ids) {
+    // Each console's pages show what is its own: memory cards, the retail
+    // BIOS demand, or the save and password rows.
+    const struct {
+        const char* id;
+        const char* own;
+    } consoles[] = {{"psx", "Memory Card 1"}, {"gba", "Retail GBA BIOS required"}, {"n64", "Password (Not set)"},
+                    {"snes", "Password (Not set)"}, {"nes", "Password (Not set)"}, {"nds", "Password (Not set)"},
+                    {"gb", "Password (Not set)"}};
+    for (const auto& console : consoles) {
+        const char* id = console.id;
         const PlatformProfile* p = launcher_profile_by_id(id);
-        if (!p) continue;
+        ASSERT_NE(p, nullptr) << id;
         m->platform_profile = p;
         m->save_file_path = "/nonexistent/save.srm";
         m->password_text_path = "/nonexistent/pw.txt";
@@ -164,7 +177,7 @@ TEST(Pages, OtherConsolesPagesDrawWithoutFaults) {
         m->settings.tpak_state[0] = 1;
         std::strcpy(m->settings.tpak_rom_paths[0], "/games/pokemon.gbc");
         m->bios_step = true;
-        ui.frames(2, [&] {
+        std::string drawn = ui.frames(2, [&] {
             draw_system_page(m.get(), m.theme);
             draw_save_page(m.get(), m.theme);
             home_save_in_column = true;
@@ -175,6 +188,8 @@ TEST(Pages, OtherConsolesPagesDrawWithoutFaults) {
             draw_home_tab(m.get(), m.theme, 1280);
             draw_settings_tab(m.get(), m.theme);
         });
+        EXPECT_NE(drawn.find(console.own), std::string::npos) << id << "\n" << drawn;
+        EXPECT_NE(drawn.find("No disc selected"), std::string::npos) << id;
     }
 }
 
