@@ -75,6 +75,17 @@ inline void frame_moveq(int reg, uint32_t value) {
 // Sign-extended 16-bit displacement added to a 24-bit base (table offsets).
 inline uint32_t frame_offset(uint32_t base, uint32_t word) { return (base + tr_sx16(word)) & 0xFFFFFFu; }
 
+// add.w d0,d0 / move.w table(pc,d0.w),d0 / jmp table(pc,d0.w): the jump
+// through a table of word offsets by the state number in d0. Leaves the routine.
+#define FRAME_JUMP_BY_D0(table)                                                       \
+  do {                                                                                \
+    tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));                                   \
+    tr_charge(tr_cyc_alu(SZ_W, EA_DN));                                               \
+    tr_set_w(tr_d(0), tr_logic<2>(glue_read16(frame_offset((table), tr_d(0)))));      \
+    tr_charge(tr_cyc_move(SZ_W, EA_PCD8X, EA_DN));                                    \
+    TR_JMP_COMPUTED(frame_offset((table), tr_d(0)), tr_cyc_jmp(EA_PCD8X));            \
+  } while (0)
+
 // CLR, NOT, NEG, TST on a memory operand: the interpreter's flat price, the
 // same as on a register.
 constexpr uint32_t cyc_unary_mem(Size s, Ea) { return tr_cyc_unary(s); }

@@ -27,11 +27,7 @@ void put_text_byte(uint32_t value) {
 VXM_ROUTINE(0x01279C, text_page_dispatch) {
   tr_set_w(tr_d(0), tr_logic<2>(glue_read16(MODE_SUBSTATE)));  // move.w ($FFB02A).w,d0
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(frame_offset(0x0127AA, tr_d(0)))));  // move.w table(pc,d0.w),d0
-  tr_charge(tr_cyc_move(SZ_W, EA_PCD8X, EA_DN));
-  TR_JMP_COMPUTED(frame_offset(0x0127AA, tr_d(0)), tr_cyc_jmp(EA_PCD8X));
+  FRAME_JUMP_BY_D0(0x0127AA);
 }
 
 VXM_ROUTINE(0x0127B2, text_page_init) {

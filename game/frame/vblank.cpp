@@ -190,9 +190,5 @@ VXM_ROUTINE(0x000536, mode_dispatch) {
   tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
   tr_set_w(tr_d(0), tr_logic<2>(tr_d(0) & 0xFF));  // andi.w #$FF,d0
   tr_charge(tr_cyc_imm(SZ_W));
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(frame_offset(0x000550, tr_d(0)))));  // move.w table(pc,d0.w),d0
-  tr_charge(tr_cyc_move(SZ_W, EA_PCD8X, EA_DN));
-  TR_JMP_COMPUTED(frame_offset(0x000550, tr_d(0)), tr_cyc_jmp(EA_PCD8X));  // jmp table(pc,d0.w)
+  FRAME_JUMP_BY_D0(0x000550);
 }
