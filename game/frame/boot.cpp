@@ -295,11 +295,7 @@ VXM_ROUTINE(0x0012C2, pad_init_ports) {
 VXM_ROUTINE(0x005E94, snd_load_driver) {
   tr_a(4) = 0xA11100;  // lea ($A11100).l,a4
   tr_charge(tr_cyc_lea(EA_ABSL));
-  tr_sp() -= 2;  // move sr,-(sp)
-  glue_write16(tr_sp(), tr_sr());
-  tr_charge(CYC_SCC);
-  tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);  // ori.w #$0700,sr
-  tr_charge(CYC_BIT_CHANGE);
+  frame_push_sr_mask_all();
   glue_write16(0xA11100, tr_logic<2>(0x0100));  // move.w #$100,($A11100).l
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   glue_write16(0xA11200, tr_logic<2>(0x0100));  // move.w #$100,($A11200).l
@@ -344,8 +340,6 @@ VXM_ROUTINE(0x005E94, snd_load_driver) {
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
   glue_write16(0xA11200, tr_logic<2>(0x0100));  // reset released: the driver starts at 0
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
-  tr_sr() = glue_read16(tr_sp());  // move (sp)+,sr
-  tr_sp() += 2;
-  tr_charge(CYC_SCC);
+  frame_pop_sr();
   TR_RTS();
 }

@@ -15,18 +15,6 @@ void sound_word(uint32_t word) {  // move.w #word,d7
   tr_set_w(tr_d(7), tr_logic<2>(word));
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
 }
-void push_sr_mask_all() {  // move sr,-(sp) / ori.w #$0700,sr
-  tr_sp() -= 2;
-  glue_write16(tr_sp(), tr_sr());
-  tr_charge(CYC_SCC);
-  tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);
-  tr_charge(CYC_BIT_CHANGE);
-}
-void pop_sr() {  // move (sp)+,sr
-  tr_sr() = glue_read16(tr_sp());
-  tr_sp() += 2;
-  tr_charge(CYC_SCC);
-}
 // The hero in player state 30 at x 160, y 131, facing 1 (slot cleared by the caller).
 void place_hero_fields() {
   op_move_w_imm(tr_a(2), 1, EA_IND);
@@ -58,7 +46,7 @@ VXM_ROUTINE(0x00624A, continue_screen) {
   if (op_branch(CC_EQ)) {
     sound_word(0x06B3);
     FRAME_CALL_L(0x006268, 0x005EF0);  // snd_request
-    push_sr_mask_all();
+    frame_push_sr_mask_all();
     FRAME_CALL_L(0x006272, 0x0062DA);  // menu_load_art
     frame_moveq(4, 0);
     op_lea(0, 0x006368);
@@ -67,7 +55,7 @@ VXM_ROUTINE(0x00624A, continue_screen) {
     FRAME_CALL_L(0x00628A, 0x005188);
     op_lea(0, 0x0063A4);
     FRAME_CALL_L(0x006296, 0x005188);
-    pop_sr();
+    frame_pop_sr();
     op_move_w_imm(SCROLL_GEOMETRY, 1);
     FRAME_CALL_L(0x0062A4, 0x002B68);  // scroll_set_geometry
     FRAME_CALL_L(0x0062AA, 0x00632A);  // cam_reset_positions
@@ -273,12 +261,12 @@ VXM_ROUTINE(0x006644, game_over_state2) {
 VXM_ROUTINE(0x006654, game_over_state3) {
   sound_word(0x06BA);
   FRAME_CALL_L(0x006658, 0x005EF0);  // snd_request
-  push_sr_mask_all();
+  frame_push_sr_mask_all();
   FRAME_CALL_L(0x006662, 0x0062DA);  // menu_load_art
   frame_moveq(4, 0);
   op_lea(0, 0x0066D6);
   FRAME_CALL_L(0x00666E, 0x005188);  // gfx_draw_tile_strings
-  pop_sr();
+  frame_pop_sr();
   op_move_w_imm(SCROLL_GEOMETRY, 1);
   FRAME_CALL_L(0x00667C, 0x002B68);  // scroll_set_geometry
   FRAME_CALL_L(0x006682, 0x00632A);  // cam_reset_positions

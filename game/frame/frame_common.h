@@ -72,6 +72,36 @@ inline void frame_moveq(int reg, uint32_t value) {
   tr_charge(CYC_QUICK);
 }
 
+// move sr,-(sp) / ori.w #$0700,sr: interrupts masked around a critical part.
+inline void frame_push_sr_mask_all() {
+  tr_sp() -= 2;
+  glue_write16(tr_sp(), tr_sr());
+  tr_charge(CYC_SCC);
+  tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);
+  tr_charge(CYC_BIT_CHANGE);
+}
+
+// move (sp)+,sr
+inline void frame_pop_sr() {
+  tr_sr() = glue_read16(tr_sp());
+  tr_sp() += 2;
+  tr_charge(CYC_SCC);
+}
+
+// move.w #$100,($A11100).l, then btst #0,($A11100).l / bne until the Z80
+// has given up its bus.
+inline void frame_z80_bus_request_wait() {
+  glue_write16(0xA11100, tr_logic<2>(0x0100));
+  tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
+  for (;;) {
+    tr_btst<1>(0, glue_read8(0xA11100));
+    tr_charge(CYC_SCC);
+    bool busy = tr_cond(CC_NE);
+    tr_charge(CYC_BRANCH);
+    if (!busy) break;
+  }
+}
+
 // Sign-extended 16-bit displacement added to a 24-bit base (table offsets).
 inline uint32_t frame_offset(uint32_t base, uint32_t word) { return (base + tr_sx16(word)) & 0xFFFFFFu; }
 

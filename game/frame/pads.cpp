@@ -5,15 +5,7 @@
 using namespace frame_ram;
 
 VXM_ROUTINE(0x001240, pad_read_bus_held) {
-  glue_write16(0xA11100, tr_logic<2>(0x0100));  // move.w #$100,($A11100).l
-  tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
-  for (;;) {
-    tr_btst<1>(0, glue_read8(0xA11100));  // btst #0,($A11100).l
-    tr_charge(CYC_SCC);
-    bool busy = tr_cond(CC_NE);
-    tr_charge(CYC_BRANCH);
-    if (!busy) break;
-  }
+  frame_z80_bus_request_wait();
   TR_JSR(0x001254, 0x001260, 0x001256, CYC_BSR);  // bsr.s pad_read
   glue_write16(0xA11100, tr_logic<2>(0));  // move.w #0,($A11100).l
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));

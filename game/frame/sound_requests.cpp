@@ -76,20 +76,8 @@ VXM_ROUTINE(0x005F76, snd_stop_music) {
 }
 
 VXM_ROUTINE(0x005F78, snd_flush_slots) {
-  tr_sp() -= 2;  // move sr,-(sp)
-  glue_write16(tr_sp(), tr_sr());
-  tr_charge(CYC_SCC);
-  tr_sr() = static_cast<uint16_t>(tr_sr() | 0x0700);  // ori.w #$0700,sr
-  tr_charge(CYC_BIT_CHANGE);
-  glue_write16(0xA11100, tr_logic<2>(0x0100));  // move.w #$100,($A11100).l
-  tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
-  for (;;) {
-    tr_btst<1>(0, glue_read8(0xA11100));  // btst #0,($A11100).l
-    tr_charge(CYC_SCC);
-    bool busy = tr_cond(CC_NE);
-    tr_charge(CYC_BRANCH);
-    if (!busy) break;
-  }
+  frame_push_sr_mask_all();
+  frame_z80_bus_request_wait();
   for (uint32_t k = 0; k < 4; ++k) {
     tr_tst<1>(glue_read8(SOUND_SLOTS + k));  // tst.b (slot).w
     tr_charge(cyc_unary_mem(SZ_B, EA_ABSW));
@@ -103,8 +91,6 @@ VXM_ROUTINE(0x005F78, snd_flush_slots) {
   }
   glue_write16(0xA11100, tr_logic<2>(0));  // move.w #0,($A11100).l
   tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_ABSL));
-  tr_sr() = glue_read16(tr_sp());  // move (sp)+,sr
-  tr_sp() += 2;
-  tr_charge(CYC_SCC);
+  frame_pop_sr();
   TR_RTS();
 }
