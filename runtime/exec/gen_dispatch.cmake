@@ -1,5 +1,5 @@
 # Generates a dispatch table from routine registrations.
-#   cmake -DOUT=table.cpp -DPREFIX=game -DSOURCES="a.cpp|b.cpp" -P gen_dispatch.cmake
+#   cmake -DOUT=table.cpp -DHEADER=game_routines.h -DPREFIX=game -DSOURCES="a.cpp|b.cpp" -P gen_dispatch.cmake
 # Every line starting with VXM_ROUTINE(0x<hex>, <name>) registers one routine.
 # The table is sorted by address; two routines at one address stop the build.
 
@@ -47,7 +47,7 @@ foreach(e IN LISTS entries)
   endif()
   set(prev_addr "${addr}")
   set(prev_desc "${name} (${file})")
-  string(APPEND decls "void ${name}();\n")
+  string(APPEND decls "void ${name}();  // 0x${addr}\n")
   string(APPEND rows "    {0x${addr}u, &${name}},\n")
   math(EXPR count "${count} + 1")
 endforeach()
@@ -68,3 +68,12 @@ endif()
 file(WRITE "${OUT}.tmp" "${text}")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.tmp")
+
+if(DEFINED HEADER AND NOT HEADER STREQUAL "")
+  set(h "// Generated from the routines' registrations by gen_dispatch.cmake; do not edit.\n")
+  string(APPEND h "// The translated routines of the ${PREFIX} table, for code that installs them by hand.\n")
+  string(APPEND h "#pragma once\n\n${decls}")
+  file(WRITE "${HEADER}.tmp" "${h}")
+  file(COPY_FILE "${HEADER}.tmp" "${HEADER}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${HEADER}.tmp")
+endif()

@@ -11,6 +11,10 @@
 #     my_dispatch_install(), my_dispatch_table and my_dispatch_count. Tests use
 #     it to run a handful of routines through the real table machinery.
 #
+# Each table also gets a header declaring its routines, generated from the
+# same registrations: `my_routines.h` (the program's is `game_routines.h`),
+# found by every target that links the table library.
+#
 # The build fails when two routines claim one address.
 
 set(VXM_GEN_DISPATCH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gen_dispatch.cmake CACHE INTERNAL "")
@@ -24,14 +28,17 @@ function(vxm_dispatch_table)
   endforeach()
   string(REPLACE ";" "|" joined "${abs_sources}")
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_generated.cpp")
+  set(header_dir "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include")
+  set(header "${header_dir}/${T_PREFIX}_routines.h")
   add_custom_command(
-    OUTPUT "${out}"
-    COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DPREFIX=${T_PREFIX}" "-DSOURCES=${joined}"
+    OUTPUT "${out}" "${header}"
+    COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DHEADER=${header}" "-DPREFIX=${T_PREFIX}" "-DSOURCES=${joined}"
             -P "${VXM_GEN_DISPATCH_SCRIPT}"
     DEPENDS ${abs_sources} "${VXM_GEN_DISPATCH_SCRIPT}"
     COMMENT "Generating dispatch table ${T_NAME}"
     VERBATIM)
-  add_library(${T_NAME} STATIC "${out}")
+  add_library(${T_NAME} STATIC "${out}" "${header}")
+  target_include_directories(${T_NAME} PUBLIC "${header_dir}")
   target_link_libraries(${T_NAME} PUBLIC runtime_exec ${T_LIBS})
 endfunction()
 

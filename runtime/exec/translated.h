@@ -580,3 +580,7 @@ inline void tr_rts_tracked(const TrEntry& e) {
     if (glue_address_hook(address)) return;     \
   } while (0)
 #define TR_ILLEGAL(pc, opcode) glue_illegal_instruction((pc), (opcode))
+
+// One-instruction helpers (op_move_w, op_cmpi_w, br, op_dbf ...) and the call
+// forms that work out their return address (TR_JSR_L, TR_BSR_S ...).
+#include "translated_ops.h"
