@@ -31,8 +31,11 @@ constexpr TrOp Disp(int n, int32_t d) {                                         
   return {EA_D16, static_cast<uint8_t>(n), 0, static_cast<uint32_t>(d)};
 }
 constexpr TrOp Idx(int n, uint16_t ext) { return {EA_D8X, static_cast<uint8_t>(n), ext, 0}; }  // d8(An,Xn)
-constexpr TrOp AbsW(uint32_t address) { return {EA_ABSW, 0, 0, address & 0xFFFFFFu}; }  // (xxx).w
-constexpr TrOp AbsL(uint32_t address) { return {EA_ABSL, 0, 0, address & 0xFFFFFFu}; }  // (xxx).l
+// (xxx).w: the word is sign-extended, so AbsW(0xFFB004) is $FFFFB004 (as LEA shows).
+constexpr TrOp AbsW(uint32_t address) {
+  return {EA_ABSW, 0, 0, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(address & 0xFFFF)))};
+}
+constexpr TrOp AbsL(uint32_t address) { return {EA_ABSL, 0, 0, address}; }  // (xxx).l
 constexpr TrOp PcRel(uint32_t target) { return {EA_PCD16, 0, 0, target}; }  // d16(PC): the resolved address
 constexpr TrOp PcIdx(uint32_t base, uint16_t ext) { return {EA_PCD8X, 0, ext, base}; }  // d8(PC,Xn): base = PC + 2
 constexpr TrOp Imm(uint32_t v) { return {EA_IMM, 0, 0, v}; }                // #value
@@ -136,7 +139,7 @@ inline uint32_t op_lea(TrOp src, int an) {
 }
 inline void op_pea(TrOp src) {
   uint32_t a = tr_address(src);
-  glue_push32(a);
+  glue_write32(tr_predec(7, SZ_L), a);  // all 32 bits, unlike a pushed return address
   tr_charge(tr_cyc_pea(src.ea));
 }
 inline void op_exg(int rx, int ry) {  // registers 0-7 D0-D7, 8-15 A0-A7
