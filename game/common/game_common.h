@@ -4,6 +4,7 @@
 #pragma once
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/records.h"
 #include "game/common/rom_tables.h"
 #include "game/common/slots.h"
 #include "runtime/exec/translated.h"
