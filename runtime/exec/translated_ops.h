@@ -31,16 +31,25 @@ constexpr TrOp Disp(int n, int32_t d) {                                         
   return {EA_D16, static_cast<uint8_t>(n), 0, static_cast<uint32_t>(d)};
 }
 constexpr TrOp Idx(int n, uint16_t ext) { return {EA_D8X, static_cast<uint8_t>(n), ext, 0}; }  // d8(An,Xn)
-constexpr TrOp AbsW(uint32_t address) { return {EA_ABSW, 0, 0, address & 0xFFFFFFu}; }  // (xxx).w
-constexpr TrOp AbsL(uint32_t address) { return {EA_ABSL, 0, 0, address & 0xFFFFFFu}; }  // (xxx).l
+// (xxx).w names the sign-extended word ($FFB000 is $FFFFB000) and (xxx).l the
+// whole long: LEA puts exactly that in An; the bus sees the low 24 bits.
+constexpr TrOp AbsW(uint32_t address) {  // (xxx).w
+  return {EA_ABSW, 0, 0, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(address & 0xFFFFu)))};
+}
+constexpr TrOp AbsL(uint32_t address) { return {EA_ABSL, 0, 0, address}; }  // (xxx).l
 constexpr TrOp PcRel(uint32_t target) { return {EA_PCD16, 0, 0, target}; }  // d16(PC): the resolved address
 constexpr TrOp PcIdx(uint32_t base, uint16_t ext) { return {EA_PCD8X, 0, ext, base}; }  // d8(PC,Xn): base = PC + 2
 constexpr TrOp Imm(uint32_t v) { return {EA_IMM, 0, 0, v}; }                // #value
+// table(pc,Dn.w) with the table's address already resolved: the common form
+// of the word-offset and long-address tables that follow their code.
+constexpr TrOp PcTable(uint32_t table, int dn);
 // The brief extension word of d8(An,Xn) / d8(PC,Xn): index register
 // (0-7 data, 8-15 address), long or word index, displacement.
 constexpr uint16_t tr_ext(int index_reg, bool long_index, int8_t disp) {
   return static_cast<uint16_t>((index_reg << 12) | (long_index ? 0x0800 : 0) | static_cast<uint8_t>(disp));
 }
+
+constexpr TrOp PcTable(uint32_t table, int dn) { return PcIdx(table, tr_ext(dn, false, 0)); }
 
 // A resolved operand: a register or a memory address (or an immediate).
 struct TrLoc {
