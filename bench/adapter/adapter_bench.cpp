@@ -61,17 +61,17 @@ ChipBlock* make_chip(bool tiled) {
     word(v.vram, e + 6, static_cast<uint16_t>(1 + (s * 29) % 500));
   }
   uint8_t* ram = g_machine.m68k_ram;
-  word(ram, RAM_GAME_MODE, 4);
-  word(ram, RAM_SCROLL_GEOMETRY, tiled ? 4 : 1);
-  word(ram, RAM_STAGE_ID, 1);
-  word(ram, RAM_BLOCK_DEFS_PTR + 2, 0x8000);
-  word(ram, RAM_LAYOUT_PTR + 2, tiled ? 0x4000 : 0);
-  word(ram, RAM_LAYOUT_MASK_X, 0x7FF);
-  word(ram, RAM_LAYOUT_MASK_Y, 0xFF);
-  word(ram, RAM_LAYOUT_STRIDE, 64);
-  word(ram, RAM_LAYOUT_CAMERA_MAX, 1700);
-  word(ram, RAM_CAMERA_X, 700);
-  word(ram, RAM_CAMERA_LIMIT_MAX, 1500);
+  word(ram, ::ram::game_mode, 4);
+  word(ram, ::ram::scroll_geometry, tiled ? 4 : 1);
+  word(ram, ::ram::stage_id, 1);
+  word(ram, ::ram::block_defs_ptr + 2, 0x8000);
+  word(ram, ::ram::layout_ptr + 2, tiled ? 0x4000 : 0);
+  word(ram, ::ram::layout_masks, 0x7FF);
+  word(ram, (::ram::layout_masks + 2), 0xFF);
+  word(ram, ::ram::layout_row_stride, 64);
+  word(ram, ::ram::geometry_right_limit, 1700);
+  word(ram, ::ram::camera_x, 700);
+  word(ram, (::ram::camera_limits + 2), 1500);
   for (int i = 0; i < 512; ++i) g_machine.rom_image[0x4000 + i] = static_cast<uint8_t>(i * 13);
   for (int i = 0; i < 8192; ++i) g_machine.rom_image[0x8000 + i] = static_cast<uint8_t>(i * 7);
   for (int line = 0; line < 224; ++line) {

@@ -2,55 +2,52 @@
 // playing a demo back, and the teardown between stages and at the end of play.
 #include "frame_common.h"
 
-using namespace frame_ram;
-
 namespace {
-constexpr uint32_t STAGE_END_STATUS = 0xFFB02C;
 }
 
 VXM_ROUTINE(0x0054BA, pad_source_step) {
-  op_tst_w(DEMO_ACTIVE);
-  if (!op_branch(CC_NE)) {
-    TR_JSR(0x0054C0, 0x00562E, 0x0054C4, tr_cyc_jsr(EA_ABSW));  // demo_record_step
+  op_tst_w(AbsW(ram::demo_active));
+  if (!br(CC_NE)) {
+    TR_JSR_W(0x0054C0, at::demo_record_step);  // demo_record_step
     TR_RTS();
   }
-  TR_JSR(0x0054C6, 0x0056A0, 0x0054CA, tr_cyc_jsr(EA_ABSW));  // pad_demo_playback
-  op_tst_w(DEMO_END_REQUEST);
-  if (op_branch(CC_EQ)) TR_RTS();
-  op_move_w_imm(STAGE_END_STATUS, 4);  // the demo is over: end play
+  TR_JSR_W(0x0054C6, at::pad_demo_playback);  // pad_demo_playback
+  op_tst_w(AbsW(ram::demo_end_request));
+  if (br(CC_EQ)) TR_RTS();
+  op_move_w(Imm(4), AbsW(ram::stage_end_status));  // the demo is over: end play
   TR_RTS();
 }
 
 VXM_ROUTINE(0x0054E2, pad_source_jump) {
-  op_tst_w(DEMO_ACTIVE);
-  if (op_branch(CC_NE)) TR_TAIL(0x0056A0, tr_cyc_jmp(EA_ABSW));  // pad_demo_playback
-  TR_TAIL(0x00562E, tr_cyc_jmp(EA_ABSW));                        // demo_record_step
+  op_tst_w(AbsW(ram::demo_active));
+  if (br(CC_NE)) TR_JMP_W(at::pad_demo_playback);  // pad_demo_playback
+  TR_JMP_W(at::demo_record_step);                        // demo_record_step
 }
 
 VXM_ROUTINE(0x0055D6, mode_teardown_camera) {
-  op_move_w_imm(SCROLL_GEOMETRY, 1);
-  TR_JSR(0x0055DC, 0x004B94, 0x0055E2, tr_cyc_jsr(EA_ABSL));  // cam_reset
-  op_clr_w(0xFFB366);                                         // camera_mode
-  op_move_w_imm(0xC00004, 0x9200, EA_ABSL);                   // register 18: window at row 0
-  TR_TAIL(0x0055EE, 0);                                       // falls into mode_teardown
+  op_move_w(Imm(1), AbsW(ram::scroll_geometry));
+  TR_JSR_L(0x0055DC, at::cam_reset);  // cam_reset
+  op_clr_w(AbsW(0xFFB366));                                         // camera_mode
+  op_move_w(Imm(0x9200), AbsL(0xC00004));                   // register 18: window at row 0
+  TR_TAIL(at::mode_teardown, 0);                                       // falls into mode_teardown
 }
 
 VXM_ROUTINE(0x0055EE, mode_teardown) {
-  op_clr_l(0xFFB3BE);                                          // surface_level
-  TR_JSR(0x0055F2, 0x00688E, 0x0055F8, tr_cyc_jsr(EA_ABSL));  // scroll_reset_mode
-  TR_JSR(0x0055F8, 0x0033EE, 0x0055FE, tr_cyc_jsr(EA_ABSL));  // plane_anim_a_stop
-  TR_JSR(0x0055FE, 0x003ABA, 0x005604, tr_cyc_jsr(EA_ABSL));  // plane_anim_b_stop
-  TR_JSR(0x005604, 0x0224EA, 0x00560A, tr_cyc_jsr(EA_ABSL));  // raster_off
-  op_move_w_imm(0xC00004, 0x8407, EA_ABSL);                   // register 4: plane B at $E000
-  op_move_w_mem(0xFFFB3C, 0xC00004, EA_ABSW, EA_ABSL);        // mode register 4 from its shadow
-  TR_JSR(0x00561A, 0x004916, 0x005620, tr_cyc_jsr(EA_ABSL));  // pal_reset
-  TR_JSR(0x005620, 0x000C74, 0x005626, tr_cyc_jsr(EA_ABSL));  // util_clear_objects
-  TR_TAIL(0x005F76, tr_cyc_jmp(EA_ABSL));                     // snd_stop_music ends the call
+  op_clr_l(AbsW(0xFFB3BE));                                          // surface_level
+  TR_JSR_L(0x0055F2, at::scroll_reset_mode);  // scroll_reset_mode
+  TR_JSR_L(0x0055F8, at::plane_anim_a_stop);  // plane_anim_a_stop
+  TR_JSR_L(0x0055FE, at::plane_anim_b_stop);  // plane_anim_b_stop
+  TR_JSR_L(0x005604, at::raster_off);  // raster_off
+  op_move_w(Imm(0x8407), AbsL(0xC00004));                   // register 4: plane B at $E000
+  op_move_w(AbsW(0xFFFB3C), AbsL(0xC00004));        // mode register 4 from its shadow
+  TR_JSR_L(0x00561A, at::pal_reset);  // pal_reset
+  TR_JSR_L(0x005620, at::util_clear_objects);  // util_clear_objects
+  TR_JMP_L(at::snd_stop_music);                     // snd_stop_music ends the call
 }
 
 VXM_ROUTINE(0x00673A, obj_decay_xy_vel) {
-  TR_JSR(0x00673A, 0x012530, 0x006740, tr_cyc_jsr(EA_ABSL));  // obj_decay_x_vel
-  TR_TAIL(0x012556, tr_cyc_jmp(EA_ABSL));                     // obj_decay_y_vel
+  TR_JSR_L(0x00673A, at::obj_decay_x_vel);  // obj_decay_x_vel
+  TR_JMP_L(at::obj_decay_y_vel);                     // obj_decay_y_vel
 }
 
 VXM_ROUTINE(0x00688C, menu_stub_return) { TR_RTS(); }

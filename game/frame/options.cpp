@@ -1,158 +1,134 @@
 // The options screen: difficulty (with the lives and continues it implies),
 // button layout and sound test.
+#include <initializer_list>
+
 #include "frame_common.h"
 
-using namespace frame_ram;
-
 namespace {
-constexpr uint32_t OPTIONS_CURSOR = 0xFFFB20;
-constexpr uint32_t SOUND_TEST_NUMBER = 0xFFFB28;
-constexpr uint32_t LIVES_SETTING = 0xFFFB24;
-constexpr uint32_t CONTINUES_SETTING = 0xFFFB1A;
-constexpr uint32_t SCRATCH_WORDS = 0xFFB440;
 
 // Any of the three action buttons newly pressed (bits 4-6).
 bool action_pressed() {
-  tr_set_b(tr_d(0), tr_logic<1>(glue_read8(PAD_PRESSED)));  // move.b ($FFB071).w,d0
-  tr_charge(tr_cyc_move(SZ_B, EA_ABSW, EA_DN));
-  tr_set_b(tr_d(0), tr_logic<1>(tr_d(0) & 0x70));  // andi.b #$70,d0
-  tr_charge(tr_cyc_imm(SZ_B));
-  return !op_branch(CC_EQ);
+  op_move_b(AbsW(ram::pad_pressed), Dn(0));  // move.b ($FFB071).w,d0
+  op_andi_b(0x70, Dn(0));  // andi.b #$70,d0
+  return !br(CC_EQ);
 }
 // Left first, Right only without Left: -1, 0 or +1 as the handler steps.
 int left_right() {
-  bool left = op_btst(PAD_PRESSED, 2);
-  tr_charge(CYC_BRANCH);
+  bool left = op_btst(Imm(2), AbsW(ram::pad_pressed));
+  bra();
   if (left) return -1;
-  bool right = op_btst(PAD_PRESSED, 3);
-  tr_charge(CYC_BRANCH);
+  bool right = op_btst(Imm(3), AbsW(ram::pad_pressed));
+  bra();
   return right ? 1 : 0;
 }
 // Steps a setting word within 0..last, wrapping at both ends.
 void step_setting(uint32_t address, int direction, uint32_t last) {
   if (direction < 0) {
-    op_subq_w(address, 1);
-    if (op_branch(CC_MI)) op_move_w_imm(address, last);
+    op_subq_w(1, AbsW(address));
+    if (br(CC_MI)) op_move_w(Imm(last), AbsW(address));
   } else {
-    op_addq_w(address, 1);
-    op_cmpi_w(last, address);
-    if (op_branch(CC_GT)) op_clr_w(address);
+    op_addq_w(1, AbsW(address));
+    op_cmpi_w(last, AbsW(address));
+    if (br(CC_GT)) op_clr_w(AbsW(address));
   }
 }
 }  // namespace
 
 VXM_ROUTINE(0x005A9C, options_screen) {
-  op_tst_w(GAME_MODE_STEP);
-  if (op_branch(CC_EQ)) {
-    FRAME_CALL_L(0x005AA2, 0x0017FE);  // gfx_dma_clear_plane_a
-    FRAME_CALL_L(0x005AA8, 0x005F76);  // snd_stop_music
-    op_lea(1, 0x005AE0);
-    FRAME_CALL_L(0x005AB4, 0x0045E6);  // pal_start_script
-    op_lea(0, 0x005DAC);
-    frame_moveq(4, 0);
-    FRAME_CALL_L(0x005AC2, 0x005188);  // gfx_draw_tile_strings: the fixed text
-    TR_JSR(0x005AC8, 0x005BB6, 0x005ACC, tr_cyc_jsr(EA_ABSW));  // options_draw_difficulty
-    TR_JSR(0x005ACC, 0x005C68, 0x005AD0, tr_cyc_jsr(EA_ABSW));  // options_draw_controls
-    TR_JSR(0x005AD0, 0x005D12, 0x005AD4, tr_cyc_jsr(EA_ABSW));  // options_draw_sound_test
-    op_clr_w(OPTIONS_CURSOR);
-    op_addq_w(GAME_MODE_STEP, 1);
+  op_tst_w(AbsW(ram::game_mode_step));
+  if (br(CC_EQ)) {
+    TR_JSR_L(0x005AA2, at::gfx_dma_clear_plane_a);  // gfx_dma_clear_plane_a
+    TR_JSR_L(0x005AA8, at::snd_stop_music);  // snd_stop_music
+    op_lea(AbsL(0x005AE0), 1);
+    TR_JSR_L(0x005AB4, at::pal_start_script);  // pal_start_script
+    op_lea(AbsL(0x005DAC), 0);
+    op_moveq(0, 4);
+    TR_JSR_L(0x005AC2, at::gfx_draw_tile_strings);  // gfx_draw_tile_strings: the fixed text
+    TR_JSR_W(0x005AC8, at::options_draw_difficulty);  // options_draw_difficulty
+    TR_JSR_W(0x005ACC, at::options_draw_controls);  // options_draw_controls
+    TR_JSR_W(0x005AD0, at::options_draw_sound_test);  // options_draw_sound_test
+    op_clr_w(AbsW(ram::options_cursor));
+    op_addq_w(1, AbsW(ram::game_mode_step));
     TR_RTS();
   }
   // The cursor sprite in slot 2, placed for the cursor before this frame's input.
-  op_move_w_imm(0xFFC100, 1);
-  op_move_w_imm(0xFFC106, 48);
-  op_move_w_imm(0xFFC116, 17);
-  glue_write8(0xFFC119, tr_logic<1>(0x80));  // move.b #$80,($FFC119).w
-  tr_charge(tr_cyc_move(SZ_B, EA_IMM, EA_ABSW));
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(OPTIONS_CURSOR)));  // move.w ($FFFB20).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  op_move_w_mem(frame_offset(0x005E48, tr_d(0)), 0xFFC10A, EA_PCD8X, EA_ABSW);
+  op_move_w(Imm(1), AbsW(0xFFC100));
+  op_move_w(Imm(48), AbsW(0xFFC106));
+  op_move_w(Imm(17), AbsW(0xFFC116));
+  op_move_b(Imm(0x80), AbsW(0xFFC119));  // move.b #$80,($FFC119).w
+  op_move_w(AbsW(ram::options_cursor), Dn(0));  // move.w ($FFFB20).w,d0
+  op_add_w(Dn(0), Dn(0));  // add.w d0,d0
+  op_move_w(PcTable(0x005E48, 0), AbsW(0xFFC10A));
 
-  bool down = op_btst(PAD_PRESSED, 1);
-  tr_charge(CYC_BRANCH);
+  bool down = op_btst(Imm(1), AbsW(ram::pad_pressed));
+  bra();
   if (down) {
-    step_setting(OPTIONS_CURSOR, 1, 3);
+    step_setting(ram::options_cursor, 1, 3);
   } else {
-    bool up = op_btst(PAD_PRESSED, 0);
-    tr_charge(CYC_BRANCH);
-    if (up) step_setting(OPTIONS_CURSOR, -1, 3);
+    bool up = op_btst(Imm(0), AbsW(ram::pad_pressed));
+    bra();
+    if (up) step_setting(ram::options_cursor, -1, 3);
   }
-  bool start = op_btst(PAD_PRESSED, 7);
-  tr_charge(CYC_BRANCH);
+  bool start = op_btst(Imm(7), AbsW(ram::pad_pressed));
+  bra();
   if (start) {
-    op_move_w_imm(MODE_EXIT_REQUEST, 1);  // Start leaves from any item
+    op_move_w(Imm(1), AbsW(ram::mode_exit_request));  // Start leaves from any item
     TR_RTS();
   }
-  op_cmpi_w(3, OPTIONS_CURSOR);
-  if (!op_branch(CC_EQ)) {
-    tr_set_w(tr_d(0), tr_logic<2>(glue_read16(OPTIONS_CURSOR)));  // move.w ($FFFB20).w,d0
-    tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-    tr_set_w(tr_d(0), tr_lsl<2>(tr_d(0), 2));  // lsl.w #2,d0
-    tr_charge(tr_cyc_shift_imm(SZ_W, 2));
-    tr_a(0) = glue_read32(frame_offset(0x005B80, tr_d(0)));  // movea.l OPTIONS_ITEM_HANDLERS(pc,d0.w),a0
-    tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
+  op_cmpi_w(3, AbsW(ram::options_cursor));
+  if (!br(CC_EQ)) {
+    op_move_w(AbsW(ram::options_cursor), Dn(0));  // move.w ($FFFB20).w,d0
+    op_lsl_w(2, 0);  // lsl.w #2,d0
+    op_movea_l(PcTable(0x005B80, 0), 0);  // movea.l OPTIONS_ITEM_HANDLERS(pc,d0.w),a0
     TR_JMP_COMPUTED(tr_a(0), tr_cyc_jmp(EA_IND));  // jmp (a0)
   }
-  if (action_pressed()) op_move_w_imm(MODE_EXIT_REQUEST, 1);  // the exit item
+  if (action_pressed()) op_move_w(Imm(1), AbsW(ram::mode_exit_request));  // the exit item
   TR_RTS();
 }
 
 VXM_ROUTINE(0x005B8C, options_item_difficulty) {
   int direction = left_right();
   if (direction == 0) TR_RTS();
-  step_setting(DIFFICULTY_OPTION, direction, 3);
-  TR_TAIL(0x005BB6, 0);  // falls into options_draw_difficulty
+  step_setting(ram::difficulty_option, direction, 3);
+  TR_TAIL(at::options_draw_difficulty, 0);  // falls into options_draw_difficulty
 }
 
 VXM_ROUTINE(0x005BB6, options_draw_difficulty) {
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(DIFFICULTY_OPTION)));  // move.w ($FFFB22).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  tr_set_w(tr_d(0), tr_lsl<2>(tr_d(0), 2));  // lsl.w #2,d0
-  tr_charge(tr_cyc_shift_imm(SZ_W, 2));
-  tr_a(0) = glue_read32(frame_offset(0x005E00, tr_d(0)));  // movea.l DIFFICULTY_LABEL_TABLE(pc,d0.w),a0
-  tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
-  frame_moveq(4, 0);
-  FRAME_CALL_L(0x005BC6, 0x005188);                     // gfx_draw_tile_strings
-  TR_JSR(0x005BCC, 0x005C0A, 0x005BCE, CYC_BSR);  // options_apply_difficulty
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(LIVES_SETTING)));  // move.w ($FFFB24).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  frame_moveq(5, 28);
-  frame_moveq(6, 8);
-  TR_JSR(0x005BD6, 0x005BEE, 0x005BD8, CYC_BSR);  // options_draw_digit: lives
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(CONTINUES_SETTING)));  // move.w ($FFFB1A).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  frame_moveq(5, 28);
-  frame_moveq(6, 10);
-  TR_TAIL(0x005BEE, CYC_BRANCH);  // options_draw_digit: continues
+  op_move_w(AbsW(ram::difficulty_option), Dn(0));  // move.w ($FFFB22).w,d0
+  op_lsl_w(2, 0);  // lsl.w #2,d0
+  op_movea_l(PcTable(0x005E00, 0), 0);  // movea.l DIFFICULTY_LABEL_TABLE(pc,d0.w),a0
+  op_moveq(0, 4);
+  TR_JSR_L(0x005BC6, at::gfx_draw_tile_strings);                     // gfx_draw_tile_strings
+  TR_BSR_S(0x005BCC, at::options_apply_difficulty);  // options_apply_difficulty
+  op_move_w(AbsW(ram::lives_setting), Dn(0));  // move.w ($FFFB24).w,d0
+  op_moveq(28, 5);
+  op_moveq(8, 6);
+  TR_BSR_S(0x005BD6, at::options_draw_digit);  // options_draw_digit: lives
+  op_move_w(AbsW(ram::continues_setting), Dn(0));  // move.w ($FFFB1A).w,d0
+  op_moveq(28, 5);
+  op_moveq(10, 6);
+  TR_BRA(at::options_draw_digit);  // options_draw_digit: continues
 }
 
 VXM_ROUTINE(0x005BEE, options_draw_digit) {
-  tr_set_w(tr_d(0), tr_logic<2>(tr_d(0) & 15));  // andi.w #15,d0
-  tr_charge(tr_cyc_imm(SZ_W));
-  tr_set_w(tr_d(0), tr_lsl<2>(tr_d(0), 2));  // lsl.w #2,d0
-  tr_charge(tr_cyc_shift_imm(SZ_W, 2));
-  tr_a(0) = glue_read32(frame_offset(0x0061E8, tr_d(0)));  // movea.l DIGIT_STRING_TABLE(pc,d0.w),a0
-  tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
-  frame_moveq(4, 0);
-  tr_set_w(tr_d(3), tr_logic<2>(0x80));  // move.w #$80,d3: priority, palette line 0
-  tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-  TR_TAIL(0x005194, tr_cyc_jmp(EA_ABSL));  // gfx_draw_tile_string_cont
+  op_andi_w(15, Dn(0));  // andi.w #15,d0
+  op_lsl_w(2, 0);  // lsl.w #2,d0
+  op_movea_l(PcTable(0x0061E8, 0), 0);  // movea.l DIGIT_STRING_TABLE(pc,d0.w),a0
+  op_moveq(0, 4);
+  op_move_w(Imm(0x80), Dn(3));  // move.w #$80,d3: priority, palette line 0
+  TR_JMP_L(at::gfx_draw_tile_string_cont);  // gfx_draw_tile_string_cont
 }
 
 VXM_ROUTINE(0x005C0A, options_apply_difficulty) {
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(DIFFICULTY_OPTION)));  // move.w ($FFFB22).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  TR_TAIL(0x005C0E, 0);  // falls into util_apply_difficulty_option
+  op_move_w(AbsW(ram::difficulty_option), Dn(0));  // move.w ($FFFB22).w,d0
+  TR_TAIL(at::util_apply_difficulty_option, 0);  // falls into util_apply_difficulty_option
 }
 
 VXM_ROUTINE(0x005C0E, util_apply_difficulty_option) {
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  op_move_w_mem(frame_offset(0x005C24, tr_d(0)), DIFFICULTY, EA_PCD8X, EA_ABSW);
-  op_move_w_mem(frame_offset(0x005C2C, tr_d(0)), LIVES_SETTING, EA_PCD8X, EA_ABSW);
-  op_move_w_mem(frame_offset(0x005C34, tr_d(0)), CONTINUES_SETTING, EA_PCD8X, EA_ABSW);
+  op_add_w(Dn(0), Dn(0));  // add.w d0,d0
+  op_move_w(PcTable(0x005C24, 0), AbsW(ram::difficulty));
+  op_move_w(PcTable(0x005C2C, 0), AbsW(ram::lives_setting));
+  op_move_w(PcTable(0x005C34, 0), AbsW(ram::continues_setting));
   TR_RTS();
 }
 
@@ -160,57 +136,45 @@ VXM_ROUTINE(0x005C3C, options_item_controls) {
   int direction = left_right();
   if (direction == 0) TR_RTS();
   if (direction < 0) {
-    op_subq_w(CONTROLS_OPTION, 1);
-    if (op_branch(CC_MI)) op_move_w_imm(CONTROLS_OPTION, 2);
+    op_subq_w(1, AbsW(ram::controls_option));
+    if (br(CC_MI)) op_move_w(Imm(2), AbsW(ram::controls_option));
   } else {
-    op_addq_w(CONTROLS_OPTION, 1);
-    op_cmpi_w(2, CONTROLS_OPTION);
-    if (op_branch(CC_HI)) op_clr_w(CONTROLS_OPTION);  // above 2, unsigned
+    op_addq_w(1, AbsW(ram::controls_option));
+    op_cmpi_w(2, AbsW(ram::controls_option));
+    if (br(CC_HI)) op_clr_w(AbsW(ram::controls_option));  // above 2, unsigned
   }
-  TR_JSR(0x005C62, 0x005CB2, 0x005C66, tr_cyc_jsr(EA_ABSW));  // pad_apply_button_layout
-  TR_TAIL(0x005C68, 0);  // falls into options_draw_controls
+  TR_JSR_W(0x005C62, at::pad_apply_button_layout);  // pad_apply_button_layout
+  TR_TAIL(at::options_draw_controls, 0);  // falls into options_draw_controls
 }
 
 VXM_ROUTINE(0x005C68, options_draw_controls) {
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(CONTROLS_OPTION)));  // move.w ($FFFB26).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  tr_set_w(tr_d(1), tr_logic<2>(tr_d(0)));  // move.w d0,d1
-  tr_charge(CYC_QUICK);
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(1), tr_d(0)));  // add.w d1,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  op_lea(1, 0x005E60);
-  tr_a(1) += tr_sx16(tr_d(0));  // adda.w d0,a1
-  tr_charge(tr_cyc_adda(SZ_W, EA_DN));
-  frame_moveq(5, 21);
-  frame_moveq(6, 13);
-  frame_moveq(4, 0);
-  frame_moveq(2, 2);
-  for (;;) {
-    frame_moveq(0, 0);
+  op_move_w(AbsW(ram::controls_option), Dn(0));  // move.w ($FFFB26).w,d0
+  op_move_w(Dn(0), Dn(1));  // move.w d0,d1
+  op_add_w(Dn(0), Dn(0));  // add.w d0,d0
+  op_add_w(Dn(1), Dn(0));  // add.w d1,d0
+  op_lea(AbsL(0x005E60), 1);
+  op_adda_w(Dn(0), 1);  // adda.w d0,a1
+  op_moveq(21, 5);
+  op_moveq(13, 6);
+  op_moveq(0, 4);
+  op_moveq(2, 2);
+  do {
+    op_moveq(0, 0);
     tr_set_b(tr_d(0), tr_logic<1>(glue_read8(tr_a(1))));  // move.b (a1)+,d0
     tr_a(1) += 1;
     tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_DN));
-    tr_set_w(tr_d(0), tr_lsl<2>(tr_d(0), 2));  // lsl.w #2,d0
-    tr_charge(tr_cyc_shift_imm(SZ_W, 2));
-    tr_a(0) = glue_read32(frame_offset(0x005E74, tr_d(0)));  // movea.l BUTTON_NAME_TABLE(pc,d0.w),a0
-    tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
+    op_lsl_w(2, 0);  // lsl.w #2,d0
+    op_movea_l(PcTable(0x005E74, 0), 0);  // movea.l BUTTON_NAME_TABLE(pc,d0.w),a0
     tr_sp() -= 16;  // movem.l d3-d6,-(sp)
     for (int i = 0; i < 4; ++i) glue_write32(tr_sp() + 4 * i, tr_d(3 + i));
     tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 4));
-    tr_set_w(tr_d(3), tr_logic<2>(0x80));  // move.w #$80,d3
-    tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
-    FRAME_CALL_L(0x005C96, 0x005194);  // gfx_draw_tile_string_cont
+    op_move_w(Imm(0x80), Dn(3));  // move.w #$80,d3
+    TR_JSR_L(0x005C96, at::gfx_draw_tile_string_cont);  // gfx_draw_tile_string_cont
     for (int i = 0; i < 4; ++i) tr_d(3 + i) = glue_read32(tr_sp() + 4 * i);  // movem.l (sp)+,d3-d6
     tr_sp() += 16;
     tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 4));
-    tr_set_w(tr_d(6), tr_add<2>(2, tr_d(6)));  // addq.w #2,d6: the next name two rows down
-    tr_charge(tr_cyc_addq(SZ_W, false));
-    bool again = tr_dbra(tr_d(2));
-    tr_charge(CYC_DBCC);
-    if (!again) break;
-  }
+    op_addq_w(2, Dn(6));  // addq.w #2,d6: the next name two rows down
+  } while (op_dbf(2));
   TR_RTS();
 }
 
@@ -218,59 +182,47 @@ VXM_ROUTINE(0x005CD0, options_item_sound_test) {
   int direction = left_right();
   if (direction == 0) {
     if (!action_pressed()) TR_RTS();
-    TR_TAIL(0x005D68, CYC_BRANCH);  // options_play_sound_test
+    TR_BRA(at::options_play_sound_test);  // options_play_sound_test
   }
   if (direction < 0) {
-    op_subq_w(SOUND_TEST_NUMBER, 1);
-    if (op_branch(CC_MI)) op_move_w_imm(SOUND_TEST_NUMBER, 24);
+    op_subq_w(1, AbsW(ram::sound_test_number));
+    if (br(CC_MI)) op_move_w(Imm(24), AbsW(ram::sound_test_number));
   } else {
-    op_addq_w(SOUND_TEST_NUMBER, 1);
-    op_cmpi_w(25, SOUND_TEST_NUMBER);
-    if (op_branch(CC_GE)) op_clr_w(SOUND_TEST_NUMBER);
+    op_addq_w(1, AbsW(ram::sound_test_number));
+    op_cmpi_w(25, AbsW(ram::sound_test_number));
+    if (br(CC_GE)) op_clr_w(AbsW(ram::sound_test_number));
   }
-  FRAME_CALL_L(0x005D0C, 0x005F76);  // snd_stop_music
-  TR_TAIL(0x005D12, 0);        // falls into options_draw_sound_test
+  TR_JSR_L(0x005D0C, at::snd_stop_music);  // snd_stop_music
+  TR_TAIL(at::options_draw_sound_test, 0);        // falls into options_draw_sound_test
 }
 
 VXM_ROUTINE(0x005D12, options_draw_sound_test) {
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(SOUND_TEST_NUMBER)));  // move.w ($FFFB28).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  frame_moveq(1, 0);
+  op_move_w(AbsW(ram::sound_test_number), Dn(0));  // move.w ($FFFB28).w,d0
+  op_moveq(0, 1);
   for (;;) {  // tens by repeated subtraction
-    tr_cmp<2>(10, tr_d(0));  // cmpi.w #10,d0
-    tr_charge(tr_cyc_cmpi(SZ_W));
-    if (op_branch(CC_LT)) break;
-    tr_set_w(tr_d(0), tr_sub<2>(10, tr_d(0)));  // subi.w #10,d0
-    tr_charge(tr_cyc_imm(SZ_W));
-    tr_set_w(tr_d(1), tr_add<2>(1, tr_d(1)));  // addq.w #1,d1
-    tr_charge(tr_cyc_addq(SZ_W, false));
-    tr_charge(CYC_BRANCH);
+    op_cmpi_w(10, Dn(0));  // cmpi.w #10,d0
+    if (br(CC_LT)) break;
+    op_subi_w(10, Dn(0));  // subi.w #10,d0
+    op_addq_w(1, Dn(1));  // addq.w #1,d1
+    bra();
   }
-  op_lea(0, 0xFFFF0000u | SCRATCH_WORDS, EA_ABSW);
+  op_lea(AbsW(0xFFFF0000u | ram::scratch_words), 0);
   const uint32_t record[3] = {0x16, 0x14, 0x80};  // column 22, row 20, priority
   for (uint32_t b : record) {
-    glue_write8(tr_a(0), tr_logic<1>(b));  // move.b #b,(a0)+
-    tr_a(0) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_IMM, EA_POSTINC));
+    op_move_b(Imm(b), PostInc(0));  // move.b #b,(a0)+
   }
   for (int reg : {1, 0}) {  // move.b DIGITS(pc,dn.w),(a0)+
-    glue_write8(tr_a(0), tr_logic<1>(glue_read8(frame_offset(0x005E50, tr_d(reg)))));
-    tr_a(0) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_PCD8X, EA_POSTINC));
+    op_move_b(PcTable(0x005E50, reg), PostInc(0));
   }
-  glue_write8(tr_a(0), tr_logic<1>(0xFF));  // move.b #$FF,(a0)
-  tr_charge(tr_cyc_move(SZ_B, EA_IMM, EA_IND));
-  op_lea(0, 0xFFFF0000u | SCRATCH_WORDS, EA_ABSW);
-  frame_moveq(4, 0);
-  TR_TAIL(0x005188, tr_cyc_jmp(EA_ABSL));  // gfx_draw_tile_strings
+  op_move_b(Imm(0xFF), Ind(0));  // move.b #$FF,(a0)
+  op_lea(AbsW(0xFFFF0000u | ram::scratch_words), 0);
+  op_moveq(0, 4);
+  TR_JMP_L(at::gfx_draw_tile_strings);  // gfx_draw_tile_strings
 }
 
 VXM_ROUTINE(0x005D68, options_play_sound_test) {
-  tr_set_w(tr_d(0), tr_logic<2>(glue_read16(SOUND_TEST_NUMBER)));  // move.w ($FFFB28).w,d0
-  tr_charge(tr_cyc_move(SZ_W, EA_ABSW, EA_DN));
-  tr_set_w(tr_d(0), tr_add<2>(tr_d(0), tr_d(0)));  // add.w d0,d0
-  tr_charge(tr_cyc_alu(SZ_W, EA_DN));
-  tr_set_w(tr_d(7), tr_logic<2>(glue_read16(frame_offset(0x005D7A, tr_d(0)))));  // move.w SOUND_TEST_TABLE(pc,d0.w),d7
-  tr_charge(tr_cyc_move(SZ_W, EA_PCD8X, EA_DN));
-  TR_TAIL(0x005EF0, tr_cyc_jmp(EA_ABSL));  // snd_request
+  op_move_w(AbsW(ram::sound_test_number), Dn(0));  // move.w ($FFFB28).w,d0
+  op_add_w(Dn(0), Dn(0));  // add.w d0,d0
+  op_move_w(PcTable(0x005D7A, 0), Dn(7));  // move.w SOUND_TEST_TABLE(pc,d0.w),d7
+  TR_JMP_L(at::snd_request);  // snd_request
 }

@@ -67,8 +67,8 @@ int cheat_hook(uint32_t address) {
   switch (address & 0xFFFFFF) {
     case HOOK_NEW_GAME:
       if (cheat_flags[CHEAT_START_STAGE] && cheat_start_stage > 1 && cheat_start_stage <= 7) {
-        ram_set_byte(ram, RAM_STAGE_ID, 0x00);
-        ram_set_byte(ram, RAM_STAGE_ID + 1, START_STAGE_IDS[cheat_start_stage]);
+        ram_set_byte(ram, ::ram::stage_id, 0x00);
+        ram_set_byte(ram, ::ram::stage_id + 1, START_STAGE_IDS[cheat_start_stage]);
       }
       break;
     case HOOK_HURT_TEST_A:
@@ -86,10 +86,10 @@ int cheat_hook(uint32_t address) {
     case HOOK_REMOVE_LIFE:
       // One BCD life added here is taken away again by the game's subtraction.
       if (cheat_flags[CHEAT_INFINITE_LIVES]) {
-        uint8_t lives = ram_byte(ram, RAM_LIVES + 1);
+        uint8_t lives = ram_byte(ram, ::ram::lives + 1);
         if (lives <= 0x98) {
           uint8_t next = (lives & 15) >= 9 ? static_cast<uint8_t>((lives & 0xF0) + 0x10) : static_cast<uint8_t>(lives + 1);
-          ram_set_byte(ram, RAM_LIVES + 1, next);
+          ram_set_byte(ram, ::ram::lives + 1, next);
         }
       }
       break;

@@ -86,9 +86,9 @@ SpawnRecord* append_spawn() {
 void capture_start_pieces() {
   WidescreenSnapshot& st = g_widescreen.staging;
   st.piece_count = 0;
-  st.camera_x = static_cast<int16_t>(ram_word(live(), RAM_SCREEN_ORIGIN_X) + 128);
-  st.camera_y = static_cast<int16_t>(ram_word(live(), RAM_SCREEN_ORIGIN_Y) + 128);
-  st.stage = ram_word(live(), RAM_STAGE_ID);
+  st.camera_x = static_cast<int16_t>(ram_word(live(), ::ram::screen_origin) + 128);
+  st.camera_y = static_cast<int16_t>(ram_word(live(), (::ram::screen_origin + 4)) + 128);
+  st.stage = ram_word(live(), ::ram::stage_id);
 }
 
 void capture_pieces() {
@@ -105,7 +105,7 @@ void capture_pieces() {
   const bool vflip = mem8(obj + 27) != 0;
   const uint8_t flags = mem8(obj + 39);
   const bool screen = (flags & 4) != 0;
-  const bool front = slot >= (ram_long(live(), RAM_RUN_END) & 0xFFFF);
+  const bool front = slot >= (ram_long(live(), ::ram::run_end) & 0xFFFF);
   const bool parallax = type == 59 || type == 7;
   for (uint32_t k = 0; k <= n; ++k) {
     uint32_t p = frame + 2 + 8 * k;
@@ -150,7 +150,7 @@ void capture_pieces() {
 void capture_snapshot() {
   WidescreenState& s = g_widescreen;
   std::memcpy(s.staging.ram, live(), sizeof s.staging.ram);
-  std::memcpy(s.staging.sprite_table, live() + (RAM_SPRITE_TABLE_BUFFER & 0xFFFF), WS_SPRITE_TABLE_BYTES);
+  std::memcpy(s.staging.sprite_table, live() + (::ram::sprite_table_buffer & 0xFFFF), WS_SPRITE_TABLE_BYTES);
   ++s.published;
   s.staging.serial = s.published;
   std::memcpy(static_cast<void*>(&s.ring[s.published % 3]), &s.staging, sizeof s.staging);
@@ -174,11 +174,11 @@ void capture_wave() {
   r.serial = s.wave_counter;
   r.phase = static_cast<uint16_t>(c.d[1]);
   r.step = static_cast<uint16_t>(c.d[6]);
-  r.camera_y = ram_word(live(), RAM_CAMERA_Y);
+  r.camera_y = ram_word(live(), ::ram::camera_y);
   r.offset = static_cast<uint16_t>(c.a[5]);
   r.base = static_cast<uint16_t>(c.a[4]);
   r.shift = static_cast<uint8_t>(c.d[0] & 15);
-  r.floor = ram_word(live(), RAM_WAVE_FLOOR_FLAG) != 0;
+  r.floor = ram_word(live(), ::ram::colwave_plane) != 0;
 }
 
 void capture_band() {
@@ -193,8 +193,8 @@ void capture_band() {
   }
   BandRecord& r = s.bands[s.band_counter % 3];
   r.serial = s.band_counter;
-  r.scroll_mode = ram_word(live(), RAM_SCROLL_MODE);
-  r.stage = ram_word(live(), RAM_STAGE_ID);
+  r.scroll_mode = ram_word(live(), ::ram::scroll_mode);
+  r.stage = ram_word(live(), ::ram::stage_id);
   BandEntry& e = r.entries[(a3 - 0xEC00) / 2];
   int32_t d4 = static_cast<int32_t>(c.d[4]);
   int32_t d5 = static_cast<int32_t>(c.d[5]);
@@ -233,7 +233,7 @@ void process_spawns() {
     ++s.processed;
   }
   for (uint32_t n = 0; n < 64; ++n) {
-    uint16_t type = ram_word(live(), RAM_OBJECT_TABLE + 128 * n);
+    uint16_t type = ram_word(live(), ::ram::object_table + 128 * n);
     if (n >= 2 && type != 0 && type != s.last_type[n] && !noted[n]) {
       SpawnRecord* r = append_spawn();
       r->slot = static_cast<uint16_t>(0xC000 + 128 * n);
@@ -269,7 +269,7 @@ void compare_word(uint16_t value, uint16_t constant) {
 
 void edge_shift(const EdgeShiftRow& row, const ViewValues& v) {
   WidescreenState& s = g_widescreen;
-  uint16_t stage = ram_word(live(), RAM_STAGE_ID);
+  uint16_t stage = ram_word(live(), ::ram::stage_id);
   if (stage == 3 && v.geometry == 5) return;
   if (row.tiled ? v.kind != SCENE_TILED : v.geometry != 1) return;
   uint32_t slot = cpu().a[2];
@@ -296,15 +296,15 @@ int layout_spawner(int kind, int geometry) {
   WidescreenState& s = g_widescreen;
   if (kind != SCENE_TILED || geometry == 9) return 0;
   const CpuBlock saved = cpu();
-  const int cx = ram_word(live(), RAM_CAMERA_X);
-  const int cy = ram_word(live(), RAM_CAMERA_Y);
+  const int cx = ram_word(live(), ::ram::camera_x);
+  const int cy = ram_word(live(), ::ram::camera_y);
   WidescreenRoom room = widescreen_room(cx, live());
-  const int R = ram_word(live(), RAM_LAYOUT_CAMERA_MAX) + 321;
+  const int R = ram_word(live(), ::ram::geometry_right_limit) + 321;
   const int view_left = widescreen_view_left(cx, s.last_width, live());
   int right = (room.hi < view_left + s.last_width ? room.hi : view_left + s.last_width) + 32;
   int lo = room.valid ? room.lo : 0;
   int left = (view_left > lo ? view_left : lo) - 32;
-  if (ram_word(live(), RAM_STAGE_ID) == 3 && geometry == 5) {
+  if (ram_word(live(), ::ram::stage_id) == 3 && geometry == 5) {
     right = cx + 352;
     left = cx - 32;
   }
@@ -366,7 +366,7 @@ int widescreen_address_hook(uint32_t address) {
   if (address == HOOK_SPRITE_DMA) capture_snapshot();
 
   if (!s.expanded || s.last_width <= 320) return 0;
-  const int geometry = ram_word(live(), RAM_SCROLL_GEOMETRY);
+  const int geometry = ram_word(live(), ::ram::scroll_geometry);
   if (address == HOOK_LAYOUT_SPAWN) {
     if (geometry >= 1 && geometry <= 9 && layout_spawner(widescreen_scene_kind(live()), geometry)) return 1;
     return 0;
@@ -393,7 +393,7 @@ int widescreen_address_hook(uint32_t address) {
   ViewValues v{};
   v.geometry = geometry;
   v.kind = widescreen_scene_kind(live());
-  v.cx = ram_word(live(), RAM_CAMERA_X);
+  v.cx = ram_word(live(), ::ram::camera_x);
   int view_left = widescreen_view_left(v.cx, s.last_width, live());
   int view_right = view_left + s.last_width;
   if (v.kind == SCENE_TILED) {
@@ -446,10 +446,10 @@ void widescreen_fill_spawn_record(SpawnRecord* r) {
   const uint8_t* ram = live();
   r->type = ram_word(ram, obj);
   r->x = static_cast<int16_t>(ram_word(ram, obj + 6));
-  r->camera = ram_word(ram, RAM_CAMERA_X);
-  uint16_t geometry = ram_word(ram, RAM_SCROLL_GEOMETRY);
+  r->camera = ram_word(ram, ::ram::camera_x);
+  uint16_t geometry = ram_word(ram, ::ram::scroll_geometry);
   r->map = static_cast<uint8_t>(geometry);
-  r->stage = static_cast<uint8_t>(ram_word(ram, RAM_STAGE_ID));
+  r->stage = static_cast<uint8_t>(ram_word(ram, ::ram::stage_id));
   uint16_t sx = ram_word(ram, obj + 40);
   if (sx != 0) {
     r->screen_x = static_cast<int16_t>(sx - 128);

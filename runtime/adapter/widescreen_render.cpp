@@ -269,7 +269,7 @@ const uint8_t* choose_snapshot(const VdpState& v) {
     s.current = &s.current_buffer;
     return s.current->ram;
   }
-  if (s.current && s.current->stage == ram_word(g_machine.m68k_ram, RAM_STAGE_ID) &&
+  if (s.current && s.current->stage == ram_word(g_machine.m68k_ram, ::ram::stage_id) &&
       sprite_table_equals(v, s.current->sprite_table))
     return s.current->ram;
   s.current = nullptr;
@@ -418,7 +418,7 @@ void widescreen_draw_sprite_piece(const ChipBlock* chip, const SpritePiece& piec
     row = line + ry - piece.y;
   }
   if (piece.parallax && s.current && NX != C) {
-    int64_t P = static_cast<int64_t>(static_cast<int32_t>(ram_long(s.current->ram, RAM_CAMERA_X))) + 0xA00000;
+    int64_t P = static_cast<int64_t>(static_cast<int32_t>(ram_long(s.current->ram, ::ram::camera_x))) + 0xA00000;
     int64_t t = (P >> 16) + (C - NX);
     x0 += static_cast<int>((t * 65536 - t * 8192 - (P - (P >> 3)) + piece.x_fraction) >> 16);
   }
@@ -620,10 +620,10 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
     r.serial = s.current ? s.current->serial : 0;
     r.kind = static_cast<uint8_t>(kind);
     r.width = static_cast<uint16_t>(W);
-    r.stage = ram_word(chosen, RAM_STAGE_ID);
-    r.map = ram_word(chosen, RAM_SCROLL_GEOMETRY);
-    r.native_camera = ram_word(chosen, RAM_CAMERA_X);
-    r.actor_camera = static_cast<int16_t>(ram_word(chosen, RAM_SCREEN_ORIGIN_X));
+    r.stage = ram_word(chosen, ::ram::stage_id);
+    r.map = ram_word(chosen, ::ram::scroll_geometry);
+    r.native_camera = ram_word(chosen, ::ram::camera_x);
+    r.actor_camera = static_cast<int16_t>(ram_word(chosen, ::ram::screen_origin));
     r.sprites = static_cast<uint16_t>(s.current ? s.current->piece_count : 0);
   }
 
@@ -644,10 +644,10 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
   c.W = W;
   c.C = (W - 320) / 2;
   c.kind = kind;
-  c.stage = ram_word(chosen, RAM_STAGE_ID);
-  c.geometry = ram_word(chosen, RAM_SCROLL_GEOMETRY);
-  c.cz = ram_word(chosen, RAM_CAMERA_X);
-  c.cy = ram_word(chosen, RAM_CAMERA_Y);
+  c.stage = ram_word(chosen, ::ram::stage_id);
+  c.geometry = ram_word(chosen, ::ram::scroll_geometry);
+  c.cz = ram_word(chosen, ::ram::camera_x);
+  c.cy = ram_word(chosen, ::ram::camera_y);
   c.column_scroll = (v.regs[11] & 4) != 0;
   c.shadow_highlight = (v.regs[12] & 8) != 0;
   c.cols = plane_cells(v.regs[16] & 3);
@@ -678,8 +678,8 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
   // Plane B band override.
   if (hmode == 2 && kind == SCENE_TILED && !c.shared) {
     const int band = (line >> 3) & 31;
-    const uint32_t scroll_mode = ram_word(chosen, RAM_SCROLL_MODE);
-    const uint32_t stage = ram_word(chosen, RAM_STAGE_ID);
+    const uint32_t scroll_mode = ram_word(chosen, ::ram::scroll_mode);
+    const uint32_t stage = ram_word(chosen, ::ram::stage_id);
     const BandRecord* taken = nullptr;
     for (const BandRecord& r : s.bands) {
       const BandEntry& e = r.entries[band];
@@ -791,7 +791,7 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
 
   // Stage-specific fixes.
   if (c.stage == 2 && c.geometry == 9) {
-    if (c.cz != ram_word(g_machine.m68k_ram, RAM_LAYOUT_CAMERA_MAX))
+    if (c.cz != ram_word(g_machine.m68k_ram, ::ram::geometry_right_limit))
       for (int x = 0; x < W; ++x) {
         int rel = x - c.NX;
         if (rel > 319) row[x] = native[319 - (rel & 31)];

@@ -16,17 +16,17 @@ uint16_t widescreen_read16(const uint8_t* ram, uint32_t address) {
 }
 
 int widescreen_scene_kind(const uint8_t* s) {
-  uint16_t mode = ram_word(s, RAM_GAME_MODE);
+  uint16_t mode = ram_word(s, ::ram::game_mode);
   if (mode != 4 && mode != 7) return SCENE_NONE;
-  if (ram_long(s, RAM_BLOCK_DEFS_PTR) == 0) return SCENE_NONE;
-  uint16_t geometry = ram_word(s, RAM_SCROLL_GEOMETRY);
-  uint16_t stage = ram_word(s, RAM_STAGE_ID);
-  uint32_t layout = ram_long(s, RAM_LAYOUT_PTR);
+  if (ram_long(s, ::ram::block_defs_ptr) == 0) return SCENE_NONE;
+  uint16_t geometry = ram_word(s, ::ram::scroll_geometry);
+  uint16_t stage = ram_word(s, ::ram::stage_id);
+  uint32_t layout = ram_long(s, ::ram::layout_ptr);
   if (geometry == 9) {
-    if (stage == 2 && ram_word(s, RAM_LAYOUT_CAMERA_MAX) != ram_word(s, RAM_CAMERA_X)) return SCENE_PLANAR;
+    if (stage == 2 && ram_word(s, ::ram::geometry_right_limit) != ram_word(s, ::ram::camera_x)) return SCENE_PLANAR;
     if (stage == 11) return SCENE_PLANAR;
     if (layout == 0) return SCENE_PLANAR;
-    if (ram_word(s, RAM_LAYOUT_MASK_X) == 0xFFFF) return SCENE_PLANAR;
+    if (ram_word(s, ::ram::layout_masks) == 0xFFFF) return SCENE_PLANAR;
     return SCENE_TILED;
   }
   if (geometry == 3 && stage == 21) return SCENE_PLANAR;
@@ -35,9 +35,9 @@ int widescreen_scene_kind(const uint8_t* s) {
 }
 
 WidescreenRoom widescreen_room(int cx, const uint8_t* s) {
-  int lo_limit = static_cast<int16_t>(ram_word(s, RAM_CAMERA_LIMIT_MIN));
-  int hi_limit = static_cast<int16_t>(ram_word(s, RAM_CAMERA_LIMIT_MAX)) + 320;
-  int right = ram_word(s, RAM_LAYOUT_CAMERA_MAX) + 321;
+  int lo_limit = static_cast<int16_t>(ram_word(s, ::ram::camera_limits));
+  int hi_limit = static_cast<int16_t>(ram_word(s, (::ram::camera_limits + 2))) + 320;
+  int right = ram_word(s, ::ram::geometry_right_limit) + 321;
   WidescreenRoom room{};
   if (lo_limit >= 0 && lo_limit + 319 < hi_limit && hi_limit <= right) {
     room.valid = 1;
@@ -64,12 +64,12 @@ int widescreen_view_left(int cx, int w, const uint8_t* s) {
 LayoutView widescreen_layout_view(const uint8_t* s) {
   LayoutView v;
   v.state = s;
-  v.layout = ram_long(s, RAM_LAYOUT_PTR);
-  v.block_defs = ram_long(s, RAM_BLOCK_DEFS_PTR);
-  v.x_mask = ram_word(s, RAM_LAYOUT_MASK_X) | 31u;
-  v.y_mask = ram_word(s, RAM_LAYOUT_MASK_Y) | 31u;
-  v.stride = ram_word(s, RAM_LAYOUT_STRIDE);
-  v.right = ram_word(s, RAM_LAYOUT_CAMERA_MAX) + 321;
+  v.layout = ram_long(s, ::ram::layout_ptr);
+  v.block_defs = ram_long(s, ::ram::block_defs_ptr);
+  v.x_mask = ram_word(s, ::ram::layout_masks) | 31u;
+  v.y_mask = ram_word(s, (::ram::layout_masks + 2)) | 31u;
+  v.stride = ram_word(s, ::ram::layout_row_stride);
+  v.right = ram_word(s, ::ram::geometry_right_limit) + 321;
   return v;
 }
 

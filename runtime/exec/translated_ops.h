@@ -44,6 +44,9 @@ constexpr TrOp Imm(uint32_t v) { return {EA_IMM, 0, 0, v}; }                // #
 constexpr uint16_t tr_ext(int index_reg, bool long_index, int8_t disp) {
   return static_cast<uint16_t>((index_reg << 12) | (long_index ? 0x0800 : 0) | static_cast<uint8_t>(disp));
 }
+// table(pc,Dn.w) with the table's address already worked out: the common
+// form of the word-offset and long-address tables that follow their code.
+constexpr TrOp PcTable(uint32_t table, int dn) { return PcIdx(table, tr_ext(dn, false, 0)); }
 
 // A resolved operand: a register or a memory address (or an immediate).
 struct TrLoc {

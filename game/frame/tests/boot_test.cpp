@@ -2,7 +2,8 @@
 // without power-on, the checksum stop, and the driver upload.
 #include <cstring>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -47,15 +48,15 @@ TEST_F(BootTest, ColdStartSetsUpTheConsoleAndStartsInModeNine) {
   std::memset(fake_devices().z80_ram + 0x1B00, 0xEE, 0x500);
   g_machine.cpu.usp = 0x1234;
   boot();
-  EXPECT_EQ(ram16(0xFFB002), 9);
-  EXPECT_EQ(ram16(0xFFB004), 0);
-  EXPECT_EQ(ram16(0xFFFB22), 1);
+  EXPECT_EQ(ram16(ram::game_mode), 9);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
+  EXPECT_EQ(ram16(ram::difficulty_option), 1);
   EXPECT_EQ(ram16(0xFFFB1C), 0);
-  EXPECT_EQ(ram8(0xFFFB1E), 0);
+  EXPECT_EQ(ram8(ram::demo_own_available), 0);
   EXPECT_EQ(cpu().usp, 0u);
   EXPECT_EQ(ram32(0xFFFFFC), 0u) << "work RAM cleared from the top";
-  EXPECT_EQ(ram32(0xFFC000), 0u);
-  EXPECT_EQ(ram8(0xFFB07B), 0x10) << "button layout 0 applied";
+  EXPECT_EQ(ram32(ram::object_table), 0u);
+  EXPECT_EQ(ram8(ram::button_layout), 0x10) << "button layout 0 applied";
   for (int port = 0; port < 3; ++port) EXPECT_EQ(fake_devices().io_ctrl[port], 0x40);
   for (uint32_t i = 0x1B00; i < 0x2000; ++i) ASSERT_EQ(fake_devices().z80_ram[i], 0) << i;
   for (uint32_t i = 0; i < 0x1B00; ++i) ASSERT_EQ(fake_devices().z80_ram[i], static_cast<uint8_t>(i * 7 + 1));
@@ -86,11 +87,11 @@ TEST_F(BootTest, ResetWithoutPowerOnKeepsTheHighRamAndStartsInModeEight) {
   for (int port = 0; port < 3; ++port) fake_devices().io_ctrl[port] = 0x40;
   std::memset(g_machine.m68k_ram, 0x5A, WORK_RAM_SIZE);
   boot();
-  EXPECT_EQ(ram16(0xFFB002), 8);
-  EXPECT_EQ(ram16(0xFFFB22), 0x5A5A);
+  EXPECT_EQ(ram16(ram::game_mode), 8);
+  EXPECT_EQ(ram16(ram::difficulty_option), 0x5A5A);
   EXPECT_EQ(ram16(0xFFFB1C), 0x5A5A);
   EXPECT_EQ(ram32(0xFFFAFC), 0u);
-  EXPECT_EQ(ram32(0xFFFB00), 0x5A5A5A5Au) << "score, lives and options survive";
+  EXPECT_EQ(ram32(ram::top_score), 0x5A5A5A5Au) << "score, lives and options survive";
   EXPECT_EQ(ram32(0xFFAFFC), 0x5A5A5A5Au) << "below the game RAM, untouched";
   for (const DevAccess& a : log()) EXPECT_NE(a.address, 0xC00011u) << "no cold set-up";
 }
@@ -110,7 +111,7 @@ TEST_F(BootTest, ChecksumMismatchStopsOnARedBackground) {
   start_on_fiber(0x000208);
   run_slices_until([] { return false; }, 20, 488);
   EXPECT_NE(cpu().sr & 0x0700, 0) << "interrupts stay masked";
-  EXPECT_EQ(ram16(0xFFB002), 0) << "nothing after the check runs";
+  EXPECT_EQ(ram16(ram::game_mode), 0) << "nothing after the check runs";
   std::vector<DevAccess> tail(log().end() - 4, log().end());
   int cram = 0, red = 0;
   for (const DevAccess& a : tail) {
@@ -130,7 +131,7 @@ TEST_F(BootTest, ChecksumSumsWordsWithWrapAcrossPasses) {
   rom_w16(0x00018E, 0x0005);
   for (int port = 0; port < 3; ++port) fake_devices().io_ctrl[port] = 0x40;
   boot();
-  EXPECT_EQ(ram16(0xFFB002), 8);
+  EXPECT_EQ(ram16(ram::game_mode), 8);
 }
 
 TEST_F(BootTest, ErrorTrapNeverReturnsAndTouchesNothing) {

@@ -1,6 +1,7 @@
 // Continue and game-over screens frame by frame: the choice, the count, the
 // outcomes and the hold time.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -33,8 +34,8 @@ class EndScreensTest : public GameTest {
     for (uint32_t i = 0; i < 6; ++i) rom_w16(0x006602 + 2 * i, states[i] - 0x6602);
   }
   void frame(uint32_t screen, uint8_t pressed = 0, uint8_t held = 0) {
-    ram_w8(0xFFB070, held);
-    ram_w8(0xFFB071, pressed);
+    ram_w8(ram::pad_held, held);
+    ram_w8(ram::pad_pressed, pressed);
     clear_calls();
     call(screen);
   }
@@ -47,7 +48,7 @@ class EndScreensTest : public GameTest {
 };
 
 TEST_F(EndScreensTest, ContinueScreenDrawsThenContinues) {
-  ram_w16(0xFFFB1A, 3);
+  ram_w16(ram::continues_setting, 3);
   frame(0x00624A);
   EXPECT_EQ(of(0x005EF0, -1), std::vector<uint32_t>{0x06FF});
   cpu().sr = 0x2000;
@@ -60,92 +61,92 @@ TEST_F(EndScreensTest, ContinueScreenDrawsThenContinues) {
     }
   }
   EXPECT_EQ(cpu().sr, 0x2000);
-  EXPECT_EQ(ram16(0xFFC000), 1);
+  EXPECT_EQ(ram16(ram::object_table), 1);
   EXPECT_EQ(ram16(0xFFC002), 30);
   EXPECT_EQ(ram16(0xFFC006), 160);
   EXPECT_EQ(ram16(0xFFC00A), 131);
   EXPECT_EQ(ram32(0xFFC022), 0x074000u);
   EXPECT_EQ(ram16(0xFFC070), 0x7FFF);
-  EXPECT_EQ(ram16(0xFFB02A), 2);
+  EXPECT_EQ(ram16(ram::mode_substate), 2);
   frame(0x00624A);  // the choice loop draws the steady or blink text and the count
   EXPECT_EQ(of(0x005188, 0).size(), 1u);
   EXPECT_EQ(of(0x005194, 0), std::vector<uint32_t>{0x073003});
   frame(0x00624A, 0x80);  // Start on continue
-  EXPECT_EQ(ram16(0xFFFB1A), 2) << "one continue used at once";
+  EXPECT_EQ(ram16(ram::continues_setting), 2) << "one continue used at once";
   EXPECT_EQ(of(0x0045E6, 1), std::vector<uint32_t>{0x052E86});
-  ram_w16(0xFFF0C0, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame(0x00624A);
   EXPECT_EQ(of(0x005194, 0), std::vector<uint32_t>{0x073002}) << "the lowered count during the fade";
-  EXPECT_EQ(ram16(0xFFB02C), 0);
-  ram_w16(0xFFF0C0, 0);
+  EXPECT_EQ(ram16(ram::stage_end_status), 0);
+  ram_w16(ram::palette_scripts, 0);
   frame(0x00624A);
-  EXPECT_EQ(ram16(0xFFB02C), 1);
+  EXPECT_EQ(ram16(ram::stage_end_status), 1);
 }
 
 TEST_F(EndScreensTest, ToggleAndGiveUp) {
-  ram_w16(0xFFB02A, 2);
-  ram_w16(0xFFFB1A, 0x13);
+  ram_w16(ram::mode_substate, 2);
+  ram_w16(ram::continues_setting, 0x13);
   frame(0x00624A, 0x04);  // Left
-  EXPECT_EQ(ram16(0xFFB094), 1);
+  EXPECT_EQ(ram16(ram::continue_cursor), 1);
   EXPECT_EQ(of(0x005EF0, -1), std::vector<uint32_t>{0x04F2});
   EXPECT_EQ(ram32(0xFFC022), 0x075000u);
   EXPECT_EQ(ram8(0xFFC01A), 0x00);
   EXPECT_EQ(of(0x005194, 0), std::vector<uint32_t>{0x073003}) << "only the low four bits of the count";
   frame(0x00624A, 0x08);  // Right
-  EXPECT_EQ(ram16(0xFFB094), 0);
+  EXPECT_EQ(ram16(ram::continue_cursor), 0);
   EXPECT_EQ(of(0x005EF0, -1), std::vector<uint32_t>{0x04F1});
   frame(0x00624A, 0x08);
   frame(0x00624A, 0x80);  // Start on give up
-  EXPECT_EQ(ram16(0xFFB02C), 2);
+  EXPECT_EQ(ram16(ram::stage_end_status), 2);
   EXPECT_TRUE(of(0x0045E6, 1).empty()) << "no closing script";
-  EXPECT_EQ(ram16(0xFFFB1A), 0x13);
+  EXPECT_EQ(ram16(ram::continues_setting), 0x13);
 }
 
 TEST_F(EndScreensTest, HeldActionButtonStopsTheBlink) {
-  ram_w16(0xFFB02A, 2);
+  ram_w16(ram::mode_substate, 2);
   for (uint16_t fc : {0, 4}) {
-    ram_w16(0xFFB000, fc);
+    ram_w16(ram::frame_counter, fc);
     frame(0x00624A, 0, 0x40);
     EXPECT_EQ(of(0x005188, 0), std::vector<uint32_t>{0x071000}) << fc;
     ram_w16(0xFFC01E, 9);
     frame(0x00624A, 0, 0x40);
     EXPECT_EQ(ram16(0xFFC01E), 0) << "the animation stays at the start of its script";
   }
-  ram_w16(0xFFB000, 4);
+  ram_w16(ram::frame_counter, 4);
   frame(0x00624A);
   EXPECT_EQ(of(0x005188, 0), std::vector<uint32_t>{0x071004});
 }
 
 TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
-  ram_w16(0xFFF0C0, 0);
+  ram_w16(ram::palette_scripts, 0);
   frame(0x0065F4);
-  EXPECT_EQ(ram16(0xFFB02A), 2) << "state 1 runs in the same frame";
-  EXPECT_EQ(ram16(0xFFF2C0), 0x08A8);
+  EXPECT_EQ(ram16(ram::mode_substate), 2) << "state 1 runs in the same frame";
+  EXPECT_EQ(ram16(ram::palette_target), 0x08A8);
   EXPECT_EQ(ram16(0xFFF3BE), 0x08A8);
   frame(0x0065F4);
   EXPECT_EQ(of(0x005EF0, -1), std::vector<uint32_t>{0x04F1});
   frame(0x0065F4);
-  EXPECT_EQ(ram16(0xFFB00E), 512);
+  EXPECT_EQ(ram16(ram::screen_timer), 512);
   EXPECT_EQ(ram32(0xFFC022), 0x006878u);
   EXPECT_EQ(of(0x0045E6, 1), std::vector<uint32_t>{0x006880});
   int frames = 0;
-  while (ram16(0xFFB02A) == 4 && frames < 1000) {
+  while (ram16(ram::mode_substate) == 4 && frames < 1000) {
     frame(0x0065F4);
     ++frames;
   }
   EXPECT_EQ(frames, 513);
   EXPECT_EQ(of(0x0045E6, 1), std::vector<uint32_t>{0x052E86});
-  ram_w16(0xFFF0C0, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame(0x0065F4);
-  EXPECT_EQ(ram16(0xFFB02C), 0);
-  ram_w16(0xFFF0C0, 0);
+  EXPECT_EQ(ram16(ram::stage_end_status), 0);
+  ram_w16(ram::palette_scripts, 0);
   frame(0x0065F4);
-  EXPECT_EQ(ram16(0xFFB02C), 1);
+  EXPECT_EQ(ram16(ram::stage_end_status), 1);
 
-  ram_w16(0xFFB02A, 4);
-  ram_w16(0xFFB00E, 300);
+  ram_w16(ram::mode_substate, 4);
+  ram_w16(ram::screen_timer, 300);
   frame(0x0065F4, 0x80);
-  EXPECT_EQ(ram16(0xFFB02A), 5) << "Start closes at once";
+  EXPECT_EQ(ram16(ram::mode_substate), 5) << "Start closes at once";
 }
 
 }  // namespace

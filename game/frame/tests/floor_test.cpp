@@ -1,7 +1,8 @@
 // Translated routines calling callees that exist only as 68000 code in the
 // cartridge: the interpreter floor runs them, and the caller carries on with
 // what they left in RAM and registers.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "runtime/exec/translated.h"
 #include "game/testing/game_fixture.h"
 
@@ -19,15 +20,15 @@ class FloorCalleeTest : public GameTest {
 };
 
 TEST_F(FloorCalleeTest, IntroSequenceRunsUntilTheInterpretedStepAsksToEnd) {
-  ram_w16(0xFFB004, 1);
+  ram_w16(ram::game_mode_step, 1);
   for (int i = 0; i < 2; ++i) {
     call(0x0007EA);
-    EXPECT_EQ(ram16(0xFFB004), 1);
+    EXPECT_EQ(ram16(ram::game_mode_step), 1);
   }
   call(0x0007EA);
   EXPECT_EQ(ram16(0xFFFF00), 3) << "the interpreted step ran every frame";
-  EXPECT_EQ(ram16(0xFFB004), 2);
-  EXPECT_EQ(ram16(0xFFF680), 0);
+  EXPECT_EQ(ram16(ram::game_mode_step), 2);
+  EXPECT_EQ(ram16(ram::palette_buffer), 0);
 }
 
 }  // namespace
@@ -77,8 +78,8 @@ TEST_F(TranslatedAgainstInterpretedTest, RandomAndSineLeaveWhatTheInterpreterLea
   for (uint32_t i = 0; i < 64; ++i) rom_w8(0x000E9A + 2 * i, 4 * i + 1);
   const uint16_t seeds[][2] = {{0, 0}, {1, 0xFFFF}, {0x8000, 0x7FFF}, {0x1234, 0xABCD}, {0xFFFF, 0xFFFF}};
   for (const auto& s : seeds) {
-    ram_w16(0xFFB000, s[0]);
-    ram_w16(0xFFB05E, s[1]);
+    ram_w16(ram::frame_counter, s[0]);
+    ram_w16(ram::random_value, s[1]);
     CpuBlock start = g_machine.cpu;
     start.d[1] = 0x11110000;
     start.d[2] = 0x22220000;
@@ -96,18 +97,18 @@ TEST_F(TranslatedAgainstInterpretedTest, HitPointScalingAndPadReadLeaveWhatTheIn
   rom_bytes(0x001098, {0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03});
   const uint16_t values[][2] = {{100, 3}, {5, 1}, {0x8000, 1}, {0x7FFF, 2}};
   for (const auto& v : values) {
-    ram_w16(0xFFB178, v[0]);
-    ram_w16(0xFFFB16, v[1]);
+    ram_w16(ram::scaled_hit_points, v[0]);
+    ram_w16(ram::difficulty, v[1]);
     CpuBlock start = g_machine.cpu;
     start.d[0] = 0x10101010;
     compare(0x001068, util_scale_hit_points, start, {0, 1, 2});
   }
-  ram_w8(0xFFB07B, 0x10);
+  ram_w8(ram::button_layout, 0x10);
   ram_w8(0xFFB07C, 0x20);
   ram_w8(0xFFB07D, 0x40);
   for (uint16_t buttons : {0x000, 0x0FF, 0x081, 0x070, 0xF00}) {
     fake_devices().pad1_buttons = buttons;
-    ram_w8(0xFFB070, 0x05);
+    ram_w8(ram::pad_held, 0x05);
     compare(0x001260, pad_read, g_machine.cpu, {5, 6, 7});
   }
 }

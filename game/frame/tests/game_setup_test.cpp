@@ -1,6 +1,7 @@
 // New-game and demo set-up: the values each sets, the demo order, and the
 // address hook before the new game's RAM clear.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -16,9 +17,9 @@ class GameSetupTest : public GameTest {
     // util_apply_difficulty_option: difficulty D0, lives 3 + D0, continues D0.
     stub(0x005C0E, [] {
       uint32_t option = g_machine.cpu.d[0] & 0xFFFF;
-      ram_w16(0xFFFB16, option);
-      ram_w16(0xFFFB24, 3 + option);
-      ram_w16(0xFFFB1A, option);
+      ram_w16(ram::difficulty, option);
+      ram_w16(ram::lives_setting, 3 + option);
+      ram_w16(ram::continues_setting, option);
     });
     install();
     rom_bytes(0x000B7C, {0x00, 0x10, 0x00, 0x11, 0x00, 0x12, 0x00, 0x13});  // stage ids of demos 0-3
@@ -28,23 +29,23 @@ class GameSetupTest : public GameTest {
 
 TEST_F(GameSetupTest, NewGameFromTheOption) {
   for (uint16_t option = 0; option < 4; ++option) {
-    ram_w16(0xFFB002, 3);
-    ram_w16(0xFFFB22, option);
-    ram_w32(0xFFB028, 0x00050006);
-    ram_w16(0xFFB05A, 4);
-    ram_w16(0xFFB008, 1);
-    ram_w16(0xFFB004, 9);
+    ram_w16(ram::game_mode, 3);
+    ram_w16(ram::difficulty_option, option);
+    ram_w32(ram::mode_step, 0x00050006);
+    ram_w16(ram::stage_retry_count, 4);
+    ram_w16(ram::demo_active, 1);
+    ram_w16(ram::game_mode_step, 9);
     call(0x000A8E);
-    EXPECT_EQ(ram16(0xFFFB12), 0x2C);
-    EXPECT_EQ(ram16(0xFFFB16), option);
-    EXPECT_EQ(ram16(0xFFFB0C), 3 + option - 1) << "one life less than the setting";
-    EXPECT_EQ(ram16(0xFFFB14), 0x3F);
-    EXPECT_EQ(ram16(0xFFB05A), 0);
-    EXPECT_EQ(ram16(0xFFB008), 0);
-    EXPECT_EQ(ram32(0xFFB028), 0u);
-    EXPECT_EQ(ram16(0xFFB018), 2);
-    EXPECT_EQ(ram16(0xFFB002), 4);
-    EXPECT_EQ(ram16(0xFFB004), 0) << "mode_advance restarts the step";
+    EXPECT_EQ(ram16(ram::stage_id), 0x2C);
+    EXPECT_EQ(ram16(ram::difficulty), option);
+    EXPECT_EQ(ram16(ram::lives), 3 + option - 1) << "one life less than the setting";
+    EXPECT_EQ(ram16(ram::start_health), 0x3F);
+    EXPECT_EQ(ram16(ram::stage_retry_count), 0);
+    EXPECT_EQ(ram16(ram::demo_active), 0);
+    EXPECT_EQ(ram32(ram::mode_step), 0u);
+    EXPECT_EQ(ram16(ram::screen_width_request), 2);
+    EXPECT_EQ(ram16(ram::game_mode), 4);
+    EXPECT_EQ(ram16(ram::game_mode_step), 0) << "mode_advance restarts the step";
     EXPECT_EQ(calls().back().cpu.d[0] & 0xFFFF, option);
   }
   EXPECT_EQ(calls()[0].return_pc, 0x000A9Au);
@@ -55,26 +56,26 @@ TEST_F(GameSetupTest, DemoOrderWithAndWithoutTheOwnRecording) {
       {0, 0, 1, 0x11}, {2, 0, 3, 0x13}, {3, 0, 0, 0x10}, {3, 1, 4, 0x77}, {4, 1, 0, 0x10}, {0x0123, 1, 0, 0x10},
       {0xFFFF, 0, 0, 0x10}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB002, 6);
-    ram_w16(0xFFFB18, c.before);
-    ram_w8(0xFFFB1E, c.own);
-    ram_w16(0xFF3A60, 0x77);
-    ram_w16(0xFF3A62, 2);
-    ram_w16(0xFFFB0C, 0x0005);
-    ram_w16(0xFFB05A, 3);
+    ram_w16(ram::game_mode, 6);
+    ram_w16(ram::demo_number, c.before);
+    ram_w8(ram::demo_own_available, c.own);
+    ram_w16(ram::recording_stage_id, 0x77);
+    ram_w16(ram::recording_difficulty, 2);
+    ram_w16(ram::lives, 0x0005);
+    ram_w16(ram::stage_retry_count, 3);
     call(0x000B00);
-    EXPECT_EQ(ram16(0xFFFB18), c.after) << c.before << " own " << int(c.own);
-    EXPECT_EQ(ram16(0xFFFB12), c.stage);
-    EXPECT_EQ(ram16(0xFFB008), 1);
-    EXPECT_EQ(ram16(0xFFB002), 7);
-    EXPECT_EQ(ram16(0xFFFB0C), 5) << "lives as the last game left them";
-    EXPECT_EQ(ram16(0xFFB05A), 3);
+    EXPECT_EQ(ram16(ram::demo_number), c.after) << c.before << " own " << int(c.own);
+    EXPECT_EQ(ram16(ram::stage_id), c.stage);
+    EXPECT_EQ(ram16(ram::demo_active), 1);
+    EXPECT_EQ(ram16(ram::game_mode), 7);
+    EXPECT_EQ(ram16(ram::lives), 5) << "lives as the last game left them";
+    EXPECT_EQ(ram16(ram::stage_retry_count), 3);
     if (c.after == 4) {
-      EXPECT_EQ(ram16(0xFFFB16), 2) << "the recording's difficulty, no option table";
-      EXPECT_EQ(ram16(0xFFFB24), 1);
-      EXPECT_EQ(ram16(0xFFFB1A), 0);
+      EXPECT_EQ(ram16(ram::difficulty), 2) << "the recording's difficulty, no option table";
+      EXPECT_EQ(ram16(ram::lives_setting), 1);
+      EXPECT_EQ(ram16(ram::continues_setting), 0);
     } else {
-      EXPECT_EQ(ram16(0xFFFB16), c.after) << "option of the demo";
+      EXPECT_EQ(ram16(ram::difficulty), c.after) << "option of the demo";
     }
   }
 }

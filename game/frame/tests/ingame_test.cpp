@@ -1,6 +1,7 @@
 // The in-game step sequence and its input source: each step's hand-over and
 // the decisions after a stage ends.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -19,10 +20,10 @@ class InGameTest : public GameTest {
                        0x00325Cu, 0x003D34u, 0x003ACEu, 0x0045E6u, 0x0113D8u, 0x005EF0u, 0x00688Eu, 0x0033EEu,
                        0x003ABAu, 0x0224EAu, 0x00562Eu})
       stub(a);
-    stub(0x0056A0, [] { ram_w16(0xFFB01C, playback_end); });
-    stub(0x01279C, [] { ram_w16(0xFFB028, ram16(0xFFB028) + 1); });  // a one-frame text page
-    stub(0x00624A, [] { ram_w16(0xFFB02C, screen_result); });
-    stub(0x0065F4, [] { ram_w16(0xFFB02C, screen_result); });
+    stub(0x0056A0, [] { ram_w16(ram::demo_end_request, playback_end); });
+    stub(0x01279C, [] { ram_w16(ram::mode_step, ram16(ram::mode_step) + 1); });  // a one-frame text page
+    stub(0x00624A, [] { ram_w16(ram::stage_end_status, screen_result); });
+    stub(0x0065F4, [] { ram_w16(ram::stage_end_status, screen_result); });
     install();
     const uint32_t steps[8] = {0x5348, 0x53A8, 0x541C, 0x5480, 0x54FC, 0x550A, 0x5594, 0x55C8};
     for (uint32_t i = 0; i < 8; ++i) rom_w32(0x005328 + 4 * i, steps[i]);
@@ -44,54 +45,54 @@ class InGameTest : public GameTest {
 };
 
 TEST_F(InGameTest, AStageRunsFromInitToTheRunningStep) {
-  ram_w16(0xFFFB12, 0x2C);
-  ram_w16(0xFFFB16, 2);
-  ram_w32(0xFFFB04, 0x00012345);
-  ram_w16(0xFFB000, 99);
+  ram_w16(ram::stage_id, 0x2C);
+  ram_w16(ram::difficulty, 2);
+  ram_w32(ram::score, 0x00012345);
+  ram_w16(ram::frame_counter, 99);
   frame();  // step 0
-  EXPECT_EQ(ram16(0xFFB028), 1);
-  EXPECT_EQ(ram16(0xFFB000), 0);
-  EXPECT_EQ(ram16(0xFF3A60), 0x2C) << "kept for the own-recording demo";
-  EXPECT_EQ(ram16(0xFF3A62), 2);
-  EXPECT_EQ(ram32(0xFFFB0E), 0x00012345u);
+  EXPECT_EQ(ram16(ram::mode_step), 1);
+  EXPECT_EQ(ram16(ram::frame_counter), 0);
+  EXPECT_EQ(ram16(ram::recording_stage_id), 0x2C) << "kept for the own-recording demo";
+  EXPECT_EQ(ram16(ram::recording_difficulty), 2);
+  EXPECT_EQ(ram32(ram::score_shown), 0x00012345u);
   EXPECT_EQ(log().back(), (DevAccess{'W', 0xC00004, 0x9200}));
   frame();  // step 1: the text page of stage $2C
-  EXPECT_EQ(ram16(0xFFB088), 7);
-  EXPECT_EQ(ram16(0xFFB028), 2);
-  ram_w16(0xFFB194, 5);
-  ram_w16(0xFFB02C, 9);
+  EXPECT_EQ(ram16(ram::text_page_index), 7);
+  EXPECT_EQ(ram16(ram::mode_step), 2);
+  ram_w16(ram::demo_started, 5);
+  ram_w16(ram::stage_end_status, 9);
   frame();  // step 2
-  EXPECT_EQ(ram16(0xFFB028), 3);
-  EXPECT_EQ(ram16(0xFFB194), 0);
-  EXPECT_EQ(ram16(0xFFB02C), 0);
+  EXPECT_EQ(ram16(ram::mode_step), 3);
+  EXPECT_EQ(ram16(ram::demo_started), 0);
+  EXPECT_EQ(ram16(ram::stage_end_status), 0);
   EXPECT_EQ(calls().back().cpu.a[1], 0x013482u);
   for (int i = 0; i < 5; ++i) frame();  // step 3 until something ends the stage
-  EXPECT_EQ(ram16(0xFFB028), 3);
+  EXPECT_EQ(ram16(ram::mode_step), 3);
   EXPECT_EQ(count(0x00562E), 1u) << "outside demos the recording step runs";
 }
 
 TEST_F(InGameTest, TextPageSkippedInDemosRetriesAndStagesWithoutOne) {
   struct Case { uint16_t demo, retries, stage; } cases[] = {{1, 0, 0x2C}, {0, 1, 0x2C}, {0, 0, 0x2B}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB028, 1);
-    ram_w16(0xFFB02A, 3);
-    ram_w16(0xFFB008, c.demo);
-    ram_w16(0xFFB05A, c.retries);
-    ram_w16(0xFFFB12, c.stage);
+    ram_w16(ram::mode_step, 1);
+    ram_w16(ram::mode_substate, 3);
+    ram_w16(ram::demo_active, c.demo);
+    ram_w16(ram::stage_retry_count, c.retries);
+    ram_w16(ram::stage_id, c.stage);
     frame();
     EXPECT_EQ(count(0x01279C), 0u);
-    EXPECT_EQ(ram16(0xFFB028), 2);
-    EXPECT_EQ(ram16(0xFFB02A), 0);
+    EXPECT_EQ(ram16(ram::mode_step), 2);
+    EXPECT_EQ(ram16(ram::mode_substate), 0);
   }
 }
 
 TEST_F(InGameTest, RunStageChoosesTheFadeByStatus) {
   struct Case { uint16_t status; uint32_t script; } cases[] = {{1, 0x052E86}, {2, 0x052E86}, {3, 0x0054F6}, {4, 0x052E86}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB028, 3);
-    ram_w16(0xFFB02C, c.status);
+    ram_w16(ram::mode_step, 3);
+    ram_w16(ram::stage_end_status, c.status);
     frame();
-    EXPECT_EQ(ram16(0xFFB028), 4);
+    EXPECT_EQ(ram16(ram::mode_step), 4);
     ASSERT_EQ(calls().back().address, 0x0045E6u);
     EXPECT_EQ(calls().back().cpu.a[1], c.script) << c.status;
     EXPECT_EQ(calls()[calls().size() - 2].cpu.d[7] & 0xFFFF, 0x06E1u);
@@ -99,26 +100,26 @@ TEST_F(InGameTest, RunStageChoosesTheFadeByStatus) {
 }
 
 TEST_F(InGameTest, DemoEndsPlayThroughItsInputSource) {
-  ram_w16(0xFFB008, 1);
-  ram_w16(0xFFB028, 3);
+  ram_w16(ram::demo_active, 1);
+  ram_w16(ram::mode_step, 3);
   frame();
-  EXPECT_EQ(ram16(0xFFB02C), 0);
+  EXPECT_EQ(ram16(ram::stage_end_status), 0);
   EXPECT_EQ(count(0x0056A0), 1u);
   playback_end = 2;
   frame();
-  EXPECT_EQ(ram16(0xFFB02C), 4);
-  EXPECT_EQ(ram16(0xFFB028), 4);
+  EXPECT_EQ(ram16(ram::stage_end_status), 4);
+  EXPECT_EQ(ram16(ram::mode_step), 4);
   // The fade keeps the playback going and waits for the palette script.
-  ram_w16(0xFFF0C0, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame();
-  EXPECT_EQ(ram16(0xFFB028), 4);
+  EXPECT_EQ(ram16(ram::mode_step), 4);
   EXPECT_EQ(count(0x0056A0), 1u);
-  ram_w16(0xFFF0C0, 0);
+  ram_w16(ram::palette_scripts, 0);
   frame();
-  EXPECT_EQ(ram16(0xFFB028), 5);
+  EXPECT_EQ(ram16(ram::mode_step), 5);
   frame();  // step 5, status 4: the end of play
-  EXPECT_EQ(ram16(0xFFB006), 1);
-  EXPECT_EQ(ram16(0xFFB028), 5) << "the step is left where play ended";
+  EXPECT_EQ(ram16(ram::mode_exit_request), 1);
+  EXPECT_EQ(ram16(ram::mode_step), 5) << "the step is left where play ended";
 }
 
 TEST_F(InGameTest, StageEndDecisions) {
@@ -134,31 +135,31 @@ TEST_F(InGameTest, StageEndDecisions) {
       {4, 0, 0x00050005, 2, 1},  // end of play
   };
   for (const Case& c : cases) {
-    ram_w32(0xFFB028, 0x00050005);
-    ram_w16(0xFFB02C, c.status);
-    ram_w16(0xFFFB1A, c.continues);
-    ram_w16(0xFFB05A, 2);
-    ram_w16(0xFFFB14, 0);
-    ram_w16(0xFFB006, 0);
+    ram_w32(ram::mode_step, 0x00050005);
+    ram_w16(ram::stage_end_status, c.status);
+    ram_w16(ram::continues_setting, c.continues);
+    ram_w16(ram::stage_retry_count, 2);
+    ram_w16(ram::start_health, 0);
+    ram_w16(ram::mode_exit_request, 0);
     frame();
-    EXPECT_EQ(ram32(0xFFB028), c.step) << c.status << "/" << c.continues;
-    EXPECT_EQ(ram16(0xFFB05A), c.retries) << c.status;
-    EXPECT_EQ(ram16(0xFFB006), c.exit) << c.status;
+    EXPECT_EQ(ram32(ram::mode_step), c.step) << c.status << "/" << c.continues;
+    EXPECT_EQ(ram16(ram::stage_retry_count), c.retries) << c.status;
+    EXPECT_EQ(ram16(ram::mode_exit_request), c.exit) << c.status;
     if (c.status == 2) {
-      EXPECT_EQ(ram16(0xFFFB14), 0x3F);
+      EXPECT_EQ(ram16(ram::start_health), 0x3F);
     }
     if (c.status == 3) {
-      EXPECT_EQ(ram16(0xFFB02C), 0);
+      EXPECT_EQ(ram16(ram::stage_end_status), 0);
     }
   }
 }
 
 TEST_F(InGameTest, StageEndWaitsForTheFade) {
-  ram_w32(0xFFB028, 0x00050000);
-  ram_w16(0xFFB02C, 1);
-  ram_w16(0xFFF0C0, 1);
+  ram_w32(ram::mode_step, 0x00050000);
+  ram_w16(ram::stage_end_status, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame();
-  EXPECT_EQ(ram16(0xFFB028), 5);
+  EXPECT_EQ(ram16(ram::mode_step), 5);
   EXPECT_TRUE(calls().empty());
 }
 
@@ -171,27 +172,27 @@ TEST_F(InGameTest, ContinueAndGameOverScreens) {
       {7, 1, 0x00070005, 1, 0x99},  // the game-over screen ended: end of play
   };
   for (const Case& c : cases) {
-    ram_w32(0xFFB028, (uint32_t{c.step} << 16) | 5);
-    ram_w16(0xFFFB24, 5);
-    ram_w16(0xFFFB0C, 0x99);
-    ram_w16(0xFFB006, 0);
+    ram_w32(ram::mode_step, (uint32_t{c.step} << 16) | 5);
+    ram_w16(ram::lives_setting, 5);
+    ram_w16(ram::lives, 0x99);
+    ram_w16(ram::mode_exit_request, 0);
     screen_result = c.result;
     frame();
-    EXPECT_EQ(ram32(0xFFB028), c.after) << c.step << "/" << c.result;
-    EXPECT_EQ(ram16(0xFFB006), c.exit);
-    EXPECT_EQ(ram16(0xFFFB0C), c.lives);
+    EXPECT_EQ(ram32(ram::mode_step), c.after) << c.step << "/" << c.result;
+    EXPECT_EQ(ram16(ram::mode_exit_request), c.exit);
+    EXPECT_EQ(ram16(ram::lives), c.lives);
   }
 }
 
 TEST_F(InGameTest, TeardownRestoresTheVdpAndEndsWithTheMusicStopped) {
-  ram_w16(0xFFFB3C, 0x8B00);
-  ram_w32(0xFFB3BE, 0x12345678);
+  ram_w16(ram::vdp_mode4_shadow, 0x8B00);
+  ram_w32(ram::surface_level, 0x12345678);
   call(0x0055D6);
   EXPECT_EQ(call_addresses(),
             (std::vector<uint32_t>{0x004B94, 0x00688E, 0x0033EE, 0x003ABA, 0x0224EA, 0x004916, 0x000C74, 0x005F76}));
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x9200}, {'W', 0xC00004, 0x8407}, {'W', 0xC00004, 0x8B00}}));
-  EXPECT_EQ(ram32(0xFFB3BE), 0u);
-  EXPECT_EQ(ram16(0xFFB1D0), 1);
+  EXPECT_EQ(ram32(ram::surface_level), 0u);
+  EXPECT_EQ(ram16(ram::scroll_geometry), 1);
   EXPECT_EQ(calls().back().return_pc, 0x000106u) << "snd_stop_music returns to the teardown's caller";
 }
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -49,16 +50,16 @@ class MathsTest : public GameTest {
 TEST_F(MathsTest, RandomFollowsTheGeneratorAndLeavesD2AtFFFF) {
   struct Case { uint16_t frame, state; } cases[] = {{0, 0}, {1, 0}, {0xFFFF, 1}, {0x1234, 0xABCD}, {0x8000, 0x8000}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB000, c.frame);
-    ram_w16(0xFFB05E, c.state);
+    ram_w16(ram::frame_counter, c.frame);
+    ram_w16(ram::random_value, c.state);
     cpu().d[2] = 0x12345678;
     RamSnapshot before = ram_snapshot();
     call(0x000BAC);
     uint16_t want = reference_random(c.frame, c.state);
-    EXPECT_EQ(ram16(0xFFB05E), want) << c.frame << "/" << c.state;
+    EXPECT_EQ(ram16(ram::random_value), want) << c.frame << "/" << c.state;
     EXPECT_EQ(cpu().d[0] & 0xFFFF, want);
     EXPECT_EQ(cpu().d[2], 0x0000FFFFu);
-    EXPECT_TRUE(ram_changes_outside(before, {{0xFFB05E, 0xFFB05F}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::random_value, 0xFFB05F}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
 }
 
@@ -165,13 +166,13 @@ TEST_F(MathsTest, ScaleHitPointsIsSignedAndKeepsRegisters) {
   struct Case { uint16_t value, difficulty, result; } cases[] = {
       {100, 3, 100}, {5, 1, 2}, {0x8000, 1, 0xC000}, {100, 0, 25}, {100, 0xFFFE, 75}, {0x7FFF, 3, 0x7FFF}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB178, c.value);
-    ram_w16(0xFFFB16, c.difficulty);
+    ram_w16(ram::scaled_hit_points, c.value);
+    ram_w16(ram::difficulty, c.difficulty);
     cpu().d[0] = 0x11111111;
     cpu().d[1] = 0x22222222;
     cpu().d[2] = 0x33333333;
     call(0x001068);
-    EXPECT_EQ(ram16(0xFFB178), c.result) << c.value << " k" << c.difficulty;
+    EXPECT_EQ(ram16(ram::scaled_hit_points), c.result) << c.value << " k" << c.difficulty;
     EXPECT_EQ(cpu().d[0], 0x11111111u);
     EXPECT_EQ(cpu().d[1], 0x22222222u);
     EXPECT_EQ(cpu().d[2], 0x33333333u);

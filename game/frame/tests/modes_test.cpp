@@ -1,6 +1,7 @@
 // Game-mode handlers driven frame by frame: when each screen hands over,
 // what it sets up, and where Start and the menu lead.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ class ModesTest : public GameTest {
     play_exit = 0;
   }
   void frame(uint32_t handler, uint8_t pressed = 0) {
-    ram_w8(0xFFB071, pressed);
+    ram_w8(ram::pad_pressed, pressed);
     call(handler);
   }
   size_t count_calls(uint32_t address) const {
@@ -43,150 +44,150 @@ class ModesTest : public GameTest {
 };
 
 TEST_F(ModesTest, PowerOnScreenSetsUpThenCountsOneHundredEightyFrames) {
-  ram_w16(0xFFB002, 9);
-  ram_w16(0xFFB006, 7);
+  ram_w16(ram::game_mode, 9);
+  ram_w16(ram::mode_exit_request, 7);
   frame(0x0005B4);
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x005FE4, 0x00444E, 0x0051F4}));
   EXPECT_EQ(calls()[0].cpu.a[5], 0x0C8BCCu);
   EXPECT_EQ(calls()[1].cpu.a[3], 0x09EDB2u);
   EXPECT_EQ(calls()[2].cpu.a[0], 0x000BE0u);
-  EXPECT_EQ(ram16(0xFF2800), 180);
-  EXPECT_EQ(ram16(0xFFB004), 1);
-  EXPECT_EQ(ram16(0xFFB018), 2);
+  EXPECT_EQ(ram16(ram::power_on_timer), 180);
+  EXPECT_EQ(ram16(ram::game_mode_step), 1);
+  EXPECT_EQ(ram16(ram::screen_width_request), 2);
   int frames = 0;
-  while (ram16(0xFFB002) == 9 && frames < 1000) {
+  while (ram16(ram::game_mode) == 9 && frames < 1000) {
     frame(0x0005B4);
     ++frames;
   }
   EXPECT_EQ(frames, 180);
-  EXPECT_EQ(ram16(0xFFB002), 8);
-  EXPECT_EQ(ram16(0xFFB004), 0);
-  EXPECT_EQ(ram16(0xFFB006), 7) << "the exit request is left as it was";
+  EXPECT_EQ(ram16(ram::game_mode), 8);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
+  EXPECT_EQ(ram16(ram::mode_exit_request), 7) << "the exit request is left as it was";
   EXPECT_TRUE(ram8(0xFFFB37) & 0x40) << "display on";
 }
 
 TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {
-  ram_w16(0xFFB002, 8);
+  ram_w16(ram::game_mode, 8);
   ram_w32(0xFFB1A8, 0x12345678);
   frame(0x000636);
   EXPECT_EQ(count_calls(0x001ACE), 4u);
-  EXPECT_EQ(ram16(0xFF3010), 0x2100);
+  EXPECT_EQ(ram16(ram::picture_cells), 0x2100);
   EXPECT_EQ(ram16(0xFF306E), 0x212F);
-  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(ram16(ram::game_mode_step), 1);
   // Colour ramp: the step with offset n copies 11 words from $0CD448 + n.
   for (uint32_t i = 0; i < 32; ++i) rom_w16(0x0CD448 + 2 * i, 0x0100 + i);
   std::vector<int> ramp_frames;
   int frame_no = 0;
-  while (ram16(0xFFB004) == 1 && frame_no < 400) {
+  while (ram16(ram::game_mode_step) == 1 && frame_no < 400) {
     ++frame_no;
-    uint16_t before = ram16(0xFF3002);
+    uint16_t before = ram16(ram::picture_ramp_offset);
     clear_calls();
     frame(0x000636);
-    if (ram16(0xFF3002) != before) ramp_frames.push_back(frame_no);
+    if (ram16(ram::picture_ramp_offset) != before) ramp_frames.push_back(frame_no);
   }
   ASSERT_EQ(ramp_frames.size(), 21u);
   EXPECT_EQ(ramp_frames.front(), 11);
   EXPECT_EQ(ramp_frames[1], 13);
   EXPECT_EQ(frame_no, 201) << "the fade starts when the timer falls to 39";
-  EXPECT_EQ(ram16(0xFF3000), 39);
+  EXPECT_EQ(ram16(ram::picture_timer), 39);
   EXPECT_EQ(ram16(0xFFF6A4), 0x0100) << "the last ramp step copies from offset 0";
   EXPECT_EQ(ram16(0xFFF6B8), 0x010A);
   ASSERT_EQ(call_addresses(), std::vector<uint32_t>{0x0045E6});
   EXPECT_EQ(calls()[0].cpu.a[1], 0x052E86u);
   // Step 2 waits for the palette script; Start does nothing here.
-  ram_w16(0xFFF0C0, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame(0x000636, 0x80);
-  EXPECT_EQ(ram16(0xFFB002), 8);
-  ram_w16(0xFFF0C0, 0);
+  EXPECT_EQ(ram16(ram::game_mode), 8);
+  ram_w16(ram::palette_scripts, 0);
   frame(0x000636);
-  EXPECT_EQ(ram16(0xFFB002), 0);
-  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(ram::game_mode), 0);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
   EXPECT_EQ(ram32(0xFFB1A8), 0u);
 }
 
 TEST_F(ModesTest, PictureScreenStartLeavesAtOnce) {
-  ram_w16(0xFFB002, 8);
+  ram_w16(ram::game_mode, 8);
   frame(0x000636);
   frame(0x000636);
-  ram_w16(0xFFB006, 1);
+  ram_w16(ram::mode_exit_request, 1);
   frame(0x000636, 0x80);
-  EXPECT_EQ(ram16(0xFFB002), 0);
-  EXPECT_EQ(ram16(0xFFB004), 0);
-  EXPECT_EQ(ram16(0xFFB006), 0);
+  EXPECT_EQ(ram16(ram::game_mode), 0);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
+  EXPECT_EQ(ram16(ram::mode_exit_request), 0);
 }
 
 TEST_F(ModesTest, IntroSequenceRunsUntilItsExitThenRestoresTheModeRegister) {
-  ram_w16(0xFFB002, 0);
-  ram_w16(0xFFFB36, 0x816C);
+  ram_w16(ram::game_mode, 0);
+  ram_w16(ram::vdp_mode2_shadow, 0x816C);
   frame(0x0007EA, 0x80);  // Start in step 0 is not looked at
-  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(ram16(ram::game_mode_step), 1);
   EXPECT_EQ(calls()[0].cpu.d[7] & 0xFFFF, 0x06FEu);
-  EXPECT_EQ(ram16(0xFFB04E), 0x816C);
-  EXPECT_EQ(ram16(0xFFFB36), 0x8164);
+  EXPECT_EQ(ram16(ram::saved_vdp_mode2), 0x816C);
+  EXPECT_EQ(ram16(ram::vdp_mode2_shadow), 0x8164);
   EXPECT_EQ(log()[0], (DevAccess{'W', 0xC00004, 0x8164}));
   EXPECT_EQ(log()[1], (DevAccess{'W', 0xC00004, 0x9011}));
   for (int i = 0; i < 3; ++i) {
     frame(0x0007EA);
-    EXPECT_EQ(ram16(0xFFB004), 1);
+    EXPECT_EQ(ram16(ram::game_mode_step), 1);
   }
-  for (uint32_t a = 0xFFF680; a < 0xFFF700; a += 2) ram_w16(a, 0x0EEE);
+  for (uint32_t a = ram::palette_buffer; a < 0xFFF700; a += 2) ram_w16(a, 0x0EEE);
   frame(0x0007EA);  // the sequence sets its exit request
-  EXPECT_EQ(ram16(0xFFB004), 2);
+  EXPECT_EQ(ram16(ram::game_mode_step), 2);
   EXPECT_EQ(ram16(0xFFF6FE), 0);
   clear_log();
   frame(0x0007EA);
-  EXPECT_EQ(ram16(0xFFB002), 1);
-  EXPECT_EQ(ram16(0xFFB004), 0);
-  EXPECT_EQ(ram16(0xFFFB36), 0x816C);
+  EXPECT_EQ(ram16(ram::game_mode), 1);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
+  EXPECT_EQ(ram16(ram::vdp_mode2_shadow), 0x816C);
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x816C}}));
 }
 
 TEST_F(ModesTest, IntroStartBlacksThePaletteWithoutRunningTheStep) {
-  ram_w16(0xFFB004, 1);
+  ram_w16(ram::game_mode_step, 1);
   frame(0x0007EA, 0x80);
   EXPECT_EQ(count_calls(0x001394), 0u);
-  EXPECT_EQ(ram16(0xFFB004), 2);
-  EXPECT_TRUE(ram8(0xFFB075) & 1);
+  EXPECT_EQ(ram16(ram::game_mode_step), 2);
+  EXPECT_TRUE(ram8(ram::palette_dirty) & 1);
 }
 
 TEST_F(ModesTest, TitleSceneEndingJumpsToTheMenuAndTimesOutToTheDemo) {
-  ram_w16(0xFFB002, 1);
+  ram_w16(ram::game_mode, 1);
   frame(0x000884);
-  EXPECT_EQ(ram16(0xFFB004), 1);
-  while (ram16(0xFFB004) == 1) frame(0x000884);
-  EXPECT_EQ(ram16(0xFFB004), 4) << "scene ended: the cursor is set up and the menu runs next";
-  EXPECT_EQ(ram16(0xFFB00E), 256);
+  EXPECT_EQ(ram16(ram::game_mode_step), 1);
+  while (ram16(ram::game_mode_step) == 1) frame(0x000884);
+  EXPECT_EQ(ram16(ram::game_mode_step), 4) << "scene ended: the cursor is set up and the menu runs next";
+  EXPECT_EQ(ram16(ram::screen_timer), 256);
   int frames = 0;
-  while (ram16(0xFFB002) == 1 && frames < 1000) {
+  while (ram16(ram::game_mode) == 1 && frames < 1000) {
     frame(0x000884, frames == 10 ? 0x02 : 0);  // a cursor move does not restart the timer
     ++frames;
   }
   EXPECT_EQ(frames, 257);
-  EXPECT_EQ(ram16(0xFFB002), 2);
-  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(ram::game_mode), 2);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
 }
 
 TEST_F(ModesTest, TitleStartDuringSceneBuildsTheMenuItself) {
-  ram_w16(0xFFB004, 1);
-  ram_w32(0xFFB1BC, 0x12345678);
+  ram_w16(ram::game_mode_step, 1);
+  ram_w32(ram::plane_b_y, 0x12345678);
   frame(0x000884, 0x80);
   EXPECT_EQ(count_calls(0x001668), 1u);
-  EXPECT_EQ(ram16(0xFFB004), 2);
-  EXPECT_EQ(ram32(0xFFB1BC), 0x00005678u);
+  EXPECT_EQ(ram16(ram::game_mode_step), 2);
+  EXPECT_EQ(ram32(ram::plane_b_y), 0x00005678u);
   frame(0x000884);
-  EXPECT_EQ(ram16(0xFFB004), 3);
+  EXPECT_EQ(ram16(ram::game_mode_step), 3);
   frame(0x000884);
-  EXPECT_EQ(ram16(0xFFB004), 4);
+  EXPECT_EQ(ram16(ram::game_mode_step), 4);
 }
 
 TEST_F(ModesTest, MenuCursorWrapsBothWays) {
-  ram_w16(0xFFB004, 4);
-  ram_w16(0xFFB00E, 100);
+  ram_w16(ram::game_mode_step, 4);
+  ram_w16(ram::screen_timer, 100);
   struct Step { uint8_t pressed; uint16_t index; } steps[] = {{0x02, 1}, {0x02, 0}, {0x01, 1}, {0x01, 0}, {0x00, 0}};
   for (const Step& s : steps) {
     clear_calls();
     frame(0x000884, s.pressed);
-    EXPECT_EQ(ram16(0xFFB010), s.index);
+    EXPECT_EQ(ram16(ram::menu_index), s.index);
     EXPECT_EQ(count_calls(0x005EF0), s.pressed ? 1u : 0u);
   }
 }
@@ -196,15 +197,15 @@ TEST_F(ModesTest, ConfirmationBlinksSixtyFourFramesAndChoosesTheMode) {
   rom_w16(0x001704, 0x0202);
   struct Case { uint16_t index, mode; } cases[] = {{0, 3}, {1, 5}, {2, 3}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB002, 1);
-    ram_w16(0xFFB004, 4);
-    ram_w16(0xFFB00E, 100);
-    ram_w16(0xFFB010, c.index);
+    ram_w16(ram::game_mode, 1);
+    ram_w16(ram::game_mode_step, 4);
+    ram_w16(ram::screen_timer, 100);
+    ram_w16(ram::menu_index, c.index);
     frame(0x000884, 0x80);
-    EXPECT_EQ(ram16(0xFFB00E), 64);
+    EXPECT_EQ(ram16(ram::screen_timer), 64);
     int frames = 0;
     std::string blink;
-    while (ram16(0xFFB002) == 1 && frames < 100) {
+    while (ram16(ram::game_mode) == 1 && frames < 100) {
       clear_calls();
       frame(0x000884);
       if (frames < 8) blink += (calls().back().cpu.d[6] & 0xFFFF) ? 'e' : 'd';
@@ -212,7 +213,7 @@ TEST_F(ModesTest, ConfirmationBlinksSixtyFourFramesAndChoosesTheMode) {
     }
     EXPECT_EQ(frames, 64);
     EXPECT_EQ(blink, "deeeeddd") << "timer 64 draws, 63-60 erase, 59-56 draw";
-    EXPECT_EQ(ram16(0xFFB002), c.mode) << c.index;
+    EXPECT_EQ(ram16(ram::game_mode), c.mode) << c.index;
   }
 }
 
@@ -221,31 +222,31 @@ TEST_F(ModesTest, PlayAndDemoEndLeadWhereTheirStatusSays) {
       {0x000ADE, 0, 0, 4}, {0x000ADE, 1, 0, 8}, {0x000B8C, 1, 1, 8}, {0x000B8C, 1, 2, 1}, {0x000B8C, 1, 0, 1},
       {0x000AEE, 1, 0, 1}, {0x000AEE, 0, 0, 4}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB002, 4);
-    ram_w16(0xFFB004, 5);
-    ram_w16(0xFFB01C, c.demo_end);
+    ram_w16(ram::game_mode, 4);
+    ram_w16(ram::game_mode_step, 5);
+    ram_w16(ram::demo_end_request, c.demo_end);
     play_exit = c.exit;
     ram_w8(0xFFB007, c.exit);
     frame(c.handler);
-    EXPECT_EQ(ram16(0xFFB002), c.mode) << std::hex << c.handler << " " << int(c.exit) << " " << c.demo_end;
+    EXPECT_EQ(ram16(ram::game_mode), c.mode) << std::hex << c.handler << " " << int(c.exit) << " " << c.demo_end;
     if (c.mode != 4) {
-      EXPECT_EQ(ram16(0xFFB004), 0);
-      EXPECT_EQ(ram16(0xFFB006), 0);
+      EXPECT_EQ(ram16(ram::game_mode_step), 0);
+      EXPECT_EQ(ram16(ram::mode_exit_request), 0);
     }
   }
 }
 
 TEST_F(ModesTest, SmallTails) {
-  ram_w16(0xFFB002, 2);
-  ram_w16(0xFFB004, 3);
-  ram_w16(0xFFB006, 1);
+  ram_w16(ram::game_mode, 2);
+  ram_w16(ram::game_mode_step, 3);
+  ram_w16(ram::mode_exit_request, 1);
   call(0x000A3E);
-  EXPECT_EQ(ram16(0xFFB002), 6);
+  EXPECT_EQ(ram16(ram::game_mode), 6);
   EXPECT_EQ(cpu().d[0], 6u);
-  ram_w16(0xFFB004, 3);
+  ram_w16(ram::game_mode_step, 3);
   call(0x000AD0);
-  EXPECT_EQ(ram16(0xFFB002), 7);
-  EXPECT_EQ(ram16(0xFFB004), 0);
+  EXPECT_EQ(ram16(ram::game_mode), 7);
+  EXPECT_EQ(ram16(ram::game_mode_step), 0);
 }
 
 }  // namespace

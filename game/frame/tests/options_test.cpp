@@ -2,7 +2,8 @@
 // ways out, and what gets drawn.
 #include <algorithm>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -35,10 +36,10 @@ class OptionsTest : public GameTest {
     for (uint32_t i = 0; i < 3; ++i) rom_w32(0x005E74 + 4 * i, 0x077000 + i);
     for (uint32_t i = 0; i < 16; ++i) rom_w32(0x0061E8 + 4 * i, 0x078000 + i);
     rom_bytes(0x005E6A, {0x10, 0x20, 0x40, 0x20, 0x40, 0x10, 0x40, 0x10, 0x20});
-    ram_w16(0xFFB004, 1);
+    ram_w16(ram::game_mode_step, 1);
   }
   void frame(uint8_t pressed) {
-    ram_w8(0xFFB071, pressed);
+    ram_w8(ram::pad_pressed, pressed);
     clear_calls();
     call(0x005A9C);
   }
@@ -51,22 +52,22 @@ class OptionsTest : public GameTest {
 };
 
 TEST_F(OptionsTest, DrawFrameShowsEverythingAndResetsTheCursor) {
-  ram_w16(0xFFB004, 0);
-  ram_w16(0xFFFB20, 2);
-  ram_w16(0xFFFB22, 1);
-  ram_w16(0xFFFB26, 1);
-  ram_w16(0xFFFB28, 17);
+  ram_w16(ram::game_mode_step, 0);
+  ram_w16(ram::options_cursor, 2);
+  ram_w16(ram::difficulty_option, 1);
+  ram_w16(ram::controls_option, 1);
+  ram_w16(ram::sound_test_number, 17);
   frame(0);
-  EXPECT_EQ(ram16(0xFFFB20), 0);
-  EXPECT_EQ(ram16(0xFFB004), 1);
+  EXPECT_EQ(ram16(ram::options_cursor), 0);
+  EXPECT_EQ(ram16(ram::game_mode_step), 1);
   EXPECT_EQ(drawn(0x005188), (std::vector<uint32_t>{0x005DAC, 0x076001, 0xFFFFB440}));
   EXPECT_EQ(drawn(0x005194), (std::vector<uint32_t>{0x078004, 0x078002, 0x077002, 0x077000, 0x077001}));
   std::vector<uint32_t> rows;
   for (const StubCall& c : calls())
     if (c.address == 0x005194) rows.push_back(c.cpu.d[6] & 0xFFFF);
   EXPECT_EQ(rows, (std::vector<uint32_t>{8, 10, 13, 15, 17}));
-  EXPECT_EQ(ram16(0xFFFB16), 11);
-  EXPECT_EQ(ram32(0xFFB440), 0x16148031u);
+  EXPECT_EQ(ram16(ram::difficulty), 11);
+  EXPECT_EQ(ram32(ram::scratch_words), 0x16148031u);
   EXPECT_EQ(ram16(0xFFB444), 0x37FF);
 }
 
@@ -75,7 +76,7 @@ TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
       {0x01, 3, 0x80}, {0x02, 0, 0xB0}, {0x03, 1, 0x80}, {0x00, 1, 0x90}};
   for (const Step& s : steps) {
     frame(s.pressed);
-    EXPECT_EQ(ram16(0xFFFB20), s.cursor) << int(s.pressed);
+    EXPECT_EQ(ram16(ram::options_cursor), s.cursor) << int(s.pressed);
     EXPECT_EQ(ram16(0xFFC10A), s.sprite_y);
   }
   EXPECT_EQ(ram16(0xFFC106), 48);
@@ -84,26 +85,26 @@ TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
 
 TEST_F(OptionsTest, ItemsStepTheirSettingsAndWrap) {
   struct Case { uint16_t cursor; uint32_t setting; uint16_t before; uint8_t pressed; uint16_t after; } cases[] = {
-      {0, 0xFFFB22, 0, 0x04, 3}, {0, 0xFFFB22, 3, 0x08, 0}, {0, 0xFFFB22, 1, 0x0C, 0},
-      {1, 0xFFFB26, 0, 0x04, 2}, {1, 0xFFFB26, 2, 0x08, 0},
-      {2, 0xFFFB28, 0, 0x04, 24}, {2, 0xFFFB28, 24, 0x08, 0}, {2, 0xFFFB28, 7, 0x00, 7}};
+      {0, ram::difficulty_option, 0, 0x04, 3}, {0, ram::difficulty_option, 3, 0x08, 0}, {0, ram::difficulty_option, 1, 0x0C, 0},
+      {1, ram::controls_option, 0, 0x04, 2}, {1, ram::controls_option, 2, 0x08, 0},
+      {2, ram::sound_test_number, 0, 0x04, 24}, {2, ram::sound_test_number, 24, 0x08, 0}, {2, ram::sound_test_number, 7, 0x00, 7}};
   for (const Case& c : cases) {
-    ram_w16(0xFFFB20, c.cursor);
+    ram_w16(ram::options_cursor, c.cursor);
     ram_w16(c.setting, c.before);
     frame(c.pressed);
     EXPECT_EQ(ram16(c.setting), c.after) << c.cursor << " " << c.before << " " << int(c.pressed);
     if (c.cursor == 0) {
-      EXPECT_EQ(ram16(0xFFFB24), 5 - c.after) << "lives follow at once";
+      EXPECT_EQ(ram16(ram::lives_setting), 5 - c.after) << "lives follow at once";
     }
     if (c.cursor == 1) {
-      EXPECT_EQ(ram8(0xFFB07B), c.after == 0 ? 0x10 : 0x40) << "button layout applied";
+      EXPECT_EQ(ram8(ram::button_layout), c.after == 0 ? 0x10 : 0x40) << "button layout applied";
     }
   }
 }
 
 TEST_F(OptionsTest, SoundTestStopsMusicOnChangeAndPlaysOnAnAction) {
-  ram_w16(0xFFFB20, 2);
-  ram_w16(0xFFFB28, 5);
+  ram_w16(ram::options_cursor, 2);
+  ram_w16(ram::sound_test_number, 5);
   frame(0x08);
   std::vector<uint32_t> addresses = call_addresses();
   EXPECT_NE(std::find(addresses.begin(), addresses.end(), 0x005F76u), addresses.end());
@@ -117,10 +118,10 @@ TEST_F(OptionsTest, WaysOut) {
   struct Case { uint16_t cursor; uint8_t pressed; uint16_t exit; } cases[] = {
       {0, 0x80, 1}, {1, 0x81, 1}, {3, 0x10, 1}, {3, 0x40, 1}, {0, 0x10, 0}, {3, 0x00, 0}, {2, 0x02, 0}};
   for (const Case& c : cases) {
-    ram_w16(0xFFFB20, c.cursor);
-    ram_w16(0xFFB006, 0);
+    ram_w16(ram::options_cursor, c.cursor);
+    ram_w16(ram::mode_exit_request, 0);
     frame(c.pressed);
-    EXPECT_EQ(ram16(0xFFB006), c.exit) << c.cursor << " " << int(c.pressed);
+    EXPECT_EQ(ram16(ram::mode_exit_request), c.exit) << c.cursor << " " << int(c.pressed);
   }
 }
 

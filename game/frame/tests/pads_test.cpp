@@ -1,6 +1,7 @@
 // Pad reading through the 3-button protocol and the button layout, and the
 // button sequence watched while paused.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 #include "runtime/hardware/bus.h"
 
@@ -16,7 +17,7 @@ class PadsTest : public GameTest {
     install();
   }
   void layout(uint8_t a, uint8_t b, uint8_t c) {
-    ram_w8(0xFFB07B, a);
+    ram_w8(ram::button_layout, a);
     ram_w8(0xFFB07C, b);
     ram_w8(0xFFB07D, c);
   }
@@ -37,27 +38,27 @@ TEST_F(PadsTest, LayoutPlacesActionButtons) {
   };
   for (const Case& c : cases) {
     layout(c.a, c.b, c.c);
-    ram_w8(0xFFB070, 0);
+    ram_w8(ram::pad_held, 0);
     read(c.buttons);
-    EXPECT_EQ(ram8(0xFFB070), c.held) << std::hex << c.buttons;
+    EXPECT_EQ(ram8(ram::pad_held), c.held) << std::hex << c.buttons;
     EXPECT_EQ(cpu().d[7] & 0xFFFF, c.held);
   }
 }
 
 TEST_F(PadsTest, PressedOnlyOnTheFirstFrameAndRegistersLeft) {
   layout(0x10, 0x20, 0x40);
-  ram_w16(0xFFB072, 0xFFFF);
+  ram_w16(ram::pad2_state, 0xFFFF);
   struct Frame { uint16_t buttons; uint8_t held, pressed; } frames[] = {
       {PAD_START, 0x80, 0x80}, {PAD_START, 0x80, 0x00}, {PAD_START | PAD_LEFT, 0x84, 0x04},
       {0, 0x00, 0x00}, {PAD_START, 0x80, 0x80}};
   for (const Frame& f : frames) {
     RamSnapshot before = ram_snapshot();
     read(f.buttons);
-    EXPECT_EQ(ram8(0xFFB070), f.held);
-    EXPECT_EQ(ram8(0xFFB071), f.pressed);
-    EXPECT_EQ(ram16(0xFFB072), 0) << "controller 2's bytes cleared";
+    EXPECT_EQ(ram8(ram::pad_held), f.held);
+    EXPECT_EQ(ram8(ram::pad_pressed), f.pressed);
+    EXPECT_EQ(ram16(ram::pad2_state), 0) << "controller 2's bytes cleared";
     EXPECT_EQ(cpu().d[6] & 0xFF, f.pressed);
-    EXPECT_TRUE(ram_changes_outside(before, {{0xFFB070, 0xFFB073}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::pad_held, 0xFFB073}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
   EXPECT_EQ(cpu().a[5], 0xFFFFB072u);
   EXPECT_EQ(cpu().a[6], 0xA10003u);
@@ -77,9 +78,9 @@ TEST_F(PadsTest, OneThLowAndOneThHighReadPerFrame) {
 
 TEST_F(PadsTest, ApplyButtonLayoutCopiesThreeBytes) {
   rom_bytes(0x005E6A, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-  ram_w16(0xFFFB26, 2);
+  ram_w16(ram::controls_option, 2);
   call(0x005CB2);
-  EXPECT_EQ(ram8(0xFFB07B), 7);
+  EXPECT_EQ(ram8(ram::button_layout), 7);
   EXPECT_EQ(ram8(0xFFB07C), 8);
   EXPECT_EQ(ram8(0xFFB07D), 9);
   EXPECT_EQ(cpu().a[0], 0x005E6Au + 9);
@@ -95,22 +96,22 @@ class PauseSequenceTest : public PadsTest {
   }
   // One paused frame with the given held and newly pressed bytes.
   void frame(uint8_t held, uint8_t pressed) {
-    ram_w8(0xFFB070, held);
-    ram_w8(0xFFB071, pressed);
+    ram_w8(ram::pad_held, held);
+    ram_w8(ram::pad_pressed, pressed);
     call(0x001116);
   }
 };
 
 TEST_F(PauseSequenceTest, CompleteSequenceCallsTheRoutineAtOnce) {
   frame(0x01, 0x01);
-  EXPECT_EQ(ram8(0xFFB1AA), 1);
+  EXPECT_EQ(ram8(ram::sequence_progress), 1);
   frame(0x13, 0x02);  // extra held buttons are allowed
-  EXPECT_EQ(ram8(0xFFB1AA), 2);
+  EXPECT_EQ(ram8(ram::sequence_progress), 2);
   EXPECT_TRUE(calls().empty());
   frame(0x08, 0x08);
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].return_pc, 0x00117Cu);
-  EXPECT_EQ(ram8(0xFFB1AA), 0);
+  EXPECT_EQ(ram8(ram::sequence_progress), 0);
   EXPECT_EQ(cpu().a[1], 0x003000u);
   EXPECT_EQ(cpu().a[0], 0x0011ECu);
   EXPECT_EQ(cpu().a[2], 0xFFFFB1AAu);
@@ -119,9 +120,9 @@ TEST_F(PauseSequenceTest, CompleteSequenceCallsTheRoutineAtOnce) {
 TEST_F(PauseSequenceTest, WrongStepResetsAndActionButtonsAloneChangeNothing) {
   frame(0x01, 0x01);
   frame(0x40, 0x40);  // only an action button newly pressed: kept
-  EXPECT_EQ(ram8(0xFFB1AA), 1);
+  EXPECT_EQ(ram8(ram::sequence_progress), 1);
   frame(0x01, 0x01);  // Up again where Down+B is wanted: reset, and not a first step
-  EXPECT_EQ(ram8(0xFFB1AA), 0);
+  EXPECT_EQ(ram8(ram::sequence_progress), 0);
   EXPECT_TRUE(calls().empty());
 }
 
@@ -130,9 +131,9 @@ TEST_F(PauseSequenceTest, ProgressOutOfRangeIsCleared) {
   // The compare is signed: $80 counts as below N and is kept while no
   // direction is pressed.
   for (const Case& c : cases) {
-    ram_w8(0xFFB1AA, c.progress);
+    ram_w8(ram::sequence_progress, c.progress);
     frame(0x00, 0x00);
-    EXPECT_EQ(ram8(0xFFB1AA), c.after) << int(c.progress);
+    EXPECT_EQ(ram8(ram::sequence_progress), c.after) << int(c.progress);
   }
 }
 

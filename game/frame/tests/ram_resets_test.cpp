@@ -2,7 +2,8 @@
 // the objects and calls come out as the menu screen needs them.
 #include <cstring>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -27,14 +28,14 @@ class RamResetsTest : public GameTest {
 
 TEST_F(RamResetsTest, ClearsTouchOnlyTheirRanges) {
   struct Case { uint32_t entry; uint32_t first, last; } cases[] = {
-      {0x000C74, 0xFFC000, 0xFFDFFF}, {0x000C66, 0xFFB080, 0xFFB97F}};
+      {0x000C74, ram::object_table, 0xFFDFFF}, {0x000C66, 0xFFB080, 0xFFB97F}};
   for (const Case& c : cases) {
     std::memset(g_machine.m68k_ram, 0xA5, WORK_RAM_SIZE);
     RamSnapshot before = ram_snapshot();
     call(c.entry);
     for (uint32_t a = c.first; a <= c.last; a += 4) ASSERT_EQ(ram32(a), 0u) << std::hex << a;
-    for (uint32_t a = 0xFFC000; a <= 0xFFDFFF; a += 4) ASSERT_EQ(ram32(a), 0u) << "objects cleared too";
-    auto outside = ram_changes_outside(before, {{c.first, c.last}, {0xFFC000, 0xFFDFFF}, {0xFFFDF0, 0xFFFDFF}});
+    for (uint32_t a = ram::object_table; a <= 0xFFDFFF; a += 4) ASSERT_EQ(ram32(a), 0u) << "objects cleared too";
+    auto outside = ram_changes_outside(before, {{c.first, c.last}, {ram::object_table, 0xFFDFFF}, {0xFFFDF0, 0xFFFDFF}});
     EXPECT_TRUE(outside.empty()) << std::hex << outside.front();
     EXPECT_EQ(cpu().a[0], 0xFFFFE000u);
     EXPECT_EQ(cpu().d[0] & 0xFFFF, 0xFFFFu);
@@ -47,19 +48,19 @@ TEST_F(RamResetsTest, ResetForNewGameClearsScoreAndSetsTheExtraLife) {
   RamSnapshot before = ram_snapshot();
   call(0x000C84);
   EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x001768});
-  EXPECT_EQ(ram32(0xFFFB00), 0u);
-  EXPECT_EQ(ram32(0xFFFB04), 0u);
+  EXPECT_EQ(ram32(ram::top_score), 0u);
+  EXPECT_EQ(ram32(ram::score), 0u);
   EXPECT_EQ(ram32(0xFFFB08), 0x00020000u);
-  EXPECT_EQ(ram8(0xFFFB0C), 0xA5) << "lives untouched";
+  EXPECT_EQ(ram8(ram::lives), 0xA5) << "lives untouched";
   EXPECT_EQ(cpu().a[0], 0xFFFFFB08u);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB080, 0xFFDFFF}, {0xFFFB00, 0xFFFB0B}, {0xFFFDF0, 0xFFFDFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB080, 0xFFDFFF}, {ram::top_score, 0xFFFB0B}, {0xFFFDF0, 0xFFFDFF}}).empty());
 }
 
 TEST_F(RamResetsTest, CursorInitBuildsSlotTwoAndPlacesIt) {
   rom_w16(0x000A3A, 0x0090);
   rom_w16(0x000A3C, 0x00A0);
-  ram_w16(0xFFFB3A, 0x8B03);
-  ram_w16(0xFFB004, 7);
+  ram_w16(ram::vdp_mode3_shadow, 0x8B03);
+  ram_w16(ram::game_mode_step, 7);
   call(0x00092C);
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x8B03}}));
   ASSERT_EQ(calls().size(), 1u);
@@ -69,10 +70,10 @@ TEST_F(RamResetsTest, CursorInitBuildsSlotTwoAndPlacesIt) {
   EXPECT_EQ(ram16(0xFFC10A), 0x90);
   EXPECT_EQ(ram16(0xFFC116), 0x11);
   EXPECT_EQ(ram8(0xFFC119), 0x80);
-  EXPECT_EQ(ram16(0xFFB010), 0);
-  EXPECT_EQ(ram16(0xFFB00E), 0x100);
-  EXPECT_EQ(ram16(0xFFB004), 8);
-  ram_w16(0xFFB010, 1);
+  EXPECT_EQ(ram16(ram::menu_index), 0);
+  EXPECT_EQ(ram16(ram::screen_timer), 0x100);
+  EXPECT_EQ(ram16(ram::game_mode_step), 8);
+  ram_w16(ram::menu_index, 1);
   call(0x000A2C);
   EXPECT_EQ(ram16(0xFFC10A), 0xA0);
   EXPECT_EQ(cpu().d[0] & 0xFFFF, 2u);
@@ -89,8 +90,8 @@ TEST_F(RamResetsTest, MenuScreenDrawsThreeTextsInOrderAndLeavesD0AtThree) {
   EXPECT_EQ(texts, (std::vector<uint32_t>{0x11, 0x22, 0x33}));
   EXPECT_EQ(cpu().d[0], 3u);
   EXPECT_EQ(cpu().a[1], 0xFFFFC180u);
-  EXPECT_EQ(ram16(0xFFB018), 2);
-  EXPECT_EQ(ram16(0xFFB1D0), 1);
+  EXPECT_EQ(ram16(ram::screen_width_request), 2);
+  EXPECT_EQ(ram16(ram::scroll_geometry), 1);
   EXPECT_EQ(ram32(0xFFC1A2), 0x0002F6FAu);
   EXPECT_EQ(ram16(0xFFC18A), 0xC0);
   EXPECT_EQ(ram32(0xFFC11E), 0u);

@@ -1,6 +1,6 @@
 // Entries that stand on cartridge data: the line-F ones stop the process with
 // the illegal-instruction report, the others return.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
 #include "game/testing/game_fixture.h"
 
 namespace {

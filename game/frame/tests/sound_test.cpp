@@ -1,6 +1,7 @@
 // Sound requests: priorities per slot, registers kept, and the flush into
 // the Z80 mailbox under the bus request.
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -39,10 +40,10 @@ TEST_F(SoundTest, LaterRequestWinsUnlessItsPriorityIsLower) {
       {0x0006, 0x0000, 0x00},  // an empty slot refuses a priority below id 0's
   };
   for (const Case& c : cases) {
-    for (uint32_t k = 0; k < 4; ++k) ram_w8(0xFFB096 + k, 0);
+    for (uint32_t k = 0; k < 4; ++k) ram_w8(ram::sound_slots + k, 0);
     request(c.first);
     request(c.second);
-    uint32_t slot = 0xFFB096 + (c.first >> 9);
+    uint32_t slot = ram::sound_slots + (c.first >> 9);
     EXPECT_EQ(ram8(slot), c.stays) << std::hex << c.first << " then " << c.second;
   }
 }
@@ -74,13 +75,13 @@ TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
 }
 
 TEST_F(SoundTest, FlushWritesOnlyPendingSlotsWhileHoldingTheBus) {
-  ram_w8(0xFFB096, 0x11);
+  ram_w8(ram::sound_slots, 0x11);
   ram_w8(0xFFB098, 0x33);
   fake_devices().z80_ram[0x1B01] = 0xAA;
   fake_devices().busreq_reads[0] = 1;  // the Z80 answers on the second look
   cpu().sr = 0x2005;
   call(0x005F78);
-  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(ram8(0xFFB096 + k), 0) << k;
+  for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(ram8(ram::sound_slots + k), 0) << k;
   EXPECT_EQ(fake_devices().z80_ram[0x1B00], 0x11);
   EXPECT_EQ(fake_devices().z80_ram[0x1B01], 0xAA) << "an empty slot leaves its mailbox byte";
   EXPECT_EQ(fake_devices().z80_ram[0x1B02], 0x33);

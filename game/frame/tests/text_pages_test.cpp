@@ -2,7 +2,8 @@
 // hold time and the ways the page ends.
 #include <vector>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -28,15 +29,15 @@ class TextPagesTest : public GameTest {
   void page_source(const std::vector<uint8_t>& bytes) {
     rom_w16(0x01285E + 2 * 2, 0x012E00 - 0x01285E);
     rom_bytes(0x012E00, bytes);
-    ram_w16(0xFFB088, 3);
+    ram_w16(ram::text_page_index, 3);
   }
   std::vector<uint8_t> text(size_t n) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i < n; ++i) out.push_back(ram8(0xFF3000 + static_cast<uint32_t>(i)));
+    for (size_t i = 0; i < n; ++i) out.push_back(ram8(ram::picture_timer + static_cast<uint32_t>(i)));
     return out;
   }
   void frame(uint8_t pressed = 0) {
-    ram_w8(0xFFB071, pressed);
+    ram_w8(ram::pad_pressed, pressed);
     clear_calls();
     call(0x01279C);
   }
@@ -54,57 +55,57 @@ TEST_F(TextPagesTest, DecodesEachItemKind) {
        {1, 2, 0x80, 0x30, 0x31, 0xFE, 7, 8, 0x80, 0x61, 0xFF}},
   };
   for (const Case& c : cases) {
-    for (uint32_t i = 0; i < 32; ++i) ram_w8(0xFF3000 + i, 0xEE);
+    for (uint32_t i = 0; i < 32; ++i) ram_w8(ram::picture_timer + i, 0xEE);
     page_source(c.source);
-    ram_w16(0xFFB02A, 1);
+    ram_w16(ram::mode_substate, 1);
     frame();
     EXPECT_EQ(text(c.decoded.size()), c.decoded);
-    EXPECT_EQ(ram8(0xFF3000 + static_cast<uint32_t>(c.decoded.size())), 0xEE) << "nothing past the end marker";
+    EXPECT_EQ(ram8(ram::picture_timer + static_cast<uint32_t>(c.decoded.size())), 0xEE) << "nothing past the end marker";
   }
 }
 
 TEST_F(TextPagesTest, DrawStartsScriptsCellsSoundAndTimer) {
   page_source({1, 2, 0, 1, 0x10, 0xFF});
-  ram_w16(0xFFB02A, 1);
+  ram_w16(ram::mode_substate, 1);
   frame();
   std::vector<uint32_t> cells;
   for (const StubCall& c : calls())
     if (c.address == 0x005224) cells.push_back(c.cpu.d[7] & 0xFFFF);
   EXPECT_EQ(cells, (std::vector<uint32_t>{0xE103, 0xE203})) << "index & 7, without the page's - 1";
-  EXPECT_EQ(ram16(0xFFB00C), 540);
-  EXPECT_EQ(ram16(0xFFB02A), 2);
+  EXPECT_EQ(ram16(ram::text_page_timer), 540);
+  EXPECT_EQ(ram16(ram::mode_substate), 2);
   EXPECT_EQ(calls().back().cpu.d[7] & 0xFFFF, 0x06A1u);
 }
 
 TEST_F(TextPagesTest, WaitsFiveHundredFortyOneFramesUnlessAnActionButton) {
-  ram_w16(0xFFB02A, 2);
-  ram_w16(0xFFB00C, 540);
+  ram_w16(ram::mode_substate, 2);
+  ram_w16(ram::text_page_timer, 540);
   int frames = 0;
-  while (ram16(0xFFB02A) == 2 && frames < 1000) {
+  while (ram16(ram::mode_substate) == 2 && frames < 1000) {
     frame(frames % 2 ? 0x80 : 0x0F);  // Start and directions never end the page
     ++frames;
   }
   EXPECT_EQ(frames, 541);
-  ram_w16(0xFFB02A, 2);
-  ram_w16(0xFFB00C, 540);
-  ram_w16(0xFFF0C0, 0);
-  ram_w16(0xFFB028, 1);
+  ram_w16(ram::mode_substate, 2);
+  ram_w16(ram::text_page_timer, 540);
+  ram_w16(ram::palette_scripts, 0);
+  ram_w16(ram::mode_step, 1);
   frame(0x20);
-  EXPECT_EQ(ram16(0xFFB028), 2) << "an action button ends it, and the exit runs in the same frame";
-  EXPECT_EQ(ram16(0xFFB02A), 0);
+  EXPECT_EQ(ram16(ram::mode_step), 2) << "an action button ends it, and the exit runs in the same frame";
+  EXPECT_EQ(ram16(ram::mode_substate), 0);
 }
 
 TEST_F(TextPagesTest, ExitWaitsForTheClosingScript) {
-  ram_w16(0xFFB02A, 3);
-  ram_w16(0xFFB028, 1);
-  ram_w16(0xFFF0C0, 1);
+  ram_w16(ram::mode_substate, 3);
+  ram_w16(ram::mode_step, 1);
+  ram_w16(ram::palette_scripts, 1);
   frame();
-  EXPECT_EQ(ram16(0xFFB02A), 3);
+  EXPECT_EQ(ram16(ram::mode_substate), 3);
   EXPECT_TRUE(calls().empty());
-  ram_w16(0xFFF0C0, 0);
+  ram_w16(ram::palette_scripts, 0);
   frame();
-  EXPECT_EQ(ram16(0xFFB02A), 0);
-  EXPECT_EQ(ram16(0xFFB028), 2);
+  EXPECT_EQ(ram16(ram::mode_substate), 0);
+  EXPECT_EQ(ram16(ram::mode_step), 2);
 }
 
 TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
@@ -112,8 +113,8 @@ TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
   size_t decomps = 0;
   for (const StubCall& c : calls()) decomps += c.address == 0x005FE4;
   EXPECT_EQ(decomps, 4u);
-  EXPECT_EQ(ram16(0xFFB02A), 1);
-  EXPECT_EQ(ram16(0xFFB1D0), 1);
+  EXPECT_EQ(ram16(ram::mode_substate), 1);
+  EXPECT_EQ(ram16(ram::scroll_geometry), 1);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // hit-stop and overrun skipping, the pause, and the mode dispatch.
 #include <algorithm>
 
-#include "game/frame/frame_routines.h"
+#include "game_routines.h"
+#include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -46,16 +47,16 @@ class VblankTest : public GameTest {
     EXPECT_EQ(cpu().sr, 0x2604) << "the frame's SR comes back from the stack";
   }
   void set_pausable() {
-    ram_w16(0xFFB002, 4);
-    ram_w16(0xFFB028, 3);
-    ram_w16(0xFFFB12, 0);
+    ram_w16(ram::game_mode, 4);
+    ram_w16(ram::mode_step, 3);
+    ram_w16(ram::stage_id, 0);
   }
 };
 
 TEST_F(VblankTest, NormalFrameCallsEveryPhaseInOrder) {
   frame();
   EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
-  EXPECT_EQ(ram8(0xFFB074), 0) << "vblank_busy cleared on the normal exit";
+  EXPECT_EQ(ram8(ram::vblank_busy), 0) << "vblank_busy cleared on the normal exit";
   // Callees see the routine's own return addresses: the first hardware call
   // returns to $000412.
   EXPECT_EQ(calls()[1].return_pc, 0x000412u);
@@ -71,46 +72,46 @@ TEST_F(VblankTest, UnmasksInterruptsBeforeTheGamePhase) {
 }
 
 TEST_F(VblankTest, HitStopAlternatesSkipAndRunEndingWithARun) {
-  ram_w16(0xFFB05C, 16);
+  ram_w16(ram::attack_hit_stop, 16);
   std::string pattern;
   for (int i = 0; i < 17; ++i) {
     frame();
     pattern += calls().size() == 1 ? 's' : 'r';
   }
   EXPECT_EQ(pattern, "srsrsrsrsrsrsrsrr");
-  EXPECT_EQ(ram16(0xFFB05C), 0);
+  EXPECT_EQ(ram16(ram::attack_hit_stop), 0);
 }
 
 TEST_F(VblankTest, OverrunMakesTheCountOddAndLeavesTheFlag) {
-  ram_w8(0xFFB074, 1);
-  ram_w16(0xFFB05C, 0);
+  ram_w8(ram::vblank_busy, 1);
+  ram_w16(ram::attack_hit_stop, 0);
   frame();
   EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x02251A});
-  EXPECT_EQ(ram16(0xFFB05C), 1);
-  EXPECT_EQ(ram8(0xFFB074), 1) << "the short exit never clears the interrupted frame's flag";
-  ram_w8(0xFFB074, 0);
+  EXPECT_EQ(ram16(ram::attack_hit_stop), 1);
+  EXPECT_EQ(ram8(ram::vblank_busy), 1) << "the short exit never clears the interrupted frame's flag";
+  ram_w8(ram::vblank_busy, 0);
   frame();
   EXPECT_EQ(calls().size(), 1 + HARDWARE.size() + GAME.size()) << "the frame after an overrun runs";
 }
 
 TEST_F(VblankTest, StartPausesAndResumesWithSounds) {
   set_pausable();
-  ram_w8(0xFFB1AA, 5);
-  ram_w8(0xFFB071, 0x80);
+  ram_w8(ram::sequence_progress, 5);
+  ram_w8(ram::pad_pressed, 0x80);
   frame();
-  EXPECT_EQ(ram8(0xFFB014), 0xFF);
-  EXPECT_EQ(ram8(0xFFB1AA), 0);
+  EXPECT_EQ(ram8(ram::pause_flag), 0xFF);
+  EXPECT_EQ(ram8(ram::sequence_progress), 0);
   EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x0010A0, 0x005EF0, 0x001116}}));
   EXPECT_EQ(calls()[HARDWARE.size() + 2].cpu.d[7] & 0xFFFF, 0x04F0u);
-  EXPECT_EQ(ram8(0xFFB074), 0);
+  EXPECT_EQ(ram8(ram::vblank_busy), 0);
 
-  ram_w8(0xFFB071, 0);
+  ram_w8(ram::pad_pressed, 0);
   frame();
   EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x001116}})) << "paused: only the sequence check";
 
-  ram_w8(0xFFB071, 0x80);
+  ram_w8(ram::pad_pressed, 0x80);
   frame();
-  EXPECT_EQ(ram8(0xFFB014), 0x00);
+  EXPECT_EQ(ram8(ram::pause_flag), 0x00);
   EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x005EF0}, GAME}));
   EXPECT_EQ(calls()[HARDWARE.size() + 1].cpu.d[7] & 0xFFFF, 0x04F1u);
 }
@@ -121,22 +122,22 @@ TEST_F(VblankTest, PauseRefusedOutsideItsConditions) {
       {4, 3, 0x21, 0},   // a high stage id: the second long, bit 1
       {4, 3, 0, 0x24}};
   for (const Case& c : cases) {
-    ram_w16(0xFFB002, c.mode);
-    ram_w16(0xFFB028, c.step);
-    ram_w16(0xFFFB12, c.stage);
+    ram_w16(ram::game_mode, c.mode);
+    ram_w16(ram::mode_step, c.step);
+    ram_w16(ram::stage_id, c.stage);
     ram_w16(0xFFC002, c.player);
-    ram_w8(0xFFB014, 0);
-    ram_w8(0xFFB071, 0x80);
+    ram_w8(ram::pause_flag, 0);
+    ram_w8(ram::pad_pressed, 0x80);
     frame();
-    EXPECT_EQ(ram8(0xFFB014), 0) << c.mode << " " << c.step << " " << c.stage << " " << c.player;
+    EXPECT_EQ(ram8(ram::pause_flag), 0) << c.mode << " " << c.step << " " << c.stage << " " << c.player;
     EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
   }
   // Stage $22 takes the second long's bit 2, which is clear: allowed.
   set_pausable();
-  ram_w16(0xFFFB12, 0x22);
+  ram_w16(ram::stage_id, 0x22);
   ram_w16(0xFFC002, 0);
   frame();
-  EXPECT_EQ(ram8(0xFFB014), 0xFF);
+  EXPECT_EQ(ram8(ram::pause_flag), 0xFF);
 }
 
 class ModeDispatchTest : public GameTest {
@@ -156,7 +157,7 @@ TEST_F(ModeDispatchTest, LowByteIndexesTheTableAndTheHandlerReturnsToTheCaller) 
   struct Case { uint16_t mode; uint32_t handler; } cases[] = {{0, 0x000600}, {4, 0x000640}, {0x0104, 0x000640}, {9, 0x000690}};
   for (const Case& c : cases) {
     clear_calls();
-    ram_w16(0xFFB002, c.mode);
+    ram_w16(ram::game_mode, c.mode);
     call(0x000536);
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].address, c.handler);
@@ -166,11 +167,11 @@ TEST_F(ModeDispatchTest, LowByteIndexesTheTableAndTheHandlerReturnsToTheCaller) 
 }
 
 TEST_F(ModeDispatchTest, CountsFramesWithWrapAndDrawsARandom) {
-  ram_w16(0xFFB000, 0xFFFF);
-  ram_w16(0xFFB05E, 0x1234);
+  ram_w16(ram::frame_counter, 0xFFFF);
+  ram_w16(ram::random_value, 0x1234);
   call(0x000536);
-  EXPECT_EQ(ram16(0xFFB000), 0);
-  EXPECT_NE(ram16(0xFFB05E), 0x1234);
+  EXPECT_EQ(ram16(ram::frame_counter), 0);
+  EXPECT_NE(ram16(ram::random_value), 0x1234);
 }
 
 }  // namespace

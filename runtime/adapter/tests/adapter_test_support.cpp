@@ -78,19 +78,19 @@ void AdapterTest::TearDown() {
 }
 
 void make_tiled_scene(int cx, int cy, int limit_lo, int limit_hi, int lcm) {
-  put16(RAM_GAME_MODE, 4);
-  put16(RAM_SCROLL_GEOMETRY, 4);
-  put16(RAM_STAGE_ID, 0x2C);
-  put16(RAM_CAMERA_X, static_cast<uint16_t>(cx));
-  put16(RAM_CAMERA_Y, static_cast<uint16_t>(cy));
-  put16(RAM_LAYOUT_MASK_X, 0x07FF);
-  put16(RAM_LAYOUT_MASK_Y, 0x00FF);
-  put16(RAM_LAYOUT_CAMERA_MAX, static_cast<uint16_t>(lcm));
-  put16(RAM_LAYOUT_STRIDE, 64);
-  put32(RAM_LAYOUT_PTR, 0x020000);
-  put32(RAM_BLOCK_DEFS_PTR, 0x030000);
-  put16(RAM_CAMERA_LIMIT_MIN, static_cast<uint16_t>(limit_lo));
-  put16(RAM_CAMERA_LIMIT_MAX, static_cast<uint16_t>(limit_hi));
+  put16(ram::game_mode, 4);
+  put16(ram::scroll_geometry, 4);
+  put16(ram::stage_id, 0x2C);
+  put16(ram::camera_x, static_cast<uint16_t>(cx));
+  put16(ram::camera_y, static_cast<uint16_t>(cy));
+  put16(ram::layout_masks, 0x07FF);
+  put16((ram::layout_masks + 2), 0x00FF);
+  put16(ram::geometry_right_limit, static_cast<uint16_t>(lcm));
+  put16(ram::layout_row_stride, 64);
+  put32(ram::layout_ptr, 0x020000);
+  put32(ram::block_defs_ptr, 0x030000);
+  put16(ram::camera_limits, static_cast<uint16_t>(limit_lo));
+  put16((ram::camera_limits + 2), static_cast<uint16_t>(limit_hi));
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 64; ++col) put8(0x020000 + row * 64 + col, static_cast<uint8_t>(col == 0 ? 63 : col));
   // Block b: its 16 cell words name tile b with palette line (b & 3).

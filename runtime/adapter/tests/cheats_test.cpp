@@ -44,11 +44,11 @@ TEST_F(CheatTest, StartStageRewritesTheNewGameStage) {
   const Case cases[] = {{0, 3, 0x002C}, {1, 1, 0x002C}, {1, 2, 0x0004}, {1, 3, 0x0028},
                         {1, 4, 0x002D}, {1, 5, 0x0030}, {1, 6, 0x0031}, {1, 7, 0x002F}};
   for (const Case& c : cases) {
-    put16(RAM_STAGE_ID, 0x002C);
+    put16(ram::stage_id, 0x002C);
     cheat_set_enabled(CHEAT_START_STAGE, c.enabled);
     cheat_start_stage = c.stage;
     EXPECT_EQ(adapter_address_hook(0x000A94), 0);
-    EXPECT_EQ(get16(RAM_STAGE_ID), c.expected) << c.stage;
+    EXPECT_EQ(get16(ram::stage_id), c.expected) << c.stage;
   }
 }
 
@@ -91,27 +91,27 @@ TEST_F(CheatTest, InfiniteLivesAddsOneInBcd) {
                               {0x89, 0x90}, {0x98, 0x99}, {0x99, 0x99}};
   cheat_set_enabled(CHEAT_INFINITE_LIVES, 1);
   for (const auto& c : cases) {
-    put16(RAM_LIVES, c[0]);
+    put16(ram::lives, c[0]);
     EXPECT_EQ(adapter_address_hook(0x01189E), 0);
-    EXPECT_EQ(get16(RAM_LIVES), c[1]) << std::hex << int(c[0]);
+    EXPECT_EQ(get16(ram::lives), c[1]) << std::hex << int(c[0]);
   }
   cheat_set_enabled(CHEAT_INFINITE_LIVES, 0);
-  put16(RAM_LIVES, 0x05);
+  put16(ram::lives, 0x05);
   EXPECT_EQ(adapter_address_hook(0x01189E), 0);
-  EXPECT_EQ(get16(RAM_LIVES), 0x05);
+  EXPECT_EQ(get16(ram::lives), 0x05);
 }
 
 TEST_F(CheatTest, OtherHookAddressesChangeNothing) {
   for (int i = 0; i < 4; ++i) cheat_set_enabled(i, 1);
   cheat_start_stage = 3;
-  put16(RAM_STAGE_ID, 0x2C);
-  put16(RAM_LIVES, 5);
+  put16(ram::stage_id, 0x2C);
+  put16(ram::lives, 5);
   cpu().sr = 0x2704;
   for (uint32_t a : {0x000A90u, 0x00F45Cu, 0x0116B0u, 0x002358u, 0x03D2A2u}) {
     EXPECT_EQ(cheat_hook(a), 0);
   }
-  EXPECT_EQ(get16(RAM_STAGE_ID), 0x2C);
-  EXPECT_EQ(get16(RAM_LIVES), 5);
+  EXPECT_EQ(get16(ram::stage_id), 0x2C);
+  EXPECT_EQ(get16(ram::lives), 5);
   EXPECT_EQ(cpu().sr, 0x2704);
 }
 

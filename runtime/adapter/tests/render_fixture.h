@@ -68,10 +68,10 @@ struct RenderFixture {
 
 // Planar scene (geometry 1) with the camera at 0 in live RAM.
 inline void make_planar_scene() {
-  put16(RAM_GAME_MODE, 4);
-  put16(RAM_SCROLL_GEOMETRY, 1);
-  put16(RAM_STAGE_ID, 1);
-  put32(RAM_BLOCK_DEFS_PTR, 0x030000);
+  put16(ram::game_mode, 4);
+  put16(ram::scroll_geometry, 1);
+  put16(ram::stage_id, 1);
+  put32(ram::block_defs_ptr, 0x030000);
 }
 
 inline uint64_t row_hash(const std::vector<uint32_t>& row) {

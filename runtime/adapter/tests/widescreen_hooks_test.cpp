@@ -81,26 +81,26 @@ TEST_F(WidescreenHookTest, EachHookAddressEffect) {
        [] { EXPECT_EQ(get16(SLOT2 + 6), 400); }},
       {"untiled zero-is-left row moves x = 0", 0x016E04,
        [] {
-         put16(RAM_SCROLL_GEOMETRY, 1);
+         put16(::ram::scroll_geometry, 1);
          put16(SLOT2 + 6, 0);
        },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 0xFFB0); }},
       {"other untiled rows leave x = 0", 0x02ED8A,
        [] {
-         put16(RAM_SCROLL_GEOMETRY, 1);
+         put16(::ram::scroll_geometry, 1);
          put16(SLOT2 + 6, 0);
        },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 0); }},
       {"untiled row moves screen x 320 right", 0x03D2A2,
        [] {
-         put16(RAM_SCROLL_GEOMETRY, 1);
+         put16(::ram::scroll_geometry, 1);
          put16(SLOT2 + 6, 320);
        },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 400); }},
       {"stage 3 geometry 5 never shifts", 0x01378C,
        [] {
-         put16(RAM_STAGE_ID, 3);
-         put16(RAM_SCROLL_GEOMETRY, 5);
+         put16(::ram::stage_id, 3);
+         put16(::ram::scroll_geometry, 5);
          put16(SLOT2 + 6, 900);
        },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 900); }},
@@ -189,9 +189,9 @@ TEST_F(WidescreenHookTest, LayoutSpawnerRunsBothRoutinesOverTheWideWindow) {
 TEST_F(WidescreenHookTest, LayoutSpawnerLeavesPlanarAndGeometryNineToTheGame) {
   dispatch_set_table(CHUNK_TABLE, 2);
   g_chunks.clear();
-  put16(RAM_SCROLL_GEOMETRY, 1);
+  put16(::ram::scroll_geometry, 1);
   EXPECT_EQ(adapter_address_hook(0x0113D8), 0);
-  put16(RAM_SCROLL_GEOMETRY, 9);
+  put16(::ram::scroll_geometry, 9);
   EXPECT_EQ(adapter_address_hook(0x0113D8), 0);
   EXPECT_TRUE(g_chunks.empty());
 }
@@ -199,9 +199,9 @@ TEST_F(WidescreenHookTest, LayoutSpawnerLeavesPlanarAndGeometryNineToTheGame) {
 // ---- Capture ---------------------------------------------------------------------
 
 TEST_F(WidescreenHookTest, PiecesOfOneObject) {
-  put16(RAM_SCREEN_ORIGIN_X, static_cast<uint16_t>(372));  // camera x 500
-  put16(RAM_SCREEN_ORIGIN_Y, static_cast<uint16_t>(-28));  // camera y 100
-  put32(RAM_RUN_END, 0xFFC180);
+  put16(::ram::screen_origin, static_cast<uint16_t>(372));  // camera x 500
+  put16((::ram::screen_origin + 4), static_cast<uint16_t>(-28));  // camera y 100
+  put32(::ram::run_end, 0xFFC180);
   ASSERT_EQ(widescreen_address_hook(0x001FB0), 0);
   EXPECT_EQ(g_widescreen.staging.camera_x, 500);
   EXPECT_EQ(g_widescreen.staging.camera_y, 100);
@@ -246,7 +246,7 @@ TEST_F(WidescreenHookTest, PiecesOfOneObject) {
   EXPECT_EQ(b.attr, 0x0001 | 0x0800 | 0x1000 | 2 << 13 | 0x8000);
 
   // A screen-coordinate object sits at its sprite position; front at run_end.
-  put32(RAM_RUN_END, 0xFFC100);
+  put32(::ram::run_end, 0xFFC100);
   put8(SLOT + 26, 0);
   put8(SLOT + 25, 0);
   put8(SLOT + 39, 4);
@@ -307,8 +307,8 @@ TEST_F(WidescreenHookTest, ModeOffCapturesNothing) {
 }
 
 TEST_F(WidescreenHookTest, WaveRecords) {
-  put16(RAM_CAMERA_Y, 0x0123);
-  put16(RAM_WAVE_FLOOR_FLAG, 1);
+  put16(::ram::camera_y, 0x0123);
+  put16(::ram::colwave_plane, 1);
   struct Case {
     uint32_t d2, a3;
     bool recorded;
@@ -344,7 +344,7 @@ TEST_F(WidescreenHookTest, WaveRecords) {
 }
 
 TEST_F(WidescreenHookTest, BandRecords) {
-  put16(RAM_SCROLL_MODE, 2);
+  put16(::ram::scroll_mode, 2);
   auto band = [](uint32_t a3, uint32_t d3, uint32_t d4, uint32_t d5) {
     g_machine.cpu.a[3] = a3;
     g_machine.cpu.d[3] = d3;

@@ -64,7 +64,7 @@ class WidescreenPngTest : public AdapterTest {
     // Stage layout in ROM: 64 x 8 blocks of 32 pixels; blocks 1 (empty), 2
     // (grass top over dirt), 3 (dirt). Hills by column.
     make_tiled_scene(CAMERA, 0, 0, 1600, 2000);
-    put16(RAM_SCROLL_GEOMETRY, 4);
+    put16(ram::scroll_geometry, 4);
     for (int col = 0; col < 64; ++col) {
       int top = 4 + static_cast<int>(std::lround(1.5 * std::sin(col * 0.45)));
       for (int row = 0; row < 8; ++row)
@@ -86,14 +86,14 @@ class WidescreenPngTest : public AdapterTest {
   // view starts at the camera, so both are the same world.
   std::vector<uint32_t> frame() {
     std::vector<std::vector<uint32_t>> native(H, std::vector<uint32_t>(W));
-    put16(RAM_CAMERA_LIMIT_MIN, CAMERA);
+    put16(ram::camera_limits, CAMERA);
     std::vector<uint32_t> scratch(W);
     for (int line = 0; line < H; ++line) {
       f.hscroll(line, static_cast<int16_t>(-CAMERA), static_cast<int16_t>(-CAMERA / 4));
       widescreen_render(f.chip, line, f.native.data(), 320, native[line].data(), W);
     }
     EXPECT_EQ(g_widescreen.native_x, 0);
-    put16(RAM_CAMERA_LIMIT_MIN, 0);
+    put16(ram::camera_limits, 0);
     std::vector<uint32_t> image(static_cast<size_t>(W) * H);
     for (int line = 0; line < H; ++line)
       widescreen_render(f.chip, line, native[line].data(), 320, image.data() + static_cast<size_t>(line) * W, W);

@@ -123,7 +123,7 @@ TEST_F(WidescreenRenderTest, FallbackLines) {
       {"display off", [](RenderFixture& r) { r.vdp().regs[1] = 0x04; }, 320, false},
       {"interlace", [](RenderFixture& r) { r.vdp().regs[12] |= 2; }, 320, true},
       {"interlace double", [](RenderFixture& r) { r.vdp().regs[12] |= 6; }, 320, true},
-      {"no scene", [](RenderFixture&) { put16(RAM_GAME_MODE, 5); }, 320, true},
+      {"no scene", [](RenderFixture&) { put16(::ram::game_mode, 5); }, 320, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,7 +294,7 @@ TEST_F(WidescreenRenderTest, SnapshotChoiceLargestSerialAndStageChange) {
   f.render(0, 480);
   EXPECT_NE(g_widescreen.current, nullptr);
   // Stage change: dropped, live RAM is used.
-  put16(RAM_STAGE_ID, 2);
+  put16(::ram::stage_id, 2);
   f.render(0, 480);
   EXPECT_EQ(g_widescreen.current, nullptr);
 }
@@ -303,8 +303,8 @@ TEST_F(WidescreenRenderTest, SnapshotKindDifferentFromLiveIsAFallbackFrame) {
   std::memcpy(g_widescreen.ring[0].sprite_table, f.vdp().vram + 0xF800, 640);
   g_widescreen.ring[0].serial = 3;
   std::memcpy(g_widescreen.ring[0].ram, g_machine.m68k_ram, 65536);
-  ram_set_word(g_widescreen.ring[0].ram, RAM_SCROLL_GEOMETRY, 4);
-  ram_set_word(g_widescreen.ring[0].ram, RAM_LAYOUT_PTR + 2, 0x1000);  // tiled in the snapshot
+  ram_set_word(g_widescreen.ring[0].ram, ::ram::scroll_geometry, 4);
+  ram_set_word(g_widescreen.ring[0].ram, ::ram::layout_ptr + 2, 0x1000);  // tiled in the snapshot
   f.render(0, 480);
   EXPECT_EQ(g_widescreen.scene, SCENE_NONE);
   EXPECT_EQ(g_widescreen.native_lines, 1u);
@@ -349,10 +349,10 @@ TEST_F(WidescreenRenderTest, StageRulesBeyondThePicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put16(RAM_STAGE_ID, c.stage);
-    put16(RAM_SCROLL_GEOMETRY, c.geometry);
-    put16(RAM_LAYOUT_CAMERA_MAX, c.lcm);
-    put16(RAM_CAMERA_X, c.camera);
+    put16(::ram::stage_id, c.stage);
+    put16(::ram::scroll_geometry, c.geometry);
+    put16(::ram::geometry_right_limit, c.lcm);
+    put16(::ram::camera_x, c.camera);
     f.render(0, 480);
     std::vector<uint32_t> row = f.render(20, 480);
     ASSERT_EQ(g_widescreen.scene, SCENE_PLANAR);

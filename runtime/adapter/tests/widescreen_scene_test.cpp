@@ -33,14 +33,14 @@ TEST_F(WidescreenSceneTest, SceneKindTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put16(RAM_GAME_MODE, c.mode);
-    put16(RAM_SCROLL_GEOMETRY, c.geometry);
-    put16(RAM_STAGE_ID, c.stage);
-    put32(RAM_LAYOUT_PTR, c.layout);
-    put32(RAM_BLOCK_DEFS_PTR, c.block_defs);
-    put16(RAM_LAYOUT_MASK_X, c.mask_x);
-    put16(RAM_LAYOUT_CAMERA_MAX, c.lcm);
-    put16(RAM_CAMERA_X, c.camera);
+    put16(ram::game_mode, c.mode);
+    put16(ram::scroll_geometry, c.geometry);
+    put16(ram::stage_id, c.stage);
+    put32(ram::layout_ptr, c.layout);
+    put32(ram::block_defs_ptr, c.block_defs);
+    put16(ram::layout_masks, c.mask_x);
+    put16(ram::geometry_right_limit, c.lcm);
+    put16(ram::camera_x, c.camera);
     EXPECT_EQ(widescreen_scene_kind(live()), c.kind);
   }
 }
@@ -77,7 +77,7 @@ TEST_F(WidescreenSceneTest, RoomAndViewPlacement) {
 
 TEST_F(WidescreenSceneTest, ViewLeftIsCentredOutsideTiledScenes) {
   make_tiled_scene(500, 0, 100, 80, 2000);
-  put16(RAM_SCROLL_GEOMETRY, 1);  // planar: the room does not apply
+  put16(ram::scroll_geometry, 1);  // planar: the room does not apply
   EXPECT_EQ(widescreen_view_left(500, 400, live()), 460);
   EXPECT_EQ(widescreen_view_left(500, 321, live()), 500);  // (321 - 320) / 2 truncates
   EXPECT_EQ(widescreen_view_left(500, 320, live()), 500);
@@ -98,14 +98,14 @@ TEST_F(WidescreenSceneTest, LayoutCellsFromRomRamAndNowhere) {
   EXPECT_EQ(widescreen_layout_cell(live(), 7 * 32, 2 * 32), 9 | 1 << 13);
   EXPECT_EQ(widescreen_layout_cell(live(), 7 * 32, 2 * 32 + 256), 9 | 1 << 13);
   // A layout in work RAM comes from the state image given.
-  put32(RAM_LAYOUT_PTR, 0xFF8000);
+  put32(ram::layout_ptr, 0xFF8000);
   put8(0xFF8000 + 3, 12);
   EXPECT_EQ(widescreen_layout_cell(live(), 3 * 32, 0), 12);
   // A pointer into the unmapped gap reads block 0 and zero bytes.
-  put32(RAM_LAYOUT_PTR, 0x200000);
+  put32(ram::layout_ptr, 0x200000);
   put16(0x030000, 0x1234);
   EXPECT_EQ(widescreen_layout_cell(live(), 0, 0), 0x1234);
-  put32(RAM_BLOCK_DEFS_PTR, 0x400000);
+  put32(ram::block_defs_ptr, 0x400000);
   EXPECT_EQ(widescreen_layout_cell(live(), 0, 0), 0);
 }
 
