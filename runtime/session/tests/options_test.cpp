@@ -135,6 +135,7 @@ TEST(RomLoad, IdentityChecks) {
   std::string changed = rom;
   changed.back() ^= 1;
   write_file(dir.file("changed.bin"), changed);
+  std::filesystem::create_directory(dir.file("folder"));
 
   struct Case {
     const char* file;
@@ -146,7 +147,8 @@ TEST(RomLoad, IdentityChecks) {
       {"long.bin", 1, "ROM identity mismatch for Vexmarrow: size=1025, expected=1024."},
       {"short.bin", 1, "ROM identity mismatch for Vexmarrow: size=1023, expected=1024."},
       {"changed.bin", 1, "ROM identity mismatch for Vexmarrow: CRC32="},
-      {"absent.bin", 1, "fopen: "},
+      {"absent.bin", 1, "/absent.bin: No such file or directory\n"},
+      {"folder", 1, "/folder is a directory"},
   };
   for (const Case& c : cases) {
     RomFile f;
