@@ -164,6 +164,8 @@ void write_line_file(const char* dir, const char* name, const char* text) {
 void launcher_set_base_dir_override(const char* dir) {
     g_base_dir_overridden = dir != nullptr;
     g_base_dir_override = dir ? dir : "";
+    std::string& d = g_base_dir_override;
+    while (d.size() > 1 && (d.back() == '/' || d.back() == '\\')) d.pop_back();
 }
 
 bool launcher_exe_dir(char* out, size_t cap) {

@@ -26,7 +26,9 @@ bool file_opens(const char* path);
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.
 bool launcher_exe_dir(char* out, size_t cap);
-// Tests point the launcher's file directory somewhere else; null restores it.
+// The host hands over the directory it keeps its own files in, so that both
+// use one place (tests point it elsewhere too); a trailing separator is
+// dropped. Null goes back to the link /proc/self/exe.
 void launcher_set_base_dir_override(const char* dir);
 
 int count_present_discs(const LauncherModel* model);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launcher/core/launcher_files.h"
 #include "launcher/core/runtime_menu.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -917,6 +918,8 @@ int session_main(int argc, char** argv) {
   s.argv0 = argc > 0 ? argv[0] : nullptr;
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   session_init_exe_dir(argc > 0 ? argv[0] : nullptr);
+  // The launcher keeps its files (rom.cfg, config.ini, ...) beside the program's.
+  launcher_set_base_dir_override(session_exe_dir());
   input_config_defaults();
   if (int r = options_parse(argc, argv, &s.opt, widescreen_check)) return r;
   configure(s);

@@ -62,6 +62,17 @@ TEST(LauncherFiles, LineFilesReadAndWrite) {
     EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
 }
 
+TEST(LauncherFiles, HostDirectoryLosesItsTrailingSeparator) {
+    char out[1024];
+    launcher_set_base_dir_override("/opt/game/");
+    ASSERT_TRUE(launcher_exe_dir(out, sizeof out));
+    EXPECT_STREQ(out, "/opt/game");
+    launcher_set_base_dir_override("/");
+    ASSERT_TRUE(launcher_exe_dir(out, sizeof out));
+    EXPECT_STREQ(out, "/");
+    launcher_set_base_dir_override(nullptr);
+}
+
 TEST(LauncherFiles, RememberedPathComesFromBesideTheProgram) {
     ScratchDir dir;
     std::string rom = dir.write("game.bin", pattern_bytes(64));

@@ -42,6 +42,12 @@ TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   EXPECT_NE(settings.find("[input.p1]\ndevice = 1 "), std::string::npos) << settings;
   std::string remembered = read_file(dir.file("rom-VXM.cfg"));
   EXPECT_EQ(remembered, cart + "\n");
+  // The launcher's own remembered ROM lands in the same directory as the
+  // program's files, the one APPIMAGE names.
+  char* real = realpath(cart.c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(read_file(dir.file("rom.cfg")), std::string(real) + "\n");
+  free(real);
 }
 
 }  // namespace
