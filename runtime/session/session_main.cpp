@@ -513,6 +513,8 @@ int choose_rom(Session& s) {
     int r = session_launcher_handover(s.settings_path, s.remembered_path, s.rom_path, sizeof s.rom_path);
     if (r == SESSION_LAUNCHER_QUIT) return 0x100;  // quit before SDL starts: status 0
     if (r == SESSION_LAUNCHER_PLAY && s.rom_path[0]) return 0;
+    // The desktop pickers need a display just as much.
+    if (r == SESSION_LAUNCHER_NO_DISPLAY) return 1;
   }
   if (run_desktop_pickers(s.rom_path, sizeof s.rom_path)) return 0;
   print_usage(s.argv0);
