@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct LauncherModel;
 struct LauncherSettings;
@@ -17,6 +18,11 @@ size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 
 bool read_whole_file(const char* path, uint8_t** data, size_t* size);
+// Reads one line of a text file into out (cap bytes), without its LF or CRLF.
+// A line that does not fit is still read to its end, so its tail never turns
+// into a line of its own; too_long then tells the caller, and out holds the
+// line's start. False when the file has no more lines.
+bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
 void copy_file(const char* src, const char* dst);
 bool read_first_line(const char* path, char out[1024]);
 void write_line_file(const char* dir, const char* name, const char* text);

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "launcher/core/launcher_files.h"
 #include "launcher/core/launcher_types.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -139,7 +140,10 @@ int settings_load(const char* path) {
   Section section = SEC_NONE;
   int player = 0;
   char line[512];
-  while (fgets(line, sizeof line, f)) {
+  bool too_long = false;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    // No setting is this long: the whole line is skipped, comment or not.
+    if (too_long) continue;
     char* text = line;
     strip(text);
     if (!*text || *text == '#' || *text == ';') continue;

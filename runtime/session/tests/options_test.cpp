@@ -120,6 +120,21 @@ TEST(Options, DebugIniAndRememberedValue) {
   write_file(cfg, " \t /x y.bin \r\n");
   ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "/x y.bin");
+  // A path longer than the buffer is not cut into the name of another file.
+  write_file(cfg, "/" + std::string(sizeof buf, 'r') + "\n/second.bin\n");
+  EXPECT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+}
+
+TEST(Options, DebugIniLongLinesAreSkippedWhole) {
+  TempDir dir;
+  write_file(dir.file("debug.ini"), "# " + std::string(253, 'x') + "port = 7\n" + "pacing = " +
+                                        std::string(300, 'p') + "target_fps = 5\n" + "target_fps = 50\n");
+  DebugIni d;
+  debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  EXPECT_EQ(d.port, 0);
+  EXPECT_STREQ(d.pacing, "");
+  EXPECT_DOUBLE_EQ(d.target_fps, 50.0);
 }
 
 TEST(RomLoad, IdentityChecks) {

@@ -69,6 +69,18 @@ TEST_F(SettingsTest, ClampsAndLenientValues) {
   EXPECT_EQ(g_settings.volume, -3);
 }
 
+TEST_F(SettingsTest, LongLinesAreSkippedWhole) {
+  // The tail of a 511-character comment is no setting of its own.
+  ASSERT_EQ(load("[mods.widescreen]\n# " + std::string(509, 'x') + "enabled = 0\n"
+                 "[input.p1]\n; " + std::string(600, 'y') + "\n[input.p2]\ndeadzone = 7\n"
+                 "[audio]\nvolume = 40" + std::string(600, ' ') + "\nvolume = 60\n"),
+            1);
+  EXPECT_EQ(g_settings.mods_widescreen_enabled, 1);
+  EXPECT_EQ(g_input_config[0].deadzone, 25);
+  EXPECT_EQ(g_input_config[1].deadzone, 7);
+  EXPECT_EQ(g_settings.volume, 60);
+}
+
 TEST_F(SettingsTest, InputSectionsAndIgnoredLines) {
   ASSERT_EQ(load("volume = 5\n"          // before any section: ignored
                  "[input.p1]\n"
