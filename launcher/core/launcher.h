@@ -11,6 +11,9 @@
 int run_window(const char* title, LauncherSettings* settings, const LauncherConfig* config,
                const char* assets_dir, const char* rom_path, char* result, size_t result_capacity);
 int run_window_result_text(char* buffer, size_t capacity);
+// True when the last window could not open because no display was reachable
+// (and no video driver was asked for by name); it has said so on stderr.
+bool launcher_no_display();
 // The text a result of 3 hands back (emptied at the start of every run).
 extern char launcher_result_text[512];
 const char* launcher_language();

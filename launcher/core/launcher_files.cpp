@@ -113,6 +113,31 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size) {
     return true;
 }
 
+bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long) {
+    if (too_long) *too_long = false;
+    if (!out || cap == 0) return false;
+    out[0] = '\0';
+    if (!f) return false;
+    size_t n = 0;
+    bool any = false, over = false;
+    for (int c; (c = std::getc(f)) != EOF;) {
+        any = true;
+        if (c == '\n') break;
+        if (c == '\r') {
+            int next = std::getc(f);
+            if (next == '\n') break;
+            if (next != EOF) std::ungetc(next, f);
+        }
+        if (n + 1 < cap)
+            out[n++] = char(c);
+        else
+            over = true;
+    }
+    out[n] = '\0';
+    if (too_long) *too_long = over;
+    return any;
+}
+
 void copy_file(const char* src, const char* dst) {
     if (!src || !dst) return;
     FILE* in = std::fopen(src, "rb");
@@ -132,10 +157,16 @@ bool read_first_line(const char* path, char out[1024]) {
     if (!path || !*path) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    if (!std::fgets(out, 1024, f)) { std::fclose(f); out[0] = '\0'; return false; }
+    bool too_long = false;
+    bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);
+    // The start of a longer path names some other file: no line at all.
+    if (!got || too_long) {
+        out[0] = '\0';
+        return false;
+    }
     size_t n = std::strlen(out);
-    while (n > 0 && (out[n - 1] == '\n' || out[n - 1] == '\r')) out[--n] = '\0';
+    while (n > 0 && out[n - 1] == '\r') out[--n] = '\0';
     return n > 0;
 }
 
@@ -164,6 +195,8 @@ void write_line_file(const char* dir, const char* name, const char* text) {
 void launcher_set_base_dir_override(const char* dir) {
     g_base_dir_overridden = dir != nullptr;
     g_base_dir_override = dir ? dir : "";
+    std::string& d = g_base_dir_override;
+    while (d.size() > 1 && (d.back() == '/' || d.back() == '\\')) d.pop_back();
 }
 
 bool launcher_exe_dir(char* out, size_t cap) {

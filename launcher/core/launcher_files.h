@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct LauncherModel;
 struct LauncherSettings;
@@ -17,6 +18,11 @@ size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 
 bool read_whole_file(const char* path, uint8_t** data, size_t* size);
+// Reads one line of a text file into out (cap bytes), without its LF or CRLF.
+// A line that does not fit is still read to its end, so its tail never turns
+// into a line of its own; too_long then tells the caller, and out holds the
+// line's start. False when the file has no more lines.
+bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
 void copy_file(const char* src, const char* dst);
 bool read_first_line(const char* path, char out[1024]);
 void write_line_file(const char* dir, const char* name, const char* text);
@@ -26,7 +32,9 @@ bool file_opens(const char* path);
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.
 bool launcher_exe_dir(char* out, size_t cap);
-// Tests point the launcher's file directory somewhere else; null restores it.
+// The host hands over the directory it keeps its own files in, so that both
+// use one place (tests point it elsewhere too); a trailing separator is
+// dropped. Null goes back to the link /proc/self/exe.
 void launcher_set_base_dir_override(const char* dir);
 
 int count_present_discs(const LauncherModel* model);

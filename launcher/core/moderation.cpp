@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "launcher_files.h"
+
 namespace {
 
 ModerationEntry g_entries[MODERATION_MAX_ENTRIES];
@@ -62,7 +64,9 @@ void moderation_load(const char* dir) {
     if (!f) return;
     char buf[512];
     int section = 0;
-    while (g_count < MODERATION_MAX_ENTRIES && std::fgets(buf, sizeof buf, f)) {
+    bool too_long = false;
+    while (g_count < MODERATION_MAX_ENTRIES && read_text_line(f, buf, sizeof buf, &too_long)) {
+        if (too_long) continue;  // neither an id nor a header is this long
         std::string line = buf;
         trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;

@@ -15,6 +15,17 @@ bool g_launcher_quit_sdl_on_close = true;
 namespace {
 
 float g_desktop_scale = 0.0f;
+bool g_no_display = false;
+
+// With no display reachable SDL quietly falls back to a driver without one, and
+// the launcher would wait for clicks nobody can give. A driver asked for by
+// name (tests, scripted runs) is taken as it is.
+bool fell_back_to_no_display() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 bool env_bounds(int* w, int* h) {
     const char* v = std::getenv("ZEP_FORCE_USABLE_BOUNDS");
@@ -111,6 +122,8 @@ PlatformFit platform_first_size(int w, int h, int bw, int bh) {
     return {ow, oh};
 }
 
+bool launcher_no_display() { return g_no_display; }
+
 void platform_set_keep_sdl(int keep) { g_launcher_quit_sdl_on_close = keep == 0; }
 
 bool platform_open(LauncherPlatform* p, const char* title, int w, int h) {
@@ -121,8 +134,16 @@ bool platform_open(LauncherPlatform* p, const char* title, int w, int h) {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI_PS5, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI_PS5_RUMBLE, "1");
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    g_no_display = false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
         std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", SDL_GetError());
+        return false;
+    }
+    if (fell_back_to_no_display()) {
+        std::fprintf(stderr, "[launcher] no display to show the launcher on (set DISPLAY or WAYLAND_DISPLAY, or give "
+                             "the ROM path on the command line)\n");
+        g_no_display = true;
+        if (g_launcher_quit_sdl_on_close) SDL_Quit();
         return false;
     }
     SDL_version v;

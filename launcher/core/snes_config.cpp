@@ -133,7 +133,9 @@ void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!f) return;
     char buf[1024];
     std::string section;
-    while (std::fgets(buf, sizeof buf, f)) {
+    bool too_long = false;
+    while (read_text_line(f, buf, sizeof buf, &too_long)) {
+        if (too_long) continue;  // no key or value of ours is this long
         std::string line = buf;
         trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;

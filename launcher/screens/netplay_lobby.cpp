@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher_files.h"
 #include "launcher_model.h"
 #include "moderation.h"
 #include "netplay_service.h"
@@ -36,7 +37,9 @@ bool read_network_settings(NetplayUi* ui) {
     FILE* f = std::fopen(SETTINGS_FILE, "r");
     if (!f) return false;
     char line[320];
-    while (std::fgets(line, sizeof line, f)) {
+    bool too_long = false;
+    while (read_text_line(f, line, sizeof line, &too_long)) {
+        if (too_long) continue;  // no value of ours is this long
         line[std::strcspn(line, "\n")] = '\0';
         line[std::strcspn(line, "\r")] = '\0';
         char* eq = std::strchr(line, '=');

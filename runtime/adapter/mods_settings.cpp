@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/core/launcher_files.h"
 #include "runtime/adapter/cheats.h"
 #include "runtime/adapter/mods.h"
 #include "runtime/adapter/widescreen.h"
@@ -29,7 +30,9 @@ void mods_load_settings(const char* settings_path) {
   FILE* f = std::fopen(mods_settings_path, "r");
   if (!f) return;
   char line[128];
-  while (std::fgets(line, sizeof line, f)) {
+  bool too_long = false;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    if (too_long) continue;  // no setting of ours is this long
     char value[32];
     if (std::sscanf(line, "spawn_range=%31s", value) == 1) {
       widescreen_set_spawn_range(value);

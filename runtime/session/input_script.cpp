@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "launcher/core/launcher_files.h"
+
 namespace {
 
 enum PendingAction { PA_SCREENSHOT, PA_SAVE_STATE, PA_LOAD_STATE, PA_DUMP_RAM, PA_DUMP_VRAM, PA_COUNT };
@@ -210,9 +212,17 @@ int input_script_load(const char* path) {
   }
   char piece[256];
   uint32_t line = 0;
-  while (fgets(piece, sizeof piece, f)) {
+  bool too_long = false;
+  while (read_text_line(f, piece, sizeof piece, &too_long)) {
     ++line;
     char* hash = strchr(piece, '#');
+    // A long comment is harmless; a long directive cannot be one of ours.
+    if (too_long && !hash) {
+      fprintf(stderr, "input_script: parse error at line %u: longer than %zu characters\n", line, sizeof piece - 1);
+      fclose(f);
+      reset_state();
+      return 0;
+    }
     if (hash) *hash = '\0';
     size_t len = strlen(piece);
     while (len > 0 && isspace(static_cast<unsigned char>(piece[len - 1]))) piece[--len] = '\0';

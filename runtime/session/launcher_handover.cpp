@@ -198,7 +198,7 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
   char chosen[600] = {0};
   int result = run_window(title, &ls, &lc, assets, remembered, chosen, sizeof chosen);
   if (result == 1) return SESSION_LAUNCHER_QUIT;
-  if (result != 0) return SESSION_LAUNCHER_FAILED;
+  if (result != 0) return launcher_no_display() ? SESSION_LAUNCHER_NO_DISPLAY : SESSION_LAUNCHER_FAILED;
 
   // Take what the launcher wrote into settings.ini, then its edits on top.
   settings_load(settings_path);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launcher/core/launcher_files.h"
+
 namespace {
 
 long parse_long(const char* text) { return strtol(text, nullptr, 10); }
@@ -165,7 +167,9 @@ void debug_ini_read(const char* path, DebugIni* out) {
   if (!f) return;
   out->present = 1;
   char line[256];
-  while (fgets(line, sizeof line, f)) {
+  bool too_long = false;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    if (too_long) continue;  // no key of ours is this long
     char* eq = strchr(line, '=');
     if (!eq) continue;
     *eq = '\0';
@@ -192,7 +196,9 @@ int remembered_value_read(const char* path, char* buffer, unsigned size) {
   buffer[0] = '\0';
   FILE* f = path ? fopen(path, "rb") : nullptr;
   if (!f) return 0;
-  if (!fgets(buffer, static_cast<int>(size), f)) buffer[0] = '\0';
+  bool too_long = false;
+  // A path cut short would name some other file: then nothing is remembered.
+  if (!read_text_line(f, buffer, size, &too_long) || too_long) buffer[0] = '\0';
   fclose(f);
   char* s = buffer;
   while (*s == ' ' || *s == '\t') ++s;

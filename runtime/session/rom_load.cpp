@@ -1,5 +1,8 @@
 #include "runtime/session/rom_load.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +16,25 @@ int rom_load_checked(const char* path, const char* title, uint32_t expected_size
   if (!title) title = "game";
   FILE* f = fopen(path, "rb");
   if (!f) {
-    perror("fopen");
+    fprintf(stderr, "fopen: %s: %s\n", path, strerror(errno));
+    return 1;
+  }
+  // A directory opens, but its "size" is no size at all.
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fprintf(stderr, "ROM path %s is a directory, not a file\n", path);
+    fclose(f);
     return 1;
   }
   long size = -1;
   if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-  if (size <= 0 || size > static_cast<long>(ROM_FILE_MAX)) {
-    fprintf(stderr, "ROM size out of range: %ld bytes\n", size < 0 ? 0L : size);
+  if (size < 0) {
+    fprintf(stderr, "cannot read ROM %s: %s\n", path, strerror(errno));
+    fclose(f);
+    return 1;
+  }
+  if (size == 0 || size > static_cast<long>(ROM_FILE_MAX)) {
+    fprintf(stderr, "ROM size out of range: %ld bytes\n", size);
     fclose(f);
     return 1;
   }

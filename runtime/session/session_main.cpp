@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launcher/core/launcher_files.h"
 #include "launcher/core/runtime_menu.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -512,6 +513,8 @@ int choose_rom(Session& s) {
     int r = session_launcher_handover(s.settings_path, s.remembered_path, s.rom_path, sizeof s.rom_path);
     if (r == SESSION_LAUNCHER_QUIT) return 0x100;  // quit before SDL starts: status 0
     if (r == SESSION_LAUNCHER_PLAY && s.rom_path[0]) return 0;
+    // The desktop pickers need a display just as much.
+    if (r == SESSION_LAUNCHER_NO_DISPLAY) return 1;
   }
   if (run_desktop_pickers(s.rom_path, sizeof s.rom_path)) return 0;
   print_usage(s.argv0);
@@ -917,6 +920,8 @@ int session_main(int argc, char** argv) {
   s.argv0 = argc > 0 ? argv[0] : nullptr;
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   session_init_exe_dir(argc > 0 ? argv[0] : nullptr);
+  // The launcher keeps its files (rom.cfg, config.ini, ...) beside the program's.
+  launcher_set_base_dir_override(session_exe_dir());
   input_config_defaults();
   if (int r = options_parse(argc, argv, &s.opt, widescreen_check)) return r;
   configure(s);

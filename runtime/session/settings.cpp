@@ -1,12 +1,16 @@
 #include "runtime/session/settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
 
+#include "launcher/core/launcher_files.h"
 #include "launcher/core/launcher_types.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -101,6 +105,44 @@ void apply_key(Section section, int player, const char* key, const char* value) 
   }
 }
 
+// False when the file holds a line that is none of blank, comment, [section]
+// or key = value (or is too long to be one): what it holds is not ours to drop.
+bool settings_file_parses(FILE* f) {
+  char line[512];
+  bool too_long = false;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    char* text = line;
+    strip(text);
+    if (*text == '#' || *text == ';') continue;
+    if (too_long) return false;
+    if (!*text) continue;
+    if (*text == '[' ? !strchr(text, ']') : !strchr(text, '=')) return false;
+  }
+  return !ferror(f);
+}
+
+// Before settings.ini is written over: a file that could not be read as
+// settings is kept, under the first free backup name.
+bool keep_unparsed_settings(const char* path) {
+  // Only a regular file can be lost to the write (a missing one has nothing
+  // to lose, anything else fails the write on its own).
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  FILE* f = fopen(path, "r");
+  bool parses = f && settings_file_parses(f);
+  if (f) fclose(f);
+  if (parses) return true;
+  char backup[SESSION_BACKUP_NAME_MAX];
+  int err = session_move_to_backup(path, backup);
+  if (err == 0) {
+    fprintf(stderr, "[config] %s could not be read as settings; kept it as %s\n", path, backup);
+    return true;
+  }
+  fprintf(stderr, "[config] %s could not be read as settings nor kept aside (%s); not writing over it\n", path,
+          strerror(err));
+  return false;
+}
+
 }  // namespace
 
 int widescreen_default_parse(const char* text) {
@@ -139,7 +181,10 @@ int settings_load(const char* path) {
   Section section = SEC_NONE;
   int player = 0;
   char line[512];
-  while (fgets(line, sizeof line, f)) {
+  bool too_long = false;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    // No setting is this long: the whole line is skipped, comment or not.
+    if (too_long) continue;
     char* text = line;
     strip(text);
     if (!*text || *text == '#' || *text == ';') continue;
@@ -174,7 +219,8 @@ int settings_load(const char* path) {
 }
 
 int settings_save(const char* path) {
-  FILE* f = path ? fopen(path, "w") : nullptr;
+  if (!path || !keep_unparsed_settings(path)) return 0;
+  FILE* f = fopen(path, "w");
   if (!f) return 0;
   const RuntimeSettings& s = g_settings;
   fprintf(f, "# tessary launcher settings. Edited by the launcher;\n"

@@ -83,13 +83,17 @@ int sram_flush() {
   ok = ok && fsync(fileno(f)) == 0;
   if (fclose(f) != 0) ok = false;
   if (ok && g_sram.keep_foreign) {
-    char bak[600];
-    snprintf(bak, sizeof bak, "%s.bak", g_sram.path);
-    if (rename(g_sram.path, bak) == 0 || errno == ENOENT) {
+    // Beside any earlier backup, never over it: each could be someone's save.
+    char bak[SESSION_BACKUP_NAME_MAX];
+    int err = session_move_to_backup(g_sram.path, bak);
+    if (err == 0) {
       fprintf(stderr, "[SRAM] moved the save of the wrong size to %s\n", bak);
       g_sram.keep_foreign = 0;
+    } else if (err == ENOENT) {
+      g_sram.keep_foreign = 0;
     } else {
-      fprintf(stderr, "[SRAM] could not move the save of the wrong size to %s; not replacing it\n", bak);
+      fprintf(stderr, "[SRAM] could not move the save of the wrong size aside (%s); not replacing %s\n", strerror(err),
+              g_sram.path);
       ok = false;
     }
   }

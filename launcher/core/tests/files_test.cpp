@@ -62,6 +62,53 @@ TEST(LauncherFiles, LineFilesReadAndWrite) {
     EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
 }
 
+TEST(LauncherFiles, LongLinesAreReadWhole) {
+    ScratchDir dir;
+    const std::string long_comment = "#" + std::string(30, 'x') + "enabled = 0";
+    dir.write_text("lines.ini", long_comment + "\n" + std::string(7, 'y') + "\r\n" + std::string(8, 'z') + "\n" +
+                                    std::string(3, 'w') + "\r" + std::string(3, 'v') + "\n" + "last");
+    FILE* f = std::fopen(dir.file("lines.ini").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    struct Line {
+        const char* text;
+        bool too_long;
+    };
+    // Eight bytes of room: seven characters and the terminator.
+    const Line want[] = {
+        {"#xxxxxx", true},    // its tail ("enabled = 0") is no line of its own
+        {"yyyyyyy", false},   // exactly fits, CRLF dropped
+        {"zzzzzzz", true},
+        {"www\rvvv", false},  // a lone CR is part of the line
+        {"last", false},      // no line end at the end of the file
+    };
+    char out[8];
+    bool too_long = false;
+    for (const Line& l : want) {
+        ASSERT_TRUE(read_text_line(f, out, sizeof out, &too_long)) << l.text;
+        EXPECT_STREQ(out, l.text);
+        EXPECT_EQ(too_long, l.too_long) << l.text;
+    }
+    EXPECT_FALSE(read_text_line(f, out, sizeof out, &too_long));
+    std::fclose(f);
+
+    // A remembered path too long for the buffer names no file at all.
+    char line[1024];
+    dir.write_text("rom.cfg", "/" + std::string(1100, 'r') + "\n/short\n");
+    EXPECT_FALSE(read_first_line(dir.file("rom.cfg").c_str(), line));
+    EXPECT_STREQ(line, "");
+}
+
+TEST(LauncherFiles, HostDirectoryLosesItsTrailingSeparator) {
+    char out[1024];
+    launcher_set_base_dir_override("/opt/game/");
+    ASSERT_TRUE(launcher_exe_dir(out, sizeof out));
+    EXPECT_STREQ(out, "/opt/game");
+    launcher_set_base_dir_override("/");
+    ASSERT_TRUE(launcher_exe_dir(out, sizeof out));
+    EXPECT_STREQ(out, "/");
+    launcher_set_base_dir_override(nullptr);
+}
+
 TEST(LauncherFiles, RememberedPathComesFromBesideTheProgram) {
     ScratchDir dir;
     std::string rom = dir.write("game.bin", pattern_bytes(64));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "launcher.h"
 #include "platform.h"
 
 TEST(PlatformFit, FirstWindowSizeFollowsTheDesktop) {
@@ -50,4 +53,58 @@ TEST(PlatformTextures, MissingImageGivesEmptyTexture) {
     uint32_t none = 0;
     delete_texture(&none);   // nothing to delete, no GL call
     delete_texture(static_cast<uint32_t*>(nullptr));
+}
+
+namespace {
+
+// Sets or removes an environment variable for one scope.
+class EnvSet {
+public:
+    EnvSet(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvSet() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(PlatformOpen, NoDisplayAndNoDriverAskedForIsRefused) {
+    EnvSet display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    LauncherPlatform p;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform_open(&p, "test", 640, 480));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(launcher_no_display());
+    EXPECT_NE(err.find("[launcher] no display to show the launcher on"), std::string::npos) << err;
+    EXPECT_EQ(p.window, nullptr);
+}
+
+TEST(PlatformOpen, ADriverAskedForByNameIsTaken) {
+    EnvSet display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    for (const char* name : {"offscreen", "dummy"}) {
+        EnvSet driver("SDL_VIDEODRIVER", name);
+        LauncherPlatform p;
+        testing::internal::CaptureStderr();
+        bool opened = platform_open(&p, "test", 640, 480);
+        std::string err = testing::internal::GetCapturedStderr();
+        // Whether a GL context comes up depends on the machine; refusing must not.
+        EXPECT_FALSE(launcher_no_display()) << name << ": " << err;
+        if (opened) platform_close(&p);
+    }
 }

@@ -187,6 +187,16 @@ TEST_F(HostMods, ApplyWritesTheTwoChoicesIntoSettingsIni) {
   EXPECT_STREQ(bad->last_error(nullptr), "");
 }
 
+TEST_F(HostMods, ApplyOverAnUnreadableSettingsFileKeepsItFirst) {
+  const std::string garbage = "\x7f" "ELF binary, not settings\n";
+  write_file(settings_, garbage);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(s_->apply(nullptr, nullptr), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(settings_ + ".bak"), garbage);
+  EXPECT_NE(read_file(settings_).find("[mods.widescreen]\n"), std::string::npos);
+}
+
 // The table as the launcher receives it in this program.
 TEST_F(HostMods, DecoratedTableShowsTheAspectAndSpawnRangeOptions) {
   mods_load_settings(settings_.c_str());

@@ -74,11 +74,20 @@ TEST_F(InputScriptTest, TooManyDirectives) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("too many directives (>4096)"), std::string::npos);
 }
 
-TEST_F(InputScriptTest, LongLineSplitsAndShiftsLineNumbers) {
-  std::string longline = "WAIT 1" + std::string(300, ' ') + "\n";  // second piece is blank
+TEST_F(InputScriptTest, LongLinesAreReadWhole) {
+  // The tail of a long comment is no directive of its own, and the lines after
+  // it keep their numbers.
+  const std::string long_comment = "# " + std::string(300, 'x') + " PRESS START 2\n";
+  ASSERT_EQ(load("WAIT 1 # " + std::string(300, 'y') + "\n" + long_comment + "WAIT 2\n"), 1);
+  EXPECT_EQ(input_script_count(), 2);
   testing::internal::CaptureStderr();
-  ASSERT_EQ(load(longline + "BOGUS\n"), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("parse error at line 3"), std::string::npos);
+  ASSERT_EQ(load(long_comment + "BOGUS\n"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("parse error at line 2: BOGUS"), std::string::npos);
+  // A directive that long cannot be one of ours.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(load("WAIT 1\nWAIT 1" + std::string(300, ' ') + "2\n"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("parse error at line 2: longer than 255 characters"),
+            std::string::npos);
 }
 
 TEST_F(InputScriptTest, PressHoldsForFramesThenReleases) {

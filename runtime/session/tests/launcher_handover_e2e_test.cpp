@@ -42,6 +42,27 @@ TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   EXPECT_NE(settings.find("[input.p1]\ndevice = 1 "), std::string::npos) << settings;
   std::string remembered = read_file(dir.file("rom-VXM.cfg"));
   EXPECT_EQ(remembered, cart + "\n");
+  // The launcher's own remembered ROM lands in the same directory as the
+  // program's files, the one APPIMAGE names.
+  char* real = realpath(cart.c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(read_file(dir.file("rom.cfg")), std::string(real) + "\n");
+  free(real);
+}
+
+TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
+  TempDir dir;
+  // Nothing to show a window on and no driver asked for; the time limit only
+  // turns the old endless invisible run into a failure.
+  std::string cmd = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                    "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 APPIMAGE='" + dir.file("vexmarrow") +
+                    "' timeout 60 '" VXM_PROGRAM_PATH "' >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+  int raw = std::system(cmd.c_str());
+  std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+  EXPECT_NE(err.find("[launcher] no display to show the launcher on"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Usage:"), std::string::npos) << err;
 }
 
 }  // namespace

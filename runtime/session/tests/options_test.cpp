@@ -120,6 +120,21 @@ TEST(Options, DebugIniAndRememberedValue) {
   write_file(cfg, " \t /x y.bin \r\n");
   ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "/x y.bin");
+  // A path longer than the buffer is not cut into the name of another file.
+  write_file(cfg, "/" + std::string(sizeof buf, 'r') + "\n/second.bin\n");
+  EXPECT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+}
+
+TEST(Options, DebugIniLongLinesAreSkippedWhole) {
+  TempDir dir;
+  write_file(dir.file("debug.ini"), "# " + std::string(253, 'x') + "port = 7\n" + "pacing = " +
+                                        std::string(300, 'p') + "target_fps = 5\n" + "target_fps = 50\n");
+  DebugIni d;
+  debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  EXPECT_EQ(d.port, 0);
+  EXPECT_STREQ(d.pacing, "");
+  EXPECT_DOUBLE_EQ(d.target_fps, 50.0);
 }
 
 TEST(RomLoad, IdentityChecks) {
@@ -135,6 +150,7 @@ TEST(RomLoad, IdentityChecks) {
   std::string changed = rom;
   changed.back() ^= 1;
   write_file(dir.file("changed.bin"), changed);
+  std::filesystem::create_directory(dir.file("folder"));
 
   struct Case {
     const char* file;
@@ -146,7 +162,8 @@ TEST(RomLoad, IdentityChecks) {
       {"long.bin", 1, "ROM identity mismatch for Vexmarrow: size=1025, expected=1024."},
       {"short.bin", 1, "ROM identity mismatch for Vexmarrow: size=1023, expected=1024."},
       {"changed.bin", 1, "ROM identity mismatch for Vexmarrow: CRC32="},
-      {"absent.bin", 1, "fopen: "},
+      {"absent.bin", 1, "/absent.bin: No such file or directory\n"},
+      {"folder", 1, "/folder is a directory"},
   };
   for (const Case& c : cases) {
     RomFile f;

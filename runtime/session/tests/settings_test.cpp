@@ -69,6 +69,42 @@ TEST_F(SettingsTest, ClampsAndLenientValues) {
   EXPECT_EQ(g_settings.volume, -3);
 }
 
+TEST_F(SettingsTest, LongLinesAreSkippedWhole) {
+  // The tail of a 511-character comment is no setting of its own.
+  ASSERT_EQ(load("[mods.widescreen]\n# " + std::string(509, 'x') + "enabled = 0\n"
+                 "[input.p1]\n; " + std::string(600, 'y') + "\n[input.p2]\ndeadzone = 7\n"
+                 "[audio]\nvolume = 40" + std::string(600, ' ') + "\nvolume = 60\n"),
+            1);
+  EXPECT_EQ(g_settings.mods_widescreen_enabled, 1);
+  EXPECT_EQ(g_input_config[0].deadzone, 25);
+  EXPECT_EQ(g_input_config[1].deadzone, 7);
+  EXPECT_EQ(g_settings.volume, 60);
+}
+
+TEST_F(SettingsTest, UnparsedFileIsKeptBeforeItIsWrittenOver) {
+  const std::string path = dir_.file("settings.ini");
+  // Ours (and anything that reads as settings) is simply replaced.
+  write_file(path, "# mine\n[video]\nwindow_scale = 3\n\n[other]\nkey=1\n");
+  ASSERT_EQ(settings_save(path.c_str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+
+  const std::string texts[] = {
+      "<html>not settings</html>\n",
+      "[video\nwindow_scale = 3\n",
+      "[video]\nwindow_scale = 3\nvolume" + std::string(600, ' ') + "= 3\n",
+  };
+  const char* backups[] = {".bak", ".bak1", ".bak2"};
+  for (int i = 0; i < 3; ++i) {
+    write_file(path, texts[i]);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(settings_save(path.c_str()), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not be read as settings; kept it as " + path + backups[i]), std::string::npos) << err;
+    EXPECT_EQ(read_file(path + backups[i]), texts[i]);
+    EXPECT_EQ(read_file(path).rfind("# tessary launcher settings.", 0), 0u);
+  }
+}
+
 TEST_F(SettingsTest, InputSectionsAndIgnoredLines) {
   ASSERT_EQ(load("volume = 5\n"          // before any section: ignored
                  "[input.p1]\n"

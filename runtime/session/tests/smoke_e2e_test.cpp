@@ -145,7 +145,8 @@ TEST(SmokeCartridge, StartUpRefusals) {
   } cases[] = {
       {"--benchmark 0 '" + CART + "'", 2, "--benchmark requires a positive frame count"},
       {"'" + dir.file("empty.bin") + "'", 1, "ROM size out of range: 0 bytes"},
-      {"'" + dir.file("absent.bin") + "'", 1, "fopen: "},
+      {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
+      {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + " is a directory"},
       {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
   };
   for (const Case& c : cases) {

@@ -74,6 +74,25 @@ TEST_F(SramFileTest, WrongSizedSaveIsKeptAsBackupAtFirstFlush) {
   EXPECT_EQ(read_file(dir_.file("g.srm")).size(), 64u);
 }
 
+TEST_F(SramFileTest, LaterWrongSizedSavesTakeTheNextFreeBackupName) {
+  write_file(dir_.file("g.srm.bak"), "first");
+  write_file(dir_.file("g.srm.bak2"), "already taken");
+  for (const char* save : {"second", "third", "fourth"}) {
+    write_file(dir_.file("g.srm"), save);
+    sram_attach(sram_, sizeof sram_);
+    testing::internal::CaptureStderr();
+    sram_load("g.bin");
+    ASSERT_EQ(sram_flush(), 1);
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak")), "first");
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak1")), "second");
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak2")), "already taken");
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak3")), "third");
+  EXPECT_EQ(read_file(dir_.file("g.srm.bak4")), "fourth");
+  EXPECT_EQ(read_file(dir_.file("g.srm")).size(), 64u);
+}
+
 TEST_F(SramFileTest, NoSramMeansNoFileAndNoOutput) {
   sram_attach(nullptr, 0);
   testing::internal::CaptureStderr();
