@@ -1,5 +1,6 @@
 // Test fixture for translated game routines: a synthetic cartridge in the
-// machine's ROM image, a bus double that plays the console's devices closely
+// machine's ROM image (zeros, or with image() every word $4AFC, ILLEGAL,
+// until the test puts something there), a bus double that plays the console's devices closely
 // enough for game code (VDP ports, pads, Z80 bus and RAM, PSG) and logs every
 // device access in order, recording stand-ins for callees, and helpers to
 // call a routine as a JSR or an interrupt would and to diff work RAM.
@@ -12,6 +13,14 @@
 //     install();
 //     call(0x000BAC);
 //   }
+//
+// A dispatch miss, RAM or ROM code the interpreter cannot run, and a
+// translated ILLEGAL each fail the test with the address.
+//
+// The rest of the kit: rom_image.h (the image builder), slot_builder.h
+// (slots by field name), stand_ins.h (the shared services) and
+// handler_runner.h (type handlers as the object manager runs them);
+// game_kit.h includes them all.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -66,6 +75,8 @@ void rom_w8(uint32_t address, uint32_t v);
 void rom_w16(uint32_t address, uint32_t v);
 void rom_w32(uint32_t address, uint32_t v);
 void rom_bytes(uint32_t address, const std::vector<uint8_t>& bytes);
+// The whole ROM image as $4AFC words (what SetUp leaves).
+void rom_fill_illegal();
 // Copies an assembled flat binary (origin 0) into the ROM image; false if
 // the file cannot be read.
 bool rom_load_file(const std::string& path);
@@ -102,12 +113,17 @@ class GameTest : public ::testing::Test {
   // Sorts and installs the table of routines and stand-ins.
   void install();
 
-  // Runs the routine as a JSR from $000100 would, with A7 = stack.
+  // Runs the routine as a JSR from $000100 would, with A7 = stack. A
+  // translated ILLEGAL inside fails the test and ends the call.
   void call(uint32_t address, uint32_t stack = 0xFFFFFE00);
   // Runs an exception handler: pushes PC and SR as the 68000 would and
   // dispatches the address; the handler's RTE ends the dispatch.
   void call_exception(uint32_t address, uint32_t return_pc = 0x0003D0, uint16_t sr = 0x2000,
                       uint32_t stack = 0xFFFFFE00);
+
+  // A death test of the runtime's own stop on an illegal instruction: the
+  // runtime reports and aborts instead of the fixture failing the test.
+  void illegal_stops_process();
 
   // Stand-in calls seen, in order, and just their addresses.
   const std::vector<StubCall>& calls() const;
@@ -129,4 +145,4 @@ class GameTest : public ::testing::Test {
 };
 
 // Every stand-in a test may use is one of a fixed pool of functions; this is its size.
-constexpr int STUB_POOL_SIZE = 64;
+constexpr int STUB_POOL_SIZE = 128;
