@@ -379,6 +379,8 @@ void GameTest::SetUp() {
   glue_set_illegal_hook(fixture_illegal_hook);
   g_reported.clear();
   g_call_depth = 0;
+  image_.reset();
+  services_ = ServiceLog{};
   glue_set_chip_ops(ExecChipOps{});
   // The floor stays off: a callee missing from the table is a fault of the test.
   unsetenv("GENESIS_FLOOR");
@@ -428,6 +430,11 @@ void GameTest::TearDown() {
   exec_set_game_descriptor(nullptr);
   dispatch_set_table(nullptr, 0);
   glue_set_illegal_hook(nullptr);
+}
+
+RomImage& GameTest::image() {
+  if (!image_) image_ = std::make_unique<RomImage>();
+  return *image_;
 }
 
 void GameTest::illegal_stops_process() { glue_set_illegal_hook(nullptr); }

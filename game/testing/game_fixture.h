@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@
 #include "runtime/exec/exec_state.h"
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
+#include "game/testing/handler_runner.h"
+#include "game/testing/rom_image.h"
+#include "game/testing/stand_ins.h"
 
 // ---- Bus double -------------------------------------------------------------
 // One device access as the bus saw it. RAM and ROM accesses are not logged.
@@ -125,6 +129,24 @@ class GameTest : public ::testing::Test {
   // runtime reports and aborts instead of the fixture failing the test.
   void illegal_stops_process();
 
+  // The image builder; the first call in a test fills the whole image with
+  // $4AFC. Tests that build their image with rom_w16 and friends alone keep
+  // the zero image of earlier tests.
+  RomImage& image();
+
+  // Recording stand-ins for the shared services (groups of ServiceGroup),
+  // at their real addresses; call before install(). services() holds their
+  // answers and logs.
+  void stand_in_services(unsigned groups = SVC_ALL);
+  ServiceLog& services();
+
+  // Runs the type handler at `handler` on the slot as the object manager
+  // does, for `frames` frames or until it frees the slot (handler_runner.h).
+  HandlerRun run_handler(uint32_t handler, int slot, int frames = 1, const ManagerRegs& regs = ManagerRegs{});
+  // The same with the handler that the image's object_type_table names for
+  // the slot's type.
+  HandlerRun run_type(int slot, int frames = 1, const ManagerRegs& regs = ManagerRegs{});
+
   // Stand-in calls seen, in order, and just their addresses.
   const std::vector<StubCall>& calls() const;
   std::vector<uint32_t> call_addresses() const;
@@ -142,6 +164,8 @@ class GameTest : public ::testing::Test {
   CpuBlock& cpu() { return g_machine.cpu; }
   GameDescriptor descriptor_{};
   std::vector<DispatchEntry> table_;
+  std::unique_ptr<RomImage> image_;
+  ServiceLog services_;
 };
 
 // Every stand-in a test may use is one of a fixed pool of functions; this is its size.
