@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <utility>
 
 #include "runtime/exec/fiber.h"
+#include "runtime/exec/interp_seam.h"
 #include "runtime/exec/translated.h"
 #include "runtime/hardware/bus.h"
 
@@ -207,6 +209,12 @@ void rom_w32(uint32_t a, uint32_t v) {
 void rom_bytes(uint32_t a, const std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) rom_w8(a + static_cast<uint32_t>(i), bytes[i]);
 }
+void rom_fill_illegal() {
+  for (uint32_t a = 0; a < ROM_IMAGE_SIZE; a += 2) {
+    g_machine.rom_image[a] = 0x4A;
+    g_machine.rom_image[a + 1] = 0xFC;
+  }
+}
 bool rom_load_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -260,6 +268,103 @@ constexpr std::array<NativeFn, sizeof...(I)> make_pool(std::integer_sequence<int
   return {&stub_fn<I>...};
 }
 const auto g_pool = make_pool(std::make_integer_sequence<int, STUB_POOL_SIZE>{});
+
+// ---- Faults of the code under test ---------------------------------------------------------
+// Each address is reported once per test, so a routine run for many frames
+// does not bury the first report.
+std::set<uint32_t> g_reported;
+int g_call_depth = 0;  // calls of the fixture in progress: an ILLEGAL may end them
+
+// Thrown by the illegal-instruction watch to leave the routine under test.
+struct IllegalInstructionStop {};
+
+void report_once(uint32_t address, const std::string& text) {
+  if (!g_reported.insert(address).second) return;
+  ADD_FAILURE() << text;
+}
+
+std::string hex6(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "$%06X", v & 0xFFFFFF);
+  return b;
+}
+std::string hex4(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "$%04X", v & 0xFFFF);
+  return b;
+}
+
+bool floor_on() {
+  if (g_exec.floor_enabled >= 0) return g_exec.floor_enabled == 1;
+  const GameDescriptor* gd = exec_game_descriptor();
+  return gd && gd->floor_default;
+}
+
+// No table entry for the address. With the floor on (a test that runs 68000
+// code from an assembled image) the interpreter gets its turn first; what it
+// cannot run fails the test like a plain miss.
+int fixture_miss_hook(uint32_t address) {
+  uint32_t a = address & 0xFFFFFF;
+  if (a >= 0xFF0000) {
+    // The trampoline already tried the interpreter on RAM code.
+    uint16_t op = g_interp_ops.bad_opcode();
+    if (op == 0x4AFC) {
+      report_once(a, "illegal instruction $4AFC at " + hex6(g_interp_ops.bad_pc()) + " (RAM code entered at " +
+                         hex6(a) + ")");
+    } else {
+      report_once(a, "dispatch miss at " + hex6(a) + ": RAM code the interpreter cannot run");
+    }
+    return 1;
+  }
+  if (floor_on()) {
+    uint32_t declined = g_exec.floor_blacklist_count;
+    dispatch_miss(a);
+    if (g_exec.floor_blacklist_count == declined) return 1;
+    uint16_t op = g_interp_ops.bad_opcode();
+    if (op == 0x4AFC) {
+      report_once(a, "illegal instruction $4AFC at " + hex6(g_interp_ops.bad_pc()) + " (entered at " + hex6(a) + ")");
+    } else {
+      report_once(a, "dispatch miss at " + hex6(a) + ": the interpreter could not run it (opcode " + hex4(op) +
+                         " at " + hex6(g_interp_ops.bad_pc()) + ")");
+    }
+    return 1;
+  }
+  std::string text = "dispatch miss at " + hex6(a);
+  if (a + 1 < ROM_IMAGE_SIZE && g_machine.rom_image[a] == 0x4A && g_machine.rom_image[a + 1] == 0xFC)
+    text += " (the image holds $4AFC there: nothing was put at that address)";
+  report_once(a, text);
+  return 1;
+}
+
+void fixture_illegal_hook(uint32_t pc, uint16_t opcode) {
+  std::string text = "illegal instruction " + hex4(opcode) + " at " + hex6(pc);
+  if (g_call_depth == 0) {
+    // Not inside a fixture call (a fiber run): nothing to unwind to.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;  // the runtime reports and aborts
+  }
+  report_once(pc, text);
+  throw IllegalInstructionStop{};
+}
+
+// Runs a dispatch for the fixture; an ILLEGAL inside ends it and leaves the
+// core's dispatch state as it was before.
+bool guarded_dispatch(uint32_t address) {
+  DispatchFrame* chain = g_exec.dispatch_chain;
+  int32_t delta = g_exec.tail_stack_delta;
+  g_call_depth += 1;
+  bool ok = true;
+  try {
+    dispatch_address(address);
+  } catch (const IllegalInstructionStop&) {
+    g_exec.dispatch_chain = chain;
+    g_exec.tail_stack_delta = delta;
+    exec_unwind() = 0;
+    ok = false;
+  }
+  g_call_depth -= 1;
+  return ok;
+}
 }  // namespace
 
 void GameTest::SetUp() {
@@ -268,8 +373,14 @@ void GameTest::SetUp() {
   descriptor_ = GameDescriptor{};
   descriptor_.title = "Fixture";
   descriptor_.short_name = "FIX";
+  descriptor_.dispatch_miss_hook = fixture_miss_hook;
   exec_set_game_descriptor(&descriptor_);
   dispatch_set_table(nullptr, 0);
+  glue_set_illegal_hook(fixture_illegal_hook);
+  g_reported.clear();
+  g_call_depth = 0;
+  image_.reset();
+  services_ = ServiceLog{};
   glue_set_chip_ops(ExecChipOps{});
   // The floor stays off: a callee missing from the table is a fault of the test.
   unsetenv("GENESIS_FLOOR");
@@ -318,7 +429,15 @@ void GameTest::TearDown() {
   g_exec.game_fiber_started = 0;
   exec_set_game_descriptor(nullptr);
   dispatch_set_table(nullptr, 0);
+  glue_set_illegal_hook(nullptr);
 }
+
+RomImage& GameTest::image() {
+  if (!image_) image_ = std::make_unique<RomImage>();
+  return *image_;
+}
+
+void GameTest::illegal_stops_process() { glue_set_illegal_hook(nullptr); }
 
 void GameTest::routines(std::initializer_list<DispatchEntry> list) {
   for (const DispatchEntry& e : list) table_.push_back(e);
@@ -333,8 +452,16 @@ void GameTest::stub(uint32_t address, std::function<void()> effect) {
 }
 
 void GameTest::install() {
-  std::sort(table_.begin(), table_.end(),
-            [](const DispatchEntry& a, const DispatchEntry& b) { return a.address < b.address; });
+  std::stable_sort(table_.begin(), table_.end(),
+                   [](const DispatchEntry& a, const DispatchEntry& b) { return a.address < b.address; });
+  // Two entries at one address would break the table's search: the first
+  // one given stays.
+  auto same = [](const DispatchEntry& a, const DispatchEntry& b) { return a.address == b.address; };
+  for (auto it = std::adjacent_find(table_.begin(), table_.end(), same); it != table_.end();
+       it = std::adjacent_find(it, table_.end(), same)) {
+    ADD_FAILURE() << "two entries at " << hex6(static_cast<uint32_t>(it->address)) << ": the first one given is kept";
+    table_.erase(it + 1);
+  }
   dispatch_set_table(table_.data(), table_.size());
 }
 
@@ -346,8 +473,12 @@ void GameTest::call(uint32_t address, uint32_t stack) {
   int32_t saved = g_exec.tail_stack_delta;
   g_exec.tail_stack_delta = 0;
   uint32_t slot = g_machine.cpu.a[7];
-  dispatch_address(address);
+  bool ran = guarded_dispatch(address);
   g_exec.tail_stack_delta = saved;
+  if (!ran) {
+    g_machine.cpu.a[7] = pre;
+    return;
+  }
   EXPECT_EQ(exec_unwind(), 0) << "no unwind left over";
   exec_unwind() = 0;
   EXPECT_EQ(g_machine.cpu.a[7], slot) << "the routine's own pushes and pops balance";
@@ -359,7 +490,7 @@ void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr,
   glue_push32(return_pc);
   g_machine.cpu.a[7] -= 2;
   glue_write16(g_machine.cpu.a[7], sr);
-  dispatch_address(address);
+  if (!guarded_dispatch(address)) return;
   EXPECT_EQ(exec_unwind(), 1) << "the handler ends with a return from exception";
   exec_unwind() = 0;
 }

@@ -1,5 +1,6 @@
 // Test fixture for translated game routines: a synthetic cartridge in the
-// machine's ROM image, a bus double that plays the console's devices closely
+// machine's ROM image (zeros, or with image() every word $4AFC, ILLEGAL,
+// until the test puts something there), a bus double that plays the console's devices closely
 // enough for game code (VDP ports, pads, Z80 bus and RAM, PSG) and logs every
 // device access in order, recording stand-ins for callees, and helpers to
 // call a routine as a JSR or an interrupt would and to diff work RAM.
@@ -12,11 +13,20 @@
 //     install();
 //     call(0x000BAC);
 //   }
+//
+// A dispatch miss, RAM or ROM code the interpreter cannot run, and a
+// translated ILLEGAL each fail the test with the address.
+//
+// The rest of the kit: rom_image.h (the image builder), slot_builder.h
+// (slots by field name), stand_ins.h (the shared services) and
+// handler_runner.h (type handlers as the object manager runs them);
+// game_kit.h includes them all.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,6 +37,9 @@
 #include "runtime/exec/exec_state.h"
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
+#include "game/testing/handler_runner.h"
+#include "game/testing/rom_image.h"
+#include "game/testing/stand_ins.h"
 
 // ---- Bus double -------------------------------------------------------------
 // One device access as the bus saw it. RAM and ROM accesses are not logged.
@@ -66,6 +79,8 @@ void rom_w8(uint32_t address, uint32_t v);
 void rom_w16(uint32_t address, uint32_t v);
 void rom_w32(uint32_t address, uint32_t v);
 void rom_bytes(uint32_t address, const std::vector<uint8_t>& bytes);
+// The whole ROM image as $4AFC words (what SetUp leaves).
+void rom_fill_illegal();
 // Copies an assembled flat binary (origin 0) into the ROM image; false if
 // the file cannot be read.
 bool rom_load_file(const std::string& path);
@@ -102,12 +117,35 @@ class GameTest : public ::testing::Test {
   // Sorts and installs the table of routines and stand-ins.
   void install();
 
-  // Runs the routine as a JSR from $000100 would, with A7 = stack.
+  // Runs the routine as a JSR from $000100 would, with A7 = stack. A
+  // translated ILLEGAL inside fails the test and ends the call.
   void call(uint32_t address, uint32_t stack = 0xFFFFFE00);
   // Runs an exception handler: pushes PC and SR as the 68000 would and
   // dispatches the address; the handler's RTE ends the dispatch.
   void call_exception(uint32_t address, uint32_t return_pc = 0x0003D0, uint16_t sr = 0x2000,
                       uint32_t stack = 0xFFFFFE00);
+
+  // A death test of the runtime's own stop on an illegal instruction: the
+  // runtime reports and aborts instead of the fixture failing the test.
+  void illegal_stops_process();
+
+  // The image builder; the first call in a test fills the whole image with
+  // $4AFC. Tests that build their image with rom_w16 and friends alone keep
+  // the zero image of earlier tests.
+  RomImage& image();
+
+  // Recording stand-ins for the shared services (groups of ServiceGroup),
+  // at their real addresses; call before install(). services() holds their
+  // answers and logs.
+  void stand_in_services(unsigned groups = SVC_ALL);
+  ServiceLog& services();
+
+  // Runs the type handler at `handler` on the slot as the object manager
+  // does, for `frames` frames or until it frees the slot (handler_runner.h).
+  HandlerRun run_handler(uint32_t handler, int slot, int frames = 1, const ManagerRegs& regs = ManagerRegs{});
+  // The same with the handler that the image's object_type_table names for
+  // the slot's type.
+  HandlerRun run_type(int slot, int frames = 1, const ManagerRegs& regs = ManagerRegs{});
 
   // Stand-in calls seen, in order, and just their addresses.
   const std::vector<StubCall>& calls() const;
@@ -126,7 +164,9 @@ class GameTest : public ::testing::Test {
   CpuBlock& cpu() { return g_machine.cpu; }
   GameDescriptor descriptor_{};
   std::vector<DispatchEntry> table_;
+  std::unique_ptr<RomImage> image_;
+  ServiceLog services_;
 };
 
 // Every stand-in a test may use is one of a fixed pool of functions; this is its size.
-constexpr int STUB_POOL_SIZE = 64;
+constexpr int STUB_POOL_SIZE = 128;

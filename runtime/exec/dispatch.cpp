@@ -197,7 +197,14 @@ void walk_dispatch_chain(void (*callback)(uint32_t, uint32_t, void*), void* user
   for (DispatchFrame* f = g_exec.dispatch_chain; f; f = f->prev) callback(f->pending, f->target, user);
 }
 
+namespace {
+IllegalInstructionHook g_illegal_hook = nullptr;
+}  // namespace
+
+void glue_set_illegal_hook(IllegalInstructionHook hook) { g_illegal_hook = hook; }
+
 void glue_illegal_instruction(uint32_t pc, uint16_t opcode) {
+  if (g_illegal_hook) g_illegal_hook(pc & 0xFFFFFF, opcode);
   unsigned vec = 4;
   if ((opcode & 0xF000) == 0xA000) vec = 10;
   if ((opcode & 0xF000) == 0xF000) vec = 11;

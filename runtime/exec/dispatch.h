@@ -53,6 +53,11 @@ void walk_dispatch_chain(void (*callback)(uint32_t pending, uint32_t target, voi
 
 // A translated ILLEGAL, line-A or line-F opcode: reports and aborts.
 [[noreturn]] void glue_illegal_instruction(uint32_t pc, uint16_t opcode);
+// A watch on illegal instructions for test fixtures: runs before the report
+// and the abort, and may leave by throwing so that one test fails instead of
+// the whole run. Null (the default) removes it.
+using IllegalInstructionHook = void (*)(uint32_t pc, uint16_t opcode);
+void glue_set_illegal_hook(IllegalInstructionHook hook);
 [[noreturn]] void glue_illegal_vector(uint32_t vector);
 
 // The dispatch-miss handling: the floor, then classification and evidence.

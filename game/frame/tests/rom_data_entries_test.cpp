@@ -22,6 +22,7 @@ TEST_F(RomDataEntriesTest, DataThatReturnsLeavesTheMachineAlone) {
 using RomDataEntriesDeathTest = RomDataEntriesTest;
 TEST_F(RomDataEntriesDeathTest, LineFWordStopsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  illegal_stops_process();
   struct Case { uint32_t address; NativeFn fn; const char* report; } cases[] = {
       {0x0050BA, rom_data_0050ba, "vec=11 pc=0050BA opcode=F600"},
       {0x00C0FA, rom_data_00c0fa, "vec=11 pc=00C206 opcode=FFFF"},

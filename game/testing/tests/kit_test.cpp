@@ -1,0 +1,314 @@
+// The test kit itself: the $4AFC image, the fault reports, the service
+// stand-ins' register contracts, the handler runner and the slot builder.
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/testing/game_kit.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The failures a piece of a test reports, kept from the test's own result.
+std::vector<std::string> failures_of(const std::function<void()>& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    body();
+  }
+  std::vector<std::string> out;
+  for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
+  return out;
+}
+
+// Invented callers at synthetic addresses.
+bool g_after_call = false;
+VXM_ROUTINE(0x040000, calls_into_nothing) {
+  TR_JSR_L(0x040000, 0x041230);  // 040000 jsr ($041230).l
+  g_after_call = true;
+  TR_RTS();
+}
+bool g_after_illegal = false;
+VXM_ROUTINE(0x040100, hits_illegal) {
+  op_moveq(1, 0);                  // 040100 moveq #1,d0
+  TR_ILLEGAL(0x040102, 0x4AFC);    // 040102 illegal
+  g_after_illegal = true;
+}
+
+class KitTest : public GameTest {};
+
+TEST_F(KitTest, ImageHoldsIllegalWordsExceptWhatTheTestPut) {
+  image()
+      .word(0x001000, 0x1234)
+      .lng(0x001004, 0xA1B2C3D4)
+      .bytes(0x001009, {7, 8, 9})
+      .state_table(0x002000, {0x002010, 0x001FF0});
+  EXPECT_EQ(glue_peek16(0x000000), 0x4AFC);
+  EXPECT_EQ(glue_peek16(0x001002), 0x4AFC);
+  EXPECT_EQ(glue_peek16(0x3FFFFE), 0x4AFC);
+  EXPECT_EQ(glue_peek16(0x001000), 0x1234);
+  EXPECT_EQ(glue_peek32(0x001004), 0xA1B2C3D4u);
+  EXPECT_EQ(glue_peek8(0x001008), 0x4A);
+  EXPECT_EQ(glue_peek32(0x001008), 0x4A070809u);
+  EXPECT_EQ(glue_peek16(0x002000), 0x0010) << "offsets count from the table's base";
+  EXPECT_EQ(glue_peek16(0x002002), 0xFFF0);
+}
+
+TEST_F(KitTest, AStrayCallIntoTheImageFailsWithItsAddress) {
+  image();
+  routines({{0x040000, calls_into_nothing}});
+  install();
+  g_after_call = false;
+  auto failures = failures_of([this] { call(0x040000); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0], HasSubstr("dispatch miss at $041230"));
+  EXPECT_THAT(failures[0], HasSubstr("$4AFC"));
+  EXPECT_TRUE(g_after_call) << "the caller goes on, as the runtime skips a miss";
+}
+
+TEST_F(KitTest, AnIllegalInstructionFailsWithItsAddressAndEndsTheCall) {
+  routines({{0x040100, hits_illegal}});
+  install();
+  g_after_illegal = false;
+  auto failures = failures_of([this] { call(0x040100); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0], HasSubstr("illegal instruction $4AFC at $040102"));
+  EXPECT_FALSE(g_after_illegal);
+  EXPECT_EQ(cpu().d[0], 1u);
+  EXPECT_EQ(cpu().a[7], 0xFFFFFE00u) << "the stack is given back";
+}
+
+TEST_F(KitTest, TwoEntriesAtOneAddressAreReported) {
+  stub(0x001000);
+  stand_in_services(SVC_RANDOM);
+  routines({{at::util_next_random, calls_into_nothing}});
+  auto failures = failures_of([this] { install(); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0], HasSubstr("two entries at $000BAC"));
+}
+
+// ---- Stand-in contracts ------------------------------------------------------------------
+// Registers are numbered D0-D7 = 0-7, A0-A7 = 8-15.
+constexpr int A(int n) { return 8 + n; }
+uint32_t& reg(int r) { return r < 8 ? g_machine.cpu.d[r] : g_machine.cpu.a[r - 8]; }
+
+struct Contract {
+  const char* name;
+  uint32_t entry;
+  std::function<void(ServiceLog&)> setup;       // registers and RAM in, answers
+  std::vector<std::pair<int, uint32_t>> out;  // registers given as results (the whole long)
+  std::vector<int> changed;                   // registers the routine may change
+  int carry;                                  // -1 not part of the contract, else C (and X) on return
+};
+
+class StandInContractTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    stand_in_services();
+    install();
+  }
+  // Runs one contract from a register file of distinct values.
+  void check(const Contract& c) {
+    SCOPED_TRACE(c.name);
+    for (int r = 0; r < 15; ++r) reg(r) = 0x11110000u + 0x0101u * static_cast<uint32_t>(r);
+    cpu().sr = 0x2700;
+    if (c.setup) c.setup(services());
+    CpuBlock before = cpu();
+    call(c.entry);
+    for (int r = 0; r < 15; ++r) {
+      bool is_out = false;
+      for (const auto& o : c.out) {
+        if (o.first != r) continue;
+        is_out = true;
+        EXPECT_EQ(reg(r), o.second) << "result register " << r;
+      }
+      bool may_change = std::find(c.changed.begin(), c.changed.end(), r) != c.changed.end();
+      uint32_t old = r < 8 ? before.d[r] : before.a[r - 8];
+      if (!is_out && !may_change) {
+        EXPECT_EQ(reg(r), old) << "register " << r << " is kept";
+      }
+    }
+    if (c.carry >= 0) {
+      EXPECT_EQ((cpu().sr & SR_C) != 0, c.carry == 1) << "carry";
+      EXPECT_EQ((cpu().sr & SR_X) != 0, c.carry == 1) << "X follows the carry";
+    }
+    EXPECT_EQ(cpu().sr & 0xFF00, 0x2700) << "the system byte is kept";
+  }
+};
+
+void fill_types(int first, int last) {
+  for (int n = first; n <= last; ++n) SlotBuilder(n).type(1);
+}
+
+TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
+  const Contract cases[] = {
+      {"snd_request", at::snd_request, [](ServiceLog&) { reg(7) = 0x12340491; }, {{7, 0x12340091}}, {}, -1},
+      {"snd_stop_music", at::snd_stop_music, nullptr, {{7, 0x111100FE}}, {}, -1},
+      {"util_next_random", at::util_next_random, [](ServiceLog& t) { t.random = {0xBEEF}; },
+       {{0, 0x1111BEEF}, {2, 0x0000FFFF}}, {1}, -1},
+      {"math_sin", at::math_sin, [](ServiceLog&) { reg(7) = 0x000000C0; }, {{6, 0x111100C0}, {7, 0xFFFFFF01}}, {}, -1},
+      {"math_bin_to_bcd", at::math_bin_to_bcd, [](ServiceLog&) { reg(6) = 1234; },
+       {{7, 0x00001234}, {8, 0x000E56}}, {1, 2, 3, 4, 5, 6}, -1},
+      {"obj_clear_slot_a1", at::obj_clear_slot_a1, [](ServiceLog&) { SlotBuilder(7).type(3); reg(A(1)) = 0xFFFFC380; },
+       {}, {}, -1},
+      {"util_clear_objects", at::util_clear_objects, nullptr, {{A(0), 0xFFFFE000}, {0, 0x1111FFFF}}, {}, -1},
+      {"obj_find_free_slot_low, none", at::obj_find_free_slot_low, [](ServiceLog&) { fill_types(16, 23); },
+       {{A(2), 0xFFFFC780}, {0, 0x0000FFFF}}, {}, 1},
+      {"obj_find_free_slot_low, slot 20", at::obj_find_free_slot_low,
+       [](ServiceLog&) {
+         fill_types(16, 23);
+         SlotBuilder(20);
+       },
+       {{A(2), 0xFFFFCA00}, {0, 0x00000004}}, {}, 0},
+      {"obj_find_free_general_slot, answer 9", at::obj_find_free_general_slot,
+       [](ServiceLog& t) { t.free_slots = {9}; },
+       {{A(2), 0xFFFFC480}, {0, 0xFFFFD000}}, {}, 0},
+      {"obj_find_free_general_slot, none", at::obj_find_free_general_slot, [](ServiceLog&) { fill_types(2, 31); },
+       {{A(2), 0xFFFFD000}, {0, 0xFFFFD000}}, {}, 1},
+      {"obj_find_free_effect_slot_down, only 48", at::obj_find_free_effect_slot_down,
+       [](ServiceLog&) {
+         fill_types(48, 63);
+         SlotBuilder(48);
+       },
+       {{A(2), 0xFFFFD800}, {0, 0xFFFFD800}, {1, 0x11110000}}, {}, 0},
+      {"obj_find_free_slot_up skips the attack slot", at::obj_find_free_slot_up, [](ServiceLog&) { fill_types(2, 32); },
+       {{A(2), 0xFFFFD080}}, {}, 0},
+      {"hud_award_points_for_object", at::hud_award_points_for_object,
+       [](ServiceLog& t) {
+         SlotBuilder(4).type(77);
+         reg(A(1)) = 0xFFFFC200;
+         t.points = [](uint16_t type) { return type == 77 ? 0x500u : 0u; };
+       },
+       {{0, 0x500}, {A(0), rom::points_by_type_table}}, {1, 2, 3, 4, 5, 6}, -1},
+      {"hud_add_score", at::hud_add_score, nullptr, {}, {}, -1},
+      {"terrain_probe_below_object", at::terrain_probe_below_object,
+       [](ServiceLog& t) {
+         SlotBuilder(6).pos(64, 40);
+         reg(A(1)) = 0xFFFFC300;
+         TerrainAnswer answer;
+         answer.d2 = 0x00010003;
+         answer.half = 1;
+         t.terrain = {answer};
+       },
+       {{A(4), 0x00400000}, {A(5), 0x00300000}, {4, 0x00400000}, {5, 0x00300000}, {2, 0x00010003}, {1, 1}},
+       {0, 6, 7, A(0), A(2)}, -1},
+  };
+  for (const Contract& c : cases) check(c);
+}
+
+TEST_F(StandInContractTest, StandInsLogWhatTheyWereAskedAndDoTheirRamWork) {
+  reg(7) = 0x0491;
+  call(at::snd_request);
+  call(at::snd_stop_music);
+  EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0491, 0x06FE}));
+
+  services().random = {5, 6};
+  for (int i = 0; i < 3; ++i) call(at::util_next_random);
+  EXPECT_EQ(ram16(ram::random_value), 6) << "the last answer repeats";
+  EXPECT_EQ(services().random_calls, 3u);
+
+  SlotBuilder(7).type(3).timer(9);
+  reg(A(1)) = 0xFFFFC380;
+  call(at::obj_clear_slot_a1);
+  EXPECT_EQ(slot_get(7, obj::type), 0u);
+  EXPECT_EQ(slot_get(7, obj::timer), 0u);
+
+  // Two searches without filling the first result give the same slot.
+  call(at::obj_find_free_general_slot);
+  uint32_t first = cpu().a[2];
+  call(at::obj_find_free_general_slot);
+  EXPECT_EQ(cpu().a[2], first);
+  EXPECT_EQ(first, 0xFFFFC100u);
+}
+
+TEST_F(StandInContractTest, CollectingSlotsStoresEachOnceAndCountsWhatIsMissing) {
+  fill_types(2, 31);
+  SlotBuilder(10);
+  SlotBuilder(12);
+  cpu().a[2] = 0xFFFFC100;
+  cpu().d[0] = 0xFFFFD000;
+  cpu().d[7] = 2;
+  cpu().a[4] = ram::scratch_words;
+  call(at::obj_collect_free_slots);
+  EXPECT_EQ(ram32(ram::scratch_words), 0xFFFFC500u);
+  EXPECT_EQ(ram32(ram::scratch_words + 4), 0xFFFFC600u);
+  EXPECT_EQ(cpu().d[7] & 0xFFFF, 0u) << "one slot still missing";
+  EXPECT_EQ(cpu().a[4], ram::scratch_words + 8);
+}
+
+// ---- Handler runner -------------------------------------------------------------------------
+struct Seen {
+  uint32_t a1, a2, a3, d7, x;
+};
+std::vector<Seen> g_seen;
+VXM_ROUTINE(0x050000, clobbering_handler) {
+  CpuBlock& c = g_machine.cpu;
+  g_seen.push_back({c.a[1], c.a[2], c.a[3], c.d[7], glue_read32(c.a[1] + obj::x)});
+  c.a[1] = c.a[2] = c.a[3] = c.d[7] = 0x0BADBAD0;
+  c.d[0] = 0x12345678;
+  TR_RTS();
+}
+
+TEST_F(KitTest, RunnerHandsTheManagersRegistersAndRestoresThemAfterTheHandler) {
+  routines({{0x050000, clobbering_handler}});
+  install();
+  g_seen.clear();
+  SlotBuilder(9).type(40).pos(100, 50).x_vel(0x00018000).flags(1);
+  HandlerRun r = run_handler(0x050000, 9, 2);
+  EXPECT_EQ(r.frames, 2);
+  EXPECT_FALSE(r.freed);
+  ASSERT_EQ(g_seen.size(), 2u);
+  for (const Seen& s : g_seen) {
+    EXPECT_EQ(s.a1, 0xFFFFC480u);
+    EXPECT_EQ(s.a2, 0xFFFFF7D0u);
+    EXPECT_EQ(s.a3, rom::OBJECT_MAPPING_TABLE);
+    EXPECT_EQ(s.d7, 11u);
+  }
+  EXPECT_EQ(g_seen[0].x, 0x00658000u) << "moved by its velocity before the handler";
+  EXPECT_EQ(g_seen[1].x, 0x00670000u);
+  EXPECT_EQ(cpu().a[1], 0xFFFFC480u);
+  EXPECT_EQ(cpu().a[2], 0xFFFFF7D0u);
+  EXPECT_EQ(cpu().a[3], rom::OBJECT_MAPPING_TABLE);
+  EXPECT_EQ(cpu().d[7], 11u);
+  EXPECT_EQ(cpu().d[0], 0x12345678u) << "other registers are what the handler left";
+}
+
+TEST_F(KitTest, RunTypeFindsTheHandlerInTheTypeTable) {
+  image().lng(rom::object_type_table + 4 * 40, 0x050000);
+  routines({{0x050000, clobbering_handler}});
+  install();
+  g_seen.clear();
+  SlotBuilder(3).type(40);
+  EXPECT_EQ(run_type(3).frames, 1);
+  EXPECT_EQ(g_seen.size(), 1u);
+}
+
+// ---- Slot builder ----------------------------------------------------------------------------
+TEST_F(KitTest, SlotBuilderWritesEachFieldAtItsWidth) {
+  for (uint32_t a = slot::address(4) - 2; a < slot::address(5) + 2; ++a) ram_w8(a, 0xAA);
+  SlotBuilder(4, SlotBuilder::keep).type(0x0102).x(160).facing(0x33).field(obj::anim_script, 0x00012345);
+  const uint32_t s = slot::address(4);
+  EXPECT_EQ(ram16(s + 0), 0x0102);
+  EXPECT_EQ(ram32(s + 6), 0x00A00000u);
+  EXPECT_EQ(ram8(s + 26), 0x33);
+  EXPECT_EQ(ram8(s + 25), 0xAA) << "a byte field leaves its neighbours";
+  EXPECT_EQ(ram8(s + 27), 0xAA);
+  EXPECT_EQ(ram32(s + 34), 0x00012345u);
+  EXPECT_EQ(ram16(s + 2), 0xAAAA) << "fields not named keep their bytes";
+  EXPECT_EQ(slot_x(4), 160);
+  EXPECT_EQ(slot_get_signed(4, obj::facing), 0x33);
+
+  SlotBuilder(4).hp(-7);
+  EXPECT_EQ(ram8(s + 0), 0) << "a fresh slot is cleared";
+  EXPECT_EQ(ram8(s - 1), 0xAA) << "and nothing outside it";
+  EXPECT_EQ(ram8(s + 128), 0xAA);
+  EXPECT_EQ(slot_get_signed(4, obj::hp), -7);
+}
+
+}  // namespace
