@@ -147,7 +147,7 @@ VXM_ROUTINE(0x000208, game_reset) {
   bool expansion_set = br(CC_NE);
   if (!expansion_set) {
     op_clr_w(AbsW(0xFFFB1C));  // clr.w ($FFFB1C).w
-    op_clr_b(AbsW(0xFFFB1E));  // clr.b ($FFFB1E).w
+    op_clr_b(AbsW(ram::demo_own_available));  // clr.b ($FFFB1E).w
     op_move_w(Imm(1), AbsW(ram::difficulty_option));  // move.w #1,($FFFB22).w
     op_move_w(Imm(9), AbsW(ram::game_mode));  // move.w #9,($FFB002).w
   }
