@@ -18,133 +18,83 @@ VXM_ROUTINE(0x0003D2, game_exception_return_3) { TR_RTE(); }
 namespace {
 
 // Cold-start set-up from the boot table at $000296; only after power-on.
+// Counted from the entry up to $000220 and back from the table after that:
+// the 18 bytes at $000224-$000235 are not part of this set-up's work.
 void boot_cold_setup() {
-  uint32_t a5 = 0x000296;  // lea BOOT_SETUP_TABLE(pc),a5
-  tr_a(5) = a5;
-  tr_charge(tr_cyc_lea(EA_PCD16));
-  for (int r = 5; r <= 7; ++r) {  // movem.w (a5)+,d5-d7
-    tr_d(r) = tr_sx16(glue_read16(tr_a(5)));
-    tr_a(5) += 2;
-  }
-  tr_charge(tr_cyc_movem(SZ_W, EA_POSTINC, 3));
-  for (int r = 0; r <= 4; ++r) {  // movem.l (a5)+,a0-a4
-    tr_a(r) = glue_read32(tr_a(5));
-    tr_a(5) += 4;
-  }
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 5));
-  op_move_w(Ind(4), Dn(0));  // move.w (a4),d0: resets the command latch
-  op_moveq(0, 0);  // moveq #0,d0
-  tr_a(6) = tr_d(0);  // movea.l d0,a6
-  tr_charge(CYC_QUICK);
-  g_machine.cpu.usp = tr_a(6);  // move a6,usp
+  op_lea(PcRel(0x000296), 5);             // 000218 lea BOOT_SETUP_TABLE(pc),a5
+  op_movem_load_w(PostInc(5), 0x00E0);    // 00021C movem.w (a5)+,d5-d7
+  op_movem_load_l(PostInc(5), 0x1F00);    // 000220 movem.l (a5)+,a0-a4
+  op_move_w(Ind(4), Dn(0));               // 000236 move.w (a4),d0: resets the command latch
+  op_moveq(0, 0);                         // 000238 moveq #0,d0
+  op_movea_l(Dn(0), 6);                   // 00023A movea.l d0,a6
+  g_machine.cpu.usp = tr_a(6);            // 00023C move a6,usp (no helper for usp)
   tr_charge(CYC_QUICK);
 
-  op_moveq(23, 1);  // moveq #23,d1
+  op_moveq(23, 1);                        // 00023E moveq #23,d1
   do {
-    tr_set_b(tr_d(5), tr_logic<1>(glue_read8(tr_a(5))));  // move.b (a5)+,d5
-    tr_a(5) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_DN));
-    op_move_w(Dn(5), Ind(4));  // move.w d5,(a4)
-    op_add_w(Dn(7), Dn(5));  // add.w d7,d5
-  } while (op_dbf(1));
-  glue_write32(tr_a(4), tr_logic<4>(glue_read32(tr_a(5))));  // move.l (a5)+,(a4): VRAM fill command
-  tr_a(5) += 4;
-  tr_charge(tr_cyc_move(SZ_L, EA_POSTINC, EA_IND));
-  op_move_w(Dn(0), Ind(3));  // move.w d0,(a3)
+    op_move_b(PostInc(5), Dn(5));         // 000240 move.b (a5)+,d5
+    op_move_w(Dn(5), Ind(4));             // 000242 move.w d5,(a4)
+    op_add_w(Dn(7), Dn(5));               // 000244 add.w d7,d5
+  } while (op_dbf(1));                    // 000246 dbf d1,$000240
+  op_move_l(PostInc(5), Ind(4));          // 00024A move.l (a5)+,(a4): VRAM fill command
+  op_move_w(Dn(0), Ind(3));               // 00024C move.w d0,(a3)
 
-  op_move_w(Dn(7), Ind(1));  // move.w d7,(a1): Z80 bus request
-  op_move_w(Dn(7), Ind(2));  // move.w d7,(a2): Z80 reset released
-  for (;;) {
-    tr_btst<1>(tr_d(0), glue_read8(tr_a(1)));  // btst d0,(a1)
-    tr_charge(CYC_SCC);
-    bool busy = br(CC_NE);  // bne.s
-    if (!busy) break;
-  }
-  op_moveq(37, 2);  // moveq #37,d2
+  op_move_w(Dn(7), Ind(1));               // 00024E move.w d7,(a1): Z80 bus request
+  op_move_w(Dn(7), Ind(2));               // 000250 move.w d7,(a2): Z80 reset released
   do {
-    glue_write8(tr_a(0), tr_logic<1>(glue_read8(tr_a(5))));  // move.b (a5)+,(a0)+
-    tr_a(5) += 1;
-    tr_a(0) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_POSTINC));
-  } while (op_dbf(2));
-  op_move_w(Dn(0), Ind(2));  // move.w d0,(a2): Z80 reset
-  op_move_w(Dn(0), Ind(1));  // move.w d0,(a1): bus released
-  op_move_w(Dn(7), Ind(2));  // move.w d7,(a2): reset released
+    op_btst(Dn(0), Ind(1));               // 000252 btst d0,(a1)
+  } while (br(CC_NE));                    // 000254 bne.s $000252
+  op_moveq(37, 2);                        // 000256 moveq #37,d2
+  do {
+    op_move_b(PostInc(5), PostInc(0));    // 000258 move.b (a5)+,(a0)+
+  } while (op_dbf(2));                    // 00025A dbf d2,$000258
+  op_move_w(Dn(0), Ind(2));               // 00025E move.w d0,(a2): Z80 reset
+  op_move_w(Dn(0), Ind(1));               // 000260 move.w d0,(a1): bus released
+  op_move_w(Dn(7), Ind(2));               // 000262 move.w d7,(a2): reset released
 
   do {
-    tr_a(6) -= 4;  // move.l d0,-(a6): clears work RAM from the top down
-    glue_write32(tr_a(6), tr_logic<4>(tr_d(0)));
-    tr_charge(tr_cyc_move(SZ_L, EA_DN, EA_PREDEC));
-  } while (op_dbf(6));
+    op_move_l(Dn(0), PreDec(6));          // 000264 move.l d0,-(a6): work RAM from the top down
+  } while (op_dbf(6));                    // 000266 dbf d6,$000264
 
-  for (int i = 0; i < 2; ++i) {  // move.l (a5)+,(a4) twice: CRAM write
-    glue_write32(tr_a(4), tr_logic<4>(glue_read32(tr_a(5))));
-    tr_a(5) += 4;
-    tr_charge(tr_cyc_move(SZ_L, EA_POSTINC, EA_IND));
-  }
-  op_moveq(31, 3);  // moveq #31,d3
+  op_move_l(PostInc(5), Ind(4));          // 00026A move.l (a5)+,(a4)
+  op_move_l(PostInc(5), Ind(4));          // 00026C move.l (a5)+,(a4): CRAM write
+  op_moveq(31, 3);                        // 00026E moveq #31,d3
   do {
-    op_move_l(Dn(0), Ind(3));  // move.l d0,(a3)
-  } while (op_dbf(3));
-  glue_write32(tr_a(4), tr_logic<4>(glue_read32(tr_a(5))));  // move.l (a5)+,(a4): VSRAM write
-  tr_a(5) += 4;
-  tr_charge(tr_cyc_move(SZ_L, EA_POSTINC, EA_IND));
-  op_moveq(19, 4);  // moveq #19,d4
+    op_move_l(Dn(0), Ind(3));             // 000270 move.l d0,(a3)
+  } while (op_dbf(3));                    // 000272 dbf d3,$000270
+  op_move_l(PostInc(5), Ind(4));          // 000276 move.l (a5)+,(a4): VSRAM write
+  op_moveq(19, 4);                        // 000278 moveq #19,d4
   do {
-    op_move_l(Dn(0), Ind(3));
-  } while (op_dbf(4));
-  op_moveq(3, 5);  // moveq #3,d5
+    op_move_l(Dn(0), Ind(3));             // 00027A move.l d0,(a3)
+  } while (op_dbf(4));                    // 00027C dbf d4,$00027A
+  op_moveq(3, 5);                         // 000280 moveq #3,d5
   do {
-    glue_write8(tr_a(3) + 0x11, tr_logic<1>(glue_read8(tr_a(5))));  // move.b (a5)+,$11(a3): PSG
-    tr_a(5) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_D16));
-  } while (op_dbf(5));
-  op_move_w(Dn(0), Ind(2));  // move.w d0,(a2): hold the Z80 in reset
-  {
-    // movem.l (a6),d0-a6: every register from the cleared area.
-    uint32_t base = tr_a(6);
-    uint32_t values[15];
-    for (uint32_t i = 0; i < 15; ++i) values[i] = glue_read32(base + 4 * i);
-    for (int i = 0; i < 8; ++i) tr_d(i) = values[i];
-    for (int i = 0; i < 7; ++i) tr_a(i) = values[8 + i];
-    tr_charge(tr_cyc_movem(SZ_L, EA_IND, 15));
-  }
-  tr_sr() = 0x2700;  // move #$2700,sr
-  tr_charge(CYC_SCC);
-  bra();  // bra.s over the table
+    op_move_b(PostInc(5), Disp(3, 0x11)); // 000282 move.b (a5)+,$11(a3): PSG
+  } while (op_dbf(5));                    // 000286 dbf d5,$000282
+  op_move_w(Dn(0), Ind(2));               // 00028A move.w d0,(a2): hold the Z80 in reset
+  op_movem_load_l(Ind(6), 0x7FFF);        // 00028C movem.l (a6),d0-a6: every register from the cleared area
+  op_move_to_sr(Imm(0x2700));             // 000290 move #$2700,sr
+  bra();                                  // 000294 bra.s $000302
 }
 
 // 32 words of the ROM summed from $000200 to the header's last address.
-uint16_t boot_checksum() {
-  op_lea(AbsW(0x0001A4), 0);  // lea ($1A4).w,a0
-  tr_d(1) = tr_logic<4>(glue_read32(tr_a(0)));  // move.l (a0),d1
-  tr_charge(tr_cyc_move(SZ_L, EA_IND, EA_DN));
-  tr_d(1) = tr_add<4>(1, tr_d(1));  // addq.l #1,d1
-  tr_charge(tr_cyc_addq(SZ_L, false));
-  op_lea(AbsW(0x000200), 0);  // lea ($200).w,a0
-  tr_d(1) = tr_sub<4>(tr_a(0), tr_d(1));  // sub.l a0,d1
-  tr_charge(tr_cyc_alu(SZ_L, EA_AN));
-  op_lsr_l(1, 1);  // lsr.l #1,d1
-  op_move_w(Dn(1), Dn(2));  // move.w d1,d2
-  op_subq_w(1, Dn(2));  // subq.w #1,d2
-  tr_d(1) = tr_swap(tr_d(1));  // swap d1
-  tr_charge(CYC_QUICK);
-  op_moveq(0, 0);  // moveq #0,d0
-  for (;;) {
-    tr_set_w(tr_d(0), tr_add<2>(glue_read16(tr_a(0)), tr_d(0)));  // add.w (a0)+,d0
-    tr_a(0) += 2;
-    tr_charge(tr_cyc_alu(SZ_W, EA_POSTINC));
-    bool again = tr_dbra(tr_d(2));  // dbra d2
-    tr_charge(CYC_DBCC);
-    if (again) continue;
-    again = tr_dbra(tr_d(1));  // dbra d1
-    tr_charge(CYC_DBCC);
-    if (!again) break;
-  }
-  uint16_t header = glue_read16(0x00018E);  // cmp.w ($18E).w,d0
-  tr_cmp<2>(header, tr_d(0));
-  tr_charge(tr_cyc_alu(SZ_W, EA_ABSW));
-  return header;
+void boot_checksum() {
+  op_lea(AbsW(0x0001A4), 0);              // 00032C lea ($1A4).w,a0
+  op_move_l(Ind(0), Dn(1));               // 000330 move.l (a0),d1
+  op_addq_l(1, Dn(1));                    // 000332 addq.l #1,d1
+  op_lea(AbsW(0x000200), 0);              // 000334 lea ($200).w,a0
+  op_sub_l(An(0), Dn(1));                 // 000338 sub.l a0,d1
+  op_lsr_l(1, 1);                         // 00033A lsr.l #1,d1
+  op_move_w(Dn(1), Dn(2));                // 00033C move.w d1,d2
+  op_subq_w(1, Dn(2));                    // 00033E subq.w #1,d2
+  op_swap(1);                             // 000340 swap d1
+  op_moveq(0, 0);                         // 000342 moveq #0,d0
+  do {
+    do {
+      op_add_w(PostInc(0), Dn(0));        // 000344 add.w (a0)+,d0
+    } while (op_dbf(2));                  // 000346 dbf d2,$000344
+  } while (op_dbf(1));                    // 00034A dbf d1,$000344
+  op_cmp_w(AbsW(0x00018E), Dn(0));        // 00034E cmp.w ($18E).w,d0
 }
 
 }  // namespace
@@ -152,25 +102,20 @@ uint16_t boot_checksum() {
 VXM_ROUTINE(0x000208, game_reset) {
   // Power-on test: the I/O control registers read 0 only before the pad
   // ports have been set up.
-  tr_tst<4>(glue_read32(0xA10008));  // tst.l ($A10008).l
-  tr_charge(tr_cyc_unary(SZ_L));
-  bool warm = br(CC_NE);
+  op_tst_l(AbsL(0xA10008));  // 000208 tst.l ($A10008).l
+  bool warm = br(CC_NE);      // 00020E bne.s $000214
   if (!warm) {
-    tr_tst<2>(glue_read16(0xA1000C));  // tst.w ($A1000C).l
-    tr_charge(tr_cyc_unary(SZ_W));
-    warm = br(CC_NE);
+    op_tst_w(AbsL(0xA1000C));  // 000210 tst.w ($A1000C).l
+    warm = br(CC_NE);          // 000216 bne.s $000302
   }
   if (!warm) boot_cold_setup();
 
   // $000302: let the VDP finish any DMA.
-  op_move_w(AbsL(0xC00004), Dn(0));  // move.w ($C00004).l,d0
-  for (;;) {
-    op_move_w(AbsL(0xC00004), Dn(0));  // move.w ($C00004).l,d0
-    tr_btst<4>(1, tr_d(0));  // btst #1,d0
-    tr_charge(CYC_SCC);
-    bool busy = br(CC_NE);
-    if (!busy) break;
-  }
+  op_move_w(AbsL(0xC00004), Dn(0));    // 000302 move.w ($C00004).l,d0
+  do {
+    op_move_w(AbsL(0xC00004), Dn(0));  // 000308 move.w ($C00004).l,d0
+    op_btst(Imm(1), Dn(0));            // 00030E btst #1,d0
+  } while (br(CC_NE));                 // 000312 bne.s $000308
 
   TR_JSR_L(0x000314, at::gfx_init_vdp_registers);  // gfx_init_vdp_registers
   TR_JSR_L(0x00031A, at::gfx_clear_tile0);  // gfx_clear_tile0
@@ -182,8 +127,7 @@ VXM_ROUTINE(0x000208, game_reset) {
   if (!match) {
     // Colour 0 red, for ever; interrupts stay masked.
     for (;;) {
-      glue_write32(0xC00004, tr_logic<4>(0xC0000000u));  // move.l #$C0000000,($C00004).l
-      tr_charge(tr_cyc_move(SZ_L, EA_IMM, EA_ABSL));
+      op_move_l(Imm(0xC0000000u), AbsL(0xC00004));  // ~000354 move.l #$C0000000,($C00004).l
       op_move_w(Imm(0x000E), AbsL(0xC00000));  // move.w #$000E,($C00000).l
       bra();  // bra.s
     }
@@ -199,12 +143,11 @@ VXM_ROUTINE(0x000208, game_reset) {
   op_clr_w(AbsW(ram::screen_seq_state));  // clr.w ($FFB040).w
   op_move_w(Imm(8), AbsW(ram::game_mode));  // move.w #8,($FFB002).w
 
-  tr_btst<1>(6, glue_read8(0xA1000D));  // btst #6,($A1000D).l
-  tr_charge(CYC_SCC);
+  op_btst(Imm(6), AbsL(0xA1000D));  // 00039C btst #6,($A1000D).l
   bool expansion_set = br(CC_NE);
   if (!expansion_set) {
     op_clr_w(AbsW(0xFFFB1C));  // clr.w ($FFFB1C).w
-    op_clr_b(AbsW(0xFFFB1E));  // clr.b ($FFFB1E).w
+    op_clr_b(AbsW(ram::demo_own_available));  // clr.b ($FFFB1E).w
     op_move_w(Imm(1), AbsW(ram::difficulty_option));  // move.w #1,($FFFB22).w
     op_move_w(Imm(9), AbsW(ram::game_mode));  // move.w #9,($FFB002).w
   }
@@ -229,20 +172,14 @@ VXM_ROUTINE(0x005E94, snd_load_driver) {
   op_push_sr_mask();  // move sr,-(sp) / ori.w #$0700,sr
   op_move_w(Imm(0x0100), AbsL(0xA11100));  // move.w #$100,($A11100).l
   op_move_w(Imm(0x0100), AbsL(0xA11200));  // move.w #$100,($A11200).l
-  for (;;) {
-    tr_btst<1>(0, glue_read8(0xA11100));  // btst #0,($A11100).l
-    tr_charge(CYC_SCC);
-    bool busy = br(CC_NE);
-    if (!busy) break;
-  }
+  do {
+    op_btst(Imm(0), AbsL(0xA11100));  // ~005EB0 btst #0,($A11100).l
+  } while (br(CC_NE));                // ~005EB8 bne.s $005EB0
   op_lea(AbsL(0xA00000), 6);  // lea ($A00000).l,a6
   op_lea(AbsL(0x0F8100), 5);  // lea ($0F8100).l,a5
   op_move_w(Imm(0x1AFF), Dn(7));  // move.w #$1AFF,d7
   do {
-    glue_write8(tr_a(6), tr_logic<1>(glue_read8(tr_a(5))));  // move.b (a5)+,(a6)+
-    tr_a(5) += 1;
-    tr_a(6) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_POSTINC));
+    op_move_b(PostInc(5), PostInc(6));  // ~005ECA move.b (a5)+,(a6)+
   } while (op_dbf(7));
   op_lea(AbsL(0xA01B00), 6);  // lea ($A01B00).l,a6
   op_move_w(Imm(0x04FF), Dn(7));  // move.w #$4FF,d7

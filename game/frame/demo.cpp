@@ -44,7 +44,7 @@ VXM_ROUTINE(0x00562E, demo_record_step) {
     bra();  // bra.s
   } else {
     // Write the finished record; this frame starts the next run.
-    op_lea(AbsL(0xFFFF2100), 0);
+    op_lea(AbsL(0xFF000000 | ram::demo_buffer), 0);
     tr_a(0) += tr_sx16(glue_read16(ram::demo_index));  // adda.w ($FFB196).w,a0
     tr_charge(tr_cyc_adda(SZ_W, EA_ABSW));
     glue_write8(tr_a(0), tr_logic<1>(glue_read8(ram::demo_pad)));  // move.b ($FFB198).w,(a0)+

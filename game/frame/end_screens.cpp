@@ -6,18 +6,18 @@
 #include "frame_common.h"
 
 namespace {
+constexpr uint32_t PLAYER = slot::address(slot::PLAYER);
 
-void sound_word(uint32_t word) {  // move.w #word,d7
-  tr_set_w(tr_d(7), tr_logic<2>(word));
-  tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_DN));
+void sound_word(uint32_t word) {
+  op_move_w(Imm(word), Dn(7));  // move.w #word,d7
 }
 // The hero in player state 30 at x 160, y 131, facing 1 (slot cleared by the caller).
 void place_hero_fields() {
-  op_move_w(Imm(1), Ind(2));
-  op_move_w(Imm(30), Disp(2, 2));
-  op_move_w(Imm(160), Disp(2, 6));
-  op_move_w(Imm(131), Disp(2, 10));
-  op_move_b(Imm(1), Disp(2, 26));  // move.b #1,26(a2)
+  op_move_w(Imm(1), Ind(2));                 // move.w #1,(a2)
+  op_move_w(Imm(30), Fld(2, obj::state));    // move.w #30,2(a2)
+  op_move_w(Imm(160), Fld(2, obj::x));       // move.w #160,6(a2)
+  op_move_w(Imm(131), Fld(2, obj::y));       // move.w #131,10(a2)
+  op_move_b(Imm(1), Fld(2, obj::facing));    // move.b #1,26(a2)
 }
 void hero_limits() {
   op_clr_w(Disp(2, 110));
@@ -82,7 +82,7 @@ VXM_ROUTINE(0x0062DA, menu_load_art) {
 }
 
 VXM_ROUTINE(0x006514, continue_place_player) {
-  op_lea(AbsW(0xFFFFC000), 2);
+  op_lea(AbsW(PLAYER), 2);  // lea ($FFC000).w,a2
   TR_JSR_L(0x006518, at::obj_clear_slot_a2);  // obj_clear_slot_a2
   place_hero_fields();
   TR_BSR_S(0x00653A, at::continue_set_pose);  // continue_set_pose
@@ -93,13 +93,11 @@ VXM_ROUTINE(0x006514, continue_place_player) {
 VXM_ROUTINE(0x006556, continue_set_pose) {
   op_move_w(AbsW(ram::continue_cursor), Dn(0));  // move.w ($FFB094).w,d0
   op_andi_w(1, Dn(0));  // andi.w #1,d0
-  glue_write8(0xFFC01A, tr_logic<1>(glue_read8(0x006578 + (tr_d(0) & 0xFFFF))));  // facing
-  tr_charge(tr_cyc_move(SZ_B, EA_PCD8X, EA_ABSW));
+  op_move_b(PcTable(0x006578, 0), AbsW(ram::player_facing));  // move.b $006578(pc,d0.w),($FFC01A).w
   op_lsl_w(2, 0);  // lsl.w #2,d0
-  glue_write32(0xFFC022, tr_logic<4>(glue_read32(0x00657A + (tr_d(0) & 0xFFFF))));  // animation script
-  tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_ABSW));
-  op_clr_w(AbsW(0xFFC01E));  // the script starts from its beginning
-  op_clr_w(AbsW(0xFFC020));
+  op_move_l(PcTable(0x00657A, 0), AbsW(PLAYER + obj::anim_script));  // move.l $00657A(pc,d0.w),($FFC022).w
+  op_clr_w(AbsW(PLAYER + obj::anim_timer));  // clr.w ($FFC01E).w: the script starts from its beginning
+  op_clr_w(AbsW(PLAYER + obj::anim_delay));  // clr.w ($FFC020).w
   TR_RTS();
 }
 
@@ -135,8 +133,7 @@ VXM_ROUTINE(0x0063F8, continue_blink_phase) {
 }
 
 VXM_ROUTINE(0x00640A, continue_choice_frame) {
-  tr_a(0) = glue_read32(tr_a(0) + tr_sx16(tr_d(0)));  // movea.l (a0,d0.w),a0
-  tr_charge(tr_cyc_move(SZ_L, EA_D8X, EA_AN));
+  op_movea_l(Idx(0, tr_ext(0, false, 0)), 0);  // movea.l (a0,d0.w),a0
   op_moveq(0, 4);
   TR_JSR_L(0x006410, at::gfx_draw_tile_strings);  // gfx_draw_tile_strings
   TR_BSR_S(0x006416, at::continue_draw_count);  // continue_draw_count
@@ -154,8 +151,7 @@ VXM_ROUTINE(0x00640A, continue_choice_frame) {
 
 VXM_ROUTINE(0x006434, continue_toggle_choice) {
   op_addq_w(1, AbsW(ram::continue_cursor));
-  glue_write16(ram::continue_cursor, tr_logic<2>(glue_read16(ram::continue_cursor) & 1));  // andi.w #1,($FFB094).w
-  tr_charge(tr_cyc_imm(SZ_W));
+  op_andi_w(1, AbsW(ram::continue_cursor));  // andi.w #1,($FFB094).w
   bool now_continue = tr_cond(CC_EQ);
   sound_word(0x04F1);
   bra();
@@ -191,8 +187,7 @@ VXM_ROUTINE(0x00648E, continue_draw_count) {
   op_move_w(AbsW(ram::continues_setting), Dn(0));  // move.w ($FFFB1A).w,d0
   op_andi_w(15, Dn(0));  // andi.w #15,d0: one digit
   op_lsl_w(2, 0);  // lsl.w #2,d0
-  tr_a(0) = glue_read32(0x0064B4 + (tr_d(0) & 0xFFFF));  // movea.l DIGITS(pc,d0.w),a0
-  tr_charge(tr_cyc_move(SZ_L, EA_PCD8X, EA_AN));
+  op_movea_l(PcTable(0x0064B4, 0), 0);  // movea.l DIGITS(pc,d0.w),a0
   op_moveq(0x62, 3);
   op_moveq(0, 4);
   op_moveq(22, 5);
@@ -211,12 +206,10 @@ VXM_ROUTINE(0x0065F4, game_over_screen) {
 VXM_ROUTINE(0x00660E, game_over_state0) {
   sound_word(0x06FE);
   TR_JSR_L(0x006612, at::snd_request);  // snd_request
-  op_lea(AbsW(0xFFFFF2C0), 0);
+  op_lea(AbsW(ram::palette_target), 0);  // lea ($FFF2C0).w,a0
   op_move_w(Imm(127), Dn(0));  // move.w #127,d0
   do {
-    glue_write16(tr_a(0), tr_logic<2>(0x08A8));  // move.w #$08A8,(a0)+: the whole palette target
-    tr_a(0) += 2;
-    tr_charge(tr_cyc_move(SZ_W, EA_IMM, EA_POSTINC));
+    op_move_w(Imm(0x08A8), PostInc(0));  // move.w #$08A8,(a0)+: the whole palette target
   } while (op_dbf(0));
   op_lea(AbsL(0x00013482), 1);
   TR_JSR_L(0x00662E, at::pal_start_script);  // pal_start_script
@@ -282,9 +275,9 @@ VXM_ROUTINE(0x00679A, game_over_place_player) {
   op_lea(AbsW(ram::object_table | 0xFF000000u), 2);
   TR_JSR_L(0x00679E, at::obj_clear_slot_a2);  // obj_clear_slot_a2
   place_hero_fields();
-  op_move_l(Imm(0x00006878), AbsW(0xFFC022));  // move.l #$6878,($FFC022).w
-  op_clr_w(AbsW(0xFFC01E));
-  op_clr_w(AbsW(0xFFC020));
+  op_move_l(Imm(0x00006878), AbsW(PLAYER + obj::anim_script));  // move.l #$6878,($FFC022).w
+  op_clr_w(AbsW(PLAYER + obj::anim_timer));  // clr.w ($FFC01E).w
+  op_clr_w(AbsW(PLAYER + obj::anim_delay));  // clr.w ($FFC020).w
   hero_limits();
   TR_RTS();
 }

@@ -27,19 +27,19 @@ VXM_ROUTINE(0x0054E2, pad_source_jump) {
 VXM_ROUTINE(0x0055D6, mode_teardown_camera) {
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));
   TR_JSR_L(0x0055DC, at::cam_reset);  // cam_reset
-  op_clr_w(AbsW(0xFFB366));                                         // camera_mode
+  op_clr_w(AbsW(ram::camera_mode));                                       // camera_mode
   op_move_w(Imm(0x9200), AbsL(0xC00004));                   // register 18: window at row 0
   TR_TAIL(at::mode_teardown, 0);                                       // falls into mode_teardown
 }
 
 VXM_ROUTINE(0x0055EE, mode_teardown) {
-  op_clr_l(AbsW(0xFFB3BE));                                          // surface_level
+  op_clr_l(AbsW(ram::surface_level));                                        // surface_level
   TR_JSR_L(0x0055F2, at::scroll_reset_mode);  // scroll_reset_mode
   TR_JSR_L(0x0055F8, at::plane_anim_a_stop);  // plane_anim_a_stop
   TR_JSR_L(0x0055FE, at::plane_anim_b_stop);  // plane_anim_b_stop
   TR_JSR_L(0x005604, at::raster_off);  // raster_off
   op_move_w(Imm(0x8407), AbsL(0xC00004));                   // register 4: plane B at $E000
-  op_move_w(AbsW(0xFFFB3C), AbsL(0xC00004));        // mode register 4 from its shadow
+  op_move_w(AbsW(ram::vdp_mode4_shadow), AbsL(0xC00004));        // mode register 4 from its shadow
   TR_JSR_L(0x00561A, at::pal_reset);  // pal_reset
   TR_JSR_L(0x005620, at::util_clear_objects);  // util_clear_objects
   TR_JMP_L(at::snd_stop_music);                     // snd_stop_music ends the call

@@ -109,11 +109,11 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
   TR_JSR_L(0x000682, at::gfx_fill_plane_b_top);     // 000682 jsr gfx_fill_plane_b_top
   TR_JSR_L(0x000688, at::gfx_fill_plane_a_bottom);  // 000688 jsr gfx_fill_plane_a_bottom
   TR_JSR_L(0x00068E, at::gfx_fill_plane_b_bottom);  // 00068E jsr gfx_fill_plane_b_bottom
-  op_lea(AbsL(0x00000000), 4);                // 000694 lea ($0),a4 (4 bytes by the layout; priced as .l)
+  op_lea(AbsW(0x0000), 4);                    // 000694 lea ($0).w,a4
   op_lea(AbsL(0x000602A0), 5);                // 000698 lea ($602A0).l,a5
   op_lea(AbsL(0xFFFF0000), 6);                // 00069E lea ($FFFF0000).l,a6
   TR_JSR_L(0x0006A4, at::decomp_to_vram);     // 0006A4 jsr decomp_to_vram
-  op_lea(AbsL(0x00002000), 4);                // 0006AA lea ($2000),a4 (4 bytes by the layout; priced as .l)
+  op_lea(AbsW(0x2000), 4);                    // 0006AA lea ($2000).w,a4
   op_lea(AbsL(0x000CD486), 5);                // 0006AE lea ($CD486).l,a5
   op_lea(AbsL(0xFFFF0000), 6);                // 0006B4 lea ($FFFF0000).l,a6
   TR_JSR_L(0x0006BA, at::decomp_to_vram);     // 0006BA jsr decomp_to_vram

@@ -52,13 +52,14 @@ VXM_ROUTINE(0x005A9C, options_screen) {
     TR_RTS();
   }
   // The cursor sprite in slot 2, placed for the cursor before this frame's input.
-  op_move_w(Imm(1), AbsW(0xFFC100));
-  op_move_w(Imm(48), AbsW(0xFFC106));
-  op_move_w(Imm(17), AbsW(0xFFC116));
-  op_move_b(Imm(0x80), AbsW(0xFFC119));  // move.b #$80,($FFC119).w
+  constexpr uint32_t CURSOR = slot::address(slot::POOL_FIRST);
+  op_move_w(Imm(1), AbsW(CURSOR + obj::type));              // move.w #1,($FFC100).w
+  op_move_w(Imm(48), AbsW(CURSOR + obj::x));                // move.w #48,($FFC106).w
+  op_move_w(Imm(17), AbsW(CURSOR + obj::frame));            // move.w #17,($FFC116).w
+  op_move_b(Imm(0x80), AbsW(CURSOR + obj::palette_override));  // move.b #$80,($FFC119).w
   op_move_w(AbsW(ram::options_cursor), Dn(0));  // move.w ($FFFB20).w,d0
   op_add_w(Dn(0), Dn(0));  // add.w d0,d0
-  op_move_w(PcTable(0x005E48, 0), AbsW(0xFFC10A));
+  op_move_w(PcTable(0x005E48, 0), AbsW(CURSOR + obj::y));  // move.w $005E48(pc,d0.w),($FFC10A).w
 
   bool down = op_btst(Imm(1), AbsW(ram::pad_pressed));
   bra();
@@ -160,19 +161,13 @@ VXM_ROUTINE(0x005C68, options_draw_controls) {
   op_moveq(2, 2);
   do {
     op_moveq(0, 0);
-    tr_set_b(tr_d(0), tr_logic<1>(glue_read8(tr_a(1))));  // move.b (a1)+,d0
-    tr_a(1) += 1;
-    tr_charge(tr_cyc_move(SZ_B, EA_POSTINC, EA_DN));
+    op_move_b(PostInc(1), Dn(0));  // move.b (a1)+,d0
     op_lsl_w(2, 0);  // lsl.w #2,d0
     op_movea_l(PcTable(0x005E74, 0), 0);  // movea.l BUTTON_NAME_TABLE(pc,d0.w),a0
-    tr_sp() -= 16;  // movem.l d3-d6,-(sp)
-    for (int i = 0; i < 4; ++i) glue_write32(tr_sp() + 4 * i, tr_d(3 + i));
-    tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 4));
+    op_movem_store_l(0x0078, PreDec(7));  // movem.l d3-d6,-(sp)
     op_move_w(Imm(0x80), Dn(3));  // move.w #$80,d3
     TR_JSR_L(0x005C96, at::gfx_draw_tile_string_cont);  // gfx_draw_tile_string_cont
-    for (int i = 0; i < 4; ++i) tr_d(3 + i) = glue_read32(tr_sp() + 4 * i);  // movem.l (sp)+,d3-d6
-    tr_sp() += 16;
-    tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 4));
+    op_movem_load_l(PostInc(7), 0x0078);  // movem.l (sp)+,d3-d6
     op_addq_w(2, Dn(6));  // addq.w #2,d6: the next name two rows down
   } while (op_dbf(2));
   TR_RTS();

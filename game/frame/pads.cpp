@@ -15,7 +15,7 @@ VXM_ROUTINE(0x001240, pad_read_bus_held) {
 }
 
 VXM_ROUTINE(0x001260, pad_read) {
-  op_lea(AbsW(0xFFFFB070), 5);  // lea ($FFB070).w,a5
+  op_lea(AbsW(ram::pad_held), 5);  // lea ($FFB070).w,a5
   op_lea(AbsL(0xA10003), 6);  // lea ($A10003).l,a6
   op_move_b(Imm(0), Ind(6));  // move.b #0,(a6): TH low
   op_nop();  // nop
@@ -30,7 +30,7 @@ VXM_ROUTINE(0x001260, pad_read) {
   tr_charge(tr_cyc_unary(SZ_B));
   op_move_w(Dn(7), Dn(5));  // move.w d7,d5: the raw byte
   op_andi_w(0x8F, Dn(7));  // andi.w #$8F,d7: Start and directions
-  op_lea(AbsW(0xFFFFB07B), 4);  // lea ($FFB07B).w,a4
+  op_lea(AbsW(ram::button_layout), 4);  // lea ($FFB07B).w,a4
   // A, B and C set the bits the layout gives them.
   struct Button {
     uint32_t raw_bit;
@@ -57,7 +57,7 @@ VXM_ROUTINE(0x001260, pad_read) {
 
 VXM_ROUTINE(0x001116, pad_check_sequence) {
   op_lea(PcRel(0x0011EC), 0);  // lea PAUSE_SEQUENCE_TABLE(pc),a0
-  op_lea(AbsW(0xFFFFB1AA), 2);  // lea ($FFB1AA).w,a2
+  op_lea(AbsW(ram::sequence_progress), 2);  // lea ($FFB1AA).w,a2
   op_move_b(Ind(2), Dn(1));  // move.b (a2),d1
   op_cmp_b(Disp(0, 4), Dn(1));  // cmp.b 4(a0),d1
   bool out_of_range = br(CC_GE);  // bge.s: progress past the sequence, start over
@@ -88,7 +88,7 @@ VXM_ROUTINE(0x001116, pad_check_sequence) {
 
 VXM_ROUTINE(0x005CB2, pad_apply_button_layout) {
   op_lea(PcRel(0x005E6A), 0);  // lea BUTTON_LAYOUT_TABLE(pc),a0
-  op_lea(AbsW(0xFFFFB07B), 1);  // lea ($FFB07B).w,a1
+  op_lea(AbsW(ram::button_layout), 1);  // lea ($FFB07B).w,a1
   op_move_w(AbsW(ram::controls_option), Dn(0));  // move.w ($FFFB26).w,d0
   op_move_w(Dn(0), Dn(1));  // move.w d0,d1
   op_add_w(Dn(0), Dn(0));  // add.w d0,d0

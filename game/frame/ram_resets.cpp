@@ -33,7 +33,7 @@ VXM_ROUTINE(0x000C84, util_reset_for_new_game) {
 }
 
 VXM_ROUTINE(0x000C90, util_reset_score) {
-  op_lea(AbsW(0xFFFFFB00), 0);  // lea ($FFFB00).w,a0
+  op_lea(AbsW(ram::top_score), 0);  // lea ($FFFB00).w,a0
   for (int i = 0; i < 2; ++i) {  // clr.l (a0)+ twice: $FFFB00 and the score
     op_clr_l(PostInc(0));
   }

@@ -3,12 +3,7 @@
 #include "frame_common.h"
 
 VXM_ROUTINE(0x005EF0, snd_request) {
-  // movem.l d0/d6/a2,-(sp)
-  tr_sp() -= 12;
-  glue_write32(tr_sp(), tr_d(0));
-  glue_write32(tr_sp() + 4, tr_d(6));
-  glue_write32(tr_sp() + 8, tr_a(2));
-  tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 3));
+  op_movem_store_l(0x0441, PreDec(7));  // 005EF0 movem.l d0/d6/a2,-(sp)
   op_moveq(0, 6);  // moveq #0,d6
   op_movea_l(Imm(0x0F8000), 2);  // movea.l #SOUND_PRIORITY_TABLE,a2
   op_move_w(Dn(7), Dn(0));  // move.w d7,d0
@@ -16,12 +11,7 @@ VXM_ROUTINE(0x005EF0, snd_request) {
   op_andi_w(0xFF, Dn(7));  // andi.w #$FF,d7: the id
   op_move_w(PcTable(0x005F12, 0), Dn(0));  // move.w table(pc,d0.w),d0
   TR_JSR_COMPUTED(0x005F08, tr_address(PcTable(0x005F12, 0)), 0x005F0C, tr_cyc_jsr(EA_PCD8X));  // jsr table(pc,d0.w)
-  // movem.l (sp)+,d0/d6/a2
-  tr_d(0) = glue_read32(tr_sp());
-  tr_d(6) = glue_read32(tr_sp() + 4);
-  tr_a(2) = glue_read32(tr_sp() + 8);
-  tr_sp() += 12;
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 3));
+  op_movem_load_l(PostInc(7), 0x0441);  // 005F0C movem.l (sp)+,d0/d6/a2
   TR_RTS();
 }
 

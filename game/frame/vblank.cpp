@@ -4,23 +4,8 @@
 
 namespace {
 
-void push_all() {  // movem.l d0-d7/a0-a6,-(sp)
-  uint32_t sp = tr_sp() - 60;
-  for (int i = 0; i < 8; ++i) glue_write32(sp + 4 * i, tr_d(i));
-  for (int i = 0; i < 7; ++i) glue_write32(sp + 32 + 4 * i, tr_a(i));
-  tr_sp() = sp;
-  tr_charge(tr_cyc_movem(SZ_L, EA_PREDEC, 15));
-}
-
-void pop_all() {  // movem.l (sp)+,d0-d7/a0-a6
-  uint32_t sp = tr_sp();
-  uint32_t v[15];
-  for (uint32_t i = 0; i < 15; ++i) v[i] = glue_read32(sp + 4 * i);
-  for (int i = 0; i < 8; ++i) tr_d(i) = v[i];
-  for (int i = 0; i < 7; ++i) tr_a(i) = v[8 + i];
-  tr_sp() = sp + 60;
-  tr_charge(tr_cyc_movem(SZ_L, EA_POSTINC, 15));
-}
+// movem.l d0-d7/a0-a6 to and from the stack.
+constexpr uint16_t ALL_BUT_SP = 0x7FFF;
 
 // Pause allowed: play mode, running stage, the stage's bit clear in the
 // pause block table, and the player not in state $24.
@@ -38,15 +23,13 @@ bool pause_allowed() {
   op_andi_w(0xE0, Dn(1));  // andi.w #$E0,d1
   bool low_stage = br(CC_EQ);
   if (!low_stage) {
-    tr_a(0) += 4;  // addq.l #4,a0
-    tr_charge(tr_cyc_addq(SZ_L, true));
+    op_addq_l(4, An(0));  // addq.l #4,a0
   }
   op_move_l(Ind(0), Dn(1));  // move.l (a0),d1
-  tr_btst<4>(tr_d(0), tr_d(1));  // btst d0,d1
-  tr_charge(CYC_SCC);
+  op_btst(Dn(0), Dn(1));  // btst d0,d1
   ne = br(CC_NE);
   if (ne) return false;
-  op_cmpi_w(0x24, AbsW(ram::object_table + obj::state));  // cmpi.w #$24,($FFC002).w: the player's state
+  op_cmpi_w(0x24, AbsW(ram::player_state));  // cmpi.w #$24,($FFC002).w: the player's state
   bool eq = br(CC_EQ);
   return !eq;
 }
@@ -54,7 +37,7 @@ bool pause_allowed() {
 }  // namespace
 
 VXM_ROUTINE(0x0003D4, game_vblank_routine) {
-  push_all();
+  op_movem_store_l(ALL_BUT_SP, PreDec(7));  // 0003D4 movem.l d0-d7/a0-a6,-(sp)
   TR_JSR_L(0x0003D8, at::raster_frame_setup);  // raster_frame_setup
 
   op_tst_w(AbsW(ram::attack_hit_stop));  // tst.w ($FFB05C).w
@@ -75,8 +58,8 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
   }
   if (short_exit) {
     // $000528
-    pop_all();
-    TR_RTE();
+    op_movem_load_l(PostInc(7), ALL_BUT_SP);  // 000528 movem.l (sp)+,d0-d7/a0-a6
+    TR_RTE();                                 // 00052C rte
   }
 
   op_move_b(Imm(1), AbsW(ram::vblank_busy));  // move.b #1,($FFB074).w
@@ -118,7 +101,7 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
       TR_JSR_L(0x0004C2, at::pad_check_sequence);  // pad_check_sequence
       bra();  // bra.s to the normal exit
       op_clr_b(AbsW(ram::vblank_busy));
-      pop_all();
+      op_movem_load_l(PostInc(7), ALL_BUT_SP);  // movem.l (sp)+,d0-d7/a0-a6
       TR_RTE();
     }
   }
@@ -140,7 +123,7 @@ VXM_ROUTINE(0x0003D4, game_vblank_routine) {
 
   // $00051E: normal exit.
   op_clr_b(AbsW(ram::vblank_busy));  // clr.b ($FFB074).w
-  pop_all();
+  op_movem_load_l(PostInc(7), ALL_BUT_SP);  // movem.l (sp)+,d0-d7/a0-a6
   TR_RTE();
 }
 
