@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -585,9 +586,48 @@ TEST(Opn2Lfo, PhaseModulationDeviationTable) {
     }
 }
 
+TEST(Opn2Lfo, FirstStepAfterSwitchOnIsTwoSamplesLonger) {
+    // A carrier frozen at its positive peak with AMS 3 and its AM bit: every
+    // LFO step lowers the attenuation by 2 (126 at step 0), so each step
+    // shows as a change of the output.
+    const int period[8] = {108, 77, 71, 67, 62, 44, 8, 5};
+    for (int rate = 0; rate < 8; ++rate) {
+        Rig rig;
+        rig.voice(0, 7, 0, {127, 127, 127, 0});
+        rig.op(0, 3, 0x60, 0x80);
+        rig.chan(0, 0xB4, 0xF0);
+        rig.freq(0, 1024, 1);  // phase advances by one 10-bit unit per sample
+        rig.key(0, 0x8);
+        for (int n = 0; n < 256; ++n) rig.gen();
+        rig.freq(0, 0, 0);  // increment 0: the phase stays at 256
+        ASSERT_EQ(rig.chip.phase(0, 3) >> 10, 256u);
+        const int n_period = period[rate];
+        // Switching the LFO off and on again restarts the count the same way.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("rate " + std::to_string(rate) + " round " + std::to_string(round));
+            rig.reg(0, 0x22, static_cast<uint8_t>(0x08 | rate));
+            std::vector<int> steps;
+            int32_t prev = ref_wave(256, 126);
+            for (int n = 1; n <= 3 * n_period + 2; ++n) {
+                rig.gen();
+                int32_t out = rig.chip.operator_output(0, 3);
+                if (out == prev) continue;
+                steps.push_back(n);
+                ASSERT_EQ(out, ref_wave(256, static_cast<uint32_t>(126 - 2 * steps.size()))) << "sample " << n;
+                prev = out;
+            }
+            EXPECT_EQ(steps, (std::vector<int>{n_period + 2, 2 * n_period + 2, 3 * n_period + 2}));
+            rig.reg(0, 0x22, 0x00);
+            rig.gen();
+            ASSERT_EQ(rig.chip.operator_output(0, 3), ref_wave(256, 126));
+        }
+    }
+}
+
 TEST(Opn2Lfo, StepPeriodByRate) {
     // PM first moves the increment at LFO step 8 (index 2); with the LFO
-    // switched on at time 0 that is the 8 x N-th sample.
+    // switched on at time 0 that is 8 periods plus the first step's two
+    // extra samples.
     const int period[8] = {108, 77, 71, 67, 62, 44, 8, 5};
     for (int rate = 0; rate < 8; ++rate) {
         Rig rig;
@@ -605,7 +645,7 @@ TEST(Opn2Lfo, StepPeriodByRate) {
             if (((p - prev) & 0xFFFFF) != base) first_change = n;
             prev = p;
         }
-        EXPECT_EQ(first_change, 8 * period[rate]) << "rate " << rate;
+        EXPECT_EQ(first_change, 8 * period[rate] + 2) << "rate " << rate;
     }
 }
 
