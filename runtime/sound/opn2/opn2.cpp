@@ -580,6 +580,9 @@ void Chip::reset() {
     std::memset(&c, 0, sizeof c);
     for (int bank = 0; bank < 2; ++bank)
         for (int i = 0; i < 3; ++i) c.regs[bank * 256 + 0xB4 + i] = 0xC0;
+    // DAC data at its centre: enabling the DAC before the first sample write
+    // must not jump to full negative.
+    c.regs[0x2A] = 0x80;
     for (auto& ch : c.ch)
         for (auto& op : ch.op) {
             op.env = ENV_MAX;

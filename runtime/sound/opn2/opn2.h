@@ -92,8 +92,8 @@ public:
 
     Variant variant() const { return variant_; }
 
-    // Power-on state: all registers 0 except pan (both sides on), every
-    // operator released and silent.
+    // Power-on state: all registers 0 except pan (both sides on) and the DAC
+    // data ($2A = $80, output 0); every operator released and silent.
     void reset();
 
     // offset 0/2: address of part I/II; 1/3: data for part I/II. One address

@@ -138,6 +138,37 @@ TEST(Opn2Output, DacValuesAtBothVariants) {
     }
 }
 
+TEST(Opn2Output, DacDataStartsAtItsCentre) {
+    // Enabling the DAC before any sample write is silent after power-on,
+    // after reset() and after restoring a power-on snapshot alike.
+    for (Variant v : {Variant::YM3438, Variant::YM2612}) {
+        SCOPED_TRACE("variant " + std::to_string(int(v)));
+        const int32_t full_negative = v == Variant::YM3438 ? -5461 : -5524;
+        const auto silent = std::make_pair(0, 0);
+        Rig fresh(v);
+        std::vector<uint8_t> power_on;
+        fresh.chip.save_state(power_on);
+        EXPECT_EQ(fresh.chip.register_value(0x2A), 0x80);
+        fresh.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(fresh.gen(), silent);
+
+        Rig rig(v);
+        rig.reg(0, 0x2B, 0x80);
+        rig.reg(0, 0x2A, 0x00);
+        ASSERT_EQ(rig.gen().first, full_negative);
+        rig.chip.reset();
+        EXPECT_EQ(rig.chip.register_value(0x2A), 0x80);
+        rig.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(rig.gen(), silent);
+
+        rig.reg(0, 0x2A, 0x00);
+        ASSERT_EQ(rig.gen().first, full_negative);
+        ASSERT_TRUE(rig.chip.restore_state(power_on.data(), power_on.size()));
+        rig.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(rig.gen(), silent);
+    }
+}
+
 TEST(Opn2Output, SilenceIsZeroAndPanMutesEachSide) {
     for (Variant v : {Variant::YM3438, Variant::YM2612}) {
         Rig rig(v);
