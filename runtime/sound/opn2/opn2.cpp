@@ -386,7 +386,9 @@ inline void eg_clock(Core::Op& op, uint32_t counter, const Tables& t) {
     op.env = static_cast<uint16_t>(std::min<int>(env, ENV_MAX));
 }
 
-inline int clamp9(int v) { return v < -256 ? -256 : (v > 255 ? 255 : v); }
+// Saturation of the running carrier sum: a limit of 256 on the magnitude,
+// which leaves one more step on the negative side.
+inline int clamp_sum(int v) { return v < -257 ? -257 : (v > 256 ? 256 : v); }
 
 // One operator sample: att4 is the 10-bit total attenuation times 4 (4.8 units).
 inline int32_t op_output(uint32_t phase, uint32_t modulation, uint32_t att4, const Tables& t) {
@@ -397,7 +399,7 @@ inline int32_t op_output(uint32_t phase, uint32_t modulation, uint32_t att4, con
     return (mag ^ neg) - neg;
 }
 
-// The four operators of a channel wired as algorithm ALG; returns the 9-bit
+// The four operators of a channel wired as algorithm ALG; returns the
 // channel value. Modulators feed half their output into the phase.
 template <int ALG>
 inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t fb, const Tables& t) {
@@ -417,9 +419,9 @@ inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t
     for (int k = 0; k < 4; ++k) ch.out[k] = static_cast<int16_t>(o[k]);
     ch.fb_in = static_cast<int16_t>(o[0]);
     int v = o[3] >> 5;
-    if (route.carriers & 1) v = clamp9(v + (o[0] >> 5));
-    if (route.carriers & 2) v = clamp9(v + (o[1] >> 5));
-    if (route.carriers & 4) v = clamp9(v + (o[2] >> 5));
+    if (route.carriers & 1) v = clamp_sum(v + (o[0] >> 5));
+    if (route.carriers & 2) v = clamp_sum(v + (o[1] >> 5));
+    if (route.carriers & 4) v = clamp_sum(v + (o[2] >> 5));
     return v;
 }
 

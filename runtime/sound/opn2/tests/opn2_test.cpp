@@ -536,13 +536,58 @@ TEST(Opn2Algorithm, FeedbackFollowsTheTwoPreviousOutputs) {
 }
 
 TEST(Opn2Algorithm, CarrierSumSaturatesAtNineBits) {
+    // Four full-scale carriers in phase reach both limits of the sum.
     Rig rig;
     rig.voice(0, 7, 0, {0, 0, 0, 0});
     rig.freq(0, 1024, 1);
     rig.key(0, 0xF);
     auto s = rig.left(1024);
-    EXPECT_EQ(*std::max_element(s.begin(), s.end()), 5440);
-    EXPECT_EQ(*std::min_element(s.begin(), s.end()), -5461);
+    EXPECT_EQ(*std::max_element(s.begin(), s.end()), 256 * 128 / 6);
+    EXPECT_EQ(*std::min_element(s.begin(), s.end()), -257 * 128 / 6);
+}
+
+TEST(Opn2Algorithm, CarrierSumClampsAfterEachAddition) {
+    // Algorithm 7 with every operator frozen at a peak of its wave: MUL 1
+    // stops at phase 256 (positive peak), MUL 3 at phase 768 (negative).
+    // The sum starts from OP4 and adds OP1, OP2, OP3, clamping to -257..+256
+    // after each addition.
+    struct Case {
+        const char* what;
+        int tl[4];        // OP1..OP4
+        bool negative[4];
+        int nine_bit[4];  // each carrier's output >> 5
+        int sum;
+        int32_t ym3438, ym2612;
+    };
+    const Case cases[] = {
+        {"+256 is reached", {56, 127, 127, 0}, {}, {1, 0, 0, 255}, 256, 5461, 5377},
+        {"-257 is reached", {64, 127, 127, 0}, {true, false, false, true}, {-1, 0, 0, -256}, -257, -5482, -5545},
+        {"clamped to +256 before a negative carrier",
+         {0, 0, 127, 0}, {false, true, false, false}, {255, -256, 0, 255}, 0, 0, 0},
+        {"clamped to -257 before a positive carrier",
+         {0, 0, 127, 0}, {true, false, false, true}, {-256, 255, 0, -256}, -2, -42, -189},
+        {"four positive", {0, 0, 0, 0}, {}, {255, 255, 255, 255}, 256, 5461, 5377},
+        {"four negative", {0, 0, 0, 0}, {true, true, true, true}, {-256, -256, -256, -256}, -257, -5482, -5545},
+    };
+    for (const Case& c : cases)
+        for (Variant v : {Variant::YM3438, Variant::YM2612}) {
+            SCOPED_TRACE(std::string(c.what) + ", variant " + std::to_string(int(v)));
+            Rig rig(v);
+            int mul[4];
+            for (int o = 0; o < 4; ++o) mul[o] = c.negative[o] ? 3 : 1;
+            rig.voice(0, 7, 0, c.tl, mul);
+            rig.freq(0, 1024, 1);  // 1024 x MUL per sample
+            rig.key(0, 0xF);
+            for (int n = 0; n < 256; ++n) rig.gen();
+            rig.freq(0, 0, 0);  // increment 0: phases stay where they are
+            auto [l, r] = rig.gen();
+            for (int o = 0; o < 4; ++o) ASSERT_EQ(rig.chip.operator_output(0, o) >> 5, c.nine_bit[o]) << "OP" << o + 1;
+            EXPECT_EQ(l, v == Variant::YM3438 ? c.ym3438 : c.ym2612);
+            EXPECT_EQ(r, l);
+            if (v == Variant::YM3438) {
+                EXPECT_EQ(l, c.sum * 128 / 6);
+            }
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -1091,8 +1136,8 @@ TEST(Opn2State, RandomWritesStayDeterministicAcrossSnapshots) {
             if (w % 8 == 0) a.reg(0, 0x28, static_cast<uint8_t>(next()));
             if (w % 16 == 0) {
                 auto [l, rr] = a.gen();
-                ASSERT_LE(std::abs(l), 6 * 263 * 8192 / 390);
-                ASSERT_LE(std::abs(rr), 6 * 263 * 8192 / 390);
+                ASSERT_LE(std::abs(l), 6 * 264 * 8192 / 390);
+                ASSERT_LE(std::abs(rr), 6 * 264 * 8192 / 390);
             }
         }
         std::vector<uint8_t> snap;
