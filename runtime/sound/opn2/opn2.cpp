@@ -32,6 +32,9 @@ constexpr uint8_t CH3_SUPP_INDEX[3] = {1, 2, 0};
 
 // Samples per LFO step for each $22 rate.
 constexpr uint8_t LFO_PERIOD[8] = {108, 77, 71, 67, 62, 44, 8, 5};
+// Sub-counter value held while the LFO is off: the first step after it is
+// switched on comes two samples later than a full period.
+constexpr int8_t LFO_SUB_HELD = -2;
 // AM attenuation shift by AMS (AMS 0 adds nothing).
 constexpr uint8_t AM_SHIFT[4] = {0, 3, 1, 0};
 
@@ -179,7 +182,8 @@ struct Chip::Core {
     uint8_t supp_latch;  // one latch for $AC-$AE
     uint32_t eg_counter;
     uint8_t eg_sub;
-    uint8_t lfo_step, lfo_sub;
+    uint8_t lfo_step;
+    int8_t lfo_sub;  // samples into the current step; LFO_SUB_HELD while off
     uint8_t status;
     uint8_t irq;
     // Decoded globals.
@@ -382,7 +386,9 @@ inline void eg_clock(Core::Op& op, uint32_t counter, const Tables& t) {
     op.env = static_cast<uint16_t>(std::min<int>(env, ENV_MAX));
 }
 
-inline int clamp9(int v) { return v < -256 ? -256 : (v > 255 ? 255 : v); }
+// Saturation of the running carrier sum: a limit of 256 on the magnitude,
+// which leaves one more step on the negative side.
+inline int clamp_sum(int v) { return v < -257 ? -257 : (v > 256 ? 256 : v); }
 
 // One operator sample: att4 is the 10-bit total attenuation times 4 (4.8 units).
 inline int32_t op_output(uint32_t phase, uint32_t modulation, uint32_t att4, const Tables& t) {
@@ -393,7 +399,7 @@ inline int32_t op_output(uint32_t phase, uint32_t modulation, uint32_t att4, con
     return (mag ^ neg) - neg;
 }
 
-// The four operators of a channel wired as algorithm ALG; returns the 9-bit
+// The four operators of a channel wired as algorithm ALG; returns the
 // channel value. Modulators feed half their output into the phase.
 template <int ALG>
 inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t fb, const Tables& t) {
@@ -413,9 +419,9 @@ inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t
     for (int k = 0; k < 4; ++k) ch.out[k] = static_cast<int16_t>(o[k]);
     ch.fb_in = static_cast<int16_t>(o[0]);
     int v = o[3] >> 5;
-    if (route.carriers & 1) v = clamp9(v + (o[0] >> 5));
-    if (route.carriers & 2) v = clamp9(v + (o[1] >> 5));
-    if (route.carriers & 4) v = clamp9(v + (o[2] >> 5));
+    if (route.carriers & 1) v = clamp_sum(v + (o[0] >> 5));
+    if (route.carriers & 2) v = clamp_sum(v + (o[1] >> 5));
+    if (route.carriers & 4) v = clamp_sum(v + (o[2] >> 5));
     return v;
 }
 
@@ -423,6 +429,7 @@ inline int channel_output(Core::Channel& ch, const uint32_t (&att4)[4], uint32_t
 struct Writer {
     std::vector<uint8_t>& out;
     void u8(const uint8_t& v) { out.push_back(v); }
+    void i8(const int8_t& v) { out.push_back(static_cast<uint8_t>(v)); }
     void u16(const uint16_t& v) {
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
@@ -445,6 +452,9 @@ struct Reader {
     }
     void u8(uint8_t& v) {
         if (take(1)) v = *p++;
+    }
+    void i8(int8_t& v) {
+        if (take(1)) v = static_cast<int8_t>(*p++);
     }
     void u16(uint16_t& v) {
         if (take(2)) {
@@ -475,6 +485,7 @@ struct Reader {
 struct Counter {
     size_t n = 0;
     void u8(const uint8_t&) { n += 1; }
+    void i8(const int8_t&) { n += 1; }
     void u16(const uint16_t&) { n += 2; }
     void i16(const int16_t&) { n += 2; }
     void u32(const uint32_t&) { n += 4; }
@@ -492,7 +503,7 @@ void visit_state(IO& io, C& c) {
     io.u32(c.eg_counter);
     io.u8(c.eg_sub);
     io.u8(c.lfo_step);
-    io.u8(c.lfo_sub);
+    io.i8(c.lfo_sub);
     io.u8(c.status);
     io.u8(c.irq);
     for (int i = 0; i < 3; ++i) {
@@ -518,7 +529,7 @@ void visit_state(IO& io, C& c) {
 bool state_in_range(const Core& c) {
     auto fb_ok = [](int16_t v) { return v >= -8168 && v <= 8168; };
     if (c.addr > 0x1FF || c.fnum_latch > 0x3F || c.supp_latch > 0x3F || c.eg_sub > 2 ||
-        c.lfo_step > 127 || c.lfo_sub >= 108 || c.status > 3 || c.irq > 1)
+        c.lfo_step > 127 || c.lfo_sub < LFO_SUB_HELD || c.lfo_sub >= 108 || c.status > 3 || c.irq > 1)
         return false;
     for (int i = 0; i < 3; ++i)
         if (c.supp_fnum[i] > 0x7FF || c.supp_block[i] > 7) return false;
@@ -571,11 +582,15 @@ void Chip::reset() {
     std::memset(&c, 0, sizeof c);
     for (int bank = 0; bank < 2; ++bank)
         for (int i = 0; i < 3; ++i) c.regs[bank * 256 + 0xB4 + i] = 0xC0;
+    // DAC data at its centre: enabling the DAC before the first sample write
+    // must not jump to full negative.
+    c.regs[0x2A] = 0x80;
     for (auto& ch : c.ch)
         for (auto& op : ch.op) {
             op.env = ENV_MAX;
             op.eg_state = EG_RELEASE;
         }
+    c.lfo_sub = LFO_SUB_HELD;
     decode_all(c);
 }
 
@@ -691,7 +706,7 @@ void Chip::generate(int32_t* left, int32_t* right) {
         }
     } else {
         c.lfo_step = 0;
-        c.lfo_sub = 0;
+        c.lfo_sub = LFO_SUB_HELD;
     }
     const uint32_t am_raw = c.lfo_step < 64 ? (c.lfo_step ^ 63u) : (c.lfo_step & 63u);
     const uint32_t pm_pos = c.lfo_step >> 2;

@@ -5,8 +5,9 @@
 // time-shared output stage. One generate() call produces one stereo sample,
 // i.e. 144 chip input clocks (53,267 Hz at the console's clock).
 //
-// Output scale: the 9-bit channel values v_c are summed per side (S) and
-// scaled as
+// Output scale: the channel values v_c (a carrier's output >> 5; the sum of
+// several carriers saturates at -257..+256 after each addition) are summed
+// per side (S) and scaled as
 //   YM3438: out = S * 128 / 6            (truncated toward zero)
 //   YM2612: out = S' * 8192 / 390        (truncated toward zero)
 // where for the YM2612 each channel contributes v for v >= 0 and v - 7 for
@@ -92,8 +93,8 @@ public:
 
     Variant variant() const { return variant_; }
 
-    // Power-on state: all registers 0 except pan (both sides on), every
-    // operator released and silent.
+    // Power-on state: all registers 0 except pan (both sides on) and the DAC
+    // data ($2A = $80, output 0); every operator released and silent.
     void reset();
 
     // offset 0/2: address of part I/II; 1/3: data for part I/II. One address

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,37 @@ TEST(Opn2Output, DacValuesAtBothVariants) {
             EXPECT_EQ(l, want) << "dac " << int(c.dac) << " variant " << int(v);
             EXPECT_EQ(r, want) << "dac " << int(c.dac) << " variant " << int(v);
         }
+    }
+}
+
+TEST(Opn2Output, DacDataStartsAtItsCentre) {
+    // Enabling the DAC before any sample write is silent after power-on,
+    // after reset() and after restoring a power-on snapshot alike.
+    for (Variant v : {Variant::YM3438, Variant::YM2612}) {
+        SCOPED_TRACE("variant " + std::to_string(int(v)));
+        const int32_t full_negative = v == Variant::YM3438 ? -5461 : -5524;
+        const auto silent = std::make_pair(0, 0);
+        Rig fresh(v);
+        std::vector<uint8_t> power_on;
+        fresh.chip.save_state(power_on);
+        EXPECT_EQ(fresh.chip.register_value(0x2A), 0x80);
+        fresh.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(fresh.gen(), silent);
+
+        Rig rig(v);
+        rig.reg(0, 0x2B, 0x80);
+        rig.reg(0, 0x2A, 0x00);
+        ASSERT_EQ(rig.gen().first, full_negative);
+        rig.chip.reset();
+        EXPECT_EQ(rig.chip.register_value(0x2A), 0x80);
+        rig.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(rig.gen(), silent);
+
+        rig.reg(0, 0x2A, 0x00);
+        ASSERT_EQ(rig.gen().first, full_negative);
+        ASSERT_TRUE(rig.chip.restore_state(power_on.data(), power_on.size()));
+        rig.reg(0, 0x2B, 0x80);
+        EXPECT_EQ(rig.gen(), silent);
     }
 }
 
@@ -504,13 +536,58 @@ TEST(Opn2Algorithm, FeedbackFollowsTheTwoPreviousOutputs) {
 }
 
 TEST(Opn2Algorithm, CarrierSumSaturatesAtNineBits) {
+    // Four full-scale carriers in phase reach both limits of the sum.
     Rig rig;
     rig.voice(0, 7, 0, {0, 0, 0, 0});
     rig.freq(0, 1024, 1);
     rig.key(0, 0xF);
     auto s = rig.left(1024);
-    EXPECT_EQ(*std::max_element(s.begin(), s.end()), 5440);
-    EXPECT_EQ(*std::min_element(s.begin(), s.end()), -5461);
+    EXPECT_EQ(*std::max_element(s.begin(), s.end()), 256 * 128 / 6);
+    EXPECT_EQ(*std::min_element(s.begin(), s.end()), -257 * 128 / 6);
+}
+
+TEST(Opn2Algorithm, CarrierSumClampsAfterEachAddition) {
+    // Algorithm 7 with every operator frozen at a peak of its wave: MUL 1
+    // stops at phase 256 (positive peak), MUL 3 at phase 768 (negative).
+    // The sum starts from OP4 and adds OP1, OP2, OP3, clamping to -257..+256
+    // after each addition.
+    struct Case {
+        const char* what;
+        int tl[4];        // OP1..OP4
+        bool negative[4];
+        int nine_bit[4];  // each carrier's output >> 5
+        int sum;
+        int32_t ym3438, ym2612;
+    };
+    const Case cases[] = {
+        {"+256 is reached", {56, 127, 127, 0}, {}, {1, 0, 0, 255}, 256, 5461, 5377},
+        {"-257 is reached", {64, 127, 127, 0}, {true, false, false, true}, {-1, 0, 0, -256}, -257, -5482, -5545},
+        {"clamped to +256 before a negative carrier",
+         {0, 0, 127, 0}, {false, true, false, false}, {255, -256, 0, 255}, 0, 0, 0},
+        {"clamped to -257 before a positive carrier",
+         {0, 0, 127, 0}, {true, false, false, true}, {-256, 255, 0, -256}, -2, -42, -189},
+        {"four positive", {0, 0, 0, 0}, {}, {255, 255, 255, 255}, 256, 5461, 5377},
+        {"four negative", {0, 0, 0, 0}, {true, true, true, true}, {-256, -256, -256, -256}, -257, -5482, -5545},
+    };
+    for (const Case& c : cases)
+        for (Variant v : {Variant::YM3438, Variant::YM2612}) {
+            SCOPED_TRACE(std::string(c.what) + ", variant " + std::to_string(int(v)));
+            Rig rig(v);
+            int mul[4];
+            for (int o = 0; o < 4; ++o) mul[o] = c.negative[o] ? 3 : 1;
+            rig.voice(0, 7, 0, c.tl, mul);
+            rig.freq(0, 1024, 1);  // 1024 x MUL per sample
+            rig.key(0, 0xF);
+            for (int n = 0; n < 256; ++n) rig.gen();
+            rig.freq(0, 0, 0);  // increment 0: phases stay where they are
+            auto [l, r] = rig.gen();
+            for (int o = 0; o < 4; ++o) ASSERT_EQ(rig.chip.operator_output(0, o) >> 5, c.nine_bit[o]) << "OP" << o + 1;
+            EXPECT_EQ(l, v == Variant::YM3438 ? c.ym3438 : c.ym2612);
+            EXPECT_EQ(r, l);
+            if (v == Variant::YM3438) {
+                EXPECT_EQ(l, c.sum * 128 / 6);
+            }
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -585,9 +662,48 @@ TEST(Opn2Lfo, PhaseModulationDeviationTable) {
     }
 }
 
+TEST(Opn2Lfo, FirstStepAfterSwitchOnIsTwoSamplesLonger) {
+    // A carrier frozen at its positive peak with AMS 3 and its AM bit: every
+    // LFO step lowers the attenuation by 2 (126 at step 0), so each step
+    // shows as a change of the output.
+    const int period[8] = {108, 77, 71, 67, 62, 44, 8, 5};
+    for (int rate = 0; rate < 8; ++rate) {
+        Rig rig;
+        rig.voice(0, 7, 0, {127, 127, 127, 0});
+        rig.op(0, 3, 0x60, 0x80);
+        rig.chan(0, 0xB4, 0xF0);
+        rig.freq(0, 1024, 1);  // phase advances by one 10-bit unit per sample
+        rig.key(0, 0x8);
+        for (int n = 0; n < 256; ++n) rig.gen();
+        rig.freq(0, 0, 0);  // increment 0: the phase stays at 256
+        ASSERT_EQ(rig.chip.phase(0, 3) >> 10, 256u);
+        const int n_period = period[rate];
+        // Switching the LFO off and on again restarts the count the same way.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("rate " + std::to_string(rate) + " round " + std::to_string(round));
+            rig.reg(0, 0x22, static_cast<uint8_t>(0x08 | rate));
+            std::vector<int> steps;
+            int32_t prev = ref_wave(256, 126);
+            for (int n = 1; n <= 3 * n_period + 2; ++n) {
+                rig.gen();
+                int32_t out = rig.chip.operator_output(0, 3);
+                if (out == prev) continue;
+                steps.push_back(n);
+                ASSERT_EQ(out, ref_wave(256, static_cast<uint32_t>(126 - 2 * steps.size()))) << "sample " << n;
+                prev = out;
+            }
+            EXPECT_EQ(steps, (std::vector<int>{n_period + 2, 2 * n_period + 2, 3 * n_period + 2}));
+            rig.reg(0, 0x22, 0x00);
+            rig.gen();
+            ASSERT_EQ(rig.chip.operator_output(0, 3), ref_wave(256, 126));
+        }
+    }
+}
+
 TEST(Opn2Lfo, StepPeriodByRate) {
     // PM first moves the increment at LFO step 8 (index 2); with the LFO
-    // switched on at time 0 that is the 8 x N-th sample.
+    // switched on at time 0 that is 8 periods plus the first step's two
+    // extra samples.
     const int period[8] = {108, 77, 71, 67, 62, 44, 8, 5};
     for (int rate = 0; rate < 8; ++rate) {
         Rig rig;
@@ -605,7 +721,7 @@ TEST(Opn2Lfo, StepPeriodByRate) {
             if (((p - prev) & 0xFFFFF) != base) first_change = n;
             prev = p;
         }
-        EXPECT_EQ(first_change, 8 * period[rate]) << "rate " << rate;
+        EXPECT_EQ(first_change, 8 * period[rate] + 2) << "rate " << rate;
     }
 }
 
@@ -1020,8 +1136,8 @@ TEST(Opn2State, RandomWritesStayDeterministicAcrossSnapshots) {
             if (w % 8 == 0) a.reg(0, 0x28, static_cast<uint8_t>(next()));
             if (w % 16 == 0) {
                 auto [l, rr] = a.gen();
-                ASSERT_LE(std::abs(l), 6 * 263 * 8192 / 390);
-                ASSERT_LE(std::abs(rr), 6 * 263 * 8192 / 390);
+                ASSERT_LE(std::abs(l), 6 * 264 * 8192 / 390);
+                ASSERT_LE(std::abs(rr), 6 * 264 * 8192 / 390);
             }
         }
         std::vector<uint8_t> snap;
