@@ -27,24 +27,25 @@ VXM_ROUTINE(0x0127B2, text_page_init) {
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));    // 0127E8 move.w #1,($FFB1D0).w
   TR_JSR_L(0x0127EE, at::pal_clear_buffer);         // 0127EE jsr pal_clear_buffer
   TR_JSR_L(0x0127F4, at::pal_upload);               // 0127F4 jsr pal_upload
-  // The four art blocks are priced with three lea (xxx).l each; the calls'
-  // own addresses follow from that count.
-  op_lea(AbsL(0x00FF0000), 6);                      // ~0127FA lea ($FF0000).l,a6: the work buffer
-  op_lea(AbsL(0x00057FEE), 5);                      // ~012800 lea ($57FEE).l,a5
-  op_lea(AbsL(0x00002000), 4);                      // ~012806 lea ($2000).l,a4
-  TR_JSR_L(0x01280C, at::decomp_to_vram);           // ~01280C jsr decomp_to_vram
-  op_lea(AbsL(0x00FF0000), 6);                      // ~012812 lea ($FF0000).l,a6
-  op_lea(AbsL(0x00059A78), 5);                      // ~012818 lea ($59A78).l,a5
-  op_lea(AbsL(0x00004000), 4);                      // ~01281E lea ($4000).l,a4
-  TR_JSR_L(0x012824, at::decomp_to_vram);           // ~012824 jsr decomp_to_vram
-  op_lea(AbsL(0x00FF0000), 6);                      // ~01282A lea ($FF0000).l,a6
-  op_lea(AbsL(0x000602A0), 5);                      // ~012830 lea ($602A0).l,a5
-  op_lea(AbsL(0x00000000), 4);                      // ~012836 lea ($0).l,a4
-  TR_JSR_L(0x01283C, at::decomp_to_vram);           // ~01283C jsr decomp_to_vram
-  op_lea(AbsL(0x00FF0000), 6);                      // ~012842 lea ($FF0000).l,a6
-  op_lea(AbsL(0x00057DF6), 5);                      // ~012848 lea ($57DF6).l,a5
-  op_lea(AbsL(0x0000C000), 4);                      // ~01284E lea ($C000).l,a4
-  TR_JSR_L(0x012854, at::decomp_to_vram);           // ~012854 jsr decomp_to_vram
+  // Each art block: the work buffer, the source, and the VRAM address as a
+  // word (lea (xxx).w,a4); ($C000).w sign-extends to A4 = $FFFFC000, whose
+  // low word is the VRAM address.
+  op_lea(AbsL(0x00FF0000), 6);                    // 0127FA lea ($FF0000).l,a6: the work buffer
+  op_lea(AbsL(0x00057FEE), 5);                    // 012800 lea ($57FEE).l,a5
+  op_lea(AbsW(0x2000), 4);                        // 012806 lea ($2000).w,a4
+  TR_JSR_L(0x01280A, at::decomp_to_vram);         // 01280A jsr decomp_to_vram
+  op_lea(AbsL(0x00FF0000), 6);                    // 012810 lea ($FF0000).l,a6
+  op_lea(AbsL(0x00059A78), 5);                    // 012816 lea ($59A78).l,a5
+  op_lea(AbsW(0x4000), 4);                        // 01281C lea ($4000).w,a4
+  TR_JSR_L(0x012820, at::decomp_to_vram);         // 012820 jsr decomp_to_vram
+  op_lea(AbsL(0x00FF0000), 6);                    // 012826 lea ($FF0000).l,a6
+  op_lea(AbsL(0x000602A0), 5);                    // 01282C lea ($602A0).l,a5
+  op_lea(AbsW(0x0000), 4);                        // 012832 lea ($0).w,a4
+  TR_JSR_L(0x012836, at::decomp_to_vram);         // 012836 jsr decomp_to_vram
+  op_lea(AbsL(0x00FF0000), 6);                    // 01283C lea ($FF0000).l,a6
+  op_lea(AbsL(0x00057DF6), 5);                    // 012842 lea ($57DF6).l,a5
+  op_lea(AbsW(0xC000), 4);                        // 012848 lea ($C000).w,a4
+  TR_JSR_L(0x01284C, at::decomp_to_vram);         // 01284C jsr decomp_to_vram
   TR_JSR_L(0x012852, at::gfx_fill_plane_b_top);     // 012852 jsr gfx_fill_plane_b_top
   op_addq_w(1, AbsW(ram::mode_substate));           // 012858 addq.w #1,($FFB02A).w
   TR_RTS();                                         // 01285C rts
