@@ -9,6 +9,7 @@ VdpModel::VdpModel() {
   for (uint16_t& c : cram) c = 0x0EEE;
   for (uint16_t& v : vsram) v = 0x0155;
   std::memset(reg, 0, sizeof reg);
+  reg[15] = 2;  // as the reset's register table leaves it
 }
 
 void VdpModel::write(uint16_t v) {
