@@ -18,7 +18,7 @@ VXM_ROUTINE(0x004760, pal_op_fade_in) {
   op_move_b(PostInc(1), Disp(0, palette_script::delay_timer + 1));  // 004770 move.b (a1)+,11(a0)
   op_move_w(Disp(0, palette_script::counter), Dn(7));   // 004774 move.w 6(a0),d7
   op_add_w(Dn(7), Dn(7));                               // 004778 add.w d7,d7
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   for (;;) {
     if (guard.tripped()) TR_RTS();
     op_moveq(0, 0);                                     // 00477A moveq #0,d0
@@ -65,7 +65,7 @@ VXM_ROUTINE(0x0047EC, pal_op_fade_out) {
   if (pal_count_down_delay()) TR_RTS();                 // 0047EC tst.w 10(a0) ... 0047F6 rts
   op_movea_l(Disp(0, palette_script::script_pos), 1);   // 0047F8 movea.l 2(a0),a1
   op_move_b(PostInc(1), Disp(0, palette_script::delay_timer + 1));  // 0047FC move.b (a1)+,11(a0)
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   for (;;) {
     if (guard.tripped()) TR_RTS();
     op_moveq(0, 0);                                     // 004800 moveq #0,d0
@@ -104,7 +104,7 @@ VXM_ROUTINE(0x004848, pal_op_blend) {
   if (pal_count_down_delay()) TR_RTS();                 // 004848 tst.w 10(a0) ... 004852 rts
   op_movea_l(Disp(0, palette_script::script_pos), 1);   // 004854 movea.l 2(a0),a1
   op_move_b(PostInc(1), Disp(0, palette_script::delay_timer + 1));  // 004858 move.b (a1)+,11(a0)
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   for (;;) {
     if (guard.tripped()) TR_RTS();
     op_move_w(PostInc(1), Dn(0));                       // 00485C move.w (a1)+,d0

@@ -38,7 +38,7 @@ VXM_ROUTINE(0x004612, pal_dispatch_opcode) {
 
 VXM_ROUTINE(0x004638, pal_op_set) {
   op_movea_l(Disp(0, palette_script::script_pos), 1);   // 004638 movea.l 2(a0),a1
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   do {
     if (guard.tripped()) TR_RTS();
     op_moveq(0, 0);                                     // 00463C moveq #0,d0
@@ -75,7 +75,7 @@ VXM_ROUTINE(0x00468A, pal_op_cycle) {
   op_moveq(0, 7);                                       // 00469E moveq #0,d7
   op_move_b(PostInc(1), Dn(7));                         // 0046A0 move.b (a1)+,d7
   op_adda_w(Disp(0, palette_script::run_offset), 1);    // 0046A2 adda.w 8(a0),a1
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   for (;;) {
     if (guard.tripped()) TR_RTS();
     op_moveq(0, 0);                                     // 0046A6 moveq #0,d0
@@ -106,7 +106,7 @@ VXM_ROUTINE(0x0046FC, pal_op_cycle_long) {
   op_move_b(PostInc(1), Disp(0, palette_script::delay_timer + 1));  // 00470C move.b (a1)+,11(a0)
   op_move_w(PostInc(1), Dn(7));                         // 004710 move.w (a1)+,d7
   op_adda_w(Disp(0, palette_script::run_offset), 1);    // 004712 adda.w 8(a0),a1
-  ListGuard guard;
+  ListGuard guard{VIDEO_PALETTE_RUN_LIMIT};
   for (;;) {
     if (guard.tripped()) TR_RTS();
     op_move_w(PostInc(1), Dn(0));                       // 004716 move.w (a1)+,d0

@@ -49,7 +49,7 @@ VXM_ROUTINE(0x005188, gfx_draw_tile_strings) {
 }
 
 VXM_ROUTINE(0x005194, gfx_draw_tile_string_cont) {
-  ListGuard guard;
+  ListGuard guard{VIDEO_CELL_LIMIT};
   op_lsl_w(8, 3);                                       // 005194 lsl.w #8,d3
   for (;;) {
     if (guard.tripped()) TR_RTS();
@@ -73,7 +73,7 @@ VXM_ROUTINE(0x005194, gfx_draw_tile_string_cont) {
 }
 
 VXM_ROUTINE(0x0051BE, gfx_draw_tiles_at) {
-  ListGuard guard;
+  ListGuard guard{VIDEO_CELL_LIMIT};
   op_lsl_w(8, 3);                                       // 0051BE lsl.w #8,d3
   for (;;) {
     if (guard.tripped()) TR_RTS();
@@ -104,7 +104,7 @@ VXM_ROUTINE(0x0051E6, gfx_draw_text) {
 }
 
 VXM_ROUTINE(0x0051F4, gfx_draw_text_records) {
-  ListGuard guard;
+  ListGuard guard{VIDEO_CELL_LIMIT};
   op_move_w(Dn(6), Dn(4));                              // 0051F4 move.w d6,d4
   for (;;) {
     op_moveq(0, 5);                                     // 0051F6 moveq #0,d5

@@ -33,7 +33,7 @@ void or_word() {
 // or.w d1,(a1)+ / dbf d0 / bra.s: one pass of high bits.
 void high_bits_pass(uint32_t shift, uint32_t mask) {
   op_lea(AbsW(ram::decode_ring), 1);
-  ListGuard guard;
+  ListGuard guard{VIDEO_TILEMAP_CONTROL_LIMIT};
   for (;;) {
     if (guard.tripped()) return;
     op_move_b(PostInc(0), Dn(0));
@@ -54,7 +54,7 @@ void high_bits_pass(uint32_t shift, uint32_t mask) {
 VXM_ROUTINE(0x004A78, decomp_tilemap) {
   op_move_l(Dn(0), PreDec(7));                          // 004A78 move.l d0,-(sp)
   op_lea(AbsW(ram::decode_ring), 1);                    // 004A7A lea ($FFA000).w,a1
-  ListGuard guard;
+  ListGuard guard{VIDEO_TILEMAP_CONTROL_LIMIT};
   for (;;) {
     if (guard.tripped()) break;
     op_moveq(0, 0);                                     // 004A7E moveq #0,d0

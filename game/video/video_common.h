@@ -27,10 +27,15 @@ inline void video_wait_z80_bus() {
 }
 
 // A walk over a list in game data ends at its end mark; a list without one
-// would run on through memory for ever, so a walk stops after this many
-// items, far more than any list of the game holds.
-constexpr uint32_t VIDEO_LIST_LIMIT = 0x10000;
+// would run on through memory for ever, so a walk stops after far more
+// items than any list of the game holds: runs of a palette step (the
+// palette has 64 colours), control bytes of a tile-map pass (1,024 words),
+// cells of a text walk (a plane has 4,096).
+constexpr uint32_t VIDEO_PALETTE_RUN_LIMIT = 256;
+constexpr uint32_t VIDEO_TILEMAP_CONTROL_LIMIT = 4096;
+constexpr uint32_t VIDEO_CELL_LIMIT = 0x10000;
 struct ListGuard {
+  uint32_t limit;
   uint32_t items = 0;
-  bool tripped() { return ++items > VIDEO_LIST_LIMIT; }
+  bool tripped() { return ++items > limit; }
 };
