@@ -6,16 +6,24 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "scratch_dir.h"
 
 namespace {
 
 struct TestHome {
-  vxm_test::ScratchDir dir{"vxm_home"};
+  std::unique_ptr<vxm_test::ScratchDir> dir;
   TestHome() {
-    if (dir.path().empty()) return;
-    setenv("APPIMAGE", dir.file("test-program").c_str(), 1);
-    if (chdir(dir.path().c_str()) != 0) return;
+    // A test program started by a test (a death test runs its statement in a
+    // fresh copy of the program, which ends without cleaning up) stays in the
+    // home it inherited: the first process owns and removes it.
+    if (getenv("VXM_TEST_HOME")) return;
+    dir = std::make_unique<vxm_test::ScratchDir>("vxm_home");
+    if (dir->path().empty()) return;
+    setenv("VXM_TEST_HOME", dir->path().c_str(), 1);
+    setenv("APPIMAGE", dir->file("test-program").c_str(), 1);
+    if (chdir(dir->path().c_str()) != 0) return;
   }
 };
 
