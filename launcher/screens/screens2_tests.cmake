@@ -2,6 +2,9 @@
 vxm_test(screens2_tests
   SOURCES s2_fixture.cpp s2_logic_test.cpp s2_mods_test.cpp s2_netplay_test.cpp s2_pages_test.cpp s2_overlay_test.cpp s2_lobby_test.cpp s2_consoles_test.cpp s2_players_test.cpp s2_room_test.cpp s2_dialogs_test.cpp
   LIBS launcher_screens_testkit launcher_screens launcher_core launcher_bindings)
+if(TARGET screens2_tests)
+  target_include_directories(screens2_tests PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
 
 # The launcher window with the game's mod list, for the screenshot tests.
 if(TARGET runtime_adapter)
@@ -26,6 +29,9 @@ endif()
 vxm_test(netplay_pieces_tests
   SOURCES s2_fixture.cpp s2_netplay_pieces_test.cpp s2_netplay_frame_test.cpp
   LIBS launcher_screens_testkit launcher_screens launcher_core launcher_bindings)
+if(TARGET netplay_pieces_tests)
+  target_include_directories(netplay_pieces_tests PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
 
 # The network-play screens with a service of our own, for their window test.
 add_executable(netplay_demo ${CMAKE_CURRENT_LIST_DIR}/tests/netplay_demo.cpp)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "launcher/core/launcher.h"
+#include "launcher/core/launcher_files.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
@@ -193,6 +194,13 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
   if (d && d->decorate_mods) mods = d->decorate_mods(mods);
   lc.mods_service = mods;
 
+  // The launcher keeps its files (rom.cfg and the rest) where the session keeps
+  // its own, which follows APPIMAGE, not always where the binary itself lies.
+  char base[SESSION_PATH_MAX];
+  snprintf(base, sizeof base, "%s", session_exe_dir());
+  const size_t base_len = strlen(base);
+  if (base_len > 1 && (base[base_len - 1] == '/' || base[base_len - 1] == '\\')) base[base_len - 1] = '\0';
+  launcher_set_base_dir_override(base);
   char assets[SESSION_PATH_MAX];
   snprintf(assets, sizeof assets, "%sassets", session_exe_dir());
   char chosen[600] = {0};

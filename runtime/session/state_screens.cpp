@@ -64,6 +64,43 @@ const uint8_t FONT[59][8] = {
     {0x7F, 0x63, 0x31, 0x18, 0x4C, 0x66, 0x7F, 0x00},
 };
 
+// '|', the footers' separator, outside the ' ' to 'Z' run: one two-pixel
+// column in the middle of the cell, as tall as the capitals.
+//   ..##....
+//   ..##....
+//   ..##....
+//   ..##....
+//   ..##....
+//   ..##....
+//   ..##....
+//   ........
+const uint8_t GLYPH_BAR[8] = {0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x0C, 0x00};
+
+// The glyph drawn for a character (lower case as upper case), or null.
+const uint8_t* glyph_for(int ch) {
+  if (ch >= 'a' && ch <= 'z') ch -= 32;
+  if (ch >= 32 && ch <= 90) return FONT[ch - 32];
+  if (ch == '|') return GLYPH_BAR;
+  return nullptr;
+}
+
+// Every fixed text of the two screens; the status texts and the lines with a
+// number are printf formats.
+constexpr const char* TEXT_SLOTS_TITLE = "SAVE STATES";
+constexpr const char* TEXT_SLOTS_FOOTER = "SELECT A SLOT  |  ENTER LOADS  |  S SAVES  |  ESC BACK";
+constexpr const char* TEXT_SLOT_SAVED = "SAVED";
+constexpr const char* TEXT_SLOT_EMPTY = "EMPTY";
+constexpr const char* TEXT_SLOT_LABEL = "SLOT %d";
+constexpr const char* TEXT_SLOT_LOAD = "LOAD";
+constexpr const char* TEXT_SLOT_NEW = "NEW";
+constexpr const char* TEXT_SLOT_SELECTED = "SELECTED";
+constexpr const char* TEXT_LOAD_FAILED = "LOAD FAILED";
+constexpr const char* TEXT_SAVE_FAILED = "SAVE FAILED";
+constexpr const char* TEXT_SLOT_WRITTEN = "SLOT %d SAVED";
+constexpr const char* TEXT_REWIND_TITLE = "REWIND";
+constexpr const char* TEXT_REWIND_LINE = "%.1F SECONDS BACK  |  LEFT OLDER  RIGHT NEWER";
+constexpr const char* TEXT_REWIND_FOOTER = "ENTER RESTORE  |  ESC CANCEL";
+
 struct ScreenState {
   int mode;
   int selection;
@@ -94,8 +131,8 @@ void render_slots(uint32_t* px) {
   const int W = STATE_OVERLAY_W, H = STATE_OVERLAY_H;
   fb_fill_rect(px, W, H, 0, 0, W, H, C_PANEL);
   fb_fill_rect(px, W, H, 0, 0, W, 9, C_TITLE);
-  fb_draw_text(px, W, H, 22, 20, "SAVE STATES", C_ACCENT, 2);
-  fb_draw_text(px, W, H, 23, 44, "SELECT A SLOT  |  ENTER LOADS  |  S SAVES  |  ESC BACK", C_TEXT, 1);
+  fb_draw_text(px, W, H, 22, 20, TEXT_SLOTS_TITLE, C_ACCENT, 2);
+  fb_draw_text(px, W, H, 23, 44, TEXT_SLOTS_FOOTER, C_TEXT, 1);
   for (int i = 0; i < 9; ++i) {
     const int x = 20 + 207 * (i % 3), y = 68 + 116 * (i / 3);
     const bool selected = i == g_screen.selection;
@@ -105,13 +142,13 @@ void render_slots(uint32_t* px) {
       draw_thumb(px, g_slot_thumbs[i], x + 6, y + 5, 120, 84);
     } else {
       fb_fill_rect(px, W, H, x + 6, y + 5, 120, 84, C_EMPTY);
-      fb_draw_text(px, W, H, x + 43, y + 44, g_slot_exists[i] ? "SAVED" : "EMPTY", C_TEXT, 1);
+      fb_draw_text(px, W, H, x + 43, y + 44, g_slot_exists[i] ? TEXT_SLOT_SAVED : TEXT_SLOT_EMPTY, C_TEXT, 1);
     }
     char label[16];
-    snprintf(label, sizeof label, "SLOT %d", i + 1);
+    snprintf(label, sizeof label, TEXT_SLOT_LABEL, i + 1);
     fb_draw_text(px, W, H, x + 132, y + 12, label, C_ACCENT, 1);
-    fb_draw_text(px, W, H, x + 132, y + 33, g_slot_exists[i] ? "LOAD" : "NEW", C_TEXT, 1);
-    if (selected) fb_draw_text(px, W, H, x + 8, y + 94, "SELECTED", C_ACCENT, 1);
+    fb_draw_text(px, W, H, x + 132, y + 33, g_slot_exists[i] ? TEXT_SLOT_LOAD : TEXT_SLOT_NEW, C_TEXT, 1);
+    if (selected) fb_draw_text(px, W, H, x + 8, y + 94, TEXT_SLOT_SELECTED, C_ACCENT, 1);
   }
   if (g_screen.status[0]) fb_draw_text(px, W, H, 22, 421, g_screen.status, C_ACCENT, 1);
 }
@@ -120,10 +157,9 @@ void render_rewind(uint32_t* px) {
   const int W = STATE_OVERLAY_W, H = STATE_OVERLAY_H;
   fb_fill_rect(px, W, H, 0, 276, W, H - 276, C_REWIND_PANEL);
   fb_fill_rect(px, W, H, 0, 276, W, 3, C_ACCENT);
-  fb_draw_text(px, W, H, 20, 288, "REWIND", C_ACCENT, 2);
+  fb_draw_text(px, W, H, 20, 288, TEXT_REWIND_TITLE, C_ACCENT, 2);
   char line[96];
-  snprintf(line, sizeof line, "%.1F SECONDS BACK  |  LEFT OLDER  RIGHT NEWER",
-           g_screen.selection * g_rewind.interval / 60.0);
+  snprintf(line, sizeof line, TEXT_REWIND_LINE, g_screen.selection * g_rewind.interval / 60.0);
   fb_draw_text(px, W, H, 20, 313, line, C_TEXT, 1);
   const int retained = g_rewind.retained;
   const int n = retained < 4 ? retained : 4;
@@ -134,7 +170,7 @@ void render_rewind(uint32_t* px) {
     if (const uint32_t* thumb = rewind_thumb(d)) draw_thumb(px, thumb, x, y, 141, 99);
     fb_frame_rect(px, W, H, x, y, 141, 99, d == g_screen.selection ? C_ACCENT : C_REWIND_FRAME);
   }
-  fb_draw_text(px, W, H, 20, 436, "ENTER RESTORE  |  ESC CANCEL", C_TEXT, 1);
+  fb_draw_text(px, W, H, 20, 436, TEXT_REWIND_FOOTER, C_TEXT, 1);
 }
 
 // After a successful rewind the game adapter re-applies its view and the
@@ -282,7 +318,7 @@ int state_screen_accept() {
   char path[600];
   snprintf(path, sizeof path, "%snative_save_%d.bin", g_rewind.directory, slot);
   if (!native_state_load(path)) {
-    set_status("LOAD FAILED");
+    set_status(TEXT_LOAD_FAILED);
     return 0;
   }
   state_screen_close();
@@ -295,12 +331,12 @@ int slot_screen_save() {
   char path[600];
   snprintf(path, sizeof path, "%snative_save_%d.bin", g_rewind.directory, slot);
   if (!native_state_save(path)) {
-    set_status("SAVE FAILED");
+    set_status(TEXT_SAVE_FAILED);
     return 0;
   }
   thumb_write_slot(slot);
   char text[32];
-  snprintf(text, sizeof text, "SLOT %d SAVED", slot);
+  snprintf(text, sizeof text, TEXT_SLOT_WRITTEN, slot);
   set_status(text);
   return 1;
 }
@@ -339,10 +375,8 @@ void fb_draw_text(uint32_t* pixels, int width, int height, int x, int y, const c
   if (!pixels || !text) return;
   if (scale < 1) scale = 1;
   for (; *text; ++text, x += 8 * scale) {
-    int ch = static_cast<unsigned char>(*text);
-    if (ch >= 'a' && ch <= 'z') ch -= 32;
-    if (ch < 32 || ch > 90) ch = '?';
-    const uint8_t* glyph = FONT[ch - 32];
+    const uint8_t* glyph = glyph_for(static_cast<unsigned char>(*text));
+    if (!glyph) glyph = glyph_for('?');
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c)
         if (glyph[r] >> c & 1) fb_fill_rect(pixels, width, height, x + c * scale, y + r * scale, scale, scale, colour);
@@ -402,3 +436,12 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
   }
   if (!fast_forward) audio_set_running(1);
 }
+
+int fb_font_has_glyph(char c) { return glyph_for(static_cast<unsigned char>(c)) != nullptr; }
+
+const char* const STATE_SCREEN_TEXTS[] = {
+    TEXT_SLOTS_TITLE, TEXT_SLOTS_FOOTER, TEXT_SLOT_SAVED,   TEXT_SLOT_EMPTY,   TEXT_SLOT_LABEL,
+    TEXT_SLOT_LOAD,   TEXT_SLOT_NEW,     TEXT_SLOT_SELECTED, TEXT_LOAD_FAILED, TEXT_SAVE_FAILED,
+    TEXT_SLOT_WRITTEN, TEXT_REWIND_TITLE, TEXT_REWIND_LINE, TEXT_REWIND_FOOTER,
+};
+const int STATE_SCREEN_TEXT_COUNT = static_cast<int>(sizeof STATE_SCREEN_TEXTS / sizeof STATE_SCREEN_TEXTS[0]);

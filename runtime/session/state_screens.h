@@ -28,3 +28,10 @@ void fb_fill_rect(uint32_t* pixels, int width, int height, int x, int y, int w, 
 void fb_frame_rect(uint32_t* pixels, int width, int height, int x, int y, int w, int h, uint32_t colour);
 void fb_draw_text(uint32_t* pixels, int width, int height, int x, int y, const char* text, uint32_t colour,
                   int scale);
+// 1 when the screens' built-in font has a glyph for c (lower case draws as
+// upper case); any other character is drawn as '?'.
+int fb_font_has_glyph(char c);
+
+// Every fixed text the two screens draw; those with a number are printf formats.
+extern const char* const STATE_SCREEN_TEXTS[];
+extern const int STATE_SCREEN_TEXT_COUNT;

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 bool parse(const std::string& text, FmRenderScript& s, std::string& err) {
@@ -84,7 +86,8 @@ int run_tool(const std::string& args) {
 }
 
 TEST(FmRenderTool, RendersDacWritesAtTheirSamples) {
-    const std::string dir = testing::TempDir();
+    const vxm_test::ScratchDir scratch("vxm_fm_render");
+    const std::string dir = scratch.path();
     const std::string in = dir + "/fm_render_in.txt", out = dir + "/fm_render_out.bin";
     {
         std::ofstream f(in);
@@ -113,7 +116,8 @@ TEST(FmRenderTool, MatchesTheChipDrivenDirectly) {
     const std::string text =
         "samples 3000\n0 0 B0\n0 1 07\n0 0 4C\n0 1 00\n0 0 5C\n0 1 1F\n0 0 3C\n0 1 01\n"
         "0 0 A4\n0 1 22\n0 0 A0\n0 1 69\n0 0 28\n0 1 80\n1500 0 28\n1500 1 00\n";
-    const std::string dir = testing::TempDir();
+    const vxm_test::ScratchDir scratch("vxm_fm_render");
+    const std::string dir = scratch.path();
     const std::string in = dir + "/fm_render_voice.txt", out = dir + "/fm_render_voice.bin";
     std::ofstream(in) << text;
     ASSERT_EQ(run_tool(in + " " + out), 0);
@@ -136,7 +140,8 @@ TEST(FmRenderTool, MatchesTheChipDrivenDirectly) {
 }
 
 TEST(FmRenderTool, BadUsageAndInputExitWithTwo) {
-    const std::string dir = testing::TempDir();
+    const vxm_test::ScratchDir scratch("vxm_fm_render");
+    const std::string dir = scratch.path();
     const std::string bad = dir + "/fm_render_bad.txt", out = dir + "/fm_render_bad.bin";
     std::ofstream(bad) << "0 9 00\n";
     EXPECT_EQ(run_tool(bad + " " + out), 2);

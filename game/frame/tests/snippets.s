@@ -1,11 +1,13 @@
 | Small 68000 stand-ins for routines that have no translation in these
 | tests: the interpreter floor runs them from the fixture ROM.
+| Word-sized absolute addresses are written as the 32-bit values the 68000
+| sign-extends them to: (0xFFFFB000).w is work RAM at $FFB000.
     .text
 | The same algorithms as 68000 code at the routines' own addresses, for the
 | translated-against-interpreted comparison.
     .org 0x000BAC
-    move.w (0xFFB000).w,d0
-    add.w (0xFFB05E).w,d0
+    move.w (0xFFFFB000).w,d0
+    add.w (0xFFFFB05E).w,d0
     ror.w #1,d0
     ror.w #1,d0
     eori.w #0xAE6B,d0
@@ -20,7 +22,7 @@
     rol.w d1,d0
     eori.w #0xB9E9,d0
     dbra d2,2b
-    move.w d0,(0xFFB05E).w
+    move.w d0,(0xFFFFB05E).w
     rts
 
     .org 0x000E7A
@@ -40,24 +42,24 @@ sine_table:                 | the test fills the table at $000E9A
     .org 0x001068
     movem.l d0-d2,-(sp)
     moveq #0,d0
-    move.w (0xFFB178).w,d0
+    move.w (0xFFFFB178).w,d0
     swap d0
     asr.l #2,d0
     moveq #0,d1
-    move.w (0xFFFB16).w,d2
+    move.w (0xFFFFFB16).w,d2
     andi.w #3,d2
     add.w d2,d2
     move.w factor_table(pc,d2.w),d2
 5:  add.l d0,d1
     dbra d2,5b
     swap d1
-    move.w d1,(0xFFB178).w
+    move.w d1,(0xFFFFB178).w
     movem.l (sp)+,d0-d2
     rts
 factor_table:               | the test fills the table at $001098
 
     .org 0x001260
-    lea (0xFFB070).w,a5
+    lea (0xFFFFB070).w,a5
     lea (0xA10003).l,a6
     move.b #0,(a6)
     nop
@@ -71,7 +73,7 @@ factor_table:               | the test fills the table at $001098
     not.b d7
     move.w d7,d5
     andi.w #0x8F,d7
-    lea (0xFFB07B).w,a4
+    lea (0xFFFFB07B).w,a4
     btst #6,d5
     beq.s 6f
     or.b (a4),d7

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +59,22 @@ const WriterCase kWriterCases[] = {
      "[S]\nName = Pad [KeyMap]  Reset=F1\n"},
 };
 
+// Shown by gtest where it prints the parameter, instead of the struct's raw bytes.
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+// The case's name as a test name: letters and digits, other runs as one '_'.
+std::string writer_case_name(const ::testing::TestParamInfo<WriterCase>& info) {
+    std::string n;
+    for (const char* p = info.param.name; *p; ++p) {
+        const bool word = std::isalnum(static_cast<unsigned char>(*p)) != 0;
+        if (word)
+            n += *p;
+        else if (!n.empty() && n.back() != '_')
+            n += '_';
+    }
+    return n;
+}
+
 class WriterTable : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(WriterTable, ProducesExactText) {
@@ -69,7 +87,7 @@ TEST_P(WriterTable, ProducesExactText) {
     EXPECT_FALSE(file_exists(file + ".tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, WriterTable, ::testing::ValuesIn(kWriterCases));
+INSTANTIATE_TEST_SUITE_P(Edits, WriterTable, ::testing::ValuesIn(kWriterCases), writer_case_name);
 
 TEST(IniWriter, UnreadableFileIsNeverReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file";

@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include "emoji.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -137,9 +138,9 @@ TEST(EmojiWithoutShaper, NoColourFontStillDrawsSheetFlags) {
     EXPECT_EQ(kui_emoji_render(grin.data(), grin.size(), 16, &img), 0);
     EXPECT_EQ(img.pixels, nullptr);
 
-    char dir_template[] = "/tmp/emoji_plain_XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    std::string sheet = std::string(dir_template) + "/flags.png";
+    const vxm_test::ScratchDir dir("emoji_plain");
+    ASSERT_FALSE(dir.path().empty());
+    std::string sheet = dir.file("flags.png");
     const int cw = 4, ch = 3, w = cw * 26, h = ch * 26;
     std::vector<unsigned char> px(size_t(w) * h * 4, 0);
     for (int y = ('U' - 'A') * ch; y < ('U' - 'A' + 1) * ch; ++y)
@@ -156,6 +157,4 @@ TEST(EmojiWithoutShaper, NoColourFontStillDrawsSheetFlags) {
     EXPECT_EQ(img.pixels[1], 180);
     EXPECT_EQ(img.pixels[3], 255);
     kui_emoji_image_free(&img);
-    std::remove(sheet.c_str());
-    rmdir(dir_template);
 }

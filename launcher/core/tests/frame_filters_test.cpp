@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct AnalysisCase {
     uint64_t limited, flashes;
     int peak;
 };
+
+void PrintTo(const AnalysisCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameAnalysisTest : public ::testing::TestWithParam<AnalysisCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct DigestCase {
     const char* sha256;
     const char* sha1;
 };
+
+void PrintTo(const DigestCase& c, std::ostream* os) { *os << c.length << " bytes"; }
 
 class DigestTest : public ::testing::TestWithParam<DigestCase> {};
 

@@ -6,24 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 #include "launcher_files.h"
 
 class ScratchDir {
 public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/launcher_core_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
-        launcher_set_base_dir_override(path_.c_str());
-    }
-    ~ScratchDir() {
-        launcher_set_base_dir_override(nullptr);
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
+    ScratchDir() : path_(dir_.path()) { launcher_set_base_dir_override(path_.c_str()); }
+    ~ScratchDir() { launcher_set_base_dir_override(nullptr); }
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return dir_.file(name); }
     std::string write(const std::string& name, const std::vector<unsigned char>& data) const {
         std::string p = file(name);
         FILE* f = std::fopen(p.c_str(), "wb");
@@ -48,6 +40,7 @@ public:
     }
 
 private:
+    vxm_test::ScratchDir dir_{"launcher_core"};
     std::string path_;
 };
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/scratch_dir.h"
+
 S2Model::S2Model(const char* bindings_path) {
     genesis_test_defaults(settings, config);
     settings.rewind_enabled = 1;
@@ -18,10 +20,12 @@ S2Model::S2Model(const char* bindings_path) {
     theme = launcher_theme_for_platform("genesis");
 }
 
+// A fresh folder inside the process's own scratch folder, which goes (with
+// every folder made here) when the process exits.
 std::string s2_temp_dir() {
-    char tmpl[] = "/tmp/screens2_XXXXXX";
-    char* d = mkdtemp(tmpl);
-    return d ? std::string(d) : std::string("/tmp");
+    static const vxm_test::ScratchDir root("screens2");
+    std::string tmpl = root.file("dir_XXXXXX");
+    return mkdtemp(tmpl.data()) ? tmpl : root.path();
 }
 
 std::string s2_read_file(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "launcher_files.h"
+#include "tests/support/scratch_dir.h"
 
 GenesisModel::GenesisModel() {
     genesis_test_defaults(settings, config);
@@ -19,10 +20,12 @@ GenesisModel::GenesisModel() {
     theme = launcher_theme_for_platform("genesis");
 }
 
+// A fresh folder inside the process's own scratch folder (removed at exit,
+// whatever a test left in it).
 std::string make_temp_dir() {
-    char tmpl[] = "/tmp/screens1_XXXXXX";
-    char* d = mkdtemp(tmpl);
-    return d ? std::string(d) : std::string("/tmp");
+    static const vxm_test::ScratchDir root("screens1");
+    std::string tmpl = root.file("dir_XXXXXX");
+    return mkdtemp(tmpl.data()) ? tmpl : root.path();
 }
 
 void write_file(const std::string& path, const std::string& content) {

@@ -10,6 +10,7 @@
 #include "launcher/core/launcher_types.h"
 #include "runtime/adapter/cheats.h"
 #include "runtime/adapter/mods.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -29,18 +30,12 @@ class ModsTest : public AdapterTest {
  protected:
   void SetUp() override {
     AdapterTest::SetUp();
-    char pattern[] = "/tmp/vxm_mods_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     settings_ = dir_ + "/settings.ini";
     ini_ = dir_ + "/vxm-video.ini";
   }
-  void TearDown() override {
-    std::remove(ini_.c_str());
-    std::remove((ini_ + ".tmp").c_str());
-    rmdir(dir_.c_str());
-    AdapterTest::TearDown();
-  }
+  vxm_test::ScratchDir scratch_{"vxm_mods"};
   std::string dir_, settings_, ini_;
 };
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,10 +32,9 @@ struct ProgramRun {
 };
 
 ProgramRun run_mode(const std::string& mode) {
-  char pattern[] = "/tmp/vxm_ws_e2e_XXXXXX";
-  const char* made = mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  fs::path dir = made ? made : "/tmp";
+  const vxm_test::ScratchDir scratch("vxm_ws_e2e");
+  EXPECT_FALSE(scratch.path().empty());
+  const fs::path dir = scratch.path();
   std::ofstream(dir / "script.txt") << "WAIT 20\nSCREENSHOT shot.png\nEXIT 0\n";
   std::string cmd = "cd '" + dir.string() + "' && APPIMAGE='" + (dir / "vexmarrow").string() +
                     "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH
@@ -50,7 +51,6 @@ ProgramRun run_mode(const std::string& mode) {
     r.width = be32(16);
     r.height = be32(20);
   }
-  fs::remove_all(dir);
   return r;
 }
 

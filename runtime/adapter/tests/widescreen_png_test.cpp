@@ -1,6 +1,5 @@
-// Renders a whole widescreen frame of a synthetic tiled scene and writes it
-// as a PNG beside the test binary, so a person can look at it; the test then
-// checks pixels of the image as read back.
+// Renders a whole widescreen frame of a synthetic tiled scene, writes it as a
+// PNG into the test's scratch folder and checks pixels of the image as read back.
 #include <cmath>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include <stb/stb_image.h>
 
 #include "render_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ TEST_F(WidescreenPngTest, WideFrameWrittenAndReadBack) {
     rgb[3 * i + 1] = static_cast<uint8_t>(image[i] >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(image[i]);
   }
-  const std::string path = std::string(ADAPTER_TEST_OUTPUT_DIR) + "/widescreen_frame.png";
+  const vxm_test::ScratchDir dir("vxm_ws_png");
+  const std::string path = dir.file("widescreen_frame.png");
   ASSERT_NE(stbi_write_png(path.c_str(), W, H, 3, rgb.data(), W * 3), 0);
 
   int w = 0, h = 0, n = 0;

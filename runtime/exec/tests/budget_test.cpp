@@ -1,5 +1,6 @@
 // Cycle budget, slices, debt, WaitForVint and the end-of-tick bookkeeping.
 #include "exec_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ TEST_F(BudgetTest, WatchdogLimitItselfDoesNotFire) {
 
 namespace {
 TEST_F(BudgetTest, FrameLogWritesOneLinePerFrame) {
-  std::string path = testing::TempDir() + "/frame.log";
+  const vxm_test::ScratchDir dir("vxm_frame_log");
+  std::string path = dir.file("frame.log");
   setenv("GENESIS_FRAME_LOG", path.c_str(), 1);
   put_ram32(0xFF0000, 0x0A0B0C0D);
   put_ram16(0xFFF628, 0x1234);

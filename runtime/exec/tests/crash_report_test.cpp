@@ -5,6 +5,7 @@
 
 #include "exec_test_support.h"
 #include "runtime/exec/crash_report.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class CrashReportTest : public ExecTest {
     ExecTest::TearDown();
   }
   std::string write_csv(const std::string& text) {
-    std::string path = testing::TempDir() + "/symbols.csv";
+    std::string path = dir_.file("symbols.csv");
     std::ofstream(path) << text;
     return path;
   }
@@ -34,6 +35,7 @@ class CrashReportTest : public ExecTest {
     std::free(data);
     return s;
   }
+  vxm_test::ScratchDir dir_{"vxm_crash_report"};
 };
 
 TEST_F(CrashReportTest, SymbolFileRulesAndAddressFormats) {
@@ -93,8 +95,7 @@ TEST_F(CrashReportTest, EmptyStackSaysSo) {
 }
 
 TEST_F(CrashReportTest, WriteAppendsToTheLog) {
-  std::string log = testing::TempDir() + "/crash.log";
-  std::remove(log.c_str());
+  std::string log = dir_.file("crash.log");
   crash_report_set_log_path(log.c_str());
   testing::internal::CaptureStderr();
   crash_report_write("first", nullptr, 0, 0, 1);

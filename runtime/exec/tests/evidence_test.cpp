@@ -8,6 +8,7 @@
 
 #include "exec_test_support.h"
 #include "runtime/exec/evidence.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ std::string slurp(const std::string& p) {
 class EvidenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vxm_evidence_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    exec_set_exe_dir(dir_.c_str());
+    exec_set_exe_dir(dir_.path().c_str());
     unsetenv("GENESIS_EVIDENCE_FRESH");
   }
   void TearDown() override {
@@ -38,8 +37,8 @@ class EvidenceTest : public ::testing::Test {
     evidence_flush_all();
     return testing::internal::GetCapturedStderr();
   }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  std::string path(const std::string& name) const { return dir_.file(name); }
+  vxm_test::ScratchDir dir_{"vxm_evidence"};
   std::vector<uint8_t> rom_a_ = {1, 2, 3, 4};
   std::vector<uint8_t> rom_b_ = {9, 9, 9, 9};
 };

@@ -7,6 +7,7 @@
 #include "exec_test_support.h"
 #include "runtime/exec/evidence.h"
 #include "runtime/exec/exec_sections.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -191,11 +192,8 @@ class GameFiberTest : public ExecTest {
  protected:
   void SetUp() override {
     ExecTest::SetUp();
-    static std::string dir = [] {
-      char tmpl[] = "/tmp/vxm_exec_fiber_XXXXXX";
-      return std::string(mkdtemp(tmpl));
-    }();
-    exec_set_exe_dir(dir.c_str());
+    static const vxm_test::ScratchDir dir("vxm_exec_fiber");  // removed at exit
+    exec_set_exe_dir(dir.path().c_str());
     dispatch_set_table(kGameTable, 2);
     // Park the harness's fiber: glue_init makes its own.
     if (g_exec.game_fiber) {

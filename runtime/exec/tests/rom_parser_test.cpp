@@ -7,11 +7,13 @@
 
 #include "exec_test_support.h"
 #include "runtime/exec/rom_parser.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = testing::TempDir() + "/" + name;
+  static const vxm_test::ScratchDir dir("vxm_rom_parser");  // removed at exit
+  std::string path = dir.file(name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
   return path;

@@ -11,6 +11,7 @@
 #include "frame_png.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -553,7 +554,7 @@ TEST_F(VdpRender, RandomStatesRenderValidLines) {
 }
 
 // A scene to look at: two scrolled planes, a window strip, sprites, shadow
-// and highlight. Written as a PNG next to the test binary.
+// and highlight. Written as a PNG (into the test's scratch folder) and checked.
 void build_scene() {
   standard_setup();
   VdpState* v = vdp();
@@ -601,8 +602,8 @@ TEST_F(VdpRender, ExtraColumnsLeaveActivePictureUnchanged) {
 
 TEST_F(VdpRender, SceneToPng) {
   build_scene();
-  const std::string path = std::string(VXM_TEST_OUTPUT_DIR) + "/vdp_scene.png";
-  std::remove(path.c_str());
+  const vxm_test::ScratchDir dir("vxm_vdp_png");
+  const std::string path = dir.file("vdp_scene.png");
   ASSERT_TRUE(write_frame_png(path));
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);

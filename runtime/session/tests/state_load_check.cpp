@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "runtime/adapter/game_descriptor.h"
+#include "runtime/exec/evidence.h"
 #include "runtime/exec/glue.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
@@ -38,6 +39,7 @@ bool state_check_boot(const char* cart_path, const std::string& dir) {
   if (g_rom.empty()) return false;
   g_dir = dir;
   session_set_exe_dir(dir.c_str());
+  exec_set_exe_dir(dir.c_str());  // evidence files too
   setenv("GENESIS_FORCE_INTERP", "1", 1);
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   presentation_reset();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/adapter/game_descriptor.h"
+#include "runtime/exec/evidence.h"
 #include "runtime/exec/glue.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
@@ -18,6 +19,7 @@
 #include "runtime/session/state_blob.h"
 #include "runtime/session/state_screens.h"
 #include "runtime/sound/mixer.h"
+#include "tests/support/scratch_dir.h"
 
 namespace state_test {
 
@@ -52,9 +54,11 @@ const BootFacts& boot_smoke() {
   static bool done = false;
   if (done) return g_facts;
   done = true;
-  char tmpl[] = "/tmp/vxm_state_XXXXXX";
-  g_dir = std::string(mkdtemp(tmpl)) + "/";
+  // One directory for the process, removed when it exits.
+  static const vxm_test::ScratchDir dir("vxm_state");
+  g_dir = dir.path() + "/";
   session_set_exe_dir(g_dir.c_str());
+  exec_set_exe_dir(g_dir.c_str());  // evidence files too
   std::string rom = read_bytes(VXM_STATE_SMOKE_CART);
   if (rom.empty()) {
     ADD_FAILURE() << "smoke cartridge missing: " << VXM_STATE_SMOKE_CART;

@@ -6,13 +6,13 @@
 #include <random>
 
 #include "state_load_check.h"
+#include "tests/support/scratch_dir.h"
 
 TEST(StateLoadMutations, RefusedLoadsNeverChangeTheMachine) {
-  char tmpl[] = "/tmp/vxm_state_mut_XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  ASSERT_NE(dir, nullptr);
+  const vxm_test::ScratchDir dir("vxm_state_mut");
+  ASSERT_FALSE(dir.path().empty());
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(state_check_boot(VXM_STATE_SMOKE_CART, std::string(dir) + "/"));
+  ASSERT_TRUE(state_check_boot(VXM_STATE_SMOKE_CART, dir.path() + "/"));
   std::mt19937 rng(20261214);
   int faults = 0;
   for (int i = 0; i < 240; ++i) {
@@ -22,6 +22,4 @@ TEST(StateLoadMutations, RefusedLoadsNeverChangeTheMachine) {
   }
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(faults, 0);
-  std::string cmd = std::string("rm -rf '") + dir + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/session/presentation.h"
 #include "runtime/session/rewind.h"
@@ -91,6 +92,35 @@ class ScreenTest : public StateTest {
 
 }  // namespace
 
+// A character without a glyph is drawn as '?': every fixed text of the screens
+// must consist of characters the font has, and so must what their numbers print.
+TEST(StateScreenText, EveryFixedTextHasItsGlyphs) {
+  ASSERT_GT(STATE_SCREEN_TEXT_COUNT, 0);
+  for (int i = 0; i < STATE_SCREEN_TEXT_COUNT; ++i) {
+    const std::string text = STATE_SCREEN_TEXTS[i];
+    for (size_t k = 0; k < text.size(); ++k) {
+      if (text[k] == '%') {
+        k = text.find_first_of("dF", k + 1);  // a number: its characters are checked below
+        ASSERT_NE(k, std::string::npos) << text;
+        continue;
+      }
+      EXPECT_TRUE(fb_font_has_glyph(text[k])) << "'" << text[k] << "' in \"" << text << '"';
+    }
+  }
+  for (char c : std::string("0123456789.-")) EXPECT_TRUE(fb_font_has_glyph(c)) << c;
+
+  // The footers' separator is a glyph of its own; an unknown character is the '?'.
+  auto draw = [](const char* text) {
+    std::vector<uint32_t> px(8 * 8, 0);
+    fb_draw_text(px.data(), 8, 8, 0, 0, text, 1, 1);
+    return px;
+  };
+  EXPECT_NE(draw("|"), draw("?"));
+  EXPECT_NE(draw("|"), draw(" "));
+  EXPECT_FALSE(fb_font_has_glyph('~'));
+  EXPECT_EQ(draw("~"), draw("?"));
+}
+
 TEST_F(ScreenTest, SlotScreenOverlayAndSelectionRules) {
   EXPECT_EQ(state_screen_render(nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(slot_screen_open(), 1);
@@ -98,7 +128,7 @@ TEST_F(ScreenTest, SlotScreenOverlayAndSelectionRules) {
   EXPECT_EQ(rewind_screen_open(), 0);
   EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
   // Empty slots everywhere, slot 1 selected. A change here means the screen's look changed.
-  EXPECT_EQ(overlay_hash(), 0x254754bacfc1c243ull);
+  EXPECT_EQ(overlay_hash(), 0xd340f9d0543cf82full);
   EXPECT_EQ(overlay_pixel(0, 0), 0xFFB66937u);     // title bar
   EXPECT_EQ(overlay_pixel(0, 9), 0xFF101A31u);     // panel
   EXPECT_EQ(overlay_pixel(20, 68), 0xFFF6C66Bu);   // selected cell's outline
@@ -134,7 +164,7 @@ TEST_F(ScreenTest, SavingToASlotWritesTheStateAndThumbnailAndShowsThem) {
   EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
   // Slot 4 is the first cell of the second row: its preview shows the bands.
   EXPECT_EQ(overlay_pixel(26, 189), 0xFF000000u | 0x1F2F3Fu);
-  EXPECT_EQ(overlay_hash(), 0x0277536e86ac2ecfull);
+  EXPECT_EQ(overlay_hash(), 0x2038cb6b99360f93ull);
 
   // Loading it back from the screen: the machine returns to the saved state.
   const uint64_t saved = machine_state_hash(nullptr);
@@ -174,7 +204,7 @@ TEST_F(ScreenTest, RewindScreenOverlayAndSelection) {
   ASSERT_EQ(g_rewind.retained, 6);
   ASSERT_EQ(rewind_screen_open(), 1);
   EXPECT_EQ(slot_screen_open(), 0);
-  EXPECT_EQ(overlay_hash(), 0x1e8cbd8be38a0470ull);
+  EXPECT_EQ(overlay_hash(), 0x84b95185297c0d58ull);
   EXPECT_EQ(overlay_pixel(0, 0), 0u);             // the game shows through above the panel
   EXPECT_EQ(overlay_pixel(0, 277), 0xFFF6C66Bu);  // accent line
   EXPECT_EQ(overlay_pixel(0, 300), 0xEC101A31u);  // translucent panel

@@ -1,0 +1,41 @@
+// A test's own scratch directory: made fresh under the system's temporary
+// directory and removed, with everything in it, when the object goes. Tests
+// write only here, so a run leaves nothing in /tmp or the build tree.
+#pragma once
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace vxm_test {
+
+class ScratchDir {
+ public:
+  explicit ScratchDir(const char* prefix = "vxm_test") {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (std::string(prefix) + "_XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  // Only the process that made it removes it: a forked child (a death test)
+  // that exits must not take the directory from under its parent.
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty() && getpid() == owner_) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  // Empty when the directory could not be made.
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  pid_t owner_ = getpid();
+};
+
+}  // namespace vxm_test
