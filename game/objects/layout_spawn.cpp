@@ -38,7 +38,10 @@ found:
 
 // One row of cells: the cell of the window's left edge, then the next one or
 // two to the right while they start inside the stage and the window (78 bytes).
-void spawn_row(uint32_t own, int row_reg, uint32_t cell_routine) {
+// The cell routine is a template argument so that each row keeps its own
+// call sites (a call site caches its one target).
+template <uint32_t cell_routine>
+void spawn_row(uint32_t own, int row_reg) {
   op_move_w(Dn(row_reg), Dn(7));              // +00 move.w d3/d5,d7
   op_move_w(Dn(2), Dn(6));                    // +02 move.w d2,d6
   TR_BSR_W(own + 0x04, cell_routine);         // +04 bsr.w cell
@@ -148,11 +151,11 @@ VXM_ROUTINE(0x0113D8, obj_spawn_from_layout) {
 }
 
 VXM_ROUTINE(0x011430, obj_spawn_layout_row_top) {
-  spawn_row(0x011430, 3, at::obj_spawn_cell_top);     // 011430-01147D
+  spawn_row<at::obj_spawn_cell_top>(0x011430, 3);  // 011430-01147D
 }
 
 VXM_ROUTINE(0x01147E, obj_spawn_layout_row_bottom) {
-  spawn_row(0x01147E, 5, at::obj_spawn_cell_bottom);  // 01147E-0114CB
+  spawn_row<at::obj_spawn_cell_bottom>(0x01147E, 5);  // 01147E-0114CB
 }
 
 VXM_ROUTINE(0x0114CC, obj_layout_cell_lookup) {
