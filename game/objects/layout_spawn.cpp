@@ -36,6 +36,21 @@ found:
   tr_rts();                                   // +32 rts
 }
 
+// The next column's left edge in D6: (D2 & $FF00) + `step` (10 bytes).
+void next_column(uint32_t step) {
+  op_move_w(Dn(2), Dn(6));                    // +00 move.w d2,d6
+  op_andi_w(0xFF00, Dn(6));                   // +02 andi.w #$FF00,d6
+  op_addi_w(step, Dn(6));                     // +06 addi.w #step,d6
+}
+// Whether D6 lies at or beyond the word at `var` plus `add` (12 bytes, the
+// bge.s included); D0 changes.
+bool column_beyond(uint32_t var, uint32_t add) {
+  op_move_w(AbsW(var), Dn(0));                // +00 move.w (var).w,d0
+  op_addi_w(add, Dn(0));                      // +04 addi.w #add,d0
+  op_cmp_w(Dn(0), Dn(6));                     // +08 cmp.w d0,d6
+  return br(CC_GE);                           // +0A bge.s (rts)
+}
+
 // One row of cells: the cell of the window's left edge, then the next one or
 // two to the right while they start inside the stage and the window (78 bytes).
 // The cell routine is a template argument so that each row keeps its own
@@ -45,26 +60,13 @@ void spawn_row(uint32_t own, int row_reg) {
   op_move_w(Dn(row_reg), Dn(7));              // +00 move.w d3/d5,d7
   op_move_w(Dn(2), Dn(6));                    // +02 move.w d2,d6
   TR_BSR_W(own + 0x04, cell_routine);         // +04 bsr.w cell
-  op_move_w(Dn(2), Dn(6));                    // +08 move.w d2,d6
-  op_andi_w(0xFF00, Dn(6));                   // +0A andi.w #$FF00,d6
-  op_addi_w(0x0100, Dn(6));                   // +0E addi.w #$100,d6
-  op_move_w(AbsW(ram::geometry_right_limit), Dn(0));  // +12 move.w ($FFB1E8).w,d0
-  op_addi_w(320, Dn(0));                      // +16 addi.w #320,d0
-  op_cmp_w(Dn(0), Dn(6));                     // +1A cmp.w d0,d6
-  if (br(CC_GE)) TR_RTS();                    // +1C bge.s +4C
+  next_column(0x0100);                        // +08-+11
+  if (column_beyond(ram::geometry_right_limit, 320)) TR_RTS();  // +12-+1D / +4C rts
   op_move_w(Dn(row_reg), Dn(7));              // +1E move.w d3/d5,d7
   TR_BSR_W(own + 0x20, cell_routine);         // +20 bsr.w cell
-  op_move_w(Dn(2), Dn(6));                    // +24 move.w d2,d6
-  op_andi_w(0xFF00, Dn(6));                   // +26 andi.w #$FF00,d6
-  op_addi_w(0x0200, Dn(6));                   // +2A addi.w #$200,d6
-  op_move_w(AbsW(ram::camera_x), Dn(0));      // +2E move.w ($FFB1D2).w,d0
-  op_addi_w(352, Dn(0));                      // +32 addi.w #352,d0
-  op_cmp_w(Dn(0), Dn(6));                     // +36 cmp.w d0,d6
-  if (br(CC_GE)) TR_RTS();                    // +38 bge.s +4C
-  op_move_w(AbsW(ram::geometry_right_limit), Dn(0));  // +3A move.w ($FFB1E8).w,d0
-  op_addi_w(320, Dn(0));                      // +3E addi.w #320,d0
-  op_cmp_w(Dn(0), Dn(6));                     // +42 cmp.w d0,d6
-  if (br(CC_GE)) TR_RTS();                    // +44 bge.s +4C
+  next_column(0x0200);                        // +24-+2D
+  if (column_beyond(ram::camera_x, 352)) TR_RTS();              // +2E-+39 / +4C rts
+  if (column_beyond(ram::geometry_right_limit, 320)) TR_RTS();  // +3A-+45 / +4C rts
   op_move_w(Dn(row_reg), Dn(7));              // +46 move.w d3/d5,d7
   TR_BSR_W(own + 0x48, cell_routine);         // +48 bsr.w cell
   TR_RTS();                                   // +4C rts
