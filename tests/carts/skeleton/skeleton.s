@@ -233,6 +233,13 @@
     .org 0x002358
 | obj_sprite_table_dma
     rts
+    .org 0x0023D8
+| object_type_table: every type runs the empty routine at $0029F4
+    .rept 391
+    dc.l 0x000029F4
+    .endr
+| obj_return_stub_b
+    rts
     .org 0x002B68
 | scroll_set_geometry
     rts
@@ -367,15 +374,15 @@
     .org 0x0082CA
 | stage_load_terrain_kinds
     rts
+    .org 0x00C6AC
+| player_update
+    rts
+    .org 0x0112FC
+| obj_partner_routine
+    rts
     .org 0x0113CA
 | obj_clear_spawn_flags
     rts
-    .org 0x0113D8
-| obj_spawn_from_layout: outside demos play ends at once
-    tst.w (0xFFB008).l
-    bne.s 1f
-    move.w #4,(0xFFB02C).l
-    1: rts
     .org 0x011666
 | obj_clear_slot_a1
     rts
@@ -389,8 +396,11 @@
 | hud_write_digits
     rts
     .org 0x0132E8
-| actor_run_attack_object
-    rts
+| actor_run_attack_object: outside demos play ends at once
+    tst.w (0xFFB008).l
+    bne.s 1f
+    move.w #4,(0xFFB02C).l
+    1: rts
     .org 0x0224EA
 | raster_off
     rts
