@@ -4,8 +4,7 @@
 #include "library.h"
 
 VXM_ROUTINE(0x01252C, obj_decay_x_vel_b) {
-  bra();  // 01252C bra.w $012530
-  TR_TAIL(at::obj_decay_x_vel, 0);
+  TR_BRA(at::obj_decay_x_vel);  // 01252C bra.w $012530
 }
 
 VXM_ROUTINE(0x012530, obj_decay_x_vel) {

@@ -7,4 +7,9 @@ set(GAME_OBJECTS_SOURCES_B
   spawning.cpp
   reflected.cpp
   debris.cpp
+  random_positions.cpp
+  effects.cpp
+  children.cpp
+  surface.cpp
+  shots.cpp
 )
