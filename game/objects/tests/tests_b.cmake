@@ -3,4 +3,5 @@ set(GAME_OBJECTS_TESTS_B
   slot_search_test.cpp
   overlap_test.cpp
   lifecycle_test.cpp
+  contracts_test.cpp
 )
