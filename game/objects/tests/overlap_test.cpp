@@ -29,6 +29,15 @@ struct Edge {
   bool hit;
 };
 
+// An actor box of half-width 4 and height 6 around a box at x 100, y 200 of
+// half-width 10 and height 20: the same edges for every own-box test.
+const Edge kOwnBoxEdges[] = {
+    {"right edge", 114, 200, true},  {"past right", 115, 200, false},
+    {"left edge", 86, 200, true},    {"past left", 85, 200, false},
+    {"top edge", 100, 180, true},    {"above", 100, 179, false},
+    {"bottom edge", 100, 206, true}, {"below", 100, 207, false},
+};
+
 TEST_F(OverlapTest, TouchPlayerFixedBoxAtItsEdges) {
   // Actor box 16 x 16 (x - 8..x + 8, y - 16..y); player 90..110, 180..200.
   player();
@@ -43,13 +52,7 @@ TEST_F(OverlapTest, TouchPlayerFixedBoxAtItsEdges) {
 
 TEST_F(OverlapTest, TouchPlayerBoxUsesTheActorsOwnBox) {
   player();
-  const Edge edges[] = {
-      {"right edge", 114, 200, true},  {"past right", 115, 200, false},
-      {"left edge", 86, 200, true},    {"past left", 85, 200, false},
-      {"top edge", 100, 180, true},    {"above", 100, 179, false},
-      {"bottom edge", 100, 206, true}, {"below", 100, 207, false},
-  };
-  for (const Edge& e : edges) EXPECT_EQ(hit(at::obj_touch_player_box, e.ax, e.ay), e.hit) << e.what;
+  for (const Edge& e : kOwnBoxEdges) EXPECT_EQ(hit(at::obj_touch_player_box, e.ax, e.ay), e.hit) << e.what;
 }
 
 TEST_F(OverlapTest, BoxDyShiftsOnlyTheTouchTestsAndADestroyedPlayerIsNeverTouched) {
@@ -65,25 +68,13 @@ TEST_F(OverlapTest, BoxDyShiftsOnlyTheTouchTestsAndADestroyedPlayerIsNeverTouche
 
 TEST_F(OverlapTest, OverlapPlayerAtItsEdges) {
   player();
-  const Edge edges[] = {
-      {"right edge", 114, 200, true},  {"past right", 115, 200, false},
-      {"left edge", 86, 200, true},    {"past left", 85, 200, false},
-      {"top edge", 100, 180, true},    {"above", 100, 179, false},
-      {"bottom edge", 100, 206, true}, {"below", 100, 207, false},
-  };
-  for (const Edge& e : edges) EXPECT_EQ(hit(at::obj_overlap_player, e.ax, e.ay), e.hit) << e.what;
+  for (const Edge& e : kOwnBoxEdges) EXPECT_EQ(hit(at::obj_overlap_player, e.ax, e.ay), e.hit) << e.what;
 }
 
 TEST_F(OverlapTest, OverlapObjectAtItsEdgesAndWithItself) {
   // A2: x 100, y 200, w 10, h 20. A1: w 4, h 6.
   SlotBuilder(6).pos(100, 200).box(10, 20);
-  const Edge edges[] = {
-      {"right edge", 114, 200, true}, {"past right", 115, 200, false},
-      {"left edge", 86, 200, true},   {"past left", 85, 200, false},
-      {"top edge", 100, 180, true},   {"above", 100, 179, false},
-      {"bottom edge", 100, 206, true}, {"below", 100, 207, false},
-  };
-  for (const Edge& e : edges) {
+  for (const Edge& e : kOwnBoxEdges) {
     cpu().a[2] = reg(6);
     EXPECT_EQ(hit(at::obj_overlap_object, e.ax, e.ay), e.hit) << e.what;
   }
