@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "runtime/adapter/widescreen.h"
+#include "game/common/entries.h"
+#include "game/common/rom_tables.h"
 #include "runtime/adapter/widescreen_ram.h"
 #include "runtime/exec/dispatch.h"
 #include "runtime/exec/glue.h"
@@ -35,9 +37,6 @@ constexpr uint32_t HOOK_PIECE_LOOP = 0x0021B4;
 constexpr uint32_t HOOK_WAVE = 0x007DFC;
 constexpr uint32_t HOOK_LAYOUT_SPAWN = 0x0113D8;
 constexpr uint32_t HOOK_LAYOUT_OBJECT = 0x0115EA;
-constexpr uint32_t CHUNK_ROUTINE = 0x01150C;
-constexpr uint32_t CHUNK_ROUTINE_LOW = 0x011548;
-constexpr uint32_t LAYOUT_SPAWN_LIST_TABLE = 0x0116C2;
 constexpr uint32_t BAND_HOOKS[5] = {0x0069BE, 0x006AD2, 0x006BDA, 0x007964, 0x00803A};
 constexpr uint32_t CULL_RIGHT[2] = {0x0020AE, 0x002128};
 constexpr uint32_t CULL_LEFT[2] = {0x0020BE, 0x002138};
@@ -314,7 +313,7 @@ int layout_spawner(int kind, int geometry) {
   if (end > R) end = R;
   const int first = start & ~0xFF;
   const uint32_t a4 = static_cast<uint32_t>(static_cast<int32_t>(
-      static_cast<int16_t>(widescreen_read16(live(), LAYOUT_SPAWN_LIST_TABLE + 2 * geometry))));
+      static_cast<int16_t>(widescreen_read16(live(), ::rom::LAYOUT_ROW_SHIFT_TABLE + 2 * geometry))));
   for (int pass = 0; pass < 2; ++pass) {
     for (int chunk = first; chunk < end; chunk += 256) {
       CpuBlock& c = cpu();
@@ -325,7 +324,7 @@ int layout_spawner(int kind, int geometry) {
       set_reg(c.d[6], chunk);
       set_reg(c.d[7], pass == 0 ? cy : cy + 256);
       c.a[4] = a4;
-      dispatch_address(pass == 0 ? CHUNK_ROUTINE : CHUNK_ROUTINE_LOW);
+      dispatch_address(pass == 0 ? ::at::obj_spawn_cell_top : ::at::obj_spawn_cell_bottom);
     }
   }
   cpu() = saved;
