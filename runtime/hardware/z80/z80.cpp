@@ -160,7 +160,8 @@ struct FlagReg {
 };
 
 // An opcode handler: the opcode is fetched, R counted; the handler charges
-// the whole instruction (a prefix handler fetches and dispatches the next).
+// the whole instruction and ends the step (a prefix handler fetches and
+// dispatches the next opcode).
 using Handler = void (*)(Z80State& s);
 
 template <int X, int OP>
@@ -1103,6 +1104,26 @@ inline int Core::service_interrupts() {
 
 // ---- handlers ---------------------------------------------------------------
 
+// An EI delay running or an interrupt pending: one load and test for the
+// two bytes, which share a 32-bit word of the record.
+Z80_INLINE bool interrupt_work(const Z80State& s) {
+  static_assert(offsetof(Z80State, irq_flags) == offsetof(Z80State, iff_delay) + 3);
+  constexpr uint8_t PENDING = Z80_IRQ_PENDING | Z80_NMI_PENDING;
+  constexpr uint32_t MASK = std::endian::native == std::endian::little ? 0xFFu | uint32_t{PENDING} << 24
+                                                                       : 0xFFu << 24 | PENDING;
+  uint32_t word;
+  std::memcpy(&word, &s.iff_delay, sizeof word);
+  return (word & MASK) != 0;
+}
+
+void service_interrupts(Z80State& s);
+
+// The end of a step, in each handler, so that the step returns straight
+// from it: interrupt service.
+Z80_INLINE void end_step(Z80State& s) {
+  if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
+}
+
 // An opcode with HL, or with IX / IY after its prefix (which is charged in
 // the indexed times).
 template <int X, int OP>
@@ -1111,6 +1132,7 @@ void run_op(Z80State& s) {
   c.charge(X == USE_HL ? CYCLES_BASE[OP] : CYCLES_INDEX[OP]);
   c.exec<X, OP>();
   c.finish();
+  end_step(s);
 }
 
 // DD / FD before an opcode that does not use the index register: the prefix
@@ -1132,6 +1154,7 @@ void run_cb(Z80State& s) {
   Core c(s);
   c.exec_cb();
   c.finish();
+  end_step(s);
 }
 
 template <int X>
@@ -1139,31 +1162,30 @@ void run_index_cb(Z80State& s) {
   Core c(s);
   c.exec_index_cb<X>();
   c.finish();
+  end_step(s);
 }
 
 void run_ed(Z80State& s) {
   Core c(s);
   c.exec_ed();
   c.finish();
+  end_step(s);
 }
 
-// An EI delay running or an interrupt pending: one load and test for the
-// two bytes, which share a 32-bit word of the record.
-Z80_INLINE bool interrupt_work(const Z80State& s) {
-  static_assert(offsetof(Z80State, irq_flags) == offsetof(Z80State, iff_delay) + 3);
-  constexpr uint8_t PENDING = Z80_IRQ_PENDING | Z80_NMI_PENDING;
-  constexpr uint32_t MASK = std::endian::native == std::endian::little ? 0xFFu | uint32_t{PENDING} << 24
-                                                                       : 0xFFu << 24 | PENDING;
-  uint32_t word;
-  std::memcpy(&word, &s.iff_delay, sizeof word);
-  return (word & MASK) != 0;
-}
+// Set while the opcode of an IM 0 acknowledge runs: it ends inside this
+// service, so its handler's own end-of-step check must not start another.
+thread_local bool im0_opcode_running = false;
 
-Z80_NOINLINE void service_interrupts(Z80State& s) {
+void service_interrupts(Z80State& s) {
+  if (im0_opcode_running) return;
   Core c(s);
   int op = c.service_interrupts();
   c.finish();
-  if (op >= 0) HANDLERS[USE_HL][op](s);  // charges the opcode's own time
+  if (op >= 0) {
+    im0_opcode_running = true;
+    HANDLERS[USE_HL][op](s);  // charges the opcode's own time
+    im0_opcode_running = false;
+  }
 }
 
 }  // namespace
@@ -1205,6 +1227,7 @@ void z80_step(Z80State* z80) {
     uint8_t op = s.read_byte(s.user, s.pc++);
     bump_r(s);
     HANDLERS[USE_HL][op](s);
+    return;
   }
   if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
 }
