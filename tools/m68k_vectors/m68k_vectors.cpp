@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "m68k_fast.h"
 #include "m68k_flat.h"
 
 namespace {
@@ -121,7 +122,7 @@ void load_registers(CpuBlock* cpu, const uint32_t* regs) {
 // Runs one test, through the per-kind handler or (fast_form) through the
 // hand-written handler the run loops choose for the instruction; returns an
 // empty string on success, else what differs. `written` collects the
-// addresses the per-kind handler wrote.
+// addresses the handler wrote; the caller cleans the memory afterwards.
 std::string run_once(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written, bool fast_form,
                      bool* has_fast_form) {
   for (const MemoryByte& b : test.memory_before) memory[b.address] = b.value;
@@ -137,10 +138,12 @@ std::string run_once(const VectorTest& test, uint8_t* memory, std::vector<uint32
   std::string diff;
   char text[128];
   if (fast_form) {
-    InterpFlatEnv& flat = env;  // the library's instance; writes land where the logged ones did
-    *has_fast_form = interp_execute_fast_on(flat, insn, &next_pc) != 0;
+    // The handler table over the logging memory, so that the fast form's
+    // writes are seen (and cleaned) like the per-kind handler's.
+    const int handler = interp_fast::select_fast(insn);
+    *has_fast_form = handler >= 0;
     if (!*has_fast_form) return diff;
-    diff += " [fast form]";
+    next_pc = interp_fast::TABLE<LoggingEnv>[static_cast<size_t>(handler)](env, insn);
   } else {
     interp_an_dest_written = false;
     if (interp_execute_on(env, insn, &next_pc) != 0) {
@@ -151,7 +154,6 @@ std::string run_once(const VectorTest& test, uint8_t* memory, std::vector<uint32
       diff += text;
     }
   }
-  const size_t clean = diff.size();
   cpu.pc = next_pc & 0xFFFFFF;
   const uint32_t got[19] = {cpu.d[0], cpu.d[1], cpu.d[2], cpu.d[3], cpu.d[4], cpu.d[5], cpu.d[6],
                             cpu.d[7], cpu.a[0], cpu.a[1], cpu.a[2], cpu.a[3], cpu.a[4], cpu.a[5],
@@ -175,20 +177,38 @@ std::string run_once(const VectorTest& test, uint8_t* memory, std::vector<uint32
       diff += text;
     }
   }
+  return diff;
+}
+
+// Puts back the all-zero memory every test starts from: the bytes the test
+// loaded or expects and those the handler wrote. Memory a test lists
+// neither before nor after is zero after it too, so a written byte left
+// non-zero there is reported.
+std::string clean_memory(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written) {
+  std::string diff;
   for (const MemoryByte& b : test.memory_before) memory[b.address] = 0;
   for (const MemoryByte& b : test.memory_after) memory[b.address] = 0;
-  for (uint32_t a : *written) memory[a] = 0;
-  if (fast_form && diff.size() == clean) diff.clear();
+  for (uint32_t a : *written) {
+    if (memory[a] != 0) {
+      char text[48];
+      std::snprintf(text, sizeof text, " [%06X]=%02X (expected 00)", a, memory[a]);
+      diff += text;
+      memory[a] = 0;
+    }
+  }
+  written->clear();
   return diff;
 }
 
 // Runs one test through the per-kind handler and, where the instruction has
-// one, through its fast form as well.
+// one, through its fast form as well, each from clean memory.
 std::string run_test(const VectorTest& test, uint8_t* memory, std::vector<uint32_t>* written) {
   bool has_fast_form = false;
   std::string diff = run_once(test, memory, written, false, &has_fast_form);
-  diff += run_once(test, memory, written, true, &has_fast_form);
-  written->clear();
+  diff += clean_memory(test, memory, written);
+  std::string fast = run_once(test, memory, written, true, &has_fast_form);
+  fast += clean_memory(test, memory, written);
+  if (!fast.empty()) diff += " [fast form]" + fast;
   return diff;
 }
 

@@ -1,11 +1,15 @@
 // Z80 core: one instruction per z80_step, then interrupt service.
 //
-// The live flags are kept in the ordinary order in a local while an
-// instruction runs and stored back in the record's packed order at the end,
-// so no flag computation pays for the packed layout.
+// Every opcode has its own small handler, reached through a table, so a
+// step saves and restores only what that one instruction needs. Flags are
+// worked on in the ordinary order and converted from and to the record's
+// packed order only by the instructions that read or write them.
 #include "z80.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -137,10 +141,77 @@ enum Idx : int { USE_HL = 0, USE_IX = 1, USE_IY = 2 };
 
 #define Z80_NOINLINE __attribute__((noinline))
 
+Z80_INLINE void bump_r(Z80State& s) { s.r = static_cast<uint8_t>((s.r & 0x80) | ((s.r + 1) & 0x7F)); }
+
+// The live flags of one handler in the ordinary order: read from the record
+// until the instruction first sets them, stored back by Core::finish only if
+// it did. With the opcode known when the handler is compiled, both tests
+// fold away.
+struct FlagReg {
+  Z80State& s;
+  uint8_t v;
+  bool dirty;
+  Z80_INLINE operator uint8_t() const { return dirty ? v : FLAGS.swap[s.f]; }
+  Z80_INLINE FlagReg& operator=(uint8_t x) {
+    v = x;
+    dirty = true;
+    return *this;
+  }
+};
+
+// An opcode handler: the opcode is fetched, R counted; the handler charges
+// the whole instruction and ends the step (a prefix handler fetches and
+// dispatches the next opcode).
+using Handler = void (*)(Z80State& s);
+
+template <int X, int OP>
+void run_op(Z80State& s);
+template <int OP>
+void run_prefixed_plain(Z80State& s);
+template <int X>
+void run_index(Z80State& s);
+void run_cb(Z80State& s);
+template <int X>
+void run_index_cb(Z80State& s);
+void run_ed(Z80State& s);
+
+template <int X, int OP>
+constexpr Handler pick_handler() {
+  if constexpr (X == USE_HL) {
+    if constexpr (OP == 0xCB) return run_cb;
+    else if constexpr (OP == 0xDD) return run_index<USE_IX>;
+    else if constexpr (OP == 0xED) return run_ed;
+    else if constexpr (OP == 0xFD) return run_index<USE_IY>;
+    else return run_op<USE_HL, OP>;
+  } else {
+    if constexpr (OP == 0xCB) return run_index_cb<X>;
+    else if constexpr (CYCLES_INDEX[OP] != 4) return run_op<X, OP>;
+    else return run_prefixed_plain<OP>;
+  }
+}
+
+template <int X, size_t... OP>
+constexpr std::array<Handler, 256> make_handlers(std::index_sequence<OP...>) {
+  return {pick_handler<X, static_cast<int>(OP)>()...};
+}
+
+// The handlers of the unprefixed opcodes and of those after DD and FD.
+constexpr std::array<Handler, 256> HANDLERS[3] = {
+    make_handlers<USE_HL>(std::make_index_sequence<256>()),
+    make_handlers<USE_IX>(std::make_index_sequence<256>()),
+    make_handlers<USE_IY>(std::make_index_sequence<256>()),
+};
+
 struct Core {
   Z80State& s;
-  uint8_t F;     // live flags, ordinary order
-  uint32_t cyc;  // T-states of this step, added to `cycles` at its end
+  FlagReg F;     // live flags, ordinary order
+  uint32_t cyc;  // T-states charged, added to `cycles` by finish()
+
+  explicit Z80_INLINE Core(Z80State& state) : s(state), F{state, 0, false}, cyc(0) {}
+  Z80_INLINE void finish() {
+    if (F.dirty) s.f = FLAGS.swap[F.v];
+    s.cycles += cyc;
+  }
 
   // ---- memory -------------------------------------------------------------
   Z80_INLINE uint8_t rd(uint16_t a) { return s.read_byte(s.user, a); }
@@ -174,7 +245,7 @@ struct Core {
     return static_cast<uint16_t>(lo | hi << 8);
   }
   Z80_INLINE void charge(int t) { cyc += static_cast<uint32_t>(t); }
-  Z80_INLINE void bump_r() { s.r = static_cast<uint8_t>((s.r & 0x80) | ((s.r + 1) & 0x7F)); }
+  Z80_INLINE void bump_r() { ::bump_r(s); }
 
   // ---- register access ----------------------------------------------------
   Z80_INLINE uint16_t bc() const { return static_cast<uint16_t>(s.b << 8 | s.c); }
@@ -488,36 +559,23 @@ struct Core {
     }
   }
 
-  // The unprefixed table is inlined where it is used, so the common path
-  // runs without a call; the prefix groups and interrupt service are calls.
-  Z80_NOINLINE void exec_cb();
+  // Instruction groups; each runs inside a handler (see below).
+  Z80_INLINE void exec_cb();
   template <int X>
-  Z80_NOINLINE void exec_index();
-  template <int X>
-  Z80_NOINLINE void exec_index_cb();
-  Z80_NOINLINE void exec_ed();
-  template <int X>
-  Z80_INLINE void exec(uint8_t op);
-
-  Z80_NOINLINE void service_interrupts();
-
-  // Runs an out-of-line group on a copy, so that the caller's own record
-  // never has its address taken and its flags and cycle count can stay in
-  // registers across the memory callbacks.
-  template <void (Core::*Group)()>
-  Z80_INLINE void out_of_line() {
-    Core sub{s, F, 0};
-    (sub.*Group)();
-    F = sub.F;
-    cyc += sub.cyc;
-  }
+  Z80_INLINE void exec_index_cb();
+  Z80_INLINE void exec_ed();
+  template <int X, int OP>
+  Z80_INLINE void exec();
+  // Returns the opcode an IM 0 acknowledge runs, else -1.
+  Z80_INLINE int service_interrupts();
 };
 
 // One unprefixed opcode (already fetched and charged), with HL standing for
 // IX or IY when X says so. Opcodes that do not involve the index register
-// are only ever run with X == USE_HL.
-template <int X>
-inline void Core::exec(uint8_t op) {
+// are only ever run with X == USE_HL; the prefixes have handlers of their
+// own. Each handler passes a constant, so only its own case is compiled in.
+template <int X, int OP>
+inline void Core::exec() {
 #define LD_ROW(D)                                                                               \
   case 0x40 + (D) * 8 + 0: ld_rr<X, D, 0>(); break;                                            \
   case 0x40 + (D) * 8 + 1: ld_rr<X, D, 1>(); break;                                            \
@@ -541,7 +599,7 @@ inline void Core::exec(uint8_t op) {
   case 0x05 + (N) * 8: dec_r<X, N>(); break;                                                   \
   case 0x06 + (N) * 8: ld_r_n<X, N>(); break;
 
-  switch (op) {
+  switch (OP) {
     INC_DEC_LD(0)
     INC_DEC_LD(1)
     INC_DEC_LD(2)
@@ -754,10 +812,6 @@ inline void Core::exec(uint8_t op) {
     case 0xC3: jp_if(true); break;
     case 0xC9: ret(); break;
     case 0xCD: call_if(true, 0); break;
-    case 0xCB: out_of_line<&Core::exec_cb>(); break;
-    case 0xDD: out_of_line<&Core::exec_index<USE_IX>>(); break;
-    case 0xED: out_of_line<&Core::exec_ed>(); break;
-    case 0xFD: out_of_line<&Core::exec_index<USE_IY>>(); break;
 
     case 0xD3: {  // OUT (n),A
       uint8_t n = fetch();
@@ -805,7 +859,7 @@ inline void Core::exec(uint8_t op) {
 #undef INC_DEC_LD
 }
 
-void Core::exec_cb() {
+inline void Core::exec_cb() {
   uint8_t op = fetch();
   bump_r();
   int n = op & 7;
@@ -831,27 +885,7 @@ void Core::exec_cb() {
 }
 
 template <int X>
-void Core::exec_index() {
-  uint8_t op = fetch();
-  bump_r();
-  if (op == 0xCB) {
-    exec_index_cb<X>();
-    return;
-  }
-  uint8_t t = CYCLES_INDEX[op];
-  if (t != 4) {
-    charge(t);
-    exec<X>(op);
-  } else {
-    // Not an index instruction: the prefix costs 4 and the opcode runs as usual
-    // (another prefix included).
-    charge(4 + CYCLES_BASE[op]);
-    exec<USE_HL>(op);
-  }
-}
-
-template <int X>
-void Core::exec_index_cb() {
+inline void Core::exec_index_cb() {
   int8_t d = static_cast<int8_t>(fetch());
   uint8_t op = fetch();  // neither byte counts in R
   uint16_t a = static_cast<uint16_t>(xr<X>() + d);
@@ -868,7 +902,7 @@ void Core::exec_index_cb() {
   charge(CYCLES_INDEX_CB_RMW);
 }
 
-void Core::exec_ed() {
+inline void Core::exec_ed() {
   uint16_t start = static_cast<uint16_t>(s.pc - 1);  // address of the ED byte
   uint8_t op = fetch();
   bump_r();
@@ -1023,11 +1057,11 @@ void Core::exec_ed() {
   }
 }
 
-void Core::service_interrupts() {
+inline int Core::service_interrupts() {
   if (s.iff_delay != 0) {
     // The instruction after EI always runs before anything is accepted.
     if (s.iff_delay-- == 1) s.irq_flags |= Z80_IFF1 | Z80_IFF2;
-    return;
+    return -1;
   }
   uint8_t fl = s.irq_flags;
   if (fl & Z80_NMI_PENDING) {
@@ -1037,20 +1071,17 @@ void Core::service_interrupts() {
     s.pc = 0x0066;
     s.wz = 0x0066;
     charge(CYCLES_NMI);
-    return;
+    return -1;
   }
-  if ((fl & (Z80_IFF1 | Z80_IRQ_PENDING)) != (Z80_IFF1 | Z80_IRQ_PENDING)) return;
+  if ((fl & (Z80_IFF1 | Z80_IRQ_PENDING)) != (Z80_IFF1 | Z80_IRQ_PENDING)) return -1;
   s.irq_flags = static_cast<uint8_t>(fl & ~(Z80_IFF1 | Z80_IFF2 | Z80_HALTED | Z80_IRQ_PENDING));
   bump_r();
   switch (s.interrupt_mode) {
     case 0: {
       // The data byte runs as an opcode that was never fetched from memory.
-      uint8_t op = s.int_data;
       charge(CYCLES_IM0);
       bump_r();
-      charge(CYCLES_BASE[op]);
-      exec<USE_HL>(op);
-      break;
+      return s.int_data;
     }
     case 1:
       rst(0x0038);
@@ -1067,6 +1098,93 @@ void Core::service_interrupts() {
     default:
       std::fprintf(stderr, "unsupported interrupt mode %d\n", s.interrupt_mode);
       break;
+  }
+  return -1;
+}
+
+// ---- handlers ---------------------------------------------------------------
+
+// An EI delay running or an interrupt pending: one load and test for the
+// two bytes, which share a 32-bit word of the record.
+Z80_INLINE bool interrupt_work(const Z80State& s) {
+  static_assert(offsetof(Z80State, irq_flags) == offsetof(Z80State, iff_delay) + 3);
+  constexpr uint8_t PENDING = Z80_IRQ_PENDING | Z80_NMI_PENDING;
+  constexpr uint32_t MASK = std::endian::native == std::endian::little ? 0xFFu | uint32_t{PENDING} << 24
+                                                                       : 0xFFu << 24 | PENDING;
+  uint32_t word;
+  std::memcpy(&word, &s.iff_delay, sizeof word);
+  return (word & MASK) != 0;
+}
+
+void service_interrupts(Z80State& s);
+
+// The end of a step, in each handler, so that the step returns straight
+// from it: interrupt service.
+Z80_INLINE void end_step(Z80State& s) {
+  if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
+}
+
+// An opcode with HL, or with IX / IY after its prefix (which is charged in
+// the indexed times).
+template <int X, int OP>
+void run_op(Z80State& s) {
+  Core c(s);
+  c.charge(X == USE_HL ? CYCLES_BASE[OP] : CYCLES_INDEX[OP]);
+  c.exec<X, OP>();
+  c.finish();
+  end_step(s);
+}
+
+// DD / FD before an opcode that does not use the index register: the prefix
+// costs 4 and the opcode runs as usual (another prefix included).
+template <int OP>
+void run_prefixed_plain(Z80State& s) {
+  s.cycles += 4;
+  HANDLERS[USE_HL][OP](s);
+}
+
+template <int X>
+void run_index(Z80State& s) {
+  uint8_t op = s.read_byte(s.user, s.pc++);
+  bump_r(s);
+  HANDLERS[X][op](s);
+}
+
+void run_cb(Z80State& s) {
+  Core c(s);
+  c.exec_cb();
+  c.finish();
+  end_step(s);
+}
+
+template <int X>
+void run_index_cb(Z80State& s) {
+  Core c(s);
+  c.exec_index_cb<X>();
+  c.finish();
+  end_step(s);
+}
+
+void run_ed(Z80State& s) {
+  Core c(s);
+  c.exec_ed();
+  c.finish();
+  end_step(s);
+}
+
+// Set while the opcode of an IM 0 acknowledge runs: it ends inside this
+// service, so its handler's own end-of-step check must not start another.
+thread_local bool im0_opcode_running = false;
+
+void service_interrupts(Z80State& s) {
+  if (im0_opcode_running) return;
+  Core c(s);
+  int op = c.service_interrupts();
+  c.finish();
+  if (op >= 0) {
+    im0_opcode_running = true;
+    HANDLERS[USE_HL][op](s);  // charges the opcode's own time
+    im0_opcode_running = false;
   }
 }
 
@@ -1101,20 +1219,17 @@ void z80_reset(Z80State* z80) {
 }
 
 void z80_step(Z80State* z80) {
-  Core core{*z80, FLAGS.swap[z80->f], 0};
-  if (z80->irq_flags & Z80_HALTED) {
-    core.charge(CYCLES_HALTED);
-    core.bump_r();
+  Z80State& s = *z80;
+  if (s.irq_flags & Z80_HALTED) [[unlikely]] {
+    s.cycles += CYCLES_HALTED;
+    bump_r(s);
   } else {
-    uint8_t op = core.fetch();
-    core.bump_r();
-    core.charge(CYCLES_BASE[op]);
-    core.exec<USE_HL>(op);
+    uint8_t op = s.read_byte(s.user, s.pc++);
+    bump_r(s);
+    HANDLERS[USE_HL][op](s);
+    return;
   }
-  if (z80->iff_delay != 0 || (z80->irq_flags & (Z80_IRQ_PENDING | Z80_NMI_PENDING)))
-    core.out_of_line<&Core::service_interrupts>();
-  z80->cycles += core.cyc;
-  z80->f = FLAGS.swap[core.F];
+  if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
 }
 
 void z80_pulse_irq(Z80State* z80, uint8_t data) {

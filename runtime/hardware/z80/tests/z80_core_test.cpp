@@ -302,6 +302,23 @@ TEST_F(Z80Machine, RepeatedEiKeepsDeferring) {
   EXPECT_EQ(z.pc, 0x38);
 }
 
+TEST_F(Z80Machine, EiRunByAnIm0AcknowledgeDefersLikeAnyEi) {
+  load(0x0100, {0x00, 0x00, 0x00});  // NOP x3
+  z.pc = 0x0100;
+  z.interrupt_mode = 0;
+  enable_interrupts();
+  z80_pulse_irq(&z, 0xFB);  // the data byte is EI
+  EXPECT_EQ(step(), 4u + 11u + 4u);
+  EXPECT_EQ(z.pc, 0x0101) << "EI from the data bus leaves the PC";
+  EXPECT_FALSE(iff1());
+  z80_pulse_irq(&z, 0xFF);
+  step();
+  EXPECT_EQ(z.pc, 0x0102) << "the instruction after EI runs before the next IRQ";
+  EXPECT_TRUE(iff1());
+  step();
+  EXPECT_EQ(z.pc, 0x0038);
+}
+
 // ---- NMI --------------------------------------------------------------------
 
 TEST_F(Z80Machine, NmiIgnoresIff1AndKeepsIff2) {
