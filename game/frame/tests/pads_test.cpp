@@ -1,6 +1,7 @@
 // Pad reading through the 3-button protocol and the button layout, and the
 // button sequence watched while paused.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 #include "runtime/hardware/bus.h"
@@ -11,8 +12,8 @@ class PadsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x001116, pad_check_sequence}, {0x001240, pad_read_bus_held}, {0x001260, pad_read},
-              {0x005CB2, pad_apply_button_layout}});
+    routines({{at::pad_check_sequence, pad_check_sequence}, {at::pad_read_bus_held, pad_read_bus_held}, {at::pad_read, pad_read},
+              {at::pad_apply_button_layout, pad_apply_button_layout}});
     stub(0x003000);  // the routine the pause sequence names
     install();
   }
@@ -23,7 +24,7 @@ class PadsTest : public GameTest {
   }
   void read(uint16_t buttons) {
     fake_devices().pad1_buttons = buttons;
-    call(0x001260);
+    call(at::pad_read);
   }
 };
 
@@ -69,7 +70,7 @@ TEST_F(PadsTest, PressedOnlyOnTheFirstFrameAndRegistersLeft) {
 TEST_F(PadsTest, OneThLowAndOneThHighReadPerFrame) {
   fake_devices().pad1_buttons = PAD_A;
   fake_devices().busreq_reads[0] = 1;
-  call(0x001240);
+  call(at::pad_read_bus_held);
   std::vector<DevAccess> want = {{'W', 0xA11100, 0x0100}, {'r', 0xA11100, 0x0100}, {'r', 0xA11100, 0},
                                  {'B', 0xA10003, 0x00},   {'r', 0xA10002, 0xFF23},  {'B', 0xA10003, 0x40},
                                  {'r', 0xA10002, 0xFF7F},   {'W', 0xA11100, 0}};
@@ -79,7 +80,7 @@ TEST_F(PadsTest, OneThLowAndOneThHighReadPerFrame) {
 TEST_F(PadsTest, ApplyButtonLayoutCopiesThreeBytes) {
   rom_bytes(0x005E6A, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   ram_w16(ram::controls_option, 2);
-  call(0x005CB2);
+  call(at::pad_apply_button_layout);
   EXPECT_EQ(ram8(ram::button_layout), 7);
   EXPECT_EQ(ram8(0xFFB07C), 8);
   EXPECT_EQ(ram8(0xFFB07D), 9);
@@ -98,7 +99,7 @@ class PauseSequenceTest : public PadsTest {
   void frame(uint8_t held, uint8_t pressed) {
     ram_w8(ram::pad_held, held);
     ram_w8(ram::pad_pressed, pressed);
-    call(0x001116);
+    call(at::pad_check_sequence);
   }
 };
 
