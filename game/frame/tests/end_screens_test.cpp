@@ -3,6 +3,7 @@
 #include "game_routines.h"
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -63,11 +64,11 @@ TEST_F(EndScreensTest, ContinueScreenDrawsThenContinues) {
   }
   EXPECT_EQ(cpu().sr, 0x2000);
   EXPECT_EQ(ram16(ram::object_table), 1);
-  EXPECT_EQ(ram16(0xFFC002), 30);
-  EXPECT_EQ(ram16(0xFFC006), 160);
-  EXPECT_EQ(ram16(0xFFC00A), 131);
-  EXPECT_EQ(ram32(0xFFC022), 0x074000u);
-  EXPECT_EQ(ram16(0xFFC070), 0x7FFF);
+  EXPECT_EQ(ram16(slot::address(slot::PLAYER) + obj::state), 30);
+  EXPECT_EQ(ram16(slot::address(slot::PLAYER) + obj::x), 160);
+  EXPECT_EQ(ram16(slot::address(slot::PLAYER) + obj::y), 131);
+  EXPECT_EQ(ram32(slot::address(slot::PLAYER) + obj::anim_script), 0x074000u);
+  EXPECT_EQ(ram16(slot::address(slot::PLAYER) + obj::x_max), 0x7FFF);
   EXPECT_EQ(ram16(ram::mode_substate), 2);
   frame(at::continue_screen);  // the choice loop draws the steady or blink text and the count
   EXPECT_EQ(of(at::gfx_draw_tile_strings, 0).size(), 1u);
@@ -90,8 +91,8 @@ TEST_F(EndScreensTest, ToggleAndGiveUp) {
   frame(at::continue_screen, 0x04);  // Left
   EXPECT_EQ(ram16(ram::continue_cursor), 1);
   EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x04F2});
-  EXPECT_EQ(ram32(0xFFC022), 0x075000u);
-  EXPECT_EQ(ram8(0xFFC01A), 0x00);
+  EXPECT_EQ(ram32(slot::address(slot::PLAYER) + obj::anim_script), 0x075000u);
+  EXPECT_EQ(ram8(ram::player_facing), 0x00);
   EXPECT_EQ(of(at::gfx_draw_tile_string_cont, 0), std::vector<uint32_t>{0x073003}) << "only the low four bits of the count";
   frame(at::continue_screen, 0x08);  // Right
   EXPECT_EQ(ram16(ram::continue_cursor), 0);
@@ -109,9 +110,9 @@ TEST_F(EndScreensTest, HeldActionButtonStopsTheBlink) {
     ram_w16(ram::frame_counter, fc);
     frame(at::continue_screen, 0, 0x40);
     EXPECT_EQ(of(at::gfx_draw_tile_strings, 0), std::vector<uint32_t>{0x071000}) << fc;
-    ram_w16(0xFFC01E, 9);
+    ram_w16(slot::address(slot::PLAYER) + obj::anim_timer, 9);
     frame(at::continue_screen, 0, 0x40);
-    EXPECT_EQ(ram16(0xFFC01E), 0) << "the animation stays at the start of its script";
+    EXPECT_EQ(ram16(slot::address(slot::PLAYER) + obj::anim_timer), 0) << "the animation stays at the start of its script";
   }
   ram_w16(ram::frame_counter, 4);
   frame(at::continue_screen);
@@ -123,12 +124,12 @@ TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
   frame(at::game_over_screen);
   EXPECT_EQ(ram16(ram::mode_substate), 2) << "state 1 runs in the same frame";
   EXPECT_EQ(ram16(ram::palette_target), 0x08A8);
-  EXPECT_EQ(ram16(0xFFF3BE), 0x08A8);
+  EXPECT_EQ(ram16(ram::palette_target + 0xFE), 0x08A8);
   frame(at::game_over_screen);
   EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x04F1});
   frame(at::game_over_screen);
   EXPECT_EQ(ram16(ram::screen_timer), 512);
-  EXPECT_EQ(ram32(0xFFC022), 0x006878u);
+  EXPECT_EQ(ram32(slot::address(slot::PLAYER) + obj::anim_script), 0x006878u);
   EXPECT_EQ(of(at::pal_start_script, 1), std::vector<uint32_t>{0x006880});
   int frames = 0;
   while (ram16(ram::mode_substate) == 4 && frames < 1000) {

@@ -105,8 +105,8 @@ TEST_F(TranslatedAgainstInterpretedTest, HitPointScalingAndPadReadLeaveWhatTheIn
     compare(at::util_scale_hit_points, util_scale_hit_points, start, {0, 1, 2});
   }
   ram_w8(ram::button_layout, 0x10);
-  ram_w8(0xFFB07C, 0x20);
-  ram_w8(0xFFB07D, 0x40);
+  ram_w8(ram::button_layout + 1, 0x20);
+  ram_w8(ram::button_layout + 2, 0x40);
   for (uint16_t buttons : {0x000, 0x0FF, 0x081, 0x070, 0xF00}) {
     fake_devices().pad1_buttons = buttons;
     ram_w8(ram::pad_held, 0x05);

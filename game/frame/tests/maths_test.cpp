@@ -6,6 +6,7 @@
 #include "game_routines.h"
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(MathsTest, RandomFollowsTheGeneratorAndLeavesD2AtFFFF) {
     EXPECT_EQ(ram16(ram::random_value), want) << c.frame << "/" << c.state;
     EXPECT_EQ(cpu().d[0] & 0xFFFF, want);
     EXPECT_EQ(cpu().d[2], 0x0000FFFFu);
-    EXPECT_TRUE(ram_changes_outside(before, {{ram::random_value, 0xFFB05F}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::random_value, ram::random_value + 1}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
 }
 
@@ -118,11 +119,11 @@ TEST_F(MathsTest, DirectionByQuadrantWithUnsignedBorrows) {
 }
 
 TEST_F(MathsTest, DirectionToPlayerReadsBothPositions) {
-  ram_w16(0xFFC006, 0x0110);
-  ram_w16(0xFFC00A, 0x0100);
-  cpu().a[1] = 0xFFFFC200;
-  ram_w16(0xFFC206, 0x0100);
-  ram_w16(0xFFC20A, 0x0100);
+  ram_w16(slot::address(slot::PLAYER) + obj::x, 0x0110);
+  ram_w16(slot::address(slot::PLAYER) + obj::y, 0x0100);
+  cpu().a[1] = (0xFF000000u | slot::address(slot::POOL_FIRST + 2));
+  ram_w16(slot::address(slot::POOL_FIRST + 2) + obj::x, 0x0100);
+  ram_w16(slot::address(slot::POOL_FIRST + 2) + obj::y, 0x0100);
   call(at::math_direction_to_player);
   EXPECT_EQ(cpu().d[4], 0x05u);
   EXPECT_EQ(cpu().d[6] & 0xFFFF, 16u);

@@ -22,9 +22,9 @@ class ModesTest : public GameTest {
                        at::snd_request, at::raster_off, at::pal_screen_seq_init, at::util_clear_game_ram, at::obj_clear_slot_a1, at::mode_menu_screen_setup, at::scene_load_palettes, at::gfx_draw_text,
                        at::options_screen})
       stub(a);
-    stub(at::pal_screen_seq_step, [] { if (g_machine.m68k_ram[0xB007] == 0 && seq_steps_left-- == 0) g_machine.m68k_ram[0xB007] = 1; });
-    stub(at::scene_dispatch, [] { if (scene_frames_left-- == 0) g_machine.m68k_ram[0xB16F] = 1; });
-    stub(at::mode_step_dispatch, [] { g_machine.m68k_ram[0xB007] = play_exit; });
+    stub(at::pal_screen_seq_step, [] { if (g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] == 0 && seq_steps_left-- == 0) g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] = 1; });
+    stub(at::scene_dispatch, [] { if (scene_frames_left-- == 0) g_machine.m68k_ram[(ram::scene_timer + 3) & 0xFFFF] = 1; });
+    stub(at::mode_step_dispatch, [] { g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] = play_exit; });
     install();
     seq_steps_left = 3;
     scene_frames_left = 3;
@@ -64,16 +64,16 @@ TEST_F(ModesTest, PowerOnScreenSetsUpThenCountsOneHundredEightyFrames) {
   EXPECT_EQ(ram16(ram::game_mode), 8);
   EXPECT_EQ(ram16(ram::game_mode_step), 0);
   EXPECT_EQ(ram16(ram::mode_exit_request), 7) << "the exit request is left as it was";
-  EXPECT_TRUE(ram8(0xFFFB37) & 0x40) << "display on";
+  EXPECT_TRUE(ram8(ram::vdp_mode2_shadow + 1) & 0x40) << "display on";
 }
 
 TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {
   ram_w16(ram::game_mode, 8);
-  ram_w32(0xFFB1A8, 0x12345678);
+  ram_w32(ram::sequence_progress - 2, 0x12345678);
   frame(at::mode_picture_screen);
   EXPECT_EQ(count_calls(at::dma_queue_transfer), 4u);
   EXPECT_EQ(ram16(ram::picture_cells), 0x2100);
-  EXPECT_EQ(ram16(0xFF306E), 0x212F);
+  EXPECT_EQ(ram16(ram::picture_cells + 0x5E), 0x212F);
   EXPECT_EQ(ram16(ram::game_mode_step), 1);
   // Colour ramp: the step with offset n copies 11 words from $0CD448 + n.
   for (uint32_t i = 0; i < 32; ++i) rom_w16(0x0CD448 + 2 * i, 0x0100 + i);
@@ -91,8 +91,8 @@ TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {
   EXPECT_EQ(ramp_frames[1], 13);
   EXPECT_EQ(frame_no, 201) << "the fade starts when the timer falls to 39";
   EXPECT_EQ(ram16(ram::picture_timer), 39);
-  EXPECT_EQ(ram16(0xFFF6A4), 0x0100) << "the last ramp step copies from offset 0";
-  EXPECT_EQ(ram16(0xFFF6B8), 0x010A);
+  EXPECT_EQ(ram16(ram::palette_buffer + 0x24), 0x0100) << "the last ramp step copies from offset 0";
+  EXPECT_EQ(ram16(ram::palette_buffer + 0x38), 0x010A);
   ASSERT_EQ(call_addresses(), std::vector<uint32_t>{at::pal_start_script});
   EXPECT_EQ(calls()[0].cpu.a[1], 0x052E86u);
   // Step 2 waits for the palette script; Start does nothing here.
@@ -103,7 +103,7 @@ TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {
   frame(at::mode_picture_screen);
   EXPECT_EQ(ram16(ram::game_mode), 0);
   EXPECT_EQ(ram16(ram::game_mode_step), 0);
-  EXPECT_EQ(ram32(0xFFB1A8), 0u);
+  EXPECT_EQ(ram32(ram::sequence_progress - 2), 0u);
 }
 
 TEST_F(ModesTest, PictureScreenStartLeavesAtOnce) {
@@ -131,10 +131,10 @@ TEST_F(ModesTest, IntroSequenceRunsUntilItsExitThenRestoresTheModeRegister) {
     frame(at::mode_intro_sequence);
     EXPECT_EQ(ram16(ram::game_mode_step), 1);
   }
-  for (uint32_t a = ram::palette_buffer; a < 0xFFF700; a += 2) ram_w16(a, 0x0EEE);
+  for (uint32_t a = ram::palette_buffer; a < ram::palette_buffer + 0x80; a += 2) ram_w16(a, 0x0EEE);
   frame(at::mode_intro_sequence);  // the sequence sets its exit request
   EXPECT_EQ(ram16(ram::game_mode_step), 2);
-  EXPECT_EQ(ram16(0xFFF6FE), 0);
+  EXPECT_EQ(ram16(ram::palette_buffer + 0x7E), 0);
   clear_log();
   frame(at::mode_intro_sequence);
   EXPECT_EQ(ram16(ram::game_mode), 1);
@@ -227,7 +227,7 @@ TEST_F(ModesTest, PlayAndDemoEndLeadWhereTheirStatusSays) {
     ram_w16(ram::game_mode_step, 5);
     ram_w16(ram::demo_end_request, c.demo_end);
     play_exit = c.exit;
-    ram_w8(0xFFB007, c.exit);
+    ram_w8(ram::mode_exit_request + 1, c.exit);
     frame(c.handler);
     EXPECT_EQ(ram16(ram::game_mode), c.mode) << std::hex << c.handler << " " << int(c.exit) << " " << c.demo_end;
     if (c.mode != 4) {

@@ -5,6 +5,7 @@
 #include "game_routines.h"
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(OptionsTest, DrawFrameShowsEverythingAndResetsTheCursor) {
   frame(0);
   EXPECT_EQ(ram16(ram::options_cursor), 0);
   EXPECT_EQ(ram16(ram::game_mode_step), 1);
-  EXPECT_EQ(drawn(at::gfx_draw_tile_strings), (std::vector<uint32_t>{0x005DAC, 0x076001, 0xFFFFB440}));
+  EXPECT_EQ(drawn(at::gfx_draw_tile_strings), (std::vector<uint32_t>{0x005DAC, 0x076001, (0xFFFF0000u | ram::scratch_words)}));
   EXPECT_EQ(drawn(at::gfx_draw_tile_string_cont), (std::vector<uint32_t>{0x078004, 0x078002, 0x077002, 0x077000, 0x077001}));
   std::vector<uint32_t> rows;
   for (const StubCall& c : calls())
@@ -69,7 +70,7 @@ TEST_F(OptionsTest, DrawFrameShowsEverythingAndResetsTheCursor) {
   EXPECT_EQ(rows, (std::vector<uint32_t>{8, 10, 13, 15, 17}));
   EXPECT_EQ(ram16(ram::difficulty), 11);
   EXPECT_EQ(ram32(ram::scratch_words), 0x16148031u);
-  EXPECT_EQ(ram16(0xFFB444), 0x37FF);
+  EXPECT_EQ(ram16(ram::scratch_words + 4), 0x37FF);
 }
 
 TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
@@ -78,10 +79,10 @@ TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
   for (const Step& s : steps) {
     frame(s.pressed);
     EXPECT_EQ(ram16(ram::options_cursor), s.cursor) << int(s.pressed);
-    EXPECT_EQ(ram16(0xFFC10A), s.sprite_y);
+    EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::y), s.sprite_y);
   }
-  EXPECT_EQ(ram16(0xFFC106), 48);
-  EXPECT_EQ(ram8(0xFFC119), 0x80);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::x), 48);
+  EXPECT_EQ(ram8(slot::address(slot::POOL_FIRST) + obj::palette_override), 0x80);
 }
 
 TEST_F(OptionsTest, ItemsStepTheirSettingsAndWrap) {

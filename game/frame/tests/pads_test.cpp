@@ -19,8 +19,8 @@ class PadsTest : public GameTest {
   }
   void layout(uint8_t a, uint8_t b, uint8_t c) {
     ram_w8(ram::button_layout, a);
-    ram_w8(0xFFB07C, b);
-    ram_w8(0xFFB07D, c);
+    ram_w8(ram::button_layout + 1, b);
+    ram_w8(ram::button_layout + 2, c);
   }
   void read(uint16_t buttons) {
     fake_devices().pad1_buttons = buttons;
@@ -59,11 +59,11 @@ TEST_F(PadsTest, PressedOnlyOnTheFirstFrameAndRegistersLeft) {
     EXPECT_EQ(ram8(ram::pad_pressed), f.pressed);
     EXPECT_EQ(ram16(ram::pad2_state), 0) << "controller 2's bytes cleared";
     EXPECT_EQ(cpu().d[6] & 0xFF, f.pressed);
-    EXPECT_TRUE(ram_changes_outside(before, {{ram::pad_held, 0xFFB073}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::pad_held, ram::pad2_state + 1}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
-  EXPECT_EQ(cpu().a[5], 0xFFFFB072u);
+  EXPECT_EQ(cpu().a[5], (0xFF000000u | ram::pad2_state));
   EXPECT_EQ(cpu().a[6], 0xA10003u);
-  EXPECT_EQ(cpu().a[4], 0xFFFFB07Bu);
+  EXPECT_EQ(cpu().a[4], (0xFF000000u | ram::button_layout));
   EXPECT_EQ(cpu().d[5] & 0xFFFF, 0x0080u);
 }
 
@@ -82,10 +82,10 @@ TEST_F(PadsTest, ApplyButtonLayoutCopiesThreeBytes) {
   ram_w16(ram::controls_option, 2);
   call(at::pad_apply_button_layout);
   EXPECT_EQ(ram8(ram::button_layout), 7);
-  EXPECT_EQ(ram8(0xFFB07C), 8);
-  EXPECT_EQ(ram8(0xFFB07D), 9);
+  EXPECT_EQ(ram8(ram::button_layout + 1), 8);
+  EXPECT_EQ(ram8(ram::button_layout + 2), 9);
   EXPECT_EQ(cpu().a[0], 0x005E6Au + 9);
-  EXPECT_EQ(cpu().a[1], 0xFFFFB07Eu);
+  EXPECT_EQ(cpu().a[1], (0xFF000000u | (ram::button_layout + 3)));
 }
 
 class PauseSequenceTest : public PadsTest {
@@ -115,7 +115,7 @@ TEST_F(PauseSequenceTest, CompleteSequenceCallsTheRoutineAtOnce) {
   EXPECT_EQ(ram8(ram::sequence_progress), 0);
   EXPECT_EQ(cpu().a[1], 0x003000u);
   EXPECT_EQ(cpu().a[0], 0x0011ECu);
-  EXPECT_EQ(cpu().a[2], 0xFFFFB1AAu);
+  EXPECT_EQ(cpu().a[2], (0xFF000000u | ram::sequence_progress));
 }
 
 TEST_F(PauseSequenceTest, WrongStepResetsAndActionButtonsAloneChangeNothing) {

@@ -5,6 +5,7 @@
 #include "game_routines.h"
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(RamResetsTest, ClearsTouchOnlyTheirRanges) {
     EXPECT_EQ(cpu().d[0] & 0xFFFF, 0xFFFFu);
   }
   EXPECT_EQ(ram32(0xFFB07C), 0xA5A5A5A5u) << "frame counter, mode and pads kept";
-  EXPECT_EQ(ram32(0xFFB980), 0xA5A5A5A5u) << "box lists kept";
+  EXPECT_EQ(ram32(ram::box_list_hurts_player), 0xA5A5A5A5u) << "box lists kept";
 }
 
 TEST_F(RamResetsTest, ResetForNewGameClearsScoreAndSetsTheExtraLife) {
@@ -51,10 +52,10 @@ TEST_F(RamResetsTest, ResetForNewGameClearsScoreAndSetsTheExtraLife) {
   EXPECT_EQ(call_addresses(), std::vector<uint32_t>{at::gfx_clear_vram});
   EXPECT_EQ(ram32(ram::top_score), 0u);
   EXPECT_EQ(ram32(ram::score), 0u);
-  EXPECT_EQ(ram32(0xFFFB08), 0x00020000u);
+  EXPECT_EQ(ram32(ram::extra_life_score), 0x00020000u);
   EXPECT_EQ(ram8(ram::lives), 0xA5) << "lives untouched";
-  EXPECT_EQ(cpu().a[0], 0xFFFFFB08u);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB080, 0xFFDFFF}, {ram::top_score, 0xFFFB0B}, {0xFFFDF0, 0xFFFDFF}}).empty());
+  EXPECT_EQ(cpu().a[0], (0xFF000000u | ram::extra_life_score));
+  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB080, 0xFFDFFF}, {ram::top_score, ram::extra_life_score + 3}, {0xFFFDF0, 0xFFFDFF}}).empty());
 }
 
 TEST_F(RamResetsTest, CursorInitBuildsSlotTwoAndPlacesIt) {
@@ -65,18 +66,18 @@ TEST_F(RamResetsTest, CursorInitBuildsSlotTwoAndPlacesIt) {
   call(at::mode_menu_cursor_init);
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x8B03}}));
   ASSERT_EQ(calls().size(), 1u);
-  EXPECT_EQ(calls()[0].cpu.a[1], 0xFFFFC100u);
-  EXPECT_EQ(ram16(0xFFC100), 1);
-  EXPECT_EQ(ram16(0xFFC106), 0x50);
-  EXPECT_EQ(ram16(0xFFC10A), 0x90);
-  EXPECT_EQ(ram16(0xFFC116), 0x11);
-  EXPECT_EQ(ram8(0xFFC119), 0x80);
+  EXPECT_EQ(calls()[0].cpu.a[1], (0xFF000000u | slot::address(slot::POOL_FIRST)));
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::type), 1);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::x), 0x50);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::y), 0x90);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::frame), 0x11);
+  EXPECT_EQ(ram8(slot::address(slot::POOL_FIRST) + obj::palette_override), 0x80);
   EXPECT_EQ(ram16(ram::menu_index), 0);
   EXPECT_EQ(ram16(ram::screen_timer), 0x100);
   EXPECT_EQ(ram16(ram::game_mode_step), 8);
   ram_w16(ram::menu_index, 1);
   call(at::mode_menu_cursor_place);
-  EXPECT_EQ(ram16(0xFFC10A), 0xA0);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::y), 0xA0);
   EXPECT_EQ(cpu().d[0] & 0xFFFF, 2u);
 }
 
@@ -90,12 +91,12 @@ TEST_F(RamResetsTest, MenuScreenDrawsThreeTextsInOrderAndLeavesD0AtThree) {
     if (c.address == at::gfx_draw_text_plain) texts.push_back(c.cpu.d[7] & 0xFFFF);
   EXPECT_EQ(texts, (std::vector<uint32_t>{0x11, 0x22, 0x33}));
   EXPECT_EQ(cpu().d[0], 3u);
-  EXPECT_EQ(cpu().a[1], 0xFFFFC180u);
+  EXPECT_EQ(cpu().a[1], (0xFF000000u | slot::address(slot::POOL_FIRST + 1)));
   EXPECT_EQ(ram16(ram::screen_width_request), 2);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);
-  EXPECT_EQ(ram32(0xFFC1A2), 0x0002F6FAu);
-  EXPECT_EQ(ram16(0xFFC18A), 0xC0);
-  EXPECT_EQ(ram32(0xFFC11E), 0u);
+  EXPECT_EQ(ram32(slot::address(slot::POOL_FIRST + 1) + obj::anim_script), 0x0002F6FAu);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST + 1) + obj::y), 0xC0);
+  EXPECT_EQ(ram32(slot::address(slot::POOL_FIRST) + obj::anim_timer), 0u);
   const StubCall& decomp = calls()[1];
   EXPECT_EQ(decomp.address, at::decomp_to_vram);
   EXPECT_EQ(decomp.cpu.a[4], 0xE000u);

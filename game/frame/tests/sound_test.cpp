@@ -59,8 +59,8 @@ TEST_F(SoundTest, RequestLeavesOnlyTheIdInD7AndTouchesOneSlot) {
   EXPECT_EQ(cpu().d[0], 0x10101010u);
   EXPECT_EQ(cpu().d[6], 0x60606060u);
   EXPECT_EQ(cpu().a[2], 0x20202020u);
-  EXPECT_EQ(ram8(0xFFB098), 3);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB098, 0xFFB098}, {0xFFFDE0, 0xFFFDFF}}).empty());
+  EXPECT_EQ(ram8(ram::sound_slots + 2), 3);
+  EXPECT_TRUE(ram_changes_outside(before, {{ram::sound_slots + 2, ram::sound_slots + 2}, {0xFFFDE0, 0xFFFDFF}}).empty());
 }
 
 TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
@@ -68,7 +68,7 @@ TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
   cpu().d[6] = 0x60606060;
   cpu().a[2] = 0x20202020;
   call(at::snd_stop_music);
-  EXPECT_EQ(ram8(0xFFB099), 0xFE);
+  EXPECT_EQ(ram8(ram::sound_slots + 3), 0xFE);
   EXPECT_EQ(cpu().d[7] & 0xFFFF, 0x00FEu);
   EXPECT_EQ(cpu().d[0], 0x10101010u);
   EXPECT_EQ(cpu().d[6], 0x60606060u);
@@ -77,7 +77,7 @@ TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
 
 TEST_F(SoundTest, FlushWritesOnlyPendingSlotsWhileHoldingTheBus) {
   ram_w8(ram::sound_slots, 0x11);
-  ram_w8(0xFFB098, 0x33);
+  ram_w8(ram::sound_slots + 2, 0x33);
   fake_devices().z80_ram[0x1B01] = 0xAA;
   fake_devices().busreq_reads[0] = 1;  // the Z80 answers on the second look
   cpu().sr = 0x2005;

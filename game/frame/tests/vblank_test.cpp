@@ -5,6 +5,7 @@
 #include "game_routines.h"
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(VblankTest, PauseRefusedOutsideItsConditions) {
     ram_w16(ram::game_mode, c.mode);
     ram_w16(ram::mode_step, c.step);
     ram_w16(ram::stage_id, c.stage);
-    ram_w16(0xFFC002, c.player);
+    ram_w16(slot::address(slot::PLAYER) + obj::state, c.player);
     ram_w8(ram::pause_flag, 0);
     ram_w8(ram::pad_pressed, 0x80);
     frame();
@@ -136,7 +137,7 @@ TEST_F(VblankTest, PauseRefusedOutsideItsConditions) {
   // Stage $22 takes the second long's bit 2, which is clear: allowed.
   set_pausable();
   ram_w16(ram::stage_id, 0x22);
-  ram_w16(0xFFC002, 0);
+  ram_w16(slot::address(slot::PLAYER) + obj::state, 0);
   frame();
   EXPECT_EQ(ram8(ram::pause_flag), 0xFF);
 }
