@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -12,9 +13,9 @@ class BootTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x000200, game_error_trap}, {0x000208, game_reset}, {0x0012C2, pad_init_ports},
-              {0x005CB2, pad_apply_button_layout}, {0x005E94, snd_load_driver}});
-    for (uint32_t a : {0x001708u, 0x001792u, 0x001768u, 0x022504u}) stub(a);
+    routines({{at::game_error_trap, game_error_trap}, {at::game_reset, game_reset}, {at::pad_init_ports, pad_init_ports},
+              {at::pad_apply_button_layout, pad_apply_button_layout}, {at::snd_load_driver, snd_load_driver}});
+    for (uint32_t a : {at::gfx_init_vdp_registers, at::gfx_clear_tile0, at::gfx_clear_vram, at::raster_reset}) stub(a);
     install();
     // Boot table: D5 $8000, D6 $0FFF (4,096 longs), D7 $0100, then A0-A4.
     rom_w16(0x000296, 0x8000);
@@ -31,14 +32,14 @@ class BootTest : public GameTest {
     rom_bytes(0x0002FE, {0x9F, 0xBF, 0xDF, 0xFF});
     // Checksum over the single word at $000200.
     rom_w32(0x0001A4, 0x000201);
-    rom_w16(0x000200, 0x4E71);
+    rom_w16(at::game_error_trap, 0x4E71);
     rom_w16(0x00018E, 0x4E71);
     for (uint32_t i = 0; i < 0x1B00; ++i) rom_w8(0x0F8100 + i, static_cast<uint8_t>(i * 7 + 1));
     rom_bytes(0x005E6A, {0x10, 0x20, 0x40});
   }
   bool booted() { return (cpu().sr & 0x0700) == 0; }
   void boot() {
-    start_on_fiber(0x000208);
+    start_on_fiber(at::game_reset);
     ASSERT_TRUE(run_slices_until([this] { return booted(); }, 2000, 100000));
   }
 };
@@ -80,7 +81,7 @@ TEST_F(BootTest, ColdStartSetsUpTheConsoleAndStartsInModeNine) {
       {'W', 0xA11100, 0x0100}, {'W', 0xA11200, 0x0100}, {'W', 0xA11200, 0}, {'W', 0xA11100, 0},
       {'W', 0xA11200, 0x0100}};  // driver upload
   EXPECT_EQ(z80_control, want);
-  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x001708, 0x001792, 0x001768, 0x022504}));
+  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{at::gfx_init_vdp_registers, at::gfx_clear_tile0, at::gfx_clear_vram, at::raster_reset}));
 }
 
 TEST_F(BootTest, ResetWithoutPowerOnKeepsTheHighRamAndStartsInModeEight) {
@@ -108,7 +109,7 @@ TEST_F(BootTest, WaitsForDmaBeforeTheVideoSetUp) {
 TEST_F(BootTest, ChecksumMismatchStopsOnARedBackground) {
   for (int port = 0; port < 3; ++port) fake_devices().io_ctrl[port] = 0x40;
   rom_w16(0x00018E, 0x1234);
-  start_on_fiber(0x000208);
+  start_on_fiber(at::game_reset);
   run_slices_until([] { return false; }, 20, 488);
   EXPECT_NE(cpu().sr & 0x0700, 0) << "interrupts stay masked";
   EXPECT_EQ(ram16(ram::game_mode), 0) << "nothing after the check runs";
@@ -125,9 +126,9 @@ TEST_F(BootTest, ChecksumMismatchStopsOnARedBackground) {
 TEST_F(BootTest, ChecksumSumsWordsWithWrapAcrossPasses) {
   // 3 words from $000200: $8000 + $8000 + $0005 wraps to $0005.
   rom_w32(0x0001A4, 0x000205);
-  rom_w16(0x000200, 0x8000);
+  rom_w16(at::game_error_trap, 0x8000);
   rom_w16(0x000202, 0x8000);
-  rom_w16(0x000204, 0x0005);
+  rom_w16(at::game_exception_return, 0x0005);
   rom_w16(0x00018E, 0x0005);
   for (int port = 0; port < 3; ++port) fake_devices().io_ctrl[port] = 0x40;
   boot();
@@ -136,7 +137,7 @@ TEST_F(BootTest, ChecksumSumsWordsWithWrapAcrossPasses) {
 
 TEST_F(BootTest, ErrorTrapNeverReturnsAndTouchesNothing) {
   RamSnapshot before = ram_snapshot();
-  start_on_fiber(0x000200);
+  start_on_fiber(at::game_error_trap);
   run_slices_until([] { return false; }, 5, 488);
   EXPECT_NE(glue_yield_reason(), static_cast<uint32_t>(YIELD_PARKED));
   EXPECT_TRUE(ram_changes_outside(before, {}).empty());
@@ -144,10 +145,10 @@ TEST_F(BootTest, ErrorTrapNeverReturnsAndTouchesNothing) {
 }
 
 TEST_F(BootTest, ExceptionReturnPopsSrAndPc) {
-  for (uint32_t entry : {0x000204u, 0x000206u, 0x0003D2u}) {
+  for (uint32_t entry : {at::game_exception_return, at::game_exception_return_2, at::game_exception_return_3}) {
     table_.clear();
-    routines({{0x000204, game_exception_return}, {0x000206, game_exception_return_2},
-              {0x0003D2, game_exception_return_3}});
+    routines({{at::game_exception_return, game_exception_return}, {at::game_exception_return_2, game_exception_return_2},
+              {at::game_exception_return_3, game_exception_return_3}});
     install();
     call_exception(entry, 0x012345, 0x2715, 0xFFFFFE00);
     EXPECT_EQ(cpu().pc, 0x012345u);
@@ -158,7 +159,7 @@ TEST_F(BootTest, ExceptionReturnPopsSrAndPc) {
 
 TEST_F(BootTest, SoundDriverUploadKeepsSrAndLeavesItsRegisters) {
   cpu().sr = 0x2013;
-  call(0x005E94);
+  call(at::snd_load_driver);
   EXPECT_EQ(cpu().sr, 0x2013);
   EXPECT_EQ(cpu().a[4], 0xA11100u);
   EXPECT_EQ(cpu().a[5], 0x0F9C00u);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -12,13 +13,13 @@ class DemoTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x00562E, demo_record_step}, {0x0056A0, pad_demo_playback}});
+    routines({{at::demo_record_step, demo_record_step}, {at::pad_demo_playback, pad_demo_playback}});
     install();
   }
   void record(uint8_t held, int frames) {
     for (int i = 0; i < frames; ++i) {
       ram_w8(ram::pad_held, held);
-      call(0x00562E);
+      call(at::demo_record_step);
     }
   }
   std::vector<uint8_t> recorded() {
@@ -36,7 +37,7 @@ class DemoTest : public GameTest {
   void play(uint8_t held = 0, uint8_t pressed = 0) {
     ram_w8(ram::pad_held, held);
     ram_w8(ram::pad_pressed, pressed);
-    call(0x0056A0);
+    call(at::pad_demo_playback);
   }
 };
 

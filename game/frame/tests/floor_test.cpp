@@ -2,6 +2,7 @@
 // cartridge: the interpreter floor runs them, and the caller carries on with
 // what they left in RAM and registers.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "runtime/exec/translated.h"
 #include "game/testing/game_fixture.h"
@@ -14,7 +15,7 @@ class FloorCalleeTest : public GameTest {
     GameTest::SetUp();
     ASSERT_TRUE(rom_load_file(VXM_ROM_snippets));
     descriptor_.floor_default = 1;  // misses below go to the interpreter
-    routines({{0x0007EA, mode_intro_sequence}, {0x000AD4, mode_restart_step}});
+    routines({{at::mode_intro_sequence, mode_intro_sequence}, {at::mode_restart_step, mode_restart_step}});
     install();
   }
 };
@@ -22,10 +23,10 @@ class FloorCalleeTest : public GameTest {
 TEST_F(FloorCalleeTest, IntroSequenceRunsUntilTheInterpretedStepAsksToEnd) {
   ram_w16(ram::game_mode_step, 1);
   for (int i = 0; i < 2; ++i) {
-    call(0x0007EA);
+    call(at::mode_intro_sequence);
     EXPECT_EQ(ram16(ram::game_mode_step), 1);
   }
-  call(0x0007EA);
+  call(at::mode_intro_sequence);
   EXPECT_EQ(ram16(0xFFFF00), 3) << "the interpreted step ran every frame";
   EXPECT_EQ(ram16(ram::game_mode_step), 2);
   EXPECT_EQ(ram16(ram::palette_buffer), 0);
@@ -83,13 +84,13 @@ TEST_F(TranslatedAgainstInterpretedTest, RandomAndSineLeaveWhatTheInterpreterLea
     CpuBlock start = g_machine.cpu;
     start.d[1] = 0x11110000;
     start.d[2] = 0x22220000;
-    compare(0x000BAC, util_next_random, start, {0, 1, 2});
+    compare(at::util_next_random, util_next_random, start, {0, 1, 2});
   }
   for (uint16_t angle : {0x00, 0x3F, 0x40, 0x7F, 0x80, 0xC0, 0xFF, 0x1C0}) {
     CpuBlock start = g_machine.cpu;
     start.d[7] = 0xABCD0000u | angle;
     start.d[6] = 0x12345678;
-    compare(0x000E7A, math_sin, start, {6, 7});
+    compare(at::math_sin, math_sin, start, {6, 7});
   }
 }
 
@@ -101,15 +102,15 @@ TEST_F(TranslatedAgainstInterpretedTest, HitPointScalingAndPadReadLeaveWhatTheIn
     ram_w16(ram::difficulty, v[1]);
     CpuBlock start = g_machine.cpu;
     start.d[0] = 0x10101010;
-    compare(0x001068, util_scale_hit_points, start, {0, 1, 2});
+    compare(at::util_scale_hit_points, util_scale_hit_points, start, {0, 1, 2});
   }
   ram_w8(ram::button_layout, 0x10);
-  ram_w8(0xFFB07C, 0x20);
-  ram_w8(0xFFB07D, 0x40);
+  ram_w8(ram::button_layout + 1, 0x20);
+  ram_w8(ram::button_layout + 2, 0x40);
   for (uint16_t buttons : {0x000, 0x0FF, 0x081, 0x070, 0xF00}) {
     fake_devices().pad1_buttons = buttons;
     ram_w8(ram::pad_held, 0x05);
-    compare(0x001260, pad_read, g_machine.cpu, {5, 6, 7});
+    compare(at::pad_read, pad_read, g_machine.cpu, {5, 6, 7});
   }
 }
 

@@ -1,6 +1,7 @@
 // New-game and demo set-up: the values each sets, the demo order, and the
 // address hook before the new game's RAM clear.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -10,12 +11,12 @@ class GameSetupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x000A8E, mode_new_game}, {0x000AD0, mode_advance}, {0x000AD4, mode_restart_step},
-              {0x000B00, mode_demo_setup}});
-    stub(0x000C66);  // util_clear_game_ram
-    stub(0x000C84);  // util_reset_for_new_game
+    routines({{at::mode_new_game, mode_new_game}, {at::mode_advance, mode_advance}, {at::mode_restart_step, mode_restart_step},
+              {at::mode_demo_setup, mode_demo_setup}});
+    stub(at::util_clear_game_ram);  // util_clear_game_ram
+    stub(at::util_reset_for_new_game);  // util_reset_for_new_game
     // util_apply_difficulty_option: difficulty D0, lives 3 + D0, continues D0.
-    stub(0x005C0E, [] {
+    stub(at::util_apply_difficulty_option, [] {
       uint32_t option = g_machine.cpu.d[0] & 0xFFFF;
       ram_w16(ram::difficulty, option);
       ram_w16(ram::lives_setting, 3 + option);
@@ -35,7 +36,7 @@ TEST_F(GameSetupTest, NewGameFromTheOption) {
     ram_w16(ram::stage_retry_count, 4);
     ram_w16(ram::demo_active, 1);
     ram_w16(ram::game_mode_step, 9);
-    call(0x000A8E);
+    call(at::mode_new_game);
     EXPECT_EQ(ram16(ram::stage_id), 0x2C);
     EXPECT_EQ(ram16(ram::difficulty), option);
     EXPECT_EQ(ram16(ram::lives), 3 + option - 1) << "one life less than the setting";
@@ -63,7 +64,7 @@ TEST_F(GameSetupTest, DemoOrderWithAndWithoutTheOwnRecording) {
     ram_w16(ram::recording_difficulty, 2);
     ram_w16(ram::lives, 0x0005);
     ram_w16(ram::stage_retry_count, 3);
-    call(0x000B00);
+    call(at::mode_demo_setup);
     EXPECT_EQ(ram16(ram::demo_number), c.after) << c.before << " own " << int(c.own);
     EXPECT_EQ(ram16(ram::stage_id), c.stage);
     EXPECT_EQ(ram16(ram::demo_active), 1);

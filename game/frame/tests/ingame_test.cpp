@@ -1,6 +1,7 @@
 // The in-game step sequence and its input source: each step's hand-over and
 // the decisions after a stage ends.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -10,20 +11,20 @@ class InGameTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x0054BA, pad_source_step}, {0x0054E2, pad_source_jump}, {0x005318, mode_step_dispatch},
-              {0x005348, mode_step_init}, {0x0053A8, mode_step_text_page}, {0x00541C, mode_step_load_stage},
-              {0x005480, mode_step_run_stage}, {0x0054FC, mode_step_fade}, {0x005508, mode_step_return},
-              {0x00550A, mode_step_stage_end}, {0x005544, mode_step_restart}, {0x005554, mode_step_out_of_lives},
-              {0x005582, mode_step_end_play}, {0x005594, mode_step_continue}, {0x0055C8, mode_step_game_over},
-              {0x0055D6, mode_teardown_camera}, {0x0055EE, mode_teardown}});
-    for (uint32_t a : {0x000C66u, 0x000C74u, 0x004916u, 0x005F76u, 0x004B94u, 0x0080D4u, 0x0082CAu, 0x0113CAu,
-                       0x00325Cu, 0x003D34u, 0x003ACEu, 0x0045E6u, 0x0113D8u, 0x005EF0u, 0x00688Eu, 0x0033EEu,
-                       0x003ABAu, 0x0224EAu, 0x00562Eu})
+    routines({{at::pad_source_step, pad_source_step}, {at::pad_source_jump, pad_source_jump}, {at::mode_step_dispatch, mode_step_dispatch},
+              {at::mode_step_init, mode_step_init}, {at::mode_step_text_page, mode_step_text_page}, {at::mode_step_load_stage, mode_step_load_stage},
+              {at::mode_step_run_stage, mode_step_run_stage}, {at::mode_step_fade, mode_step_fade}, {at::mode_step_return, mode_step_return},
+              {at::mode_step_stage_end, mode_step_stage_end}, {at::mode_step_restart, mode_step_restart}, {at::mode_step_out_of_lives, mode_step_out_of_lives},
+              {at::mode_step_end_play, mode_step_end_play}, {at::mode_step_continue, mode_step_continue}, {at::mode_step_game_over, mode_step_game_over},
+              {at::mode_teardown_camera, mode_teardown_camera}, {at::mode_teardown, mode_teardown}});
+    for (uint32_t a : {at::util_clear_game_ram, at::util_clear_objects, at::pal_reset, at::snd_stop_music, at::cam_reset, at::stage_load, at::stage_load_terrain_kinds, at::obj_clear_spawn_flags,
+                       at::plane_redraw_all, at::cam_set_follow_player, at::plane_draw_blocks, at::pal_start_script, at::obj_spawn_from_layout, at::snd_request, at::scroll_reset_mode, at::plane_anim_a_stop,
+                       at::plane_anim_b_stop, at::raster_off, at::demo_record_step})
       stub(a);
-    stub(0x0056A0, [] { ram_w16(ram::demo_end_request, playback_end); });
-    stub(0x01279C, [] { ram_w16(ram::mode_step, ram16(ram::mode_step) + 1); });  // a one-frame text page
-    stub(0x00624A, [] { ram_w16(ram::stage_end_status, screen_result); });
-    stub(0x0065F4, [] { ram_w16(ram::stage_end_status, screen_result); });
+    stub(at::pad_demo_playback, [] { ram_w16(ram::demo_end_request, playback_end); });
+    stub(at::text_page_dispatch, [] { ram_w16(ram::mode_step, ram16(ram::mode_step) + 1); });  // a one-frame text page
+    stub(at::continue_screen, [] { ram_w16(ram::stage_end_status, screen_result); });
+    stub(at::game_over_screen, [] { ram_w16(ram::stage_end_status, screen_result); });
     install();
     const uint32_t steps[8] = {0x5348, 0x53A8, 0x541C, 0x5480, 0x54FC, 0x550A, 0x5594, 0x55C8};
     for (uint32_t i = 0; i < 8; ++i) rom_w32(0x005328 + 4 * i, steps[i]);
@@ -33,7 +34,7 @@ class InGameTest : public GameTest {
   }
   void frame() {
     clear_calls();
-    call(0x005318);
+    call(at::mode_step_dispatch);
   }
   size_t count(uint32_t address) const {
     size_t n = 0;
@@ -68,7 +69,7 @@ TEST_F(InGameTest, AStageRunsFromInitToTheRunningStep) {
   EXPECT_EQ(calls().back().cpu.a[1], 0x013482u);
   for (int i = 0; i < 5; ++i) frame();  // step 3 until something ends the stage
   EXPECT_EQ(ram16(ram::mode_step), 3);
-  EXPECT_EQ(count(0x00562E), 1u) << "outside demos the recording step runs";
+  EXPECT_EQ(count(at::demo_record_step), 1u) << "outside demos the recording step runs";
 }
 
 TEST_F(InGameTest, TextPageSkippedInDemosRetriesAndStagesWithoutOne) {
@@ -80,7 +81,7 @@ TEST_F(InGameTest, TextPageSkippedInDemosRetriesAndStagesWithoutOne) {
     ram_w16(ram::stage_retry_count, c.retries);
     ram_w16(ram::stage_id, c.stage);
     frame();
-    EXPECT_EQ(count(0x01279C), 0u);
+    EXPECT_EQ(count(at::text_page_dispatch), 0u);
     EXPECT_EQ(ram16(ram::mode_step), 2);
     EXPECT_EQ(ram16(ram::mode_substate), 0);
   }
@@ -93,7 +94,7 @@ TEST_F(InGameTest, RunStageChoosesTheFadeByStatus) {
     ram_w16(ram::stage_end_status, c.status);
     frame();
     EXPECT_EQ(ram16(ram::mode_step), 4);
-    ASSERT_EQ(calls().back().address, 0x0045E6u);
+    ASSERT_EQ(calls().back().address, at::pal_start_script);
     EXPECT_EQ(calls().back().cpu.a[1], c.script) << c.status;
     EXPECT_EQ(calls()[calls().size() - 2].cpu.d[7] & 0xFFFF, 0x06E1u);
   }
@@ -104,7 +105,7 @@ TEST_F(InGameTest, DemoEndsPlayThroughItsInputSource) {
   ram_w16(ram::mode_step, 3);
   frame();
   EXPECT_EQ(ram16(ram::stage_end_status), 0);
-  EXPECT_EQ(count(0x0056A0), 1u);
+  EXPECT_EQ(count(at::pad_demo_playback), 1u);
   playback_end = 2;
   frame();
   EXPECT_EQ(ram16(ram::stage_end_status), 4);
@@ -113,7 +114,7 @@ TEST_F(InGameTest, DemoEndsPlayThroughItsInputSource) {
   ram_w16(ram::palette_scripts, 1);
   frame();
   EXPECT_EQ(ram16(ram::mode_step), 4);
-  EXPECT_EQ(count(0x0056A0), 1u);
+  EXPECT_EQ(count(at::pad_demo_playback), 1u);
   ram_w16(ram::palette_scripts, 0);
   frame();
   EXPECT_EQ(ram16(ram::mode_step), 5);
@@ -187,9 +188,9 @@ TEST_F(InGameTest, ContinueAndGameOverScreens) {
 TEST_F(InGameTest, TeardownRestoresTheVdpAndEndsWithTheMusicStopped) {
   ram_w16(ram::vdp_mode4_shadow, 0x8B00);
   ram_w32(ram::surface_level, 0x12345678);
-  call(0x0055D6);
+  call(at::mode_teardown_camera);
   EXPECT_EQ(call_addresses(),
-            (std::vector<uint32_t>{0x004B94, 0x00688E, 0x0033EE, 0x003ABA, 0x0224EA, 0x004916, 0x000C74, 0x005F76}));
+            (std::vector<uint32_t>{at::cam_reset, at::scroll_reset_mode, at::plane_anim_a_stop, at::plane_anim_b_stop, at::raster_off, at::pal_reset, at::util_clear_objects, at::snd_stop_music}));
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x9200}, {'W', 0xC00004, 0x8407}, {'W', 0xC00004, 0x8B00}}));
   EXPECT_EQ(ram32(ram::surface_level), 0u);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);

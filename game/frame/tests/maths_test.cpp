@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -30,10 +32,10 @@ class MathsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x000BAC, util_next_random}, {0x000CA4, math_direction_to_player}, {0x000CB4, math_direction},
-              {0x000D98, math_velocity_from_direction}, {0x000DFC, math_bin_to_bcd},
-              {0x000E76, math_cos}, {0x000E7A, math_sin}, {0x000F1A, math_wave_cos}, {0x000F1E, math_wave},
-              {0x001068, util_scale_hit_points}});
+    routines({{at::util_next_random, util_next_random}, {at::math_direction_to_player, math_direction_to_player}, {at::math_direction, math_direction},
+              {at::math_velocity_from_direction, math_velocity_from_direction}, {at::math_bin_to_bcd, math_bin_to_bcd},
+              {at::math_cos, math_cos}, {at::math_sin, math_sin}, {at::math_wave_cos, math_wave_cos}, {at::math_wave, math_wave},
+              {at::util_scale_hit_points, util_scale_hit_points}});
     install();
     // Sine quarter table: byte at $E9A + 2i = 4i + 3 (distinct, non-zero).
     for (uint32_t i = 0; i < 64; ++i) rom_w8(0x000E9A + 2 * i, 4 * i + 3);
@@ -54,37 +56,37 @@ TEST_F(MathsTest, RandomFollowsTheGeneratorAndLeavesD2AtFFFF) {
     ram_w16(ram::random_value, c.state);
     cpu().d[2] = 0x12345678;
     RamSnapshot before = ram_snapshot();
-    call(0x000BAC);
+    call(at::util_next_random);
     uint16_t want = reference_random(c.frame, c.state);
     EXPECT_EQ(ram16(ram::random_value), want) << c.frame << "/" << c.state;
     EXPECT_EQ(cpu().d[0] & 0xFFFF, want);
     EXPECT_EQ(cpu().d[2], 0x0000FFFFu);
-    EXPECT_TRUE(ram_changes_outside(before, {{ram::random_value, 0xFFB05F}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::random_value, ram::random_value + 1}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
 }
 
 TEST_F(MathsTest, SineAndCosineByQuarter) {
   struct Case { uint32_t entry; uint16_t angle; uint32_t d7; } cases[] = {
-      {0x000E7A, 0x0000, 3},            // sin 0: index 0
-      {0x000E7A, 0x0080, 0xFFFFFFFDu},  // sin $80: the same byte negated, all upper bits set
-      {0x000E7A, 0x0040, 4 * 63 + 3},   // second quarter runs backwards from index 63
-      {0x000E7A, 0x007F, 3},
-      {0x000E7A, 0x013F, 4 * 63 + 3},   // only bits 0-7 matter
-      {0x000E76, 0x00C0, 3},            // cos $C0 = sin 0 (the angle word wraps)
-      {0x000E76, 0xFFC0, 3},
+      {at::math_sin, 0x0000, 3},            // sin 0: index 0
+      {at::math_sin, 0x0080, 0xFFFFFFFDu},  // sin $80: the same byte negated, all upper bits set
+      {at::math_sin, 0x0040, 4 * 63 + 3},   // second quarter runs backwards from index 63
+      {at::math_sin, 0x007F, 3},
+      {at::math_sin, 0x013F, 4 * 63 + 3},   // only bits 0-7 matter
+      {at::math_cos, 0x00C0, 3},            // cos $C0 = sin 0 (the angle word wraps)
+      {at::math_cos, 0xFFC0, 3},
   };
   for (const Case& c : cases) {
     cpu().d[7] = 0xAAAA0000u | c.angle;
     call(c.entry);
     EXPECT_EQ(cpu().d[7], c.d7) << std::hex << c.entry << " " << c.angle;
-    uint16_t given = c.entry == 0x000E76 ? static_cast<uint16_t>(c.angle + 0x40) : c.angle;
+    uint16_t given = c.entry == at::math_cos ? static_cast<uint16_t>(c.angle + 0x40) : c.angle;
     EXPECT_EQ(cpu().d[6] & 0xFFFF, given);
   }
 }
 
 TEST_F(MathsTest, WaveKeepsTheUpperWordAndDoesNotSignExtend) {
   struct Case { uint32_t entry; uint16_t index; uint16_t word; } cases[] = {
-      {0x000F1E, 0x01FF, 0x0000}, {0x000F1E, 0x0000, 0x00FF}, {0x000F1E, 0x0010, 0x00EF}, {0x000F1A, 0x00C0, 0x00FF}};
+      {at::math_wave, 0x01FF, 0x0000}, {at::math_wave, 0x0000, 0x00FF}, {at::math_wave, 0x0010, 0x00EF}, {at::math_wave_cos, 0x00C0, 0x00FF}};
   for (const Case& c : cases) {
     cpu().d[7] = 0x55550000u | c.index;
     call(c.entry);
@@ -106,7 +108,7 @@ TEST_F(MathsTest, DirectionByQuadrantWithUnsignedBorrows) {
     cpu().d[5] = c.ty;
     cpu().d[6] = c.ox;
     cpu().d[7] = c.oy;
-    call(0x000CB4);
+    call(at::math_direction);
     EXPECT_EQ(cpu().d[4], c.dir) << c.tx << "," << c.ty << " from " << c.ox << "," << c.oy;
     EXPECT_EQ(cpu().d[6] & 0xFFFF, c.adx);
     EXPECT_EQ(cpu().d[7] & 0xFFFF, c.ady);
@@ -117,12 +119,12 @@ TEST_F(MathsTest, DirectionByQuadrantWithUnsignedBorrows) {
 }
 
 TEST_F(MathsTest, DirectionToPlayerReadsBothPositions) {
-  ram_w16(0xFFC006, 0x0110);
-  ram_w16(0xFFC00A, 0x0100);
-  cpu().a[1] = 0xFFFFC200;
-  ram_w16(0xFFC206, 0x0100);
-  ram_w16(0xFFC20A, 0x0100);
-  call(0x000CA4);
+  ram_w16(slot::address(slot::PLAYER) + obj::x, 0x0110);
+  ram_w16(slot::address(slot::PLAYER) + obj::y, 0x0100);
+  cpu().a[1] = (0xFF000000u | slot::address(slot::POOL_FIRST + 2));
+  ram_w16(slot::address(slot::POOL_FIRST + 2) + obj::x, 0x0100);
+  ram_w16(slot::address(slot::POOL_FIRST + 2) + obj::y, 0x0100);
+  call(at::math_direction_to_player);
   EXPECT_EQ(cpu().d[4], 0x05u);
   EXPECT_EQ(cpu().d[6] & 0xFFFF, 16u);
 }
@@ -137,7 +139,7 @@ TEST_F(MathsTest, VelocityIsSignedProductOfSpeedAndTable) {
   for (const Case& c : cases) {
     cpu().d[4] = c.dir;
     cpu().d[5] = c.speed;
-    call(0x000D98);
+    call(at::math_velocity_from_direction);
     EXPECT_EQ(static_cast<int32_t>(cpu().d[4]), c.vx) << c.dir;
     EXPECT_EQ(static_cast<int32_t>(cpu().d[5]), c.vy) << c.dir;
     EXPECT_EQ(cpu().d[3], cpu().d[4]);
@@ -152,7 +154,7 @@ TEST_F(MathsTest, BinToBcdDigitsAndOverflow) {
   for (const Case& c : cases) {
     cpu().d[6] = c.value;
     cpu().d[4] = 0xABCDEF00;
-    call(0x000DFC);
+    call(at::math_bin_to_bcd);
     EXPECT_EQ(cpu().d[7], c.bcd) << c.value;
     if (c.value < 100000000) {
       EXPECT_EQ(cpu().d[4] & 0xFF, c.digits) << c.value;
@@ -171,7 +173,7 @@ TEST_F(MathsTest, ScaleHitPointsIsSignedAndKeepsRegisters) {
     cpu().d[0] = 0x11111111;
     cpu().d[1] = 0x22222222;
     cpu().d[2] = 0x33333333;
-    call(0x001068);
+    call(at::util_scale_hit_points);
     EXPECT_EQ(ram16(ram::scaled_hit_points), c.result) << c.value << " k" << c.difficulty;
     EXPECT_EQ(cpu().d[0], 0x11111111u);
     EXPECT_EQ(cpu().d[1], 0x22222222u);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
@@ -12,17 +14,17 @@ class OptionsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x005A9C, options_screen}, {0x005B8C, options_item_difficulty}, {0x005BB6, options_draw_difficulty},
-              {0x005BEE, options_draw_digit}, {0x005C0A, options_apply_difficulty},
-              {0x005C0E, util_apply_difficulty_option}, {0x005C3C, options_item_controls},
-              {0x005C68, options_draw_controls}, {0x005CB2, pad_apply_button_layout},
-              {0x005CD0, options_item_sound_test}, {0x005D12, options_draw_sound_test},
-              {0x005D68, options_play_sound_test}});
-    for (uint32_t a : {0x0017FEu, 0x005F76u, 0x0045E6u, 0x005188u, 0x005194u, 0x005EF0u}) stub(a);
+    routines({{at::options_screen, options_screen}, {at::options_item_difficulty, options_item_difficulty}, {at::options_draw_difficulty, options_draw_difficulty},
+              {at::options_draw_digit, options_draw_digit}, {at::options_apply_difficulty, options_apply_difficulty},
+              {at::util_apply_difficulty_option, util_apply_difficulty_option}, {at::options_item_controls, options_item_controls},
+              {at::options_draw_controls, options_draw_controls}, {at::pad_apply_button_layout, pad_apply_button_layout},
+              {at::options_item_sound_test, options_item_sound_test}, {at::options_draw_sound_test, options_draw_sound_test},
+              {at::options_play_sound_test, options_play_sound_test}});
+    for (uint32_t a : {at::gfx_dma_clear_plane_a, at::snd_stop_music, at::pal_start_script, at::gfx_draw_tile_strings, at::gfx_draw_tile_string_cont, at::snd_request}) stub(a);
     install();
-    rom_w32(0x005B80, 0x005B8C);
-    rom_w32(0x005B84, 0x005C3C);
-    rom_w32(0x005B88, 0x005CD0);
+    rom_w32(0x005B80, at::options_item_difficulty);
+    rom_w32(0x005B84, at::options_item_controls);
+    rom_w32(0x005B88, at::options_item_sound_test);
     for (uint32_t i = 0; i < 4; ++i) {
       rom_w16(0x005C24 + 2 * i, 10 + i);  // difficulty
       rom_w16(0x005C2C + 2 * i, 5 - i);   // lives
@@ -41,7 +43,7 @@ class OptionsTest : public GameTest {
   void frame(uint8_t pressed) {
     ram_w8(ram::pad_pressed, pressed);
     clear_calls();
-    call(0x005A9C);
+    call(at::options_screen);
   }
   std::vector<uint32_t> drawn(uint32_t entry) const {
     std::vector<uint32_t> out;
@@ -60,15 +62,15 @@ TEST_F(OptionsTest, DrawFrameShowsEverythingAndResetsTheCursor) {
   frame(0);
   EXPECT_EQ(ram16(ram::options_cursor), 0);
   EXPECT_EQ(ram16(ram::game_mode_step), 1);
-  EXPECT_EQ(drawn(0x005188), (std::vector<uint32_t>{0x005DAC, 0x076001, 0xFFFFB440}));
-  EXPECT_EQ(drawn(0x005194), (std::vector<uint32_t>{0x078004, 0x078002, 0x077002, 0x077000, 0x077001}));
+  EXPECT_EQ(drawn(at::gfx_draw_tile_strings), (std::vector<uint32_t>{0x005DAC, 0x076001, (0xFFFF0000u | ram::scratch_words)}));
+  EXPECT_EQ(drawn(at::gfx_draw_tile_string_cont), (std::vector<uint32_t>{0x078004, 0x078002, 0x077002, 0x077000, 0x077001}));
   std::vector<uint32_t> rows;
   for (const StubCall& c : calls())
-    if (c.address == 0x005194) rows.push_back(c.cpu.d[6] & 0xFFFF);
+    if (c.address == at::gfx_draw_tile_string_cont) rows.push_back(c.cpu.d[6] & 0xFFFF);
   EXPECT_EQ(rows, (std::vector<uint32_t>{8, 10, 13, 15, 17}));
   EXPECT_EQ(ram16(ram::difficulty), 11);
   EXPECT_EQ(ram32(ram::scratch_words), 0x16148031u);
-  EXPECT_EQ(ram16(0xFFB444), 0x37FF);
+  EXPECT_EQ(ram16(ram::scratch_words + 4), 0x37FF);
 }
 
 TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
@@ -77,10 +79,10 @@ TEST_F(OptionsTest, CursorWrapsAndTheSpriteFollowsAFrameLater) {
   for (const Step& s : steps) {
     frame(s.pressed);
     EXPECT_EQ(ram16(ram::options_cursor), s.cursor) << int(s.pressed);
-    EXPECT_EQ(ram16(0xFFC10A), s.sprite_y);
+    EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::y), s.sprite_y);
   }
-  EXPECT_EQ(ram16(0xFFC106), 48);
-  EXPECT_EQ(ram8(0xFFC119), 0x80);
+  EXPECT_EQ(ram16(slot::address(slot::POOL_FIRST) + obj::x), 48);
+  EXPECT_EQ(ram8(slot::address(slot::POOL_FIRST) + obj::palette_override), 0x80);
 }
 
 TEST_F(OptionsTest, ItemsStepTheirSettingsAndWrap) {
@@ -107,10 +109,10 @@ TEST_F(OptionsTest, SoundTestStopsMusicOnChangeAndPlaysOnAnAction) {
   ram_w16(ram::sound_test_number, 5);
   frame(0x08);
   std::vector<uint32_t> addresses = call_addresses();
-  EXPECT_NE(std::find(addresses.begin(), addresses.end(), 0x005F76u), addresses.end());
-  EXPECT_TRUE(std::find(addresses.begin(), addresses.end(), 0x005EF0u) == addresses.end());
+  EXPECT_NE(std::find(addresses.begin(), addresses.end(), at::snd_stop_music), addresses.end());
+  EXPECT_TRUE(std::find(addresses.begin(), addresses.end(), at::snd_request) == addresses.end());
   frame(0x20);
-  ASSERT_EQ(call_addresses(), std::vector<uint32_t>{0x005EF0});
+  ASSERT_EQ(call_addresses(), std::vector<uint32_t>{at::snd_request});
   EXPECT_EQ(calls()[0].cpu.d[7] & 0xFFFF, 0x0106u);
 }
 

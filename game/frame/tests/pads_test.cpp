@@ -1,6 +1,7 @@
 // Pad reading through the 3-button protocol and the button layout, and the
 // button sequence watched while paused.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 #include "runtime/hardware/bus.h"
@@ -11,19 +12,19 @@ class PadsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x001116, pad_check_sequence}, {0x001240, pad_read_bus_held}, {0x001260, pad_read},
-              {0x005CB2, pad_apply_button_layout}});
+    routines({{at::pad_check_sequence, pad_check_sequence}, {at::pad_read_bus_held, pad_read_bus_held}, {at::pad_read, pad_read},
+              {at::pad_apply_button_layout, pad_apply_button_layout}});
     stub(0x003000);  // the routine the pause sequence names
     install();
   }
   void layout(uint8_t a, uint8_t b, uint8_t c) {
     ram_w8(ram::button_layout, a);
-    ram_w8(0xFFB07C, b);
-    ram_w8(0xFFB07D, c);
+    ram_w8(ram::button_layout + 1, b);
+    ram_w8(ram::button_layout + 2, c);
   }
   void read(uint16_t buttons) {
     fake_devices().pad1_buttons = buttons;
-    call(0x001260);
+    call(at::pad_read);
   }
 };
 
@@ -58,18 +59,18 @@ TEST_F(PadsTest, PressedOnlyOnTheFirstFrameAndRegistersLeft) {
     EXPECT_EQ(ram8(ram::pad_pressed), f.pressed);
     EXPECT_EQ(ram16(ram::pad2_state), 0) << "controller 2's bytes cleared";
     EXPECT_EQ(cpu().d[6] & 0xFF, f.pressed);
-    EXPECT_TRUE(ram_changes_outside(before, {{ram::pad_held, 0xFFB073}, {0xFFFDF0, 0xFFFE00}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::pad_held, ram::pad2_state + 1}, {0xFFFDF0, 0xFFFE00}}).empty());
   }
-  EXPECT_EQ(cpu().a[5], 0xFFFFB072u);
+  EXPECT_EQ(cpu().a[5], (0xFF000000u | ram::pad2_state));
   EXPECT_EQ(cpu().a[6], 0xA10003u);
-  EXPECT_EQ(cpu().a[4], 0xFFFFB07Bu);
+  EXPECT_EQ(cpu().a[4], (0xFF000000u | ram::button_layout));
   EXPECT_EQ(cpu().d[5] & 0xFFFF, 0x0080u);
 }
 
 TEST_F(PadsTest, OneThLowAndOneThHighReadPerFrame) {
   fake_devices().pad1_buttons = PAD_A;
   fake_devices().busreq_reads[0] = 1;
-  call(0x001240);
+  call(at::pad_read_bus_held);
   std::vector<DevAccess> want = {{'W', 0xA11100, 0x0100}, {'r', 0xA11100, 0x0100}, {'r', 0xA11100, 0},
                                  {'B', 0xA10003, 0x00},   {'r', 0xA10002, 0xFF23},  {'B', 0xA10003, 0x40},
                                  {'r', 0xA10002, 0xFF7F},   {'W', 0xA11100, 0}};
@@ -79,12 +80,12 @@ TEST_F(PadsTest, OneThLowAndOneThHighReadPerFrame) {
 TEST_F(PadsTest, ApplyButtonLayoutCopiesThreeBytes) {
   rom_bytes(0x005E6A, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   ram_w16(ram::controls_option, 2);
-  call(0x005CB2);
+  call(at::pad_apply_button_layout);
   EXPECT_EQ(ram8(ram::button_layout), 7);
-  EXPECT_EQ(ram8(0xFFB07C), 8);
-  EXPECT_EQ(ram8(0xFFB07D), 9);
+  EXPECT_EQ(ram8(ram::button_layout + 1), 8);
+  EXPECT_EQ(ram8(ram::button_layout + 2), 9);
   EXPECT_EQ(cpu().a[0], 0x005E6Au + 9);
-  EXPECT_EQ(cpu().a[1], 0xFFFFB07Eu);
+  EXPECT_EQ(cpu().a[1], (0xFF000000u | (ram::button_layout + 3)));
 }
 
 class PauseSequenceTest : public PadsTest {
@@ -98,7 +99,7 @@ class PauseSequenceTest : public PadsTest {
   void frame(uint8_t held, uint8_t pressed) {
     ram_w8(ram::pad_held, held);
     ram_w8(ram::pad_pressed, pressed);
-    call(0x001116);
+    call(at::pad_check_sequence);
   }
 };
 
@@ -114,7 +115,7 @@ TEST_F(PauseSequenceTest, CompleteSequenceCallsTheRoutineAtOnce) {
   EXPECT_EQ(ram8(ram::sequence_progress), 0);
   EXPECT_EQ(cpu().a[1], 0x003000u);
   EXPECT_EQ(cpu().a[0], 0x0011ECu);
-  EXPECT_EQ(cpu().a[2], 0xFFFFB1AAu);
+  EXPECT_EQ(cpu().a[2], (0xFF000000u | ram::sequence_progress));
 }
 
 TEST_F(PauseSequenceTest, WrongStepResetsAndActionButtonsAloneChangeNothing) {

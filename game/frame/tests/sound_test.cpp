@@ -1,6 +1,7 @@
 // Sound requests: priorities per slot, registers kept, and the flush into
 // the Z80 mailbox under the bus request.
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -10,9 +11,9 @@ class SoundTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x005EF0, snd_request}, {0x005F1A, snd_queue_slot0}, {0x005F2E, snd_queue_slot1},
-              {0x005F42, snd_queue_slot2}, {0x005F5E, snd_queue_slot3}, {0x005F76, snd_stop_music},
-              {0x005F78, snd_flush_slots}});
+    routines({{at::snd_request, snd_request}, {at::snd_queue_slot0, snd_queue_slot0}, {at::snd_queue_slot1, snd_queue_slot1},
+              {at::snd_queue_slot2, snd_queue_slot2}, {at::snd_queue_slot3, snd_queue_slot3}, {at::snd_stop_music, snd_stop_music},
+              {at::snd_flush_slots, snd_flush_slots}});
     install();
     rom_w16(0x005F12, 0x0008);  // service 0 -> $5F1A
     rom_w16(0x005F14, 0x001C);  // 2 -> $5F2E
@@ -28,7 +29,7 @@ class SoundTest : public GameTest {
   }
   void request(uint16_t word) {
     cpu().d[7] = 0xCAFE0000u | word;
-    call(0x005EF0);
+    call(at::snd_request);
   }
 };
 
@@ -58,16 +59,16 @@ TEST_F(SoundTest, RequestLeavesOnlyTheIdInD7AndTouchesOneSlot) {
   EXPECT_EQ(cpu().d[0], 0x10101010u);
   EXPECT_EQ(cpu().d[6], 0x60606060u);
   EXPECT_EQ(cpu().a[2], 0x20202020u);
-  EXPECT_EQ(ram8(0xFFB098), 3);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFB098, 0xFFB098}, {0xFFFDE0, 0xFFFDFF}}).empty());
+  EXPECT_EQ(ram8(ram::sound_slots + 2), 3);
+  EXPECT_TRUE(ram_changes_outside(before, {{ram::sound_slots + 2, ram::sound_slots + 2}, {0xFFFDE0, 0xFFFDFF}}).empty());
 }
 
 TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
   cpu().d[0] = 0x10101010;
   cpu().d[6] = 0x60606060;
   cpu().a[2] = 0x20202020;
-  call(0x005F76);
-  EXPECT_EQ(ram8(0xFFB099), 0xFE);
+  call(at::snd_stop_music);
+  EXPECT_EQ(ram8(ram::sound_slots + 3), 0xFE);
   EXPECT_EQ(cpu().d[7] & 0xFFFF, 0x00FEu);
   EXPECT_EQ(cpu().d[0], 0x10101010u);
   EXPECT_EQ(cpu().d[6], 0x60606060u);
@@ -76,11 +77,11 @@ TEST_F(SoundTest, StopMusicGoesToSlotThreeUnderTheSameRule) {
 
 TEST_F(SoundTest, FlushWritesOnlyPendingSlotsWhileHoldingTheBus) {
   ram_w8(ram::sound_slots, 0x11);
-  ram_w8(0xFFB098, 0x33);
+  ram_w8(ram::sound_slots + 2, 0x33);
   fake_devices().z80_ram[0x1B01] = 0xAA;
   fake_devices().busreq_reads[0] = 1;  // the Z80 answers on the second look
   cpu().sr = 0x2005;
-  call(0x005F78);
+  call(at::snd_flush_slots);
   for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(ram8(ram::sound_slots + k), 0) << k;
   EXPECT_EQ(fake_devices().z80_ram[0x1B00], 0x11);
   EXPECT_EQ(fake_devices().z80_ram[0x1B01], 0xAA) << "an empty slot leaves its mailbox byte";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 
@@ -12,11 +13,11 @@ class TextPagesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x01279C, text_page_dispatch}, {0x0127B2, text_page_init}, {0x01286C, text_page_draw},
-              {0x0129BA, text_page_wait}, {0x0129FA, text_page_exit}, {0x012A1E, text_page_stub_return}});
-    for (uint32_t a : {0x000C74u, 0x004672u, 0x005F76u, 0x02770Eu, 0x0224EAu, 0x00688Eu, 0x004B94u, 0x0080C2u,
-                       0x004478u, 0x005FE4u, 0x001902u, 0x005188u, 0x0045E6u, 0x0045EAu, 0x005224u, 0x005EF0u,
-                       0x037D52u, 0x0136A2u})
+    routines({{at::text_page_dispatch, text_page_dispatch}, {at::text_page_init, text_page_init}, {at::text_page_draw, text_page_draw},
+              {at::text_page_wait, text_page_wait}, {at::text_page_exit, text_page_exit}, {at::text_page_stub_return, text_page_stub_return}});
+    for (uint32_t a : {at::util_clear_objects, at::pal_clear_scripts, at::snd_stop_music, at::actor_delete_group_d500, at::raster_off, at::scroll_reset_mode, at::cam_reset, at::pal_clear_buffer,
+                       at::pal_upload, at::decomp_to_vram, at::gfx_fill_plane_b_top, at::gfx_draw_tile_strings, at::pal_start_script, at::pal_start_script_at, at::gfx_draw_cell, at::snd_request,
+                       at::actor_spawn_type381, at::actor_clear_palette_target})
       stub(a);
     install();
     rom_bytes(0x0127AA, {0x00, 0x08, 0x00, 0xC2, 0x02, 0x10, 0x02, 0x50});
@@ -39,7 +40,7 @@ class TextPagesTest : public GameTest {
   void frame(uint8_t pressed = 0) {
     ram_w8(ram::pad_pressed, pressed);
     clear_calls();
-    call(0x01279C);
+    call(at::text_page_dispatch);
   }
 };
 
@@ -70,7 +71,7 @@ TEST_F(TextPagesTest, DrawStartsScriptsCellsSoundAndTimer) {
   frame();
   std::vector<uint32_t> cells;
   for (const StubCall& c : calls())
-    if (c.address == 0x005224) cells.push_back(c.cpu.d[7] & 0xFFFF);
+    if (c.address == at::gfx_draw_cell) cells.push_back(c.cpu.d[7] & 0xFFFF);
   EXPECT_EQ(cells, (std::vector<uint32_t>{0xE103, 0xE203})) << "index & 7, without the page's - 1";
   EXPECT_EQ(ram16(ram::text_page_timer), 540);
   EXPECT_EQ(ram16(ram::mode_substate), 2);
@@ -111,7 +112,7 @@ TEST_F(TextPagesTest, ExitWaitsForTheClosingScript) {
 TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
   frame();
   size_t decomps = 0;
-  for (const StubCall& c : calls()) decomps += c.address == 0x005FE4;
+  for (const StubCall& c : calls()) decomps += c.address == at::decomp_to_vram;
   EXPECT_EQ(decomps, 4u);
   EXPECT_EQ(ram16(ram::mode_substate), 1);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);

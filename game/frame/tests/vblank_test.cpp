@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "game_routines.h"
+#include "game/common/entries.h"
 #include "game/common/ram_map.h"
+#include "game/common/slots.h"
 #include "game/testing/game_fixture.h"
 
 namespace {
 
-const std::vector<uint32_t> HARDWARE = {0x001728, 0x004BBE, 0x003148, 0x005F78, 0x002358, 0x001944,
-                                        0x001CFC, 0x003A08, 0x011A00, 0x001240, 0x00445C};
-const std::vector<uint32_t> GAME = {0x004924, 0x000536, 0x002BDC, 0x001F5C, 0x0132E8, 0x001AEC, 0x001D7A,
-                                    0x003BBE, 0x0068A6, 0x01173A, 0x0033A6, 0x003A70, 0x0045FA, 0x011858};
+const std::vector<uint32_t> HARDWARE = {at::gfx_apply_screen_width, at::scroll_upload_tables, at::plane_vblank_dma, at::snd_flush_slots, at::obj_sprite_table_dma, at::dma_flush_queue,
+                                        at::obj_transfer_dynamic_art, at::plane_anim_a_vblank, at::hud_write_digits, at::pad_read_bus_held, at::pal_vblank_upload};
+const std::vector<uint32_t> GAME = {at::pal_flash_step, at::mode_dispatch, at::cam_update, at::obj_run_all, at::actor_run_attack_object, at::obj_run_player_slot, at::obj_run_partner_slot,
+                                    at::cam_run_mode, at::scroll_run_effect, at::hud_draw_health_bar, at::plane_anim_a_step, at::plane_anim_b_step, at::pal_run_scripts, at::hud_update_digits};
 
 std::vector<uint32_t> join(std::initializer_list<std::vector<uint32_t>> parts) {
   std::vector<uint32_t> out;
@@ -23,13 +25,13 @@ class VblankTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x0003D4, game_vblank_routine}});
-    stub(0x02251A);  // raster_frame_setup
+    routines({{at::game_vblank_routine, game_vblank_routine}});
+    stub(at::raster_frame_setup);  // raster_frame_setup
     for (uint32_t a : HARDWARE) stub(a);
     for (uint32_t a : GAME) stub(a);
-    stub(0x0010A0);  // obj_pause_sprites
-    stub(0x005EF0);  // snd_request
-    stub(0x001116);  // pad_check_sequence
+    stub(at::obj_pause_sprites);  // obj_pause_sprites
+    stub(at::snd_request);  // snd_request
+    stub(at::pad_check_sequence);  // pad_check_sequence
     install();
     rom_w32(0x00052E, 0x00000004);  // stage 2 blocks the pause
     rom_w32(0x000532, 0x00000002);  // second long: stage index 1 blocked
@@ -39,7 +41,7 @@ class VblankTest : public GameTest {
     for (int i = 0; i < 7; ++i) cpu().a[i] = 0xA0A0A000u + i;
     clear_calls();
     cpu().sr = 0x2600;  // as the level-6 entry leaves it
-    call_exception(0x0003D4, 0x0003D0, 0x2604, 0xFFFFFF00);
+    call_exception(at::game_vblank_routine, 0x0003D0, 0x2604, 0xFFFFFF00);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu().d[i], 0xD0D0D000u + i) << "D" << i;
     for (int i = 0; i < 7; ++i) EXPECT_EQ(cpu().a[i], 0xA0A0A000u + i) << "A" << i;
     EXPECT_EQ(cpu().a[7], 0xFFFFFF00u);
@@ -55,7 +57,7 @@ class VblankTest : public GameTest {
 
 TEST_F(VblankTest, NormalFrameCallsEveryPhaseInOrder) {
   frame();
-  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
+  EXPECT_EQ(call_addresses(), join({{at::raster_frame_setup}, HARDWARE, GAME}));
   EXPECT_EQ(ram8(ram::vblank_busy), 0) << "vblank_busy cleared on the normal exit";
   // Callees see the routine's own return addresses: the first hardware call
   // returns to $000412.
@@ -86,7 +88,7 @@ TEST_F(VblankTest, OverrunMakesTheCountOddAndLeavesTheFlag) {
   ram_w8(ram::vblank_busy, 1);
   ram_w16(ram::attack_hit_stop, 0);
   frame();
-  EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x02251A});
+  EXPECT_EQ(call_addresses(), std::vector<uint32_t>{at::raster_frame_setup});
   EXPECT_EQ(ram16(ram::attack_hit_stop), 1);
   EXPECT_EQ(ram8(ram::vblank_busy), 1) << "the short exit never clears the interrupted frame's flag";
   ram_w8(ram::vblank_busy, 0);
@@ -101,18 +103,18 @@ TEST_F(VblankTest, StartPausesAndResumesWithSounds) {
   frame();
   EXPECT_EQ(ram8(ram::pause_flag), 0xFF);
   EXPECT_EQ(ram8(ram::sequence_progress), 0);
-  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x0010A0, 0x005EF0, 0x001116}}));
+  EXPECT_EQ(call_addresses(), join({{at::raster_frame_setup}, HARDWARE, {at::obj_pause_sprites, at::snd_request, at::pad_check_sequence}}));
   EXPECT_EQ(calls()[HARDWARE.size() + 2].cpu.d[7] & 0xFFFF, 0x04F0u);
   EXPECT_EQ(ram8(ram::vblank_busy), 0);
 
   ram_w8(ram::pad_pressed, 0);
   frame();
-  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x001116}})) << "paused: only the sequence check";
+  EXPECT_EQ(call_addresses(), join({{at::raster_frame_setup}, HARDWARE, {at::pad_check_sequence}})) << "paused: only the sequence check";
 
   ram_w8(ram::pad_pressed, 0x80);
   frame();
   EXPECT_EQ(ram8(ram::pause_flag), 0x00);
-  EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, {0x005EF0}, GAME}));
+  EXPECT_EQ(call_addresses(), join({{at::raster_frame_setup}, HARDWARE, {at::snd_request}, GAME}));
   EXPECT_EQ(calls()[HARDWARE.size() + 1].cpu.d[7] & 0xFFFF, 0x04F1u);
 }
 
@@ -125,17 +127,17 @@ TEST_F(VblankTest, PauseRefusedOutsideItsConditions) {
     ram_w16(ram::game_mode, c.mode);
     ram_w16(ram::mode_step, c.step);
     ram_w16(ram::stage_id, c.stage);
-    ram_w16(0xFFC002, c.player);
+    ram_w16(slot::address(slot::PLAYER) + obj::state, c.player);
     ram_w8(ram::pause_flag, 0);
     ram_w8(ram::pad_pressed, 0x80);
     frame();
     EXPECT_EQ(ram8(ram::pause_flag), 0) << c.mode << " " << c.step << " " << c.stage << " " << c.player;
-    EXPECT_EQ(call_addresses(), join({{0x02251A}, HARDWARE, GAME}));
+    EXPECT_EQ(call_addresses(), join({{at::raster_frame_setup}, HARDWARE, GAME}));
   }
   // Stage $22 takes the second long's bit 2, which is clear: allowed.
   set_pausable();
   ram_w16(ram::stage_id, 0x22);
-  ram_w16(0xFFC002, 0);
+  ram_w16(slot::address(slot::PLAYER) + obj::state, 0);
   frame();
   EXPECT_EQ(ram8(ram::pause_flag), 0xFF);
 }
@@ -144,7 +146,7 @@ class ModeDispatchTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{0x000536, mode_dispatch}, {0x000BAC, util_next_random}});
+    routines({{at::mode_dispatch, mode_dispatch}, {at::util_next_random, util_next_random}});
     for (uint32_t m = 0; m < 10; ++m) {
       stub(0x000600 + 0x10 * m);
       rom_w16(0x000550 + 2 * m, 0x00B0 + 0x10 * m);
@@ -158,7 +160,7 @@ TEST_F(ModeDispatchTest, LowByteIndexesTheTableAndTheHandlerReturnsToTheCaller) 
   for (const Case& c : cases) {
     clear_calls();
     ram_w16(ram::game_mode, c.mode);
-    call(0x000536);
+    call(at::mode_dispatch);
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].address, c.handler);
     EXPECT_EQ(calls()[0].return_pc, 0x000106u) << "a jump, not a call: the caller's return address";
@@ -169,7 +171,7 @@ TEST_F(ModeDispatchTest, LowByteIndexesTheTableAndTheHandlerReturnsToTheCaller) 
 TEST_F(ModeDispatchTest, CountsFramesWithWrapAndDrawsARandom) {
   ram_w16(ram::frame_counter, 0xFFFF);
   ram_w16(ram::random_value, 0x1234);
-  call(0x000536);
+  call(at::mode_dispatch);
   EXPECT_EQ(ram16(ram::frame_counter), 0);
   EXPECT_NE(ram16(ram::random_value), 0x1234);
 }
