@@ -6,14 +6,14 @@
 namespace {
 
 constexpr uint32_t BAND_ENTRIES = 225;
-constexpr uint32_t LINE_TABLE_END = ram::raster_line_table + ram::size::raster_line_table;
+constexpr uint32_t BAND_END = ram::raster_line_table + 2 * BAND_ENTRIES;
 
 // One run of band entries: D0 + 1 words from D2, D2 falling by `step` per
-// entry. A run never writes past the line table, whatever the band's
+// entry. A run never writes past the band's entries, whatever the band's
 // centre and half-width (their sum can leave the 16-bit range).
 void band_run(bool falling) {
   do {
-    if (tr_a(0) >= LINE_TABLE_END) {
+    if ((tr_a(0) & 0xFFFFFF) >= BAND_END) {
       tr_set_w(tr_d(0), 0xFFFF);
       break;
     }
