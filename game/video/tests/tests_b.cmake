@@ -22,3 +22,15 @@ if(VXM_BUILD_TESTS AND TARGET runtime_m68k AND TARGET runtime_sound AND COMMAND 
     vxm_fixture_rom(game_video_frames_tests raster_frames ${CMAKE_CURRENT_LIST_DIR}/raster_frames.s)
   endif()
 endif()
+
+# The screen sequence in the real program on the skeleton cartridge.
+if(VXM_BUILD_TESTS AND TARGET vexmarrow AND TARGET carts)
+  vxm_test(game_video_e2e_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen_sequence_e2e_test.cpp)
+  if(TARGET game_video_e2e_tests)
+    add_dependencies(game_video_e2e_tests vexmarrow carts)
+    target_compile_definitions(game_video_e2e_tests PRIVATE
+      VXM_PROGRAM_PATH="$<TARGET_FILE:vexmarrow>"
+      VXM_SKELETON_CART="${VXM_CARTS_DIR}/skeleton.bin"
+      VXM_TEST_SHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+endif()
