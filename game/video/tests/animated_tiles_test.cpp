@@ -3,14 +3,11 @@
 #include "game_routines.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
+#include "port_log.h"
 
 namespace {
 
 constexpr uint32_t SCRIPT = 0x030000;
-constexpr uint32_t CTRL = 0xC00004;
-
-DevAccess w(uint32_t a, uint32_t v) { return {'W', a, v}; }
-
 class AnimatedTilesTest : public GameTest {
  protected:
   void SetUp() override {

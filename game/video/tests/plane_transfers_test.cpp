@@ -4,11 +4,9 @@
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
 #include "game/testing/game_fixture.h"
+#include "port_log.h"
 
 namespace {
-
-constexpr uint32_t CTRL = 0xC00004;
-constexpr uint32_t DATA = 0xC00000;
 
 class PlaneTransfersTest : public GameTest {
  protected:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/common/game_common.h"
+#include "game/frame/frame_common.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/exec/exec_state.h"
 #include "runtime/exec/glue.h"
@@ -25,19 +26,6 @@ constexpr uint16_t BACKDROP = 0x0002;   // CRAM colour 0 above the swap line
 constexpr uint16_t SPLIT = 0x0EEE;      // colour 0 of the split palette
 constexpr uint16_t ENTRY0 = 100;        // raster_line_table entry k holds ENTRY0 + k
 
-// The game's idle loop: charge the frame's remaining time and yield.
-[[noreturn]] void idle_forever() {
-  for (;;) {
-    MachineState& m = g_machine;
-    uint32_t threshold = g_exec.vblank_cycle;
-    uint32_t n = m.frame_cycles < threshold ? (threshold - m.frame_cycles + 9) / 10 : 1;
-    m.insn_count += n;
-    m.slice_cycles += 10 * n;
-    m.frame_cycles += 10 * n;
-    glue_cycle_check();
-  }
-}
-
 }  // namespace
 
 // A boot that sets the display up and idles with interrupts open.
@@ -47,7 +35,7 @@ VXM_ROUTINE(0x000208, raster_frames_boot) {
   for (uint16_t reg : {0x8004, 0x8174, 0x8230, 0x8407, 0x8B00, 0x8C81, 0x8F02, 0x9011, 0x8AFF})
     glue_write16(CTRL, reg);
   glue_write16(ram::vdp_register_shadow, 0x8004);
-  idle_forever();
+  frame_idle_forever();
 }
 
 // The vertical blank: the backdrop colour back above the swap line, then the

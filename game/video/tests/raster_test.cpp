@@ -6,13 +6,9 @@
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
 #include "game/testing/game_fixture.h"
+#include "port_log.h"
 
 namespace {
-
-constexpr uint32_t CTRL = 0xC00004;
-constexpr uint32_t DATA = 0xC00000;
-
-DevAccess w(uint32_t a, uint32_t v) { return {'W', a, v}; }
 
 class RasterTest : public GameTest {
  protected:
