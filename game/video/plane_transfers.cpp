@@ -11,48 +11,51 @@ constexpr uint32_t COLUMN_LENGTH = 0x94009340;  // 64 words
 
 // One DMA from 68000 memory with the Z80 off the bus and interrupts masked,
 // then the first data word written again by hand. A5 = control port,
-// A4 = data port. `source` writes the source registers, `command` names the
+// `data_port` the data port operand. `source` writes the source registers, `command` names the
 // command long, `first_word` the first word of the data. Listing offsets are
-// from the sequence's first instruction.
-void dma_from_memory(uint32_t length, void (*source)(), TrOp command, TrOp command_low, TrOp first_word) {
+// from the sequence's first instruction; S = the length of the source
+// register writes (10 for the row, 4 for a column) and C = 2 more for the
+// row's absolute command operands.
+void dma_from_memory(uint32_t length, void (*source)(), TrOp command, TrOp command_low, TrOp first_word,
+                     TrOp data_port) {
   op_move_w(AbsW(ram::vdp_mode2_shadow), Dn(4));   // +00 move.w ($FFFB36).w,d4
   op_bset(Imm(4), Dn(4));                          // +04 bset #4,d4
   op_move_w(Dn(4), Ind(5));                        // +08 move.w d4,(a5)
   op_push_sr_mask();                               // +0A move sr,-(sp) / +0C ori.w #$0700,sr
   op_move_w(Imm(0x0100), AbsL(vdp_port::z80_busreq));  // +10 move.w #$100,($A11100).l
   op_move_l(Imm(length), Ind(5));                  // +18 move.l #length,(a5)
-  source();                                        // +1E source registers
-  op_move_w(command, Ind(5));                      // move.w command,(a5)
+  source();                                        // +1E source registers (S bytes)
+  op_move_w(command, Ind(5));                      // +1E+S move.w command,(a5)
   do {
-    op_btst(Imm(0), AbsL(vdp_port::z80_busreq));   // btst #0,($A11100).l
-  } while (br(CC_NE));                             // bne.s <wait>
-  op_move_w(command_low, Ind(5));                  // move.w command+2,(a5)
-  op_move_w(Imm(0), AbsL(vdp_port::z80_busreq));   // move.w #0,($A11100).l
-  op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(5));  // move.w ($FFFB36).w,(a5)
-  op_move_l(command, Ind(5));                      // move.l command,(a5)
-  op_move_w(first_word, Ind(4));                   // move.w first,(a4)
-  op_pop_sr();                                     // move (sp)+,sr
+    op_btst(Imm(0), AbsL(vdp_port::z80_busreq));   // +20+S+C btst #0,($A11100).l
+  } while (br(CC_NE));                             // +28+S+C bne.s +20+S+C
+  op_move_w(command_low, Ind(5));                  // +2A+S+C move.w command+2,(a5)
+  op_move_w(Imm(0), AbsL(vdp_port::z80_busreq));   // +2E+S+2C move.w #0,($A11100).l
+  op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(5));  // +36+S+2C move.w ($FFFB36).w,(a5)
+  op_move_l(command, Ind(5));                      // +3A+S+2C move.l command,(a5)
+  op_move_w(first_word, data_port);                // +3C+S+3C move.w first,data port
+  op_pop_sr();                                     // +3E+S+4C move (sp)+,sr
 }
 
 void row_source() {
-  op_move_l(Imm(ROW_SOURCE), Ind(5));        // move.l #$96DB9540,(a5)
-  op_move_w(Imm(ROW_SOURCE_HIGH), Ind(5));   // move.w #$977F,(a5)
+  op_move_l(Imm(ROW_SOURCE), Ind(5));        // +1E move.l #$96DB9540,(a5)
+  op_move_w(Imm(ROW_SOURCE_HIGH), Ind(5));   // +24 move.w #$977F,(a5)
 }
 
 void column_source() {  // A0 walks STREAM_COLUMN_SOURCE_TABLE
-  op_move_l(PostInc(0), Ind(5));             // move.l (a0)+,(a5)
-  op_move_w(PostInc(0), Ind(5));             // move.w (a0)+,(a5)
+  op_move_l(PostInc(0), Ind(5));             // +1E move.l (a0)+,(a5)
+  op_move_w(PostInc(0), Ind(5));             // +20 move.w (a0)+,(a5)
 }
 
 void ports() {
-  op_lea(AbsL(vdp_port::control), 5);        // lea ($C00004).l,a5
-  op_lea(AbsL(vdp_port::data), 4);           // lea ($C00000).l,a4
+  op_lea(AbsL(vdp_port::control), 5);        // +00 lea ($C00004).l,a5
+  op_lea(AbsL(vdp_port::data), 4);           // +06 lea ($C00000).l,a4
 }
 
 void row_transfer() {
-  ports();
+  op_lea(AbsL(vdp_port::control), 5);        // +00 lea ($C00004).l,a5
   dma_from_memory(ROW_LENGTH, row_source, AbsW(ram::stream_row_command), AbsW(ram::stream_row_command + 2),
-                  AbsW(ram::stream_row_buffer));
+                  AbsW(ram::stream_row_buffer), AbsL(vdp_port::data));  // +06-+58
 }
 
 }  // namespace
@@ -60,24 +63,24 @@ void row_transfer() {
 VXM_ROUTINE(0x003148, plane_vblank_dma) {
   op_move_w(AbsW(ram::scroll_geometry), Dn(0));  // 003148 move.w ($FFB1D0).w,d0
   op_cmpi_w(1, Dn(0));                           // 00314C cmpi.w #1,d0
-  if (br(CC_LE)) TR_RTS();                       // 003150 ble.w <rts>
+  if (br(CC_LE)) TR_RTS();                       // 003150 ble.w $00322E
   op_cmpi_w(9, Dn(0));                           // 003154 cmpi.w #9,d0
-  if (br(CC_GE)) TR_RTS();                       // 003158 bge.w <rts>
+  if (br(CC_GE)) TR_RTS();                       // 003158 bge.w $00322E
   op_cmpi_w(2, Dn(0));                           // 00315C cmpi.w #2,d0
-  if (!br(CC_EQ)) row_transfer();                // 003160 beq.s <columns> / the row transfer
-  ports();
-  op_move_w(Imm(0x8F80), Ind(5));                // move.w #$8F80,(a5)
-  op_lea(AbsL(rom::STREAM_COLUMN_SOURCE_TABLE), 0);  // lea ($003244).l,a0
-  op_lea(AbsW(ram::stream_column_commands), 1);  // lea ($FFB240).w,a1
-  op_lea(AbsW(ram::stream_column_buffer), 2);    // lea ($FFB480).w,a2
-  op_moveq(3, 0);                                // moveq #3,d0
+  if (!br(CC_EQ)) row_transfer();                // 003160 beq.s $0031BC / 003162-0031BA the row transfer
+  ports();                                       // 0031BC lea ($C00004).l,a5 / 0031C2 lea ($C00000).l,a4
+  op_move_w(Imm(0x8F80), Ind(5));                // 0031C8 move.w #$8F80,(a5)
+  op_lea(AbsL(rom::STREAM_COLUMN_SOURCE_TABLE), 0);  // 0031CC lea ($003244).l,a0
+  op_lea(AbsW(ram::stream_column_commands), 1);  // 0031D2 lea ($FFB240).w,a1
+  op_lea(AbsW(ram::stream_column_buffer), 2);    // 0031D6 lea ($FFB480).w,a2
+  op_moveq(3, 0);                                // 0031DA moveq #3,d0
   do {
-    dma_from_memory(COLUMN_LENGTH, column_source, Ind(1), Disp(1, 2), Ind(2));
-    op_addq_l(4, An(1));                         // addq.l #4,a1
-    op_lea(Disp(2, 128), 2);                     // lea 128(a2),a2
-  } while (op_dbf(0));                           // dbf d0,<column>
-  op_move_w(Imm(0x8F02), Ind(5));                // move.w #$8F02,(a5)
-  TR_RTS();                                      // rts
+    dma_from_memory(COLUMN_LENGTH, column_source, Ind(1), Disp(1, 2), Ind(2), Ind(4));  // 0031DC-00321E
+    op_addq_l(4, An(1));                         // 003220 addq.l #4,a1
+    op_lea(Disp(2, 128), 2);                     // 003222 lea 128(a2),a2
+  } while (op_dbf(0));                           // 003226 dbf d0,$0031DC
+  op_move_w(Imm(0x8F02), Ind(5));                // 00322A move.w #$8F02,(a5)
+  TR_RTS();                                      // 00322E rts
 }
 
 VXM_ROUTINE(0x00325C, plane_redraw_all) {
@@ -128,6 +131,6 @@ VXM_ROUTINE(0x0032B6, plane_redraw_build_row) {
 }
 
 VXM_ROUTINE(0x00334C, plane_dma_row) {
-  row_transfer();  // 00334C the row transfer
-  TR_RTS();        // rts
+  row_transfer();  // 00334C-0033A2 the row transfer
+  TR_RTS();        // 0033A4 rts
 }
