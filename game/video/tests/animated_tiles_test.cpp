@@ -1,0 +1,101 @@
+// Animated tiles: the scripts' timing, jumps and end entries, and the set-A
+// transfer through the port log.
+#include "game_routines.h"
+#include "game/common/ram_map.h"
+#include "game/testing/game_fixture.h"
+#include "port_log.h"
+
+namespace {
+
+constexpr uint32_t SCRIPT = 0x030000;
+class AnimatedTilesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    routines({{0x0033A6, plane_anim_a_step}, {0x0033EE, plane_anim_a_stop}, {0x003A08, plane_anim_a_vblank},
+              {0x003A70, plane_anim_b_step}, {0x003ABA, plane_anim_b_stop}});
+    stub(0x003ACE);  // plane_draw_blocks
+    install();
+  }
+  void entry(uint32_t at, int16_t w, uint32_t p) {
+    rom_w16(at, uint16_t(w));
+    rom_w32(at + 2, p);
+  }
+};
+
+// W = 1 lasts one frame, W = 5 five; a jump shows its target in the same
+// frame; an end entry still acts.
+TEST_F(AnimatedTilesTest, SetATimingJumpsAndEnd) {
+  entry(SCRIPT, 1, 0x111);
+  entry(SCRIPT + 6, 5, 0x222);
+  entry(SCRIPT + 12, -1, SCRIPT + 30);
+  entry(SCRIPT + 30, 3, 0x333);
+  entry(SCRIPT + 36, 0, 0x444);
+  ram_w32(ram::anim_a_script, SCRIPT);
+  ram_w16(ram::anim_a_timer, 0);
+  std::vector<uint32_t> dma;
+  for (int frame = 0; frame < 12; ++frame) {
+    ram_w32(ram::anim_a_dma, 0);
+    call(0x0033A6);
+    dma.push_back(ram32(ram::anim_a_dma));
+  }
+  EXPECT_EQ(dma, (std::vector<uint32_t>{0x111, 0x222, 0, 0, 0, 0, 0x333, 0, 0, 0x444, 0, 0}));
+  EXPECT_EQ(ram32(ram::anim_a_script), 0u);
+}
+
+TEST_F(AnimatedTilesTest, JumpCycleStopsTheStep) {
+  entry(SCRIPT, -1, SCRIPT + 6);
+  entry(SCRIPT + 6, -1, SCRIPT);
+  ram_w32(ram::anim_a_script, SCRIPT);
+  ram_w16(ram::anim_a_timer, 0);
+  call(0x0033A6);
+  EXPECT_NE(ram32(ram::anim_a_script), 0u);
+}
+
+TEST_F(AnimatedTilesTest, SetBDrawsWithItsDefinitionsAndStops) {
+  entry(SCRIPT, 2, 0x5000);
+  entry(SCRIPT + 6, 0, 0x6000);
+  struct Case { uint32_t defs, expect; } cases[] = {{0, 0xFF8000}, {0xFF9000, 0xFF9000}};
+  for (const Case& c : cases) {
+    clear_calls();
+    ram_w32(ram::anim_b_script, SCRIPT);
+    ram_w32(ram::anim_b_defs, c.defs);
+    ram_w32(ram::block_defs_ptr, 0xFF8000);
+    ram_w16(ram::anim_b_timer, 0);
+    for (int frame = 0; frame < 4; ++frame) call(0x003A70);
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[0].cpu.a[0], 0x5000u);
+    EXPECT_EQ(calls()[1].cpu.a[0], 0x6000u);
+    EXPECT_EQ(calls()[1].cpu.d[1], c.expect);
+    EXPECT_EQ(ram32(ram::anim_b_script), 0u);
+  }
+  call(0x003ABA);
+  EXPECT_EQ(ram32(ram::block_defs_ptr), 0u);
+  EXPECT_EQ(ram32(ram::anim_b_defs), 0xFF9000u);
+}
+
+TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
+  const uint16_t desc[] = {0x9400, 0x9310, 0x9680, 0x9500, 0x977F, 0x4000, 0x0002, 0x0001, 0x2000};
+  for (int i = 0; i < 9; ++i) rom_w16(0x031000 + 2 * i, desc[i]);
+  rom_w16(0x012000, 0xABCD);
+  ram_w16(ram::vdp_mode2_shadow, 0x8164);
+  ram_w32(ram::anim_a_dma, 0x031000);
+  call(0x003A08);
+  EXPECT_EQ(ram32(ram::anim_a_dma), 0u);
+  std::vector<DevAccess> want{w(CTRL, 0x8F02), w(CTRL, 0x8174), w(0xA11100, 0x0100), w(CTRL, 0x9400),
+                              w(CTRL + 2, 0x9310), w(CTRL, 0x9680), w(CTRL + 2, 0x9500), w(CTRL, 0x977F),
+                              w(CTRL, 0x4000)};
+  std::vector<DevAccess> got;
+  for (const DevAccess& a : log())
+    if (a.op == 'W') got.push_back(a);
+  ASSERT_GE(got.size(), want.size() + 6);
+  EXPECT_EQ(std::vector<DevAccess>(got.begin(), got.begin() + long(want.size())), want);
+  EXPECT_EQ(got[want.size()], w(CTRL, 0x0082));
+  EXPECT_EQ(got.back(), w(0xC00000, 0xABCD));
+  // Nothing pending: no access at all.
+  clear_log();
+  call(0x003A08);
+  EXPECT_TRUE(log().empty());
+}
+
+}  // namespace
