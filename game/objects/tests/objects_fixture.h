@@ -6,35 +6,40 @@
 #include <cstring>
 #include <vector>
 
+#include "game_routines.h"
 #include "game/common/game_common.h"
 #include "game/testing/game_fixture.h"
 
-void obj_run_all();
-void obj_dispatch_type();
-void obj_clear_slot_quick();
-void obj_return_stub_a();
-void obj_return_stub_b();
-void obj_clear_slot_a1();
-void obj_sprite_table_dma();
-void obj_pause_sprites();
-void obj_run_player_slot();
-void obj_step_player_slot();
-void obj_run_partner_slot();
-void obj_step_partner_slot();
-void obj_transfer_dynamic_art();
-void obj_clear_spawn_flags();
-void obj_spawn_from_layout();
-void obj_spawn_layout_row_top();
-void obj_spawn_layout_row_bottom();
-void obj_layout_cell_lookup();
-void obj_layout_cell_records();
-void obj_spawn_cell_top();
-void obj_spawn_cell_bottom();
-void obj_create_layout_object();
-void obj_find_free_slot_layout();
-void obj_find_free_slot_up();
-void obj_clear_slot_a2();
-void obj_park_layout_object();
+// The object system's manager, drivers, spawner and slot clears by address.
+inline const std::vector<DispatchEntry>& manager_routine_entries() {
+  static const std::vector<DispatchEntry> list = {
+      {at::obj_run_all, obj_run_all},
+      {at::obj_dispatch_type, obj_dispatch_type},
+      {at::obj_clear_slot_quick, obj_clear_slot_quick},
+      {at::obj_clear_slot_a1, obj_clear_slot_a1},
+      {at::obj_sprite_table_dma, obj_sprite_table_dma},
+      {at::obj_pause_sprites, obj_pause_sprites},
+      {at::obj_run_player_slot, obj_run_player_slot},
+      {at::obj_step_player_slot, obj_step_player_slot},
+      {at::obj_run_partner_slot, obj_run_partner_slot},
+      {at::obj_step_partner_slot, obj_step_partner_slot},
+      {at::obj_transfer_dynamic_art, obj_transfer_dynamic_art},
+      {at::obj_clear_spawn_flags, obj_clear_spawn_flags},
+      {at::obj_spawn_from_layout, obj_spawn_from_layout},
+      {at::obj_spawn_layout_row_top, obj_spawn_layout_row_top},
+      {at::obj_spawn_layout_row_bottom, obj_spawn_layout_row_bottom},
+      {at::obj_layout_cell_lookup, obj_layout_cell_lookup},
+      {at::obj_layout_cell_records, obj_layout_cell_records},
+      {at::obj_spawn_cell_top, obj_spawn_cell_top},
+      {at::obj_spawn_cell_bottom, obj_spawn_cell_bottom},
+      {at::obj_create_layout_object, obj_create_layout_object},
+      {at::obj_find_free_slot_layout, obj_find_free_slot_layout},
+      {at::obj_find_free_slot_up, obj_find_free_slot_up},
+      {at::obj_clear_slot_a2, obj_clear_slot_a2},
+      {at::obj_park_layout_object, obj_park_layout_object},
+  };
+  return list;
+}
 
 class ObjectsTest : public GameTest {
  protected:
@@ -44,35 +49,9 @@ class ObjectsTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    for (uint32_t a = 0; a < 0x100000; a += 2) {
-      g_machine.rom_image[a] = 0x4A;
-      g_machine.rom_image[a + 1] = 0xFC;
-    }
+    image();
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
-    routines({{at::obj_run_all, obj_run_all},
-              {at::obj_dispatch_type, obj_dispatch_type},
-              {at::obj_clear_slot_quick, obj_clear_slot_quick},
-              {at::obj_clear_slot_a1, obj_clear_slot_a1},
-              {at::obj_sprite_table_dma, obj_sprite_table_dma},
-              {at::obj_pause_sprites, obj_pause_sprites},
-              {at::obj_run_player_slot, obj_run_player_slot},
-              {at::obj_step_player_slot, obj_step_player_slot},
-              {at::obj_run_partner_slot, obj_run_partner_slot},
-              {at::obj_step_partner_slot, obj_step_partner_slot},
-              {at::obj_transfer_dynamic_art, obj_transfer_dynamic_art},
-              {at::obj_clear_spawn_flags, obj_clear_spawn_flags},
-              {at::obj_spawn_from_layout, obj_spawn_from_layout},
-              {at::obj_spawn_layout_row_top, obj_spawn_layout_row_top},
-              {at::obj_spawn_layout_row_bottom, obj_spawn_layout_row_bottom},
-              {at::obj_layout_cell_lookup, obj_layout_cell_lookup},
-              {at::obj_layout_cell_records, obj_layout_cell_records},
-              {at::obj_spawn_cell_top, obj_spawn_cell_top},
-              {at::obj_spawn_cell_bottom, obj_spawn_cell_bottom},
-              {at::obj_create_layout_object, obj_create_layout_object},
-              {at::obj_find_free_slot_layout, obj_find_free_slot_layout},
-              {at::obj_find_free_slot_up, obj_find_free_slot_up},
-              {at::obj_clear_slot_a2, obj_clear_slot_a2},
-              {at::obj_park_layout_object, obj_park_layout_object}});
+    for (const DispatchEntry& e : manager_routine_entries()) routines({e});
     // Mapping table: frame 0 = one 8 x 8 piece at the origin, tile 1.
     mapping_frames({{{0, 0, 0x00, 1}}});
   }
