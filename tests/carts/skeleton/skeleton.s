@@ -522,6 +522,9 @@
 7:  move.w (a6)+,(0xC00000).l
     dbf d0,7b
     rts
+    .org 0x00608A
+| decomp_lzss_skip_size
+    rts
     .org 0x00624A
 | continue_screen
     rts
@@ -542,6 +545,39 @@
     rts
     .org 0x0082CA
 | stage_load_terrain_kinds
+    rts
+| one stage for every stage_id: nothing to decode, the player at (0, 0),
+| a set-up routine that returns at once
+    .org 0x008362
+    .rept 64
+    dc.l 0x008700
+    .endr
+    .org 0x008462
+    .rept 64
+    dc.l 0x008760
+    .endr
+    .org 0x008562
+    .rept 64
+    dc.l 0x008780
+    .endr
+    .org 0x008700
+    dc.l 0, 0, 0, 0, 0, 0
+    dc.l 0, 0, 0, 0
+    dc.l 0x008700, 0x008700
+    dc.l 0x008700, 0x008700
+    dc.l 0x00FF5000, 0x00FF5000
+    dc.l 0x008700
+    dc.w 1, 0, 0, 0, 0, 0, 0, 0
+    dc.l 0x0087A0
+    .org 0x008760
+    dc.w 0, 0
+    dc.l 0
+    dc.w 0, 0, 0, 0, 0
+    .org 0x008780
+    dc.b 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16
+    dc.b 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32
+    .org 0x0087A0
+| the stage's set-up routine
     rts
     .org 0x00C6AC
 | player_update

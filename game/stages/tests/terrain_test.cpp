@@ -1,0 +1,300 @@
+// Terrain classification, the probes and their responses on a synthetic
+// stage: an 8 x 8-block layout in RAM, indexed by four bytes of code in RAM
+// (lsr.w #2,d1 / rts: 8 bytes per block row), with kind k covering blocks
+// 8k to 8k + 7 and its midpoint at 8k + 4.
+#include <gtest/gtest.h>
+
+#include "game/stages/tests/terrain_routines.h"
+#include "game/testing/game_kit.h"
+
+namespace {
+
+constexpr uint32_t LAYOUT = ram::alt_layout;
+
+class TerrainTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    for (const DispatchEntry& e : terrain_routine_entries()) table_.push_back(e);
+    ram_w32(ram::layout_ptr, LAYOUT);
+    ram_w16(ram::layout_masks, 0x00FF);      // 8 columns, then the lookup wraps
+    ram_w16(ram::layout_masks + 2, 0x00E0);  // 8 rows
+    ram_w16(ram::geometry_right_limit, 0);   // the stage: 320 x 256 pixels
+    ram_w16(ram::scroll_max_y, 32);
+    ram_w16(ram::layout_index_code, 0xE449);      // lsr.w #2,d1
+    ram_w16(ram::layout_index_code + 2, 0x4E75);  // rts
+    for (int k = 0; k < 32; ++k) {
+      ram_w8(ram::terrain_kind_bounds + k, k < 31 ? 8 * (k + 1) : 250);
+      ram_w8(ram::terrain_kind_midpoints + k, k == 0 ? 4 : 8 * k + 4);
+    }
+  }
+  void block(int col, int row, int number) { ram_w8(LAYOUT + row * 8 + col, number); }
+  // A handler table of the cartridge: kind -> handler.
+  void kinds(uint32_t table, std::initializer_list<std::pair<int, uint32_t>> list) {
+    for (auto [kind, handler] : list) image().word(table + 2 * kind, handler - table);
+  }
+  void classify(int32_t x, int32_t y) {
+    cpu().d[3] = 0x33333333;
+    cpu().d[4] = (static_cast<uint32_t>(x) << 16) | 0x1234;
+    cpu().d[5] = static_cast<uint32_t>(y) << 16;
+    cpu().a[0] = 0x00ABCDEF;
+    call(at::terrain_classify_point);
+  }
+};
+
+TEST_F(TerrainTest, ClassifiesBlocksByTheirKindRanges) {
+  install();
+  struct Case {
+    int number;
+    uint32_t d2, half;
+  } cases[] = {
+      {0, 0, 0},            {7, 0, 1},             {8, 0x00010001, 0},   {11, 0x00010001, 0},
+      {12, 0x00010001, 1},  {111, 0x0001000D, 1},  {112, 0x0002000E, 0}, {184, 0x00030017, 0},
+      {200, 0x00050019, 0}, {208, 0x0006001A, 0},  {216, 0x0000001B, 0}, {232, 0x0004001D, 0},
+      {240, 0x0001001E, 0}, {249, 0x0003001F, 0},  {250, 0, 1},          {255, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    block(3, 2, c.number);
+    classify(3 * 32 + 31, 2 * 32);  // the block's right edge, top row
+    EXPECT_EQ(cpu().d[2], c.d2);
+    EXPECT_EQ(cpu().d[1], c.half);
+    EXPECT_EQ(cpu().d[0], 0x1234u << 16 | static_cast<uint32_t>(c.number));
+    EXPECT_EQ(cpu().a[0], LAYOUT + 2 * 8 + 3);
+    EXPECT_EQ(cpu().d[3], 0x33333333u);
+    EXPECT_EQ(cpu().d[5], 2u * 32 << 16);
+    EXPECT_EQ(cpu().sr & 0x0F, c.half ? 0 : SR_Z);
+  }
+}
+
+TEST_F(TerrainTest, BlockEdgesWrapAndTheLeftOrTopOfTheStageIsEmpty) {
+  install();
+  block(0, 0, 8);
+  block(1, 0, 16);
+  block(0, 1, 24);
+  struct Case {
+    int32_t x, y;
+    uint32_t d2;
+    bool reads;
+  } cases[] = {
+      {31, 0, 0x00010001, true},   {32, 0, 0x00010002, true},    {0, 31, 0x00010001, true},
+      {0, 32, 0x00010003, true},   {256 + 31, 0, 0x00010001, true},  // x beyond the mask wraps
+      {-1, 0, 0, false},           {0, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    classify(c.x, c.y);
+    EXPECT_EQ(cpu().d[2], c.d2);
+    if (!c.reads) {
+      EXPECT_EQ(cpu().a[0], 0x00ABCDEFu);  // the layout was not read
+      EXPECT_EQ(cpu().d[0], 0x1234u << 16 | (static_cast<uint32_t>(c.x) & 0xFFFF));
+    }
+  }
+}
+
+// A stage whose masks keep every bit: a point beyond the stage's extent
+// would read past the layout; it reads as empty instead.
+TEST_F(TerrainTest, PointsBeyondTheStageReadAsEmptyNotPastTheLayout) {
+  install();
+  ram_w16(ram::layout_masks, 0xFFFF);
+  ram_w16(ram::layout_masks + 2, 0xFFE0);
+  ram_w16(ram::scroll_max_y, 0);  // 320 x 224
+  block(2, 2, 8);
+  ram_w8(LAYOUT + 8 * 8 + 12, 16);  // what lies past the layout at (400, 256)
+  struct Case {
+    int32_t x, y;
+    uint32_t d2;
+  } cases[] = {{64, 64, 0x00010001}, {400, 0, 0}, {320, 64, 0}, {64, 224, 0},
+               {400, 256, 0}, {30000, 30000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    classify(c.x, c.y);
+    EXPECT_EQ(cpu().d[2], c.d2);
+    if (c.x >= 320 || c.y >= 224) {
+      EXPECT_EQ(cpu().a[0], 0x00ABCDEFu);
+    }
+  }
+}
+
+TEST_F(TerrainTest, DispatchersRunTheKindsHandlerAndTheSlopeOneClearsTheVelocities) {
+  kinds(rom::TERRAIN_SLOPE_TABLE, {{1, at::terrain_slope_block_top}});
+  install();
+  ram_w32(ram::scratch_words, 0x11111111);
+  ram_w32(ram::terrain_y_vel, 0x22222222);
+  cpu().d[2] = 0x00010001;
+  cpu().d[5] = 0x00450000;
+  call(at::terrain_slope_by_kind);
+  EXPECT_EQ(cpu().d[5], 0x00400000u);
+  EXPECT_EQ(ram32(ram::scratch_words), 0u);
+  EXPECT_EQ(ram32(ram::terrain_y_vel), 0u);
+  EXPECT_EQ(cpu().d[0] & 0xFFFF, at::terrain_slope_block_top - rom::TERRAIN_SLOPE_TABLE);
+}
+
+class ProbeTest : public TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    kinds(rom::TERRAIN_SURFACE_TABLE, {{1, at::terrain_surface_full},
+                                       {2, at::terrain_surface_lower_half},
+                                       {3, at::terrain_surface_heights_1},
+                                       {4, at::terrain_surface_oneway},
+                                       {5, at::terrain_surface_side_half},
+                                       {6, at::terrain_surface_heights_from_above}});
+    for (int col = 0; col < 32; ++col) {
+      image().byte(rom::TERRAIN_HEIGHTS_1 + col, col);  // a ramp: the surface row is the column
+      image().byte(rom::TERRAIN_PUSH_A + col, 8 * col);
+    }
+  }
+  // Probe at a point of block (1, 1), 32-63 in both axes.
+  uint32_t probe(int kind_block, int dx, int dy, int32_t y_vel = 0) {
+    block(1, 1, kind_block);
+    SlotBuilder(5).y_vel(y_vel);
+    cpu().a[1] = SlotBuilder(5, SlotBuilder::keep).reg();
+    cpu().d[4] = static_cast<uint32_t>(32 + dx) << 16;
+    cpu().d[5] = static_cast<uint32_t>(32 + dy) << 16;
+    call(at::terrain_probe_d4d5);
+    return cpu().d[2];
+  }
+};
+
+TEST_F(ProbeTest, SurfaceHandlersDecideWhetherThePointIsSolid) {
+  install();
+  struct Case {
+    const char* what;
+    int block, dx, dy;
+    int32_t y_vel;
+    bool solid;
+  } cases[] = {
+      {"full", 8, 0, 0, 0, true},
+      {"lower half, row 15", 16, 5, 15, 0, false},
+      {"lower half, row 16", 16, 5, 16, 0, true},
+      {"ramp, row below the column's surface", 24, 10, 9, 0, false},
+      {"ramp, row at the surface", 24, 10, 10, 0, true},
+      {"ramp mirrored (upper half bit): column 10 reads entry 21", 28, 10, 20, 0, false},
+      {"ramp mirrored, row 21", 28, 10, 21, 0, true},
+      {"one-way, rising slower than a pixel", 32, 0, 0, -1, false},
+      {"one-way, standing", 32, 0, 0, 0, true},
+      {"one-way, falling", 32, 0, 0, 0x20000, true},
+      {"side half, right half solid, column 15", 40, 15, 0, 0, false},
+      {"side half, right half solid, column 16", 40, 16, 0, 0, true},
+      {"side half, left half solid, column 15", 44, 15, 0, 0, true},
+      {"side half, left half solid, column 16", 44, 16, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t d2 = probe(c.block, c.dx, c.dy, c.y_vel);
+    EXPECT_EQ(d2 != 0, c.solid);
+  }
+  probe(24, 10, 12);
+  EXPECT_EQ(cpu().d[7], 10u << 16);  // the surface's offset in the block
+  EXPECT_EQ(cpu().d[6], 10u);
+  EXPECT_EQ(cpu().a[2], rom::TERRAIN_PUSH_A);
+  probe(48, 3, 5);  // from above: the last row of the block above, ramp column 3
+  EXPECT_EQ(cpu().d[5], 31u << 16);
+}
+
+TEST_F(ProbeTest, ResponsesLandSlideAndStopTheObject) {
+  kinds(rom::TERRAIN_VERT_TABLE, {{1, at::terrain_vert_block_top}, {3, at::terrain_vert_surface},
+                                  {2, at::terrain_vert_none}});
+  kinds(rom::TERRAIN_SLOPE_TABLE, {{3, at::terrain_slope_surface_push}, {2, at::terrain_slope_rise}});
+  kinds(rom::TERRAIN_SECOND_TABLE, {{3, at::terrain_second_none}, {2, at::terrain_second_none}});
+  kinds(rom::TERRAIN_HORIZ_A_TABLE, {{1, at::terrain_horiz_a_block}, {5, at::terrain_horiz_a_side_half}});
+  kinds(rom::TERRAIN_HORIZ_B_TABLE, {{1, at::terrain_horiz_b_block}, {5, at::terrain_horiz_b_side_half}});
+  install();
+  auto object = [](int x, int y, int32_t x_vel, int32_t y_vel) {
+    return SlotBuilder(5).pos(x, y).vel(x_vel, y_vel).reg();
+  };
+  // Landing on a whole block and on the ramp's surface; a kind without a
+  // vertical response writes the probe point back.
+  struct Land {
+    int block, x, y;
+    uint32_t y_after, y_vel_after;
+  } lands[] = {{8, 40, 50, 32u << 16, 0}, {24, 42, 52, 42u << 16, 0}, {20, 40, 60, 60u << 16, 0x30000}};
+  for (const Land& c : lands) {
+    SCOPED_TRACE(c.block);
+    block(1, 1, c.block);
+    cpu().a[1] = object(c.x, c.y, 0, 0x30000);
+    call(at::terrain_probe_object);
+    call(at::terrain_land_object);
+    EXPECT_EQ(slot_get(5, obj::y), c.y_after);
+    EXPECT_EQ(slot_get(5, obj::y_vel), c.y_vel_after);
+  }
+  // The ramp pushes down its slope: byte 80 of the push table, negated for
+  // the lower half bit, added to the object's own x velocity.
+  block(1, 1, 24);
+  cpu().a[1] = object(42, 52, 0x10000, 0x30000);
+  call(at::terrain_probe_object);
+  call(at::terrain_slope_object);
+  EXPECT_EQ(slot_get(5, obj::x_vel), 0x10000u - 80 * 256);
+  EXPECT_EQ(slot_get(5, obj::y), 42u << 16);
+  EXPECT_EQ(slot_get(5, obj::y_vel), 0u);
+  // The rising response clamps: probed 8 pixels below, it writes that y.
+  struct Rise {
+    int32_t y_vel, after;
+  } rises[] = {{0x50000, 0x3D000}, {-0x50000, -0x40000}, {0x10000, 0xD000}};
+  block(1, 2, 16);
+  for (const Rise& c : rises) {
+    cpu().a[1] = object(40, 64 + 16, 0, c.y_vel);
+    call(at::terrain_probe_below_object);
+    ASSERT_NE(cpu().d[2], 0u);
+    call(at::terrain_slope_object);
+    EXPECT_EQ(slot_get_signed(5, obj::y_vel), c.after);
+    EXPECT_EQ(slot_y(5), 64 + 24);
+  }
+  // Walls: table a stops at the right edge of the solid part, table b at its left edge.
+  struct Wall {
+    int block, x;
+    uint32_t entry;
+    int x_after;
+  } walls[] = {{8, 56, at::terrain_wall_object_a, 64},  {8, 40, at::terrain_wall_object_b, 32},
+               {40, 56, at::terrain_wall_object_a, 64}, {44, 40, at::terrain_wall_object_a, 48},
+               {40, 56, at::terrain_wall_object_b, 48}, {44, 40, at::terrain_wall_object_b, 32}};
+  for (const Wall& c : walls) {
+    SCOPED_TRACE(testing::Message() << c.block << " " << std::hex << c.entry);
+    block(1, 1, c.block);
+    cpu().a[1] = object(c.x, 40, 0x20000, 0);
+    cpu().d[4] = static_cast<uint32_t>(c.x) << 16;
+    cpu().d[5] = 40u << 16;
+    call(at::terrain_probe_d4d5);
+    call(c.entry);
+    EXPECT_EQ(slot_x(5), c.x_after);
+    EXPECT_EQ(slot_get(5, obj::x_vel), 0u);
+  }
+}
+
+TEST_F(ProbeTest, InlineResponsesSnapPushAndAccelerate) {
+  image().word(rom::TERRAIN_SNAP_TABLE + 2 * 3, 0x60);          // surface snap
+  image().word(rom::TERRAIN_SLOPE_PUSH_TABLE + 2 * 3, 0x4A);    // table push
+  image().word(rom::TERRAIN_SLOPE_PUSH_TABLE + 2 * 5, 0x94);    // A4 two pixels
+  image().word(rom::TERRAIN_SLOPE_ACCEL_TABLE + 2 * 3, 0x4E);
+  install();
+  cpu().d[2] = 0x00010003;
+  cpu().d[5] = 0x00470000;
+  cpu().d[7] = 0x000A0000;
+  ram_w32(ram::terrain_y_vel, 0x12345);
+  call(at::terrain_snap_by_kind);
+  EXPECT_EQ(cpu().d[5], 0x004A0000u);
+  EXPECT_EQ(cpu().a[5], 0x004A0000u);
+  EXPECT_EQ(ram32(ram::terrain_y_vel), 0u);
+
+  ram_w32(ram::scratch_words, 0x1000);
+  cpu().d[1] = 1;
+  cpu().d[6] = 4;
+  call(at::terrain_slope_push_by_kind);
+  EXPECT_EQ(ram32(ram::scratch_words), 0x1000u + 32 * 256);  // adds to what was there
+  cpu().d[2] = 5;
+  cpu().d[1] = 0;
+  cpu().a[4] = 0x00400000;
+  call(at::terrain_slope_push_by_kind);
+  EXPECT_EQ(cpu().a[4], 0x003E0000u);
+
+  cpu().d[2] = 3;
+  ram_w32(ram::scratch_words, 0);
+  ram_w32(ram::terrain_y_vel, 0);
+  call(at::terrain_slope_accel_by_kind);
+  EXPECT_EQ(ram32(ram::terrain_y_vel), 0x7000u);
+  EXPECT_EQ(ram32(ram::scratch_words), 0xFFFF9000u);
+}
+
+}  // namespace
