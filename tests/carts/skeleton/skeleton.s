@@ -459,68 +459,7 @@
 | sound service offsets
     dc.w 0x0008, 0x001C, 0x0030, 0x004C
     .org 0x005FE4
-| decomp_to_vram: an LZSS block into the buffer at A6, then to VRAM at A4 by the processor
-    move.w (a5)+,d0
-    movem.l d0/a4/a6,-(sp)
-    lea (0xFFA000-0x1000000).w,a0
-    move.w #239,d2
-1:  move.l #0x20202020,(a0)+
-    dbf d2,1b
-    lea (0xFFA000-0x1000000).w,a0
-    move.w #0x3C0,d4
-    moveq #0,d1
-    moveq #0,d0
-    move.w (a5)+,d0
-    lea (0,a5,d0.l),a1
-2:  cmpa.l a1,a5
-    bcc.s 6f
-    lsr.w #1,d1
-    btst #8,d1
-    bne.s 3f
-    move.w #0xFF00,d1
-    move.b (a5)+,d1
-3:  btst #0,d1
-    beq.s 4f
-    move.b (a5)+,d3
-    move.b d3,(a6)+
-    move.b d3,(0,a0,d4.w)
-    addq.w #1,d4
-    andi.w #0x3FF,d4
-    bra.s 2b
-4:  moveq #0,d5
-    move.b (a5)+,d5
-    move.w d5,d7
-    lsr.w #2,d7
-    lsl.w #8,d5
-    move.b (a5)+,d5
-    andi.w #0x3FF,d5
-    moveq #0,d6
-5:  move.w d5,d0
-    add.w d6,d0
-    andi.w #0x3FF,d0
-    move.b (0,a0,d0.w),d3
-    move.b d3,(a6)+
-    move.b d3,(0,a0,d4.w)
-    addq.w #1,d4
-    andi.w #0x3FF,d4
-    addq.w #1,d6
-    cmp.w d7,d6
-    ble.s 5b
-    bra.s 2b
-6:  movem.l (sp)+,d0/a4/a6
-    move.l a4,d1
-    move.w d1,d2
-    andi.w #0x3FFF,d1
-    ori.w #0x4000,d1
-    swap d1
-    rol.w #2,d2
-    andi.w #3,d2
-    move.w d2,d1
-    move.l d1,(0xC00004).l
-    lsr.w #1,d0
-    subq.w #1,d0
-7:  move.w (a6)+,(0xC00000).l
-    dbf d0,7b
+| decomp_to_vram (translated; the program never runs this copy)
     rts
     .org 0x00608A
 | decomp_lzss_skip_size
