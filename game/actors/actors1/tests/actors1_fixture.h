@@ -25,7 +25,7 @@
   X(actor_solid_platform) X(actor_player_capture) X(actor_static_frame_139)              \
   X(actor_rising_particle) X(actor_debris_emitter) X(actor_rising_puff)                  \
   X(actor_emit_around_player) X(actor_spark_splitting) X(actor_release_slot)             \
-  X(actor_spark) X(actor_release_8_slots_down)
+  X(actor_spark) X(actor_release_8_slots_down) X(actor_pan_trigger)
 
 #define ACTORS1_DECLARE(name) void name();
 ACTORS1_ROUTINES(ACTORS1_DECLARE)
