@@ -53,19 +53,19 @@ void health_collect(uint32_t base, uint16_t amount) {
   op_move_w(Imm(SOUND_COLLECT), Dn(7));            // +00 move.w #$0490,d7
   TR_JSR_L(base + 0x04, at::snd_request);          // +04 jsr snd_request
   op_move_w(AbsW(ram::player_hp), Dn(0));          // +0A move.w ($C040).w,d0
-  uint32_t at = base + 0x0E;
+  // The small item adds with addq (2 bytes), the large one with addi (4):
+  // the offsets after it are given as small/large.
   if (amount <= 8) {
     op_addq_w(amount, Dn(0));                      // +0E addq.w #8,d0
-    at += 2;
   } else {
     op_addi_w(amount, Dn(0));                      // +0E addi.w #32,d0
-    at += 4;
   }
-  op_cmpi_w(63, Dn(0));                            // cmpi.w #63,d0
-  if (!br(CC_LE)) op_moveq(63, 0);                 // ble.s / moveq #63,d0
-  op_move_w(Dn(0), AbsW(ram::player_hp));          // move.w d0,($C040).w
-  TR_JSR_L(at + 12, at::obj_clear_slot_a1);        // jsr obj_clear_slot_a1
-  TR_RTS();                                        // rts
+  uint32_t after = base + (amount <= 8 ? 0x10 : 0x12);
+  op_cmpi_w(63, Dn(0));                            // +10/+12 cmpi.w #63,d0
+  if (!br(CC_LE)) op_moveq(63, 0);                 // +14/+16 ble.s +18/+1A / +16/+18 moveq #63,d0
+  op_move_w(Dn(0), AbsW(ram::player_hp));          // +18/+1A move.w d0,($C040).w
+  TR_JSR_L(after + 0x0C, at::obj_clear_slot_a1);   // +1C/+1E jsr obj_clear_slot_a1
+  TR_RTS();                                        // +22/+24 rts
 }
 
 // The touch test of a health item: dead players collect nothing.
@@ -76,6 +76,18 @@ void health_touch_test(uint32_t base, uint32_t collect) {
   if (br(CC_CS)) TR_RTS();                         // +0C bcs.s return
   TR_TAIL(collect, 0);                             // falls into the collect routine
 }
+
+// Touch-only entry of a health item: set-up on the first run, afterwards
+// only the touch test.
+void health_touch_entry(uint32_t base, uint32_t init, uint32_t collect) {
+  op_tst_w(Fld(1, obj::state));                    // +00 tst.w 2(a1)
+  if (br(CC_EQ)) TR_TAIL(init, 0);                 // +04 beq.s init
+  op_tst_w(AbsW(ram::player_hp));                  // +06 tst.w ($C040).w
+  if (br(CC_MI)) TR_RTS();                         // +0A bmi.s +1A
+  TR_JSR_L(base + 0x0C, at::obj_touch_player);     // +0C jsr obj_touch_player
+  if (br(CC_CS)) TR_RTS();                         // +12 bcs.s +1A
+  TR_JMP_L(collect);                               // +14 jmp collect
+}                                                  // +1A rts
 }  // namespace
 
 VXM_ROUTINE(0x012E46, actor_player_state27_trigger) {
@@ -102,14 +114,8 @@ VXM_ROUTINE(0x012E46, actor_player_state27_trigger) {
 // ---- Small health item -------------------------------------------------------
 
 VXM_ROUTINE(0x012EA6, actor_branch_on_player_touch) {
-  op_tst_w(Fld(1, obj::state));                            // 012EA6 tst.w 2(a1)
-  if (br(CC_EQ)) TR_TAIL(at::actor_hp8_item_init, 0);  // 012EAA beq.s $012ECA
-  op_tst_w(AbsW(ram::player_hp));                          // 012EAC tst.w ($C040).w
-  if (br(CC_MI)) TR_RTS();                                 // 012EB0 bmi.s $012EC0
-  TR_JSR_L(0x012EB2, at::obj_touch_player);                // 012EB2 jsr obj_touch_player
-  if (br(CC_CS)) TR_RTS();                                 // 012EB8 bcs.s $012EC0
-  TR_JMP_L(at::actor_hp8_item_collect);                    // 012EBA jmp actor_hp8_item_collect
-}                                                          // 012EC0 rts
+  health_touch_entry(0x012EA6, at::actor_hp8_item_init, at::actor_hp8_item_collect);  // 012EA6-012EC1
+}
 
 VXM_ROUTINE(0x012EC2, actor_hp8_item) {
   item_full_entry(at::actor_hp8_item_init, at::actor_hp8_item_body);  // 012EC2-012EC9
@@ -137,14 +143,8 @@ VXM_ROUTINE(0x012F68, actor_hp8_item_return) {
 // ---- Large health item -------------------------------------------------------
 
 VXM_ROUTINE(0x012F6E, actor_hp32_item_touch) {
-  op_tst_w(Fld(1, obj::state));                            // 012F6E tst.w 2(a1)
-  if (br(CC_EQ)) TR_TAIL(at::actor_hp32_item_init, 0);  // 012F72 beq.s $012F92
-  op_tst_w(AbsW(ram::player_hp));                          // 012F74 tst.w ($C040).w
-  if (br(CC_MI)) TR_RTS();                                 // 012F78 bmi.s $012F88
-  TR_JSR_L(0x012F7A, at::obj_touch_player);                // 012F7A jsr obj_touch_player
-  if (br(CC_CS)) TR_RTS();                                 // 012F80 bcs.s $012F88
-  TR_JMP_L(at::actor_hp32_item_collect);                   // 012F82 jmp actor_hp32_item_collect
-}                                                          // 012F88 rts
+  health_touch_entry(0x012F6E, at::actor_hp32_item_init, at::actor_hp32_item_collect);  // 012F6E-012F89
+}
 
 VXM_ROUTINE(0x012F8A, actor_hp32_item) {
   item_full_entry(at::actor_hp32_item_init, at::actor_hp32_item_body);  // 012F8A-012F91
