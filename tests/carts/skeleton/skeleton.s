@@ -474,8 +474,12 @@
 | scroll_reset_mode
     rts
     .org 0x0068A6
-| scroll_run_effect
-    rts
+| scroll_run_effect: outside demos play ends at once (an in-game routine
+| that stays interpreted here, so the translated frame reaches it)
+    tst.w (0xFFB008).l
+    bne.s 1f
+    move.w #4,(0xFFB02C).l
+    1: rts
     .org 0x0080C2
 | pal_clear_buffer
     rts
@@ -540,11 +544,8 @@
 | hud_write_digits
     rts
     .org 0x0132E8
-| actor_run_attack_object: outside demos play ends at once
-    tst.w (0xFFB008).l
-    bne.s 1f
-    move.w #4,(0xFFB02C).l
-    1: rts
+| actor_run_attack_object
+    rts
     .org 0x0224EA
 | raster_off
     rts
