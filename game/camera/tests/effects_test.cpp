@@ -1,0 +1,2 @@
+// Scroll effects.
+#include "game/camera/tests/camera_fixture.h"
