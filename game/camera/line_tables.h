@@ -6,18 +6,18 @@ namespace camera {
 inline constexpr uint16_t D1_D4_A1_A4 = 0x1E1E;
 inline constexpr uint16_t D0_D7 = 0x00FF;
 
-// Replicates the 32-byte block the copy starts with: A0 = its start, A2
-// already past it; `blocks` copies are stored downward from A2 + `advance`.
+// Replicates the 32-byte block at `base` (A2 already past it): `blocks`
+// copies stored downward from A2 + `advance`, unrolled, since all eight data
+// registers carry the block.
 // (+00 lea (base).w,a0 / +04 movem.l (a0)+,d0-d7 / +08 lea advance(a2),a2 /
-// +0C moveq #blocks-1,d2 / +0E movem.l d0-d7,-(a2) / +12 dbf d2,+0E)
+// +0C movem.l d0-d7,-(a2), `blocks` times)
 inline void copy_blocks_down(uint32_t base, int16_t advance, int blocks) {
   op_lea(AbsW(base), 0);                                     // +00 lea (base).w,a0
   op_movem_load_l(PostInc(0), D0_D7);                        // +04 movem.l (a0)+,d0-d7
   op_lea(Disp(2, advance), 2);                               // +08 lea advance(a2),a2
-  op_moveq(blocks - 1, 2);                                   // +0C moveq #blocks-1,d2
-  do {
-    op_movem_store_l(D0_D7, PreDec(2));                      // +0E movem.l d0-d7,-(a2)
-  } while (op_dbf(2));                                       // +12 dbf d2,+0E
+  for (int i = 0; i < blocks; ++i) {
+    op_movem_store_l(D0_D7, PreDec(2));                      // +0C+4i movem.l d0-d7,-(a2)
+  }
 }
 
 // The 16-word ripple: D0.w = base, A0 = the wave, A2 = destination, D1.w =

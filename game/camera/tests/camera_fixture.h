@@ -22,7 +22,10 @@ class CameraTest : public GameTest {
   static std::vector<HookCall>& hooks();
   static uint32_t& handle_at();
   // The signed byte the image's wave table holds at an index.
+ public:
   static int8_t wave(uint32_t index);
+
+ protected:
   // Writes a 16.16 long; reads the pixel word as signed.
   static void fixed(uint32_t address, int32_t v) { ram_w32(address, static_cast<uint32_t>(v)); }
   static int16_t pixel(uint32_t address) { return static_cast<int16_t>(ram16(address)); }
