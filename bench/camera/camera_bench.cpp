@@ -11,57 +11,13 @@
 
 #include "game/common/game_common.h"
 #include "runtime/exec/game_dispatch.h"
-#include "runtime/hardware/bus.h"
-
-struct BusIo {};
-namespace {
-BusIo g_rom_ram_bus;
-}
-BusIo* const g_bus = &g_rom_ram_bus;
-
-uint8_t bus_read8(BusIo*, uint32_t a) {
-  a &= 0xFFFFFF;
-  if (a < ROM_IMAGE_SIZE) return g_machine.rom_image[a];
-  if (a >= 0xFF0000) return g_machine.m68k_ram[a & 0xFFFF];
-  return 0;
-}
-uint16_t bus_read16(BusIo* b, uint32_t a) {
-  return static_cast<uint16_t>((bus_read8(b, a) << 8) | bus_read8(b, a + 1));
-}
-uint16_t bus_peek16(BusIo* b, uint32_t a) { return bus_read16(b, a); }
-uint8_t bus_peek8(BusIo* b, uint32_t a) { return bus_read8(b, a); }
-void bus_write8(BusIo*, uint32_t a, uint8_t v) {
-  a &= 0xFFFFFF;
-  if (a >= 0xFF0000) g_machine.m68k_ram[a & 0xFFFF] = v;
-}
-void bus_write16(BusIo* b, uint32_t a, uint16_t v) {
-  bus_write8(b, a, static_cast<uint8_t>(v >> 8));
-  bus_write8(b, a + 1, static_cast<uint8_t>(v));
-}
+#include "runtime/exec/glue.h"
+#include "bench/support/rom_ram_bus.h"
 
 namespace {
 constexpr uint16_t RIPPLE_MODE = 4;
 
-void rom16(uint32_t a, uint32_t v) {
-  g_machine.rom_image[a] = static_cast<uint8_t>(v >> 8);
-  g_machine.rom_image[a + 1] = static_cast<uint8_t>(v);
-}
-void rom32(uint32_t a, uint32_t v) {
-  rom16(a, v >> 16);
-  rom16(a + 2, v);
-}
-void ram16(uint32_t a, uint32_t v) {
-  g_machine.m68k_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
-  g_machine.m68k_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
-}
-void ram32(uint32_t a, uint32_t v) {
-  ram16(a, v >> 16);
-  ram16(a + 2, v);
-}
-uint32_t ram32(uint32_t a) {
-  const uint8_t* p = g_machine.m68k_ram + (a & 0xFFFF);
-  return static_cast<uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
-}
+using namespace bench_bus;
 
 bool translated(uint32_t address) {
   size_t i = dispatch_lower_bound(address);
@@ -115,7 +71,8 @@ void BM_camera_frame(benchmark::State& state) {
     tr_jsr_computed(0x000100, at::cam_run_mode, 0x000106, 0);
     tr_jsr_computed(0x000100, at::scroll_run_effect, 0x000106, 0);
   }
-  if (ram32(ram::camera_x) == 0x01000000) state.SkipWithError("the camera did not follow");
+  if (ram32(ram::camera_x_step) != 0x18000) state.SkipWithError("the camera does not follow the player");
+  state.counters["dispatch_misses"] = glue_miss_event_count();
   state.SetLabel(g_streaming_translated ? "plane streaming translated" : "plane streaming interpreted (rts)");
   state.counters["ns_per_frame"] = benchmark::Counter(
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

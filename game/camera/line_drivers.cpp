@@ -87,22 +87,24 @@ VXM_ROUTINE(0x007192, scroll_fx_line_wrap) {
   TR_RTS();                                                  // 00720A rts
 }
 
+// The ripple drivers: the line step by JSR in steps 0 and 1 (step 1 also
+// switches to per-line scrolling), by a tail jump later. `entry` is the
+// driver's address; the last statement of the driver.
+static void ripple_driver(uint32_t entry, uint32_t line_step) {
+  RippleStep s = ripple_step();                              // +00-+0D
+  if (s == RippleStep::LINE_STEP_ONLY) TR_JMP_L(line_step);  // +0A jmp (line step)
+  TR_JSR_L(entry + 0x10, line_step);                         // +10 jsr (line step)
+  if (s == RippleStep::FILL_AND_SWITCH) set_line_mode();     // +16-+27
+  op_addq_w(1, AbsW(ram::scroll_mode_step));                 // +28 addq.w #1,($FFB3BA).w
+  TR_RTS();                                                  // +2C rts
+}
+
 VXM_ROUTINE(0x007774, scroll_fx_line_ripple) {
-  RippleStep s = ripple_step();                              // 007774-007781
-  if (s == RippleStep::LINE_STEP_ONLY) TR_JMP_L(at::scroll_deform_wave_a);  // 00777E jmp scroll_deform_wave_a
-  TR_JSR_L(0x007784, at::scroll_deform_wave_a);              // 007784 jsr scroll_deform_wave_a
-  if (s == RippleStep::FILL_AND_SWITCH) set_line_mode();     // 00778A-00779B
-  op_addq_w(1, AbsW(ram::scroll_mode_step));                 // 00779C addq.w #1,($FFB3BA).w
-  TR_RTS();                                                  // 0077A0 rts
+  ripple_driver(0x007774, at::scroll_deform_wave_a);         // 007774-0077A1
 }
 
 VXM_ROUTINE(0x007EAC, scroll_fx_line_ripple_b) {
-  RippleStep s = ripple_step();                              // 007EAC-007EB9
-  if (s == RippleStep::LINE_STEP_ONLY) TR_JMP_L(at::scroll_deform_wave_b);  // 007EB6 jmp scroll_deform_wave_b
-  TR_JSR_L(0x007EBC, at::scroll_deform_wave_b);              // 007EBC jsr scroll_deform_wave_b
-  if (s == RippleStep::FILL_AND_SWITCH) set_line_mode();     // 007EC2-007ED3
-  op_addq_w(1, AbsW(ram::scroll_mode_step));                 // 007ED4 addq.w #1,($FFB3BA).w
-  TR_RTS();                                                  // 007ED8 rts
+  ripple_driver(0x007EAC, at::scroll_deform_wave_b);         // 007EAC-007ED9
 }
 
 // Plane A's 512 world lines; the upload sends the 240 from the camera's

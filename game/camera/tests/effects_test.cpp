@@ -481,6 +481,21 @@ TEST_F(ColumnWaveTest, UpdateWavesBothPlanesCapsPlaneBAndTracksTheCameraByOneCol
   EXPECT_EQ(ram16(ram::colwave_column_a), (-0x88) & 0x0FF0);
 }
 
+// The entry inside the plane B half's load of D4: it runs that half on plane
+// B's own column words, not through whatever A3 holds.
+TEST_F(ColumnWaveTest, TheEntryInsideThePlaneBHalfWritesPlaneBsColumnsOnly) {
+  call(at::scroll_fx_colwave);
+  const RamSnapshot before = ram_snapshot();
+  cpu().a[3] = 0xFFFF8000;
+  call(at::scroll_fx_colwave_update_b);
+  EXPECT_EQ(words(ram::vscroll_values + 2, 32, 4), columns(0x50, 21, true, 320));
+  EXPECT_EQ(ram16(ram::colwave_plane), 1);
+  EXPECT_EQ(ram_changes_outside(before, {{ram::vscroll_values, ram::vscroll_values + 0x7F},
+                                         {ram::colwave_phase_a, ram::colwave_plane + 1},
+                                         {0xFFFD00, 0xFFFDFF}}),
+            std::vector<uint32_t>{});
+}
+
 TEST_F(ColumnWaveTest, DelayThenSinkingStepsMoveTheStepOn) {
   call(at::scroll_fx_colwave);
   std::vector<uint16_t> steps;
