@@ -79,6 +79,24 @@ TEST_F(CameraMoveTest, GeometryChangeCopiesTheRecordAndAValueAboveEightAppliesRe
   EXPECT_TRUE(log().empty()) << "an applied value is not applied again";
 }
 
+TEST_F(CameraMoveTest, ActorsRefreshOnePlanesValuesWithItsShakeOffset) {
+  fixed(ram::camera_x, 0x80000000);  // pixel $8000: its negation stays $8000
+  fixed(ram::camera_y, 0x00100000);
+  fixed(ram::shake_a_offset, -0x20000);
+  fixed(ram::plane_b_x, 0x00300000);
+  fixed(ram::plane_b_y, 0x00050000);
+  fixed(ram::shake_b_offset, 0x30000);
+  ram_w16(ram::screen_origin + 4, 0x1234);
+  call(at::cam_scroll_plane_a);
+  EXPECT_EQ(ram16(ram::hscroll_table), 0x8000);
+  EXPECT_EQ(pixel(ram::vscroll_values), 0x10 - 2);
+  EXPECT_EQ(ram16(ram::hscroll_table + 2), 0) << "plane B untouched";
+  call(at::cam_scroll_plane_b);
+  EXPECT_EQ(pixel(ram::hscroll_table + 2), 0x30);
+  EXPECT_EQ(pixel(ram::vscroll_values + 2), 5 + 3);
+  EXPECT_EQ(ram16(ram::screen_origin + 4), 0x1234) << "the sprite origin is not touched";
+}
+
 // Channel A from an amplitude of 2 and of 8 pixels: the offset's pixel word
 // each frame, until the channel clears itself on a frame whose counter is a
 // multiple of 4.
