@@ -68,8 +68,8 @@ ChipBlock* make_chip(bool tiled) {
   word(ram, ::ram::layout_ptr + 2, tiled ? 0x4000 : 0);
   word(ram, ::ram::layout_masks, 0x7FF);
   word(ram, (::ram::layout_masks + 2), 0xFF);
-  word(ram, ::ram::layout_row_stride, 64);
-  word(ram, ::ram::geometry_right_limit, 1700);
+  word(ram, ::ram::layout_row_step, 64);
+  word(ram, ::ram::scroll_max_x, 1700);
   word(ram, ::ram::camera_x, 700);
   word(ram, (::ram::camera_limits + 2), 1500);
   for (int i = 0; i < 512; ++i) g_machine.rom_image[0x4000 + i] = static_cast<uint8_t>(i * 13);

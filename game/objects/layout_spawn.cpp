@@ -61,12 +61,12 @@ void spawn_row(uint32_t own, int row_reg) {
   op_move_w(Dn(2), Dn(6));                    // +02 move.w d2,d6
   TR_BSR_W(own + 0x04, cell_routine);         // +04 bsr.w cell
   next_column(0x0100);                        // +08-+11
-  if (column_beyond(ram::geometry_right_limit, 320)) TR_RTS();  // +12-+1D / +4C rts
+  if (column_beyond(ram::scroll_max_x, 320)) TR_RTS();  // +12-+1D / +4C rts
   op_move_w(Dn(row_reg), Dn(7));              // +1E move.w d3/d5,d7
   TR_BSR_W(own + 0x20, cell_routine);         // +20 bsr.w cell
   next_column(0x0200);                        // +24-+2D
   if (column_beyond(ram::camera_x, 352)) TR_RTS();              // +2E-+39 / +4C rts
-  if (column_beyond(ram::geometry_right_limit, 320)) TR_RTS();  // +3A-+45 / +4C rts
+  if (column_beyond(ram::scroll_max_x, 320)) TR_RTS();  // +3A-+45 / +4C rts
   op_move_w(Dn(row_reg), Dn(7));              // +46 move.w d3/d5,d7
   TR_BSR_W(own + 0x48, cell_routine);         // +48 bsr.w cell
   TR_RTS();                                   // +4C rts
@@ -137,7 +137,7 @@ VXM_ROUTINE(0x0113D8, obj_spawn_from_layout) {
   if (!br(CC_PL)) op_moveq(0, 2);                     // 0113F0 bpl.s $0113F4 / 0113F2 moveq #0,d2
   op_move_w(AbsW(ram::camera_x), Dn(4));              // 0113F4 move.w ($FFB1D2).w,d4
   op_addi_w(352, Dn(4));                              // 0113F8 addi.w #352,d4
-  op_move_w(AbsW(ram::geometry_right_limit), Dn(1));  // 0113FC move.w ($FFB1E8).w,d1
+  op_move_w(AbsW(ram::scroll_max_x), Dn(1));  // 0113FC move.w ($FFB1E8).w,d1
   op_addi_w(320, Dn(1));                              // 011400 addi.w #320,d1
   op_cmp_w(Dn(1), Dn(4));                             // 011404 cmp.w d1,d4
   if (!br(CC_LE)) op_move_w(Dn(1), Dn(4));            // 011406 ble.s $01140A / 011408 move.w d1,d4

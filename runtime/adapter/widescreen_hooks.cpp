@@ -298,7 +298,7 @@ int layout_spawner(int kind, int geometry) {
   const int cx = ram_word(live(), ::ram::camera_x);
   const int cy = ram_word(live(), ::ram::camera_y);
   WidescreenRoom room = widescreen_room(cx, live());
-  const int R = ram_word(live(), ::ram::geometry_right_limit) + 321;
+  const int R = ram_word(live(), ::ram::scroll_max_x) + 321;
   const int view_left = widescreen_view_left(cx, s.last_width, live());
   int right = (room.hi < view_left + s.last_width ? room.hi : view_left + s.last_width) + 32;
   int lo = room.valid ? room.lo : 0;

@@ -791,7 +791,7 @@ void widescreen_render(const ChipBlock* chip, int line, const uint32_t* native, 
 
   // Stage-specific fixes.
   if (c.stage == 2 && c.geometry == 9) {
-    if (c.cz != ram_word(g_machine.m68k_ram, ::ram::geometry_right_limit))
+    if (c.cz != ram_word(g_machine.m68k_ram, ::ram::scroll_max_x))
       for (int x = 0; x < W; ++x) {
         int rel = x - c.NX;
         if (rel > 319) row[x] = native[319 - (rel & 31)];

@@ -23,7 +23,7 @@ int widescreen_scene_kind(const uint8_t* s) {
   uint16_t stage = ram_word(s, ::ram::stage_id);
   uint32_t layout = ram_long(s, ::ram::layout_ptr);
   if (geometry == 9) {
-    if (stage == 2 && ram_word(s, ::ram::geometry_right_limit) != ram_word(s, ::ram::camera_x)) return SCENE_PLANAR;
+    if (stage == 2 && ram_word(s, ::ram::scroll_max_x) != ram_word(s, ::ram::camera_x)) return SCENE_PLANAR;
     if (stage == 11) return SCENE_PLANAR;
     if (layout == 0) return SCENE_PLANAR;
     if (ram_word(s, ::ram::layout_masks) == 0xFFFF) return SCENE_PLANAR;
@@ -37,7 +37,7 @@ int widescreen_scene_kind(const uint8_t* s) {
 WidescreenRoom widescreen_room(int cx, const uint8_t* s) {
   int lo_limit = static_cast<int16_t>(ram_word(s, ::ram::camera_limits));
   int hi_limit = static_cast<int16_t>(ram_word(s, (::ram::camera_limits + 2))) + 320;
-  int right = ram_word(s, ::ram::geometry_right_limit) + 321;
+  int right = ram_word(s, ::ram::scroll_max_x) + 321;
   WidescreenRoom room{};
   if (lo_limit >= 0 && lo_limit + 319 < hi_limit && hi_limit <= right) {
     room.valid = 1;
@@ -68,8 +68,8 @@ LayoutView widescreen_layout_view(const uint8_t* s) {
   v.block_defs = ram_long(s, ::ram::block_defs_ptr);
   v.x_mask = ram_word(s, ::ram::layout_masks) | 31u;
   v.y_mask = ram_word(s, (::ram::layout_masks + 2)) | 31u;
-  v.stride = ram_word(s, ::ram::layout_row_stride);
-  v.right = ram_word(s, ::ram::geometry_right_limit) + 321;
+  v.stride = ram_word(s, ::ram::layout_row_step);
+  v.right = ram_word(s, ::ram::scroll_max_x) + 321;
   return v;
 }
 

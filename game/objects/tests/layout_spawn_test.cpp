@@ -38,7 +38,7 @@ class LayoutSpawnTest : public ObjectsTest {
     rom_w16(rom::LAYOUT_ROW_SHIFT_TABLE + 4, shift);
     ram_w16(ram::camera_x, static_cast<uint16_t>(cam_x));
     ram_w16(ram::camera_y, static_cast<uint16_t>(cam_y));
-    ram_w16(ram::geometry_right_limit, static_cast<uint16_t>(right_limit));
+    ram_w16(ram::scroll_max_x, static_cast<uint16_t>(right_limit));
     // The object manager's view follows the camera.
     ram_w16(ram::screen_origin, static_cast<uint16_t>(cam_x - 128));
     ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(cam_y - 128));

@@ -85,8 +85,8 @@ void make_tiled_scene(int cx, int cy, int limit_lo, int limit_hi, int lcm) {
   put16(ram::camera_y, static_cast<uint16_t>(cy));
   put16(ram::layout_masks, 0x07FF);
   put16((ram::layout_masks + 2), 0x00FF);
-  put16(ram::geometry_right_limit, static_cast<uint16_t>(lcm));
-  put16(ram::layout_row_stride, 64);
+  put16(ram::scroll_max_x, static_cast<uint16_t>(lcm));
+  put16(ram::layout_row_step, 64);
   put32(ram::layout_ptr, 0x020000);
   put32(ram::block_defs_ptr, 0x030000);
   put16(ram::camera_limits, static_cast<uint16_t>(limit_lo));

@@ -351,7 +351,7 @@ TEST_F(WidescreenRenderTest, StageRulesBeyondThePicture) {
     SCOPED_TRACE(c.what);
     put16(::ram::stage_id, c.stage);
     put16(::ram::scroll_geometry, c.geometry);
-    put16(::ram::geometry_right_limit, c.lcm);
+    put16(::ram::scroll_max_x, c.lcm);
     put16(::ram::camera_x, c.camera);
     f.render(0, 480);
     std::vector<uint32_t> row = f.render(20, 480);

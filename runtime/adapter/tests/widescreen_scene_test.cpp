@@ -39,7 +39,7 @@ TEST_F(WidescreenSceneTest, SceneKindTable) {
     put32(ram::layout_ptr, c.layout);
     put32(ram::block_defs_ptr, c.block_defs);
     put16(ram::layout_masks, c.mask_x);
-    put16(ram::geometry_right_limit, c.lcm);
+    put16(ram::scroll_max_x, c.lcm);
     put16(ram::camera_x, c.camera);
     EXPECT_EQ(widescreen_scene_kind(live()), c.kind);
   }

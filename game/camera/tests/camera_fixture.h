@@ -1,0 +1,36 @@
+// Fixture for the camera library: every routine of the library installed
+// on a $4AFC-filled image with a sine-shaped wave table, recording
+// stand-ins for plane streaming, the wave look-up and the hazard routines,
+// and a recorder for the adapter's address hook.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/common/game_common.h"
+#include "game/testing/game_kit.h"
+
+// What the address hook saw at one call.
+struct HookCall {
+  uint32_t address;
+  CpuBlock cpu;
+};
+
+class CameraTest : public GameTest {
+ protected:
+  void SetUp() override;
+  // Hooks seen since SetUp; `handle_at` makes the hook report "handled" there.
+  static std::vector<HookCall>& hooks();
+  static uint32_t& handle_at();
+  // The signed byte the image's wave table holds at an index.
+ public:
+  static int8_t wave(uint32_t index);
+
+ protected:
+  // Writes a 16.16 long; reads the pixel word as signed.
+  static void fixed(uint32_t address, int32_t v) { ram_w32(address, static_cast<uint32_t>(v)); }
+  static int16_t pixel(uint32_t address) { return static_cast<int16_t>(ram16(address)); }
+  // A word table of the line or cell-row values from `base`.
+  static std::vector<int16_t> words(uint32_t base, int count, int stride = 2);
+  // Calls the routine `frames` times, the frame counter counting up before each.
+  void frames(uint32_t address, int count);
+};

@@ -1,0 +1,148 @@
+// The scroll-table upload: the whole-screen values by port writes in mode
+// 0, and each DMA variant replayed into a VDP model: what lands in VSRAM
+// and in the horizontal scroll table at $AC00, the mask and the
+// auto-increment after it, and the modes that upload nothing.
+#include "game/camera/tests/camera_fixture.h"
+#include "game/video/tests/video_fixture.h"
+
+namespace {
+
+constexpr uint32_t HSCROLL_VRAM = 0xAC00;
+constexpr uint32_t TABLE_B = ram::hscroll_table + 0x400;
+
+class UploadTest : public CameraTest {
+ protected:
+  void SetUp() override {
+    CameraTest::SetUp();
+    ram_w16(ram::scroll_geometry, 3);
+    for (uint32_t i = 0; i < 0x400; ++i) ram_w16(ram::hscroll_table + 2 * i, 0x1000 + i);
+    for (uint32_t i = 0; i < 64; ++i) ram_w16(ram::vscroll_values + 2 * i, 0x0300 + i);
+  }
+  // Mode n's table word leads to `variant`.
+  void mode(uint16_t n, uint32_t variant) {
+    image().word(rom::SCROLL_UPLOAD_TABLE + 2u * n, variant - rom::SCROLL_UPLOAD_TABLE);
+    ram_w16(ram::scroll_mode, n);
+  }
+  VdpModel upload(uint16_t sr = 0x2300) {
+    cpu().sr = sr;
+    clear_log();
+    call(at::scroll_upload_tables);
+    EXPECT_EQ(cpu().sr & 0x0700, sr & 0x0700) << "the interrupt mask of the entry";
+    EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
+    VdpModel m;
+    m.reg[1] = 0x64;
+    m.apply(log());
+    return m;
+  }
+};
+
+DevAccess W(uint32_t a, uint32_t v) { return {'W', a, v}; }
+
+TEST_F(UploadTest, ModeZeroWritesTwoVerticalAndTwoHorizontalWordsThroughThePorts) {
+  ram_w16(ram::scroll_mode, 0);
+  upload();
+  const std::vector<DevAccess> expected = {
+      W(0xC00004, 0x4000), W(0xC00006, 0x0010), W(0xC00000, 0x0300), W(0xC00000, 0x0301),
+      W(0xC00004, 0x6C00), W(0xC00006, 0x0002), W(0xC00000, 0x1000), W(0xC00000, 0x1001)};
+  EXPECT_EQ(log(), expected);
+}
+
+TEST_F(UploadTest, GeometryZeroAndTheEmptyVariantTouchNoDevice) {
+  mode(4, at::scroll_upload_lines);
+  ram_w16(ram::scroll_geometry, 0);
+  upload();
+  EXPECT_TRUE(log().empty());
+  ram_w16(ram::scroll_geometry, 3);
+  mode(5, at::scroll_upload_done);
+  upload();
+  EXPECT_TRUE(log().empty());
+}
+
+// A mode past the 23 words of the table reads no code as an offset: the
+// frame uploads nothing (the image beyond the table is $4AFC, so a jump
+// through it would fail the test).
+TEST_F(UploadTest, AModeBeyondTheTableUploadsNothing) {
+  for (uint16_t m : {23, 100, 0xFFFF}) {
+    ram_w16(ram::scroll_mode, m);
+    upload();
+    EXPECT_TRUE(log().empty()) << m;
+  }
+}
+
+TEST_F(UploadTest, LineVariantsFillBothPlanesOfEveryLine) {
+  struct Case { uint32_t variant; uint32_t plane_a, plane_b; } cases[] = {
+      {at::scroll_upload_lines, ram::hscroll_table, TABLE_B},
+      {at::scroll_upload_lines_swapped, TABLE_B, ram::hscroll_table},
+  };
+  for (const Case& c : cases) {
+    mode(7, c.variant);
+    VdpModel m = upload();
+    EXPECT_EQ(m.dma_transfers, 2);
+    for (uint32_t n : {0u, 1u, 100u, 239u}) {
+      EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 * n), ram16(c.plane_a + 2 * n)) << std::hex << c.variant << " line " << n;
+      EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2 + 4 * n), ram16(c.plane_b + 2 * n)) << std::hex << c.variant << " line " << n;
+    }
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 * 240), 0xA5A5) << "240 lines only";
+    EXPECT_EQ(m.vsram[0], 0x0300);
+    EXPECT_EQ(m.vsram[1], 0x0301);
+    EXPECT_EQ(m.reg[15], 2) << "auto-increment back at 2";
+    EXPECT_EQ(m.reg[1] & 0x10, 0) << "DMA disabled again";
+  }
+}
+
+TEST_F(UploadTest, CellRowVariantsFillTheFirstLineOfEachRow) {
+  struct Case { uint32_t variant; uint32_t plane_a, plane_b; } cases[] = {
+      {at::scroll_upload_cell_rows, ram::hscroll_table, TABLE_B},
+      {at::scroll_upload_cell_rows_swapped, TABLE_B, ram::hscroll_table},
+  };
+  for (const Case& c : cases) {
+    mode(1, c.variant);
+    VdpModel m = upload(0x2000);
+    for (uint32_t r : {0u, 5u, 31u}) {
+      EXPECT_EQ(m.vram16(HSCROLL_VRAM + 32 * r), ram16(c.plane_a + 2 * r)) << std::hex << c.variant << " row " << r;
+      EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2 + 32 * r), ram16(c.plane_b + 2 * r)) << std::hex << c.variant << " row " << r;
+      EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 + 32 * r), 0xA5A5);
+    }
+    EXPECT_EQ(m.reg[15], 2);
+  }
+}
+
+TEST_F(UploadTest, LinePairVariantsSendTheirWordsInOrder) {
+  struct Case { uint32_t variant; uint32_t words; } cases[] = {
+      {at::scroll_upload_line_pairs, 512}, {at::scroll_upload_line_pairs_short, 496}};
+  for (const Case& c : cases) {
+    mode(2, c.variant);
+    VdpModel m = upload();
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM), 0x1000);
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2 * (c.words - 1)), 0x1000 + c.words - 1);
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2 * c.words), 0xA5A5);
+    EXPECT_EQ(m.reg[15], 2);
+  }
+}
+
+TEST_F(UploadTest, ColumnVariantSendsFortyColumnWordsAndPlaneAsHorizontalValueToBoth) {
+  mode(9, at::scroll_upload_columns);
+  VdpModel m = upload();
+  for (uint32_t c = 0; c < 40; ++c) EXPECT_EQ(m.vsram[c], 0x0300 + c) << c;
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM), 0x1000);
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2), 0x1000) << "plane B takes $FFE800 too";
+  EXPECT_EQ(m.reg[15], 2);
+}
+
+// The window: plane A's 240 lines from the source named at $FFEC00, plane
+// B's from $FFED00.
+TEST_F(UploadTest, WindowVariantTakesPlaneAFromThePreparedSource) {
+  const uint32_t source = ram::hscroll_table + 2 * 88;  // line 88 of the world table
+  const uint32_t w = (source >> 1) & 0x7FFFFF;
+  ram_w32(TABLE_B, 0x97009600 | ((w >> 16) & 0x7F) << 16 | ((w >> 8) & 0xFF));
+  ram_w16(TABLE_B + 4, 0x9500 | (w & 0xFF));
+  for (uint32_t i = 0; i < 240; ++i) ram_w16(ram::scroll_line_window_b + 2 * i, 0x2000 + i);
+  mode(6, at::scroll_upload_lines_window);
+  VdpModel m = upload();
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 * 1), ram16(source + 2));
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 * 239), ram16(source + 2 * 239));
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2 + 4 * 239), 0x2000 + 239);
+  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2), 0x2000);
+}
+
+}  // namespace
