@@ -1,0 +1,115 @@
+// Fixture of the player tests: a synthetic image filled with $4AFC (so a
+// stray dispatch fails), the player's routines by address, the state table
+// and the two sensor tables, and stand-ins for the player-support routines
+// that keep their contracts (the setters write what their lines give for the
+// fields the handlers and tests look at) and record every call.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "game/testing/game_kit.h"
+
+#define PLAYER_ROUTINES(X)                            \
+  X(player_select_sensor_table)                       \
+  X(player_update)                                    \
+  X(player_redispatch)                                \
+  X(player_state_none)
+
+#define PLAYER_GROUND_ROUTINES(X) \
+  X(player_stand)                                     \
+  X(player_to_state_1_turn)                           \
+  X(player_to_launch_up)                              \
+  X(player_to_state_4_attack)                         \
+  X(player_to_state_21)                               \
+  X(player_to_state_3)                                \
+  X(player_ground_skip_1)                             \
+  X(player_to_state_13)                               \
+  X(player_ground_skip_2)                             \
+  X(player_ground_skip_3)                             \
+  X(player_ground_skip_4)                             \
+  X(player_ground_skip_5)                             \
+  X(player_to_state_12)                               \
+  X(player_to_state_17_facing)                        \
+  X(player_teeter)                                    \
+  X(player_to_state_0)                                \
+  X(player_lose_balance)                              \
+  X(player_crouch)                                    \
+  X(player_to_state_0_b)                              \
+  X(player_walk)                                      \
+  X(player_walk_to_state_0)                           \
+  X(player_walk_to_jump)                              \
+  X(player_walk_to_attack)                            \
+  X(player_walk_to_state_21)                          \
+  X(player_walk_terrain_state_3)                      \
+  X(player_walk_terrain_none_1)                       \
+  X(player_walk_terrain_state_13)                     \
+  X(player_walk_terrain_none_2)                       \
+  X(player_walk_terrain_none_3)                       \
+  X(player_walk_terrain_none_4)                       \
+  X(player_walk_terrain_none_5)
+
+#define PLAYER_DECLARE(name) void name();
+PLAYER_ROUTINES(PLAYER_DECLARE)
+#undef PLAYER_DECLARE
+
+namespace pt {
+// Sensor tables: state n's list sits at FALLING_LISTS + 0x10 n or
+// RISING_LISTS + 0x10 n.
+constexpr uint32_t FALLING_LISTS = 0x010800;
+constexpr uint32_t RISING_LISTS = 0x010C00;
+inline uint32_t sensor_list(bool rising, int state) {
+  return (rising ? RISING_LISTS : FALLING_LISTS) + 0x10u * static_cast<uint32_t>(state);
+}
+// Animation scripts the setters load (as their contracts give them).
+constexpr uint32_t ANIM_STATE_17 = 0x00FBA0;
+}  // namespace pt
+
+class PlayerTest : public GameTest {
+ protected:
+  static constexpr int STATES = 44;
+
+  // What the support stand-ins answer.
+  struct Answers {
+    bool hurt = false;                // player_hurt_test_full: carry set
+    uint16_t terrain_result = 0;      // left by player_terrain_step_full
+    uint16_t sensor3_kind = 0;
+    uint16_t sensor4_result = 0;      // left by player_probe_4
+    int charged_move_state = -1;      // the state a charged move sets (charge ≥ 59), -1 none
+    uint32_t attack_d7 = 0;           // player_attack_test's D7
+    bool charge_full_time = false;    // player_update_charge sets charge_time 1800
+  } answers;
+
+  void SetUp() override;
+  void install_once() {
+    if (!installed_) install();
+    installed_ = true;
+  }
+  bool installed_ = false;
+
+  // The state table: every state served by player_state_none except those given.
+  void state_handlers(std::initializer_list<std::pair<int, uint32_t>> handlers);
+  // A seven-word terrain table at `table`, entries by value.
+  void terrain_targets(uint32_t table, std::initializer_list<uint32_t> targets) {
+    image().state_table(table, targets);
+  }
+
+  // The player slot at $FFC000 in state `state`, type 1, moving (flags bit 0).
+  SlotBuilder player(int state);
+
+  // Runs player_update as the player-slot step calls it (A1 = $FFC000).
+  void update();
+  // Runs a handler as player_update's computed JSR does, with the sensor
+  // table of its state selected.
+  void run_state_handler(uint32_t handler);
+
+  uint16_t state() const { return ram16(slot::address(0) + obj::state); }
+  int32_t field_l(SlotField f) const { return static_cast<int32_t>(ram32(slot::address(0) + f)); }
+  uint16_t field_w(SlotField f) const { return ram16(slot::address(0) + f); }
+  uint8_t field_b(SlotField f) const { return ram8(slot::address(0) + f); }
+  // Calls of a stand-in at the address.
+  int calls_of(uint32_t address) const;
+  // The setters that ran, in order, by their state.
+  std::vector<int> states_set;
+};
