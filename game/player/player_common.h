@@ -28,10 +28,6 @@ constexpr uint32_t OVERCHARGE_TIME = 1800;
 inline bool jsr_l(CallSite& site, uint32_t pc, uint32_t target) {
   return tr_jsr(site, pc, target, pc + 6, tr_cyc_jsr(EA_ABSL));
 }
-// bsr.w to a stub of the same handler at pc (4 bytes).
-inline bool bsr_w(CallSite& site, uint32_t pc, uint32_t target) {
-  return tr_jsr(site, pc, target, pc + 4, CYC_BSR);
-}
 // A branch on to another entry; the routine ends there.
 inline bool tail(uint32_t target, uint32_t cycles) {
   tr_charge(cycles);
@@ -86,20 +82,56 @@ inline bool sensor4_step(uint32_t pc) {
   return jsr_l(action, pc + 12, at::player_sensor4_tile_action);           // +0C jsr player_sensor4_tile_action
 }
 
-// Tests of pad_held / pad_pressed before a stub call (6 + 2 bytes); the
-// answer is whether the branch to the stub is taken.
-inline bool pad_held_any(uint32_t mask) {
+// bsr.w to one of the caller's transition stubs (4 bytes).
+inline bool bsr_stub(uint32_t pc, uint32_t stub) {
+  return tr_jsr_computed(pc, stub, pc + 4, CYC_BSR);
+}
+
+// The direction bits of pad_held in D0, before a branch on them: with
+// move.b / andi.b (8 bytes) or with the mask loaded first (6 bytes).
+inline void pad_mask(uint32_t mask) {
   op_move_b(AbsW(ram::pad_held), Dn(0));                         // +00 move.b ($FFB070).w,d0
   op_andi_b(mask, Dn(0));                                        // +04 andi.b #mask,d0
-  return br(CC_NE);                                              // +08 beq.s (skip)
 }
-inline bool pad_held_bit(uint32_t bit) {
-  op_btst(Imm(bit), AbsW(ram::pad_held));                        // +00 btst #bit,($FFB070).w
-  return br(CC_NE);                                              // +06 beq.s (skip)
+inline void pad_mask_q(uint32_t mask) {
+  op_moveq(static_cast<int32_t>(mask), 0);                       // +00 moveq #mask,d0
+  op_and_b(AbsW(ram::pad_held), Dn(0));                          // +02 and.b ($FFB070).w,d0
 }
-inline bool pad_pressed_bit(uint32_t bit) {
-  op_btst(Imm(bit), AbsW(ram::pad_pressed));                     // +00 btst #bit,($FFB071).w
-  return br(CC_NE);                                              // +06 beq.s (skip)
+
+// The jump button: with Down held on ground of kind 12 or 13 the drop
+// through it, else the jump (46 bytes).
+inline bool jump_or_drop_by_kind(uint32_t pc, uint32_t drop, uint32_t jump) {
+  op_btst(Imm(PAD_JUMP), AbsW(ram::pad_pressed));                // +00 btst #4,($FFB071).w
+  if (br(CC_EQ)) return false;                                   // +06 beq.s +2E
+  bool dropping = false;
+  op_btst(Imm(PAD_DOWN), AbsW(ram::pad_held));                   // +08 btst #1,($FFB070).w
+  if (!br(CC_EQ)) {                                              // +0E beq.s +2A
+    op_cmpi_w(12, AbsL(ram::sensor3_kind));                      // +10 cmpi.w #12,($FF3896).l
+    if (br(CC_EQ)) {                                             // +18 beq.s +24
+      dropping = true;
+    } else {
+      op_cmpi_w(13, AbsL(ram::sensor3_kind));                    // +1A cmpi.w #13,($FF3896).l
+      dropping = !br(CC_NE);                                     // +22 bne.s +2A
+    }
+  }
+  if (dropping) {
+    if (bsr_stub(pc + 0x24, drop)) return true;                  // +24 bsr.w drop
+    bra();                                                       // +28 bra.s +2E
+    return false;
+  }
+  return bsr_stub(pc + 0x2A, jump);                              // +2A bsr.w jump
+}
+// The same where Down always drops (26 bytes).
+inline bool jump_or_drop(uint32_t pc, uint32_t drop, uint32_t jump) {
+  op_btst(Imm(PAD_JUMP), AbsW(ram::pad_pressed));                // +00 btst #4,($FFB071).w
+  if (br(CC_EQ)) return false;                                   // +06 beq.s +1A
+  op_btst(Imm(PAD_DOWN), AbsW(ram::pad_held));                   // +08 btst #1,($FFB070).w
+  if (!br(CC_EQ)) {                                              // +0E beq.s +16
+    if (bsr_stub(pc + 0x10, drop)) return true;                  // +10 bsr.w drop
+    bra();                                                       // +14 bra.s +1A
+    return false;
+  }
+  return bsr_stub(pc + 0x16, jump);                              // +16 bsr.w jump
 }
 
 // The computed call through a seven-word table of signed offsets, indexed
@@ -123,6 +155,37 @@ inline bool terrain_table_a0(uint32_t pc, uint32_t table, uint32_t index) {
   uint32_t target = (tr_a(0) + tr_sx16(tr_d(0))) & 0xFFFFFFu;
   return tr_jsr_computed(pc + 0x10, target, pc + 0x14,           // +10 jsr (a0,d0.w)
                          tr_cyc_jsr(EA_D8X));
+}
+
+// The same through an absolute LEA (22 bytes).
+inline bool terrain_table_abs(uint32_t pc, uint32_t table, uint32_t index) {
+  op_lea(AbsL(table), 0);                                        // +00 lea (table).l,a0
+  op_move_w(AbsL(index), Dn(2));                                 // +06 move.w (index).l,d2
+  op_add_w(Dn(2), Dn(2));                                        // +0C add.w d2,d2
+  op_move_w(Idx(0, tr_ext(2, false, 0)), Dn(0));                 // +0E move.w (a0,d2.w),d0
+  uint32_t target = (tr_a(0) + tr_sx16(tr_d(0))) & 0xFFFFFFu;
+  return tr_jsr_computed(pc + 0x12, target, pc + 0x16,           // +12 jsr (a0,d0.w)
+                         tr_cyc_jsr(EA_D8X));
+}
+
+// One frame of an eight-frame attack: power 4, the box of attack_step AND 7
+// from the box table, the step counted (28 bytes).
+inline bool attack_box(uint32_t pc, uint32_t boxes) {
+  static CallSite site;
+  op_move_w(Imm(4), Fld(1, obj::attack_power));                  // +00 move.w #4,94(a1)
+  op_move_w(Fld(1, obj::attack_step), Dn(0));                    // +06 move.w 96(a1),d0
+  op_andi_w(7, Dn(0));                                           // +0A andi.w #7,d0
+  op_lea(PcRel(boxes), 0);                                       // +0E lea boxes(pc),a0
+  if (jsr_l(site, pc + 0x12, at::player_attack_test_entry)) return true;  // +12 jsr player_attack_test_entry
+  op_addq_w(1, Fld(1, obj::attack_step));                        // +18 addq.w #1,96(a1)
+  return false;
+}
+
+// The end of an eight-frame attack: past timer 7 the end stub (12 bytes).
+inline bool attack_end(uint32_t pc, uint32_t stub) {
+  op_cmpi_w(7, Fld(1, obj::timer));                              // +00 cmpi.w #7,80(a1)
+  if (br(CC_LE)) return false;                                   // +06 ble.s +0C
+  return bsr_stub(pc + 8, stub);                                 // +08 bsr.w stub
 }
 
 // The overcharge: at 1800 frames of full charge the given setter throws the
@@ -150,13 +213,6 @@ inline bool hurt_knockback(uint32_t pc) {
 }
 
 }  // namespace player
-
-// A transition stub: one support routine, then back into the handler.
-#define PLAYER_STUB(pc, target)   \
-  do {                            \
-    TR_JSR_L((pc), (target));     \
-    TR_RTS();                     \
-  } while (0)
 
 // Leave the routine when a sequence says so.
 #define PLAYER_STEP(x) \
