@@ -109,6 +109,21 @@ void PlayerTest::SetUp() {
   });
   stub(at::player_terrain_step, [this] { ram_w16(ram::terrain_result, answers.terrain_result); });
   stub(at::player_probe_4, [this] { ram_w16(ram::sensor4_result, answers.sensor4_result); });
+  setter(at::player_set_state_6, 6, [] {
+    wr32(obj::x_vel, 0);
+    wr32(obj::y_vel, 0xFFF60000u);
+  });
+  stub(at::player_face_from_velocity, [] { wr8(obj::facing, (rd32(obj::x_vel) & 0x80000000u) ? 1 : 0); });
+  stub(at::player_restart_animation, [] {
+    wr16(obj::anim_timer, 0);
+    wr16(obj::anim_delay, 0);
+  });
+  // The probes leave their classes where the test put them.
+  for (uint32_t a : {at::player_spawn_trail_effect, at::player_probe_all, at::player_probe_0, at::player_probe_1,
+                     at::player_probe_2, at::player_probe_3, at::player_probe_3_resolve, at::player_probe_3_resolve_b,
+                     at::player_probe_0_resolve, at::player_terrain_x, at::player_terrain_y}) {
+    stub(a);
+  }
   for (uint32_t a : {at::player_sensor3_tile_action, at::player_sensor4_tile_action, at::player_probe_4_resolve,
                      at::player_solid_test, at::player_solid_stop, at::player_place_attack,
                      at::player_place_attack_object, at::player_surface_dispatch, at::player_clamp_x,

@@ -94,7 +94,16 @@
   X(player_sensor4_move_terrain_none_5) \
   X(player_sensor4_move_terrain_none_6) \
   X(player_air_attack) \
-  X(player_air_attack_end)
+  X(player_air_attack_end) \
+  X(player_bounce_x) \
+  X(player_bounce_y) \
+  X(player_bounce_x_b) \
+  X(player_state_dash_bounce) \
+  X(player_state_dash_up) \
+  X(player_state_dash_side) \
+  X(player_state_dash_down) \
+  X(player_dash_down_to_up) \
+  X(player_state_dash_diagonal)
 
 #define PLAYER_DECLARE(name) void name();
 PLAYER_ROUTINES(PLAYER_DECLARE)
