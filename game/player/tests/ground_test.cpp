@@ -24,8 +24,12 @@ class GroundTest : public PlayerTest {
                     {at::player_ground_skip_1, at::player_to_state_3, at::player_ground_skip_2,
                      at::player_to_state_13, at::player_ground_skip_3, at::player_ground_skip_4,
                      at::player_ground_skip_5});
+    // The coast state lands through the air table: nothing here.
+    terrain_targets(rom::PLAYER_AIR_TERRAIN_TABLE,
+                    {at::player_air_terrain_none_1, at::player_air_terrain_none_1, at::player_air_terrain_none_1,
+                     at::player_air_terrain_none_1, at::player_air_terrain_none_1, at::player_air_terrain_none_1,
+                     at::player_air_terrain_none_1});
     stub(0x013000);  // a charged move's handler
-    stub(at::player_state_coast);
     install_once();
   }
   void run(uint32_t handler, int state, const Case& c, uint16_t timer = 1) {
@@ -137,7 +141,7 @@ TEST_F(GroundTest, TeeterSoundAndLossOfBalance) {
 
   // The delay of 8 runs down every 32 frames; at the ninth decrement the
   // player loses balance: state 22, thrown 2.0 away from the ledge and up,
-  // and the coast handler runs on in the same frame.
+  // and the coast handler runs on in the same frame (its gravity).
   ram_w16(ram::sensor3_point_counter, 1);
   struct B { uint8_t facing; int32_t x_vel; } sides[] = {{0, 0x20000}, {1, -0x20000}};
   for (const B& b : sides) {
@@ -154,9 +158,9 @@ TEST_F(GroundTest, TeeterSoundAndLossOfBalance) {
     EXPECT_EQ(state(), 22u);
     EXPECT_EQ(field_w(obj::anim_delay), 0u);
     EXPECT_EQ(field_l(obj::x_vel), b.x_vel);
-    EXPECT_EQ(field_l(obj::y_vel), -0x20000);
-    EXPECT_EQ(calls_of(at::player_update_charge), 0) << "the handler ends at the loss of balance";
-    EXPECT_EQ(calls_of(at::player_state_coast), 1);
+    EXPECT_EQ(field_l(obj::y_vel), -0x20000 + 0x7000);
+    EXPECT_EQ(calls_of(at::player_apply_gravity), 1);
+    EXPECT_EQ(calls_of(at::player_update_charge), 1) << "once, in the coast handler";
   }
 }
 

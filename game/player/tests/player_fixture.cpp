@@ -113,6 +113,22 @@ void PlayerTest::SetUp() {
     wr32(obj::x_vel, 0);
     wr32(obj::y_vel, 0xFFF60000u);
   });
+  setter(at::player_set_state_20, 20);
+  setter(at::player_set_state_26, 26);
+  // State 35 leaves the timer and the animation as they are.
+  stub(at::player_set_state_35, [this] {
+    wr16(obj::state, 35);
+    wr16(obj::substate, 0);
+    wr16(obj::blink_timer, 0);
+    states_set.push_back(35);
+  });
+  stub(at::player_charge_drain, [] {
+    int16_t c = static_cast<int16_t>(ram16(PLAYER + obj::charge) - 4);
+    wr16(obj::charge, static_cast<uint16_t>(c < 0 ? 0 : c));
+    wr16(obj::charge_time, 0);
+  });
+  stub(at::player_rise, [] { wr32(obj::y_vel, rd32(obj::y_vel) - 0x3800); });
+  stub(at::player_limit_y_vel);
   stub(at::player_face_from_velocity, [] { wr8(obj::facing, (rd32(obj::x_vel) & 0x80000000u) ? 1 : 0); });
   stub(at::player_restart_animation, [] {
     wr16(obj::anim_timer, 0);

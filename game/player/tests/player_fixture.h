@@ -103,7 +103,23 @@
   X(player_state_dash_side) \
   X(player_state_dash_down) \
   X(player_dash_down_to_up) \
-  X(player_state_dash_diagonal)
+  X(player_state_dash_diagonal) \
+  X(player_state_rebound) \
+  X(player_rebound_terrain_state_22) \
+  X(player_rebound_terrain_state_0) \
+  X(player_rebound_terrain_state_13) \
+  X(player_rebound_terrain_none_1) \
+  X(player_rebound_terrain_state_20) \
+  X(player_rebound_terrain_none_2) \
+  X(player_rebound_terrain_knockback) \
+  X(player_steer_by_aux_mode) \
+  X(player_state_coast) \
+  X(player_state_overcharge) \
+  X(player_overcharge_tail) \
+  X(player_state_overcharge_sensor4) \
+  X(player_overcharge_sensor4_tail) \
+  X(player_state_hurt) \
+  X(player_state_dying)
 
 #define PLAYER_DECLARE(name) void name();
 PLAYER_ROUTINES(PLAYER_DECLARE)
