@@ -9,6 +9,16 @@ namespace {
 // Frames of a jump during which a held button still lifts, and the lift.
 constexpr uint32_t LIFT_FRAMES = 32;
 constexpr uint32_t LIFT = 0x3000;
+// Gravity, steering and facing from the pad, and the air attack (30 bytes).
+bool air_control(uint32_t pc) {
+  static CallSite gravity, accel, face;
+  if (jsr_l(gravity, pc, at::player_apply_gravity)) return true;          // +00 jsr player_apply_gravity
+  if (jsr_l(accel, pc + 6, at::player_accel_x_from_pad)) return true;     // +06 jsr player_accel_x_from_pad
+  if (jsr_l(face, pc + 12, at::player_face_from_pad)) return true;        // +0C jsr player_face_from_pad
+  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                       // +12 btst #6,($FFB071).w
+  if (br(CC_EQ)) return false;                                            // +18 beq.s +1E
+  return bsr_stub(pc + 0x1A, at::player_air_to_attack);                   // +1A bsr.w player_air_to_attack
+}
 }  // namespace
 
 VXM_ROUTINE(0x00CC5E, player_jump_rise) {
@@ -27,13 +37,7 @@ VXM_ROUTINE(0x00CC5E, player_jump_rise) {
     }
   }
   PLAYER_STEP(terrain_step_full(0x00CCB0));                                 // 00CCB0 terrain step, tile action
-  TR_JSR_L(0x00CCBC, at::player_apply_gravity);                             // 00CCBC jsr player_apply_gravity
-  TR_JSR_L(0x00CCC2, at::player_accel_x_from_pad);                          // 00CCC2 jsr player_accel_x_from_pad
-  TR_JSR_L(0x00CCC8, at::player_face_from_pad);                             // 00CCC8 jsr player_face_from_pad
-  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                         // 00CCCE btst #6,($FFB071).w
-  if (!br(CC_EQ)) {                                                         // 00CCD4 beq.s $00CCDA
-    TR_BSR_W(0x00CCD6, at::player_air_to_attack);                           // 00CCD6 bsr.w player_air_to_attack
-  }
+  PLAYER_STEP(air_control(0x00CCBC));                                       // 00CCBC gravity, steering, facing, attack
   PLAYER_STEP(terrain_table_a0(0x00CCDA, rom::PLAYER_AIR_TERRAIN_TABLE, ram::terrain_result));  // 00CCDA air terrain table
   PLAYER_STEP(overcharge_28(0x00CCEE));                                     // 00CCEE overcharge
   PLAYER_STEP(hurt_knockback(0x00CCFC));                                    // 00CCFC hurt test, knock-back
@@ -45,13 +49,7 @@ VXM_ROUTINE(0x00CD16, player_fall) {
   PLAYER_STEP(update_charge(0x00CD22));                                     // 00CD22 jsr player_update_charge
   PLAYER_STEP(charged_move(0x00CD28, true));                                // 00CD28 charged move on a release
   PLAYER_STEP(terrain_step_full(0x00CD44));                                 // 00CD44 terrain step, tile action
-  TR_JSR_L(0x00CD50, at::player_apply_gravity);                             // 00CD50 jsr player_apply_gravity
-  TR_JSR_L(0x00CD56, at::player_accel_x_from_pad);                          // 00CD56 jsr player_accel_x_from_pad
-  TR_JSR_L(0x00CD5C, at::player_face_from_pad);                             // 00CD5C jsr player_face_from_pad
-  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                         // 00CD62 btst #6,($FFB071).w
-  if (!br(CC_EQ)) {                                                         // 00CD68 beq.s $00CD6E
-    TR_BSR_W(0x00CD6A, at::player_air_to_attack);                           // 00CD6A bsr.w player_air_to_attack
-  }
+  PLAYER_STEP(air_control(0x00CD50));                                       // 00CD50 gravity, steering, facing, attack
   PLAYER_STEP(terrain_table(0x00CD6E, rom::PLAYER_AIR_TERRAIN_TABLE, ram::terrain_result));  // 00CD6E air terrain table
   PLAYER_STEP(overcharge_28(0x00CD7E));                                     // 00CD7E overcharge
   PLAYER_STEP(hurt_knockback(0x00CD8C));                                    // 00CD8C hurt test, knock-back

@@ -76,6 +76,21 @@ void dash_end_velocities() {
   op_asr_m(Fld(1, obj::y_vel));                                           // +0C asr.w 18(a1)
   op_rol_m(Disp(1, obj::y_vel.offset + 2));                               // +10 rol.w 20(a1)
 }
+// The end of a dash on the terrain under the feet: the feet pushed out,
+// the tile action, state 22, the air terrain table by the feet's class, then
+// the end velocities (60 bytes).
+bool dash_end_on_feet(uint32_t pc) {
+  static CallSite resolve, action, state_22;
+  if (jsr_l(resolve, pc, at::player_probe_3_resolve)) return true;         // +00 jsr player_probe_3_resolve
+  if (jsr_l(action, pc + 6, at::player_sensor3_tile_action)) return true;  // +06 jsr player_sensor3_tile_action
+  if (jsr_l(state_22, pc + 12, at::player_set_state_22)) return true;      // +0C jsr player_set_state_22
+  if (terrain_table_abs(pc + 18, rom::PLAYER_AIR_TERRAIN_TABLE,            // +12 air terrain table
+                        ram::sensor3_terrain_class)) {
+    return true;
+  }
+  dash_end_velocities();                                                   // +28 charge 0, velocities reduced
+  return false;
+}
 }  // namespace
 
 VXM_ROUTINE(0x00D238, player_bounce_x) {
@@ -191,11 +206,7 @@ VXM_ROUTINE(0x00D400, player_state_dash_up) {
   if (!br(CC_LE)) {                                                         // 00D46A ble.s $00D46E
     TR_RTS();                                                               // 00D46C rts
   }
-  TR_JSR_L(0x00D46E, at::player_probe_3_resolve);                           // 00D46E jsr player_probe_3_resolve
-  TR_JSR_L(0x00D474, at::player_sensor3_tile_action);                       // 00D474 jsr player_sensor3_tile_action
-  TR_JSR_L(0x00D47A, at::player_set_state_22);                              // 00D47A jsr player_set_state_22
-  PLAYER_STEP(terrain_table_abs(0x00D480, rom::PLAYER_AIR_TERRAIN_TABLE, ram::sensor3_terrain_class));  // 00D480 air terrain table
-  dash_end_velocities();                                                    // 00D496 charge 0, velocities reduced
+  PLAYER_STEP(dash_end_on_feet(0x00D46E));                                  // 00D46E end of the dash on the feet
   TR_RTS();                                                                 // 00D4AA rts
 }
 
@@ -224,11 +235,7 @@ VXM_ROUTINE(0x00D4BA, player_state_dash_side) {
     }
     TR_RTS();                                                               // 00D582 rts
   }
-  TR_JSR_L(0x00D584, at::player_probe_3_resolve);                           // 00D584 jsr player_probe_3_resolve
-  TR_JSR_L(0x00D58A, at::player_sensor3_tile_action);                       // 00D58A jsr player_sensor3_tile_action
-  TR_JSR_L(0x00D590, at::player_set_state_22);                              // 00D590 jsr player_set_state_22
-  PLAYER_STEP(terrain_table_abs(0x00D596, rom::PLAYER_AIR_TERRAIN_TABLE, ram::sensor3_terrain_class));  // 00D596 air terrain table
-  dash_end_velocities();                                                    // 00D5AC charge 0, velocities reduced
+  PLAYER_STEP(dash_end_on_feet(0x00D584));                                  // 00D584 end of the dash on the feet
   TR_RTS();                                                                 // 00D5C0 rts
 }
 
@@ -250,11 +257,7 @@ VXM_ROUTINE(0x00D5D8, player_state_dash_down) {
     }
     TR_RTS();                                                               // 00D638 rts
   }
-  TR_JSR_L(0x00D63A, at::player_probe_3_resolve);                           // 00D63A jsr player_probe_3_resolve
-  TR_JSR_L(0x00D640, at::player_sensor3_tile_action);                       // 00D640 jsr player_sensor3_tile_action
-  TR_JSR_L(0x00D646, at::player_set_state_22);                              // 00D646 jsr player_set_state_22
-  PLAYER_STEP(terrain_table_abs(0x00D64C, rom::PLAYER_AIR_TERRAIN_TABLE, ram::sensor3_terrain_class));  // 00D64C air terrain table
-  dash_end_velocities();                                                    // 00D662 charge 0, velocities reduced
+  PLAYER_STEP(dash_end_on_feet(0x00D63A));                                  // 00D63A end of the dash on the feet
   TR_RTS();                                                                 // 00D676 rts
 }
 

@@ -12,6 +12,21 @@ constexpr uint32_t ANIM_TEETER = 0x00FBA0;
 constexpr uint32_t SOUND_IDLE = 0x0499;
 constexpr uint32_t SOUND_IDLE_SPECIAL = 0x0445;
 constexpr uint32_t SOUND_TEETER = 0x040C;
+// The pad tests of standing and teetering: Left or Right turns into the
+// walk, Down crouches, the attack button attacks (38 bytes).
+bool ground_pad_tests(uint32_t pc) {
+  pad_mask(PAD_LEFT_RIGHT);                                             // +00 move.b ($FFB070).w,d0 / andi.b #$0C,d0
+  if (!br(CC_EQ)) {                                                     // +08 beq.s +0E
+    if (bsr_stub(pc + 0x0A, at::player_to_state_1_turn)) return true;   // +0A bsr.w player_to_state_1_turn
+  }
+  op_btst(Imm(PAD_DOWN), AbsW(ram::pad_held));                          // +0E btst #1,($FFB070).w
+  if (!br(CC_EQ)) {                                                     // +14 beq.s +1A
+    if (bsr_stub(pc + 0x16, at::player_to_state_12)) return true;       // +16 bsr.w player_to_state_12
+  }
+  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                     // +1A btst #6,($FFB071).w
+  if (br(CC_EQ)) return false;                                          // +20 beq.s +26
+  return bsr_stub(pc + 0x22, at::player_to_state_4_attack);             // +22 bsr.w player_to_state_4_attack
+}
 }  // namespace
 
 VXM_ROUTINE(0x00C7A6, player_stand) {
@@ -42,18 +57,7 @@ VXM_ROUTINE(0x00C7A6, player_stand) {
   PLAYER_STEP(update_charge(0x00C7FA));                                     // 00C7FA jsr player_update_charge
   PLAYER_STEP(charged_move(0x00C800, false));                               // 00C800 charged move on a release
   PLAYER_STEP(terrain_step_full(0x00C81C));                                 // 00C81C terrain step, tile action
-  pad_mask(PAD_LEFT_RIGHT);                                                 // 00C828 move.b ($FFB070).w,d0 / andi.b #$0C,d0
-  if (!br(CC_EQ)) {                                                         // 00C830 beq.s (past the call)
-    TR_BSR_W(0x00C832, at::player_to_state_1_turn);                         // 00C832 bsr.w player_to_state_1_turn
-  }
-  op_btst(Imm(PAD_DOWN), AbsW(ram::pad_held));                              // 00C836 btst #1,($FFB070).w
-  if (!br(CC_EQ)) {                                                         // 00C83C beq.s (past the call)
-    TR_BSR_W(0x00C83E, at::player_to_state_12);                             // 00C83E bsr.w player_to_state_12
-  }
-  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                         // 00C842 btst #6,($FFB071).w
-  if (!br(CC_EQ)) {                                                         // 00C848 beq.s (past the call)
-    TR_BSR_W(0x00C84A, at::player_to_state_4_attack);                       // 00C84A bsr.w player_to_state_4_attack
-  }
+  PLAYER_STEP(ground_pad_tests(0x00C828));                                  // 00C828 Left/Right, Down, attack
   op_tst_w(AbsL(ram::sensor3_point_counter));                               // 00C84E tst.w ($FF389A).l
   if (!br(CC_EQ)) {                                                         // 00C854 beq.s $00C862
     op_cmpi_w(15, Fld(1, obj::timer));                                      // 00C856 cmpi.w #15,80(a1)
@@ -158,18 +162,7 @@ VXM_ROUTINE(0x00C94C, player_teeter) {
   PLAYER_STEP(update_charge(0x00C98C));                                     // 00C98C jsr player_update_charge
   PLAYER_STEP(charged_move(0x00C992, false));                               // 00C992 charged move on a release
   PLAYER_STEP(terrain_step_full(0x00C9AE));                                 // 00C9AE terrain step, tile action
-  pad_mask(PAD_LEFT_RIGHT);                                                 // 00C9BA move.b ($FFB070).w,d0 / andi.b #$0C,d0
-  if (!br(CC_EQ)) {                                                         // 00C9C2 beq.s (past the call)
-    TR_BSR_W(0x00C9C4, at::player_to_state_1_turn);                         // 00C9C4 bsr.w player_to_state_1_turn
-  }
-  op_btst(Imm(PAD_DOWN), AbsW(ram::pad_held));                              // 00C9C8 btst #1,($FFB070).w
-  if (!br(CC_EQ)) {                                                         // 00C9CE beq.s (past the call)
-    TR_BSR_W(0x00C9D0, at::player_to_state_12);                             // 00C9D0 bsr.w player_to_state_12
-  }
-  op_btst(Imm(PAD_ATTACK), AbsW(ram::pad_pressed));                         // 00C9D4 btst #6,($FFB071).w
-  if (!br(CC_EQ)) {                                                         // 00C9DA beq.s (past the call)
-    TR_BSR_W(0x00C9DC, at::player_to_state_4_attack);                       // 00C9DC bsr.w player_to_state_4_attack
-  }
+  PLAYER_STEP(ground_pad_tests(0x00C9BA));                                  // 00C9BA Left/Right, Down, attack
   op_tst_w(AbsL(ram::sensor3_point_counter));                               // 00C9E0 tst.w ($FF389A).l
   if (!br(CC_NE)) {                                                         // 00C9E6 bne.s $00C9EC
     TR_BSR_W(0x00C9E8, at::player_to_state_0);                              // 00C9E8 bsr.w player_to_state_0

@@ -41,6 +41,17 @@ void overcharge_switch(uint32_t state, uint32_t script) {
   op_clr_w(Fld(1, obj::anim_timer));                                    // +0E clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                    // +12 clr.w 32(a1)
 }
+// The end of an overcharge frame: past 80 frames the recovery setter, then
+// the hurt test (28 bytes).
+bool overcharge_end(uint32_t pc, uint32_t recovery) {
+  static CallSite to_0, to_13;
+  op_cmpi_w(OVERCHARGE_FRAMES, Fld(1, obj::timer));                     // +00 cmpi.w #80,80(a1)
+  if (!br(CC_LE)) {                                                     // +06 ble.s +0E
+    CallSite& site = recovery == at::player_set_state_0 ? to_0 : to_13;
+    if (jsr_l(site, pc + 8, recovery)) return true;                     // +08 jsr recovery setter
+  }
+  return hurt_knockback(pc + 14);                                       // +0E hurt test, knock-back
+}
 }  // namespace
 
 VXM_ROUTINE(0x00D7A8, player_state_rebound) {
@@ -144,11 +155,7 @@ VXM_ROUTINE(0x00D8F6, player_state_overcharge) {
 }
 
 VXM_ROUTINE(0x00D96C, player_overcharge_tail) {
-  op_cmpi_w(OVERCHARGE_FRAMES, Fld(1, obj::timer));                         // 00D96C cmpi.w #80,80(a1)
-  if (!br(CC_LE)) {                                                         // 00D972 ble.s $00D97A
-    TR_JSR_L(0x00D974, at::player_set_state_0);                             // 00D974 jsr player_set_state_0
-  }
-  PLAYER_STEP(hurt_knockback(0x00D97A));                                    // 00D97A hurt test, knock-back
+  PLAYER_STEP(overcharge_end(0x00D96C, at::player_set_state_0));            // 00D96C recovery after 80 frames, hurt test
   TR_RTS();                                                                 // 00D988 rts
 }
 
@@ -165,11 +172,7 @@ VXM_ROUTINE(0x00D98A, player_state_overcharge_sensor4) {
 }
 
 VXM_ROUTINE(0x00D9D0, player_overcharge_sensor4_tail) {
-  op_cmpi_w(OVERCHARGE_FRAMES, Fld(1, obj::timer));                         // 00D9D0 cmpi.w #80,80(a1)
-  if (!br(CC_LE)) {                                                         // 00D9D6 ble.s $00D9DE
-    TR_JSR_L(0x00D9D8, at::player_set_state_13);                            // 00D9D8 jsr player_set_state_13
-  }
-  PLAYER_STEP(hurt_knockback(0x00D9DE));                                    // 00D9DE hurt test, knock-back
+  PLAYER_STEP(overcharge_end(0x00D9D0, at::player_set_state_13));           // 00D9D0 recovery after 80 frames, hurt test
   TR_RTS();                                                                 // 00D9EC rts
 }
 

@@ -7,6 +7,14 @@ using namespace player;
 namespace {
 constexpr uint32_t REVERSE_SPEED = 0x00030000;
 constexpr uint32_t SLIDE_SPEED = 0x00008000;
+// The end of the sensor-4 pad handlers: their surface table, the jump or
+// the drop, the overcharge into state 29 and the hurt test (70 bytes).
+bool sensor4_end(uint32_t pc, uint32_t table, uint32_t drop, uint32_t jump) {
+  if (terrain_table(pc, table, ram::sensor4_result)) return true;         // +00 surface table
+  if (jump_or_drop(pc + 0x10, drop, jump)) return true;                   // +10 jump or drop
+  if (overcharge_29(pc + 0x2A)) return true;                              // +2A overcharge
+  return hurt_knockback(pc + 0x38);                                       // +38 hurt test, knock-back
+}
 }  // namespace
 
 VXM_ROUTINE(0x00CF00, player_sensor4_reverse) {
@@ -52,10 +60,7 @@ VXM_ROUTINE(0x00CF56, player_sensor4_stand) {
   if (!br(CC_EQ)) {                                                         // 00CF9C beq.s $00CFA0
     TR_BSR_S(0x00CF9E, at::player_sensor4_to_attack);                       // 00CF9E bsr.s player_sensor4_to_attack
   }
-  PLAYER_STEP(terrain_table(0x00CFA0, rom::PLAYER_SENSOR4_TABLE, ram::sensor4_result));  // 00CFA0 sensor-4 table
-  PLAYER_STEP(jump_or_drop(0x00CFB0, at::player_sensor4_to_state_21, at::player_sensor4_to_jump));  // 00CFB0 jump or drop
-  PLAYER_STEP(overcharge_29(0x00CFCA));                                     // 00CFCA overcharge
-  PLAYER_STEP(hurt_knockback(0x00CFD8));                                    // 00CFD8 hurt test, knock-back
+  PLAYER_STEP(sensor4_end(0x00CFA0, rom::PLAYER_SENSOR4_TABLE, at::player_sensor4_to_state_21, at::player_sensor4_to_jump));  // 00CFA0 surface table, jump or drop, overcharge, hurt
   TR_RTS();                                                                 // 00CFE6 rts
 }
 
@@ -125,10 +130,7 @@ VXM_ROUTINE(0x00D0BA, player_sensor4_move) {
   if (!br(CC_EQ)) {                                                         // 00D118 beq.s $00D11E
     TR_BSR_W(0x00D11A, at::player_sensor4_move_to_attack);                  // 00D11A bsr.w player_sensor4_move_to_attack
   }
-  PLAYER_STEP(terrain_table(0x00D11E, rom::PLAYER_SENSOR4_MOVE_TABLE, ram::sensor4_result));  // 00D11E sensor-4 move table
-  PLAYER_STEP(jump_or_drop(0x00D12E, at::player_sensor4_move_to_state_21, at::player_sensor4_move_to_jump));  // 00D12E jump or drop
-  PLAYER_STEP(overcharge_29(0x00D148));                                     // 00D148 overcharge
-  PLAYER_STEP(hurt_knockback(0x00D156));                                    // 00D156 hurt test, knock-back
+  PLAYER_STEP(sensor4_end(0x00D11E, rom::PLAYER_SENSOR4_MOVE_TABLE, at::player_sensor4_move_to_state_21, at::player_sensor4_move_to_jump));  // 00D11E surface table, jump or drop, overcharge, hurt
   TR_RTS();                                                                 // 00D164 rts
 }
 

@@ -138,3 +138,63 @@ TEST_F(MovementTest, AirHandlersSteerFaceAttackAndLand) {
   }
 }
 }  // namespace
+
+namespace {
+class PlayerRunTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    terrain_targets(rom::PLAYER_GROUND_TERRAIN_TABLE,
+                    {at::player_ground_skip_1, at::player_ground_skip_1, at::player_ground_skip_1,
+                     at::player_ground_skip_1, at::player_ground_skip_1, at::player_ground_skip_1,
+                     at::player_ground_skip_1});
+    terrain_targets(rom::PLAYER_WALK_TERRAIN_TABLE,
+                    {at::player_walk_terrain_none_1, at::player_walk_terrain_none_1, at::player_walk_terrain_none_1,
+                     at::player_walk_terrain_none_1, at::player_walk_terrain_none_1, at::player_walk_terrain_none_1,
+                     at::player_walk_terrain_none_1});
+    // Air table: value 1 is ground under the feet.
+    terrain_targets(rom::PLAYER_AIR_TERRAIN_TABLE,
+                    {at::player_air_terrain_none_1, at::player_air_terrain_state_0, at::player_air_terrain_none_2,
+                     at::player_air_terrain_none_2, at::player_air_terrain_none_3, at::player_air_terrain_none_4,
+                     at::player_air_terrain_none_4});
+    state_handlers({{0, at::player_stand}, {1, at::player_walk}, {2, at::player_jump_rise}, {3, at::player_fall}});
+    install_once();
+  }
+};
+
+TEST_F(PlayerRunTest, StandWalkJumpFallAndLandThroughTheStateTable) {
+  player(0).y(200);
+  struct Frame { uint8_t held, pressed; uint16_t terrain; int state_after; } script[] = {
+      {0, 0, 0, 0},
+      {0x08, 0, 0, 1},      // right: walk (the turn stub)
+      {0x08, 0, 0, 1},      // walking, speeding up
+      {0x08, 0x10, 0, 2},   // jump
+  };
+  for (const Frame& f : script) {
+    ram_w8(ram::pad_held, f.held);
+    ram_w8(ram::pad_pressed, f.pressed);
+    answers.terrain_result = f.terrain;
+    run_handler(at::player_update, 0);
+    EXPECT_EQ(state(), static_cast<uint16_t>(f.state_after));
+  }
+  EXPECT_EQ(field_l(obj::x_vel), 0x10000);  // two walking frames of 0.5
+  // Rise without the button, fall, then land on ground of value 1.
+  ram_w8(ram::pad_held, 0);
+  ram_w8(ram::pad_pressed, 0);
+  int frames = 0;
+  while (state() != 3 && frames < 50) {
+    ++frames;
+    run_handler(at::player_update, 0);
+  }
+  EXPECT_EQ(frames, 13);
+  EXPECT_LT(field_l(obj::y), 200 << 16);
+  run_handler(at::player_update, 0, 5);
+  EXPECT_EQ(state(), 3u);
+  answers.terrain_result = 1;
+  run_handler(at::player_update, 0);
+  EXPECT_EQ(state(), 0u);
+  EXPECT_EQ(field_l(obj::x_vel), 0x10000) << "no steering held: the speed stays";
+  EXPECT_EQ(ram16(ram::start_health), 20u);
+  EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
+}
+}  // namespace
