@@ -66,7 +66,9 @@ TEST_F(GroundTest, StandAndCrouchTransitionsInHandlerOrder) {
   for (const Case& c : stand) {
     run(at::player_stand, 0, c);
     EXPECT_EQ(states_set, c.states) << "stand: " << c.what;
-    if (!c.states.empty()) EXPECT_EQ(state(), static_cast<uint16_t>(c.states.back())) << c.what;
+    if (!c.states.empty()) {
+      EXPECT_EQ(state(), static_cast<uint16_t>(c.states.back())) << c.what;
+    }
   }
   const Case crouch[] = {
       {"down held", DOWN, 0, 0, 0, false, false, {}},
@@ -88,7 +90,7 @@ TEST_F(GroundTest, StandEntersTheTeeterOnUnevenGroundAtFifteenFrames) {
   };
   for (const T& c : cases) {
     ram_w16(ram::sensor3_point_counter, c.counter);
-    run(at::player_stand, 0, Case{"", 0, 0}, c.timer);
+    run(at::player_stand, 0, Case{"", 0, 0, 0, 0, false, false, {}}, c.timer);
     EXPECT_EQ(state(), c.teeter ? 17u : 0u) << c.counter << " " << c.timer;
     if (c.teeter) {
       EXPECT_EQ(field_b(obj::facing), c.facing);
@@ -97,7 +99,7 @@ TEST_F(GroundTest, StandEntersTheTeeterOnUnevenGroundAtFifteenFrames) {
   }
   // A walk transition earlier in the frame zeroes the timer: no teeter.
   ram_w16(ram::sensor3_point_counter, 1);
-  run(at::player_stand, 0, Case{"", LEFT, 0}, 40);
+  run(at::player_stand, 0, Case{"", LEFT, 0, 0, 0, false, false, {}}, 40);
   EXPECT_EQ(states_set, std::vector<int>{1});
 }
 
@@ -136,7 +138,7 @@ TEST_F(GroundTest, TeeterSoundAndLossOfBalance) {
   }
   // Firm ground again: state 0.
   ram_w16(ram::sensor3_point_counter, 0);
-  run(at::player_teeter, 17, Case{"", 0, 0});
+  run(at::player_teeter, 17, Case{"", 0, 0, 0, 0, false, false, {}});
   EXPECT_EQ(states_set, std::vector<int>{0});
 
   // The delay of 8 runs down every 32 frames; at the ninth decrement the

@@ -86,7 +86,9 @@ TEST_F(RecoveryTest, SpentReboundLandsThroughItsTable) {
     states_set.clear();
     run_state_handler(at::player_state_rebound);
     EXPECT_EQ(states_set, c.states) << c.terrain;
-    if (c.terrain == 2) EXPECT_EQ(static_cast<uint32_t>(field_l(obj::anim_script)), 0x00FBB6u);
+    if (c.terrain == 2) {
+      EXPECT_EQ(static_cast<uint32_t>(field_l(obj::anim_script)), 0x00FBB6u);
+    }
   }
 }
 
@@ -164,7 +166,9 @@ TEST_F(RecoveryTest, HurtDecidesByHitPointsAfterThirtySixFrames) {
     } else {
       EXPECT_EQ(field_w(obj::blink_timer), 132u - 37u) << "still blinking";
     }
-    if (c.end_state == 35) EXPECT_EQ(field_w(obj::timer), 37u);
+    if (c.end_state == 35) {
+      EXPECT_EQ(field_w(obj::timer), 37u);
+    }
   }
 }
 

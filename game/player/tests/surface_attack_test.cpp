@@ -60,7 +60,9 @@ TEST_F(SurfaceAttackTest, EightBoxesThenTheEndStateThroughTheUpdate) {
     EXPECT_EQ(state(), static_cast<uint16_t>(c.end_state));
     EXPECT_EQ(boxes(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     for (const StubCall& k : calls())
-      if (k.address == at::player_attack_test_entry) EXPECT_EQ(k.cpu.a[0] & 0xFFFFFF, c.boxes);
+      if (k.address == at::player_attack_test_entry) {
+        EXPECT_EQ(k.cpu.a[0] & 0xFFFFFF, c.boxes);
+      }
   }
 }
 
@@ -165,7 +167,9 @@ TEST_F(SurfaceAttackTest, SensorFourStandAndMoveTransitions) {
     EXPECT_EQ(field_b(obj::facing), c.facing) << c.what;
     EXPECT_EQ(field_l(obj::x_vel), c.x_vel) << c.what;
     for (const StubCall& k : calls())
-      if (k.address == at::player_place_attack_object) EXPECT_EQ(k.cpu.d[2], 0xFFFFFFF8u) << "8 pixels up";
+      if (k.address == at::player_place_attack_object) {
+        EXPECT_EQ(k.cpu.d[2], 0xFFFFFFF8u) << "8 pixels up";
+      }
   }
   // Overcharge on the surface: state 29, thrown back.
   answers.charge_full_time = true;
