@@ -3,4 +3,5 @@
 set(GAME_PLAYER_TESTS_B
   player_b_fixture.cpp
   flight_test.cpp
+  carried_death_test.cpp
 )
