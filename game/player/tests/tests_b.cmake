@@ -4,4 +4,5 @@ set(GAME_PLAYER_TESTS_B
   player_b_fixture.cpp
   flight_test.cpp
   carried_death_test.cpp
+  water_line_test.cpp
 )
