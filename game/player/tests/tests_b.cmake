@@ -5,4 +5,6 @@ set(GAME_PLAYER_TESTS_B
   flight_test.cpp
   carried_death_test.cpp
   water_line_test.cpp
+  water_bottom_test.cpp
+  climb_test.cpp
 )
