@@ -177,6 +177,7 @@ TEST_F(WaterBottomTest, SinkLandsAttacksAndSteers) {
   EXPECT_EQ(x_vel(), 0x8000) << "0 - 0.25 clamps at 0, then +0.5";
   support.hurt = true;
   setters.clear();
+  slot_put(PLAYER, obj::y_vel, 0x10000);
   run(at::player_underwater_sink);
   EXPECT_EQ(setters, (std::vector<uint16_t>{28, 5}));
 }
