@@ -236,6 +236,13 @@ void PlayerBTest::frame() {
   }
   put(obj::timer, field(obj::timer) + 1);
   uint16_t s = state();
+  if (state_table.empty()) {
+    // Through the image's state table, as the update dispatches.
+    uint32_t at_word = rom::PLAYER_STATE_TABLE + 2u * s;
+    auto offset = static_cast<int16_t>((g_machine.rom_image[at_word] << 8) | g_machine.rom_image[at_word + 1]);
+    run(rom::PLAYER_STATE_TABLE + static_cast<uint32_t>(static_cast<int32_t>(offset)));
+    return;
+  }
   auto it = std::find_if(state_table.begin(), state_table.end(), [s](const auto& e) { return e.first == s; });
   ASSERT_NE(it, state_table.end()) << "no handler for state " << s;
   run(it->second);

@@ -78,7 +78,8 @@ class PlayerBTest : public GameTest {
   void run(uint32_t handler);
   // One frame as the player-slot step and the update give it: move by the
   // velocities, state timer + 1, then the handler of the current state
-  // through `state_table` (the test's own state-to-handler map).
+  // through `state_table` (the test's own state-to-handler map), or when
+  // that is empty through the image's PLAYER_STATE_TABLE.
   void frame();
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();

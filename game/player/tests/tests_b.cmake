@@ -7,4 +7,5 @@ set(GAME_PLAYER_TESTS_B
   water_line_test.cpp
   water_bottom_test.cpp
   climb_test.cpp
+  water_round_test.cpp
 )
