@@ -1,7 +1,9 @@
 // Z80 instructions per second on a sound-driver-like loop: table reads,
 // indexed accumulators, a call that writes the two FM ports, DJNZ, and a
-// mailbox poll; run through the same callbacks the console installs, over a
-// console-shaped map (8 KB RAM seen twice, FM ports at $4000).
+// mailbox poll; over a console-shaped map (8 KB RAM seen twice, FM ports at
+// $4000). The Steps and Frame loops take every access through the callbacks
+// and step one instruction per call; the Fast loops run the way the frame
+// driver does, a line per z80_run call with the RAM served from the page.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -98,6 +100,48 @@ void BM_Z80Frame(benchmark::State& state) {
   state.SetItemsProcessed(instructions);
 }
 BENCHMARK(BM_Z80Frame);
+
+// The RAM below $4000 served directly, as the console does.
+Z80FastMem fast_ram(BenchBus* bus) { return Z80FastMem{bus->ram, 0x4000, 0x1FFF}; }
+
+// The Steps loop's instruction count in z80_run calls, fast page on.
+void BM_Z80FastSteps(benchmark::State& state) {
+  Z80State z;
+  static BenchBus bus;
+  setup(&z, &bus);
+  const Z80FastMem fast = fast_ram(&bus);
+  int64_t instructions = 0;
+  for (auto _ : state) {
+    // About 10,000 instructions at this loop's mean of ~8 T-states each.
+    instructions += static_cast<int64_t>(z80_run(&z, &fast, z.cycles + 80000, nullptr));
+    benchmark::DoNotOptimize(bus.fm_writes);
+  }
+  state.SetItemsProcessed(instructions);
+}
+BENCHMARK(BM_Z80FastSteps);
+
+// The Frame loop as the frame driver now runs it: a z80_run per line up to
+// the line's end, the step start kept for the callbacks' clock.
+void BM_Z80FastFrame(benchmark::State& state) {
+  Z80State z;
+  static BenchBus bus;
+  setup(&z, &bus);
+  const Z80FastMem fast = fast_ram(&bus);
+  uint64_t step_start = 0;
+  int64_t instructions = 0;
+  for (auto _ : state) {
+    for (int line = 0; line < 262; ++line) {
+      uint32_t carry = z.z80_cycle_carry;
+      z.cycles = 0;
+      if (carry < 228) instructions += static_cast<int64_t>(z80_run(&z, &fast, 228 - carry, &step_start));
+      z.z80_cycle_carry = static_cast<uint32_t>(carry + z.cycles - 228);
+    }
+    benchmark::DoNotOptimize(bus.fm_writes);
+    benchmark::DoNotOptimize(step_start);
+  }
+  state.SetItemsProcessed(instructions);
+}
+BENCHMARK(BM_Z80FastFrame);
 
 }  // namespace
 

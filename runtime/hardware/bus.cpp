@@ -352,6 +352,8 @@ void z80_bus_write(BusIo* bus, uint16_t z, uint8_t v) {
   if (z >= 0x8000) bus_write8(bus, bus->z80_bank * 0x8000u + (z - 0x8000u), v);
 }
 
+Z80FastMem z80_ram_page(BusIo* bus) { return Z80FastMem{bus->z80_ram, 0x4000, 0x1FFF}; }
+
 uint8_t z80_mem_read_cb(void* user, uint16_t address) { return z80_bus_read(static_cast<BusIo*>(user), address); }
 void z80_mem_write_cb(void* user, uint16_t address, uint8_t value) {
   z80_bus_write(static_cast<BusIo*>(user), address, value);

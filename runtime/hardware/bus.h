@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/hardware/z80/z80.h"
+
 struct BusIo;
-struct Z80State;
 
 // The bus object every 68000 access goes to (the ChipBlock's).
 extern BusIo* const g_bus;
@@ -35,6 +36,9 @@ uint8_t z80_mem_read_cb(void* user, uint16_t address);
 void z80_mem_write_cb(void* user, uint16_t address, uint8_t value);
 uint8_t z80_port_in_cb(Z80State* z80, uint8_t port);
 void z80_port_out_cb(Z80State* z80, uint8_t port, uint8_t value);
+// The part of that map the Z80 core may serve directly: its RAM below $4000
+// (8 KB seen twice), which the callbacks only store and load.
+Z80FastMem z80_ram_page(BusIo* bus);
 
 // YM2612 status emulation: sees every YM2612 write (port 0-3) at absolute
 // master clock `now` before it is queued.

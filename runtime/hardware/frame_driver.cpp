@@ -13,6 +13,13 @@ namespace {
 uint8_t g_index_line[VDP_MAX_LINE_WIDTH];
 uint32_t g_argb_line[VDP_MAX_LINE_WIDTH];
 
+// While a line's z80_run is going: the carry it started from and the
+// starting `cycles` of the instruction running, so that the callbacks see
+// the same clock as when the driver stepped one instruction at a time.
+bool g_z80_running = false;
+uint32_t g_z80_line_carry = 0;
+uint64_t g_z80_step_start = 0;
+
 void run_z80_line(ChipBlock* chip) {
   BusIo* bus = &chip->bus;
   Z80State* z = &chip->z80;
@@ -20,15 +27,20 @@ void run_z80_line(ChipBlock* chip) {
     bus->z80_reset_pulse = 0;
     z80_reset(z);
   }
-  uint32_t c = z->z80_cycle_carry;
+  const uint32_t carry = z->z80_cycle_carry;
   z->cycles = 0;
-  while (c < LINE_Z80_CYCLES) {
-    machine_z80_clock = c * Z80_MASTER_DIVIDER;
-    const uint64_t before = z->cycles;
-    z80_step(z);
-    c += uint32_t(z->cycles - before);
+  if (carry < LINE_Z80_CYCLES) {
+    // RAM straight from the page only while the console's own callbacks are
+    // installed, the ones it mirrors.
+    const Z80FastMem ram = z80_ram_page(bus);
+    const bool own = z->read_byte == z80_mem_read_cb && z->write_byte == z80_mem_write_cb && z->user == bus;
+    g_z80_line_carry = carry;
+    g_z80_running = true;
+    z80_run(z, own ? &ram : nullptr, LINE_Z80_CYCLES - carry, &g_z80_step_start);
+    g_z80_running = false;
+    machine_z80_clock = (carry + uint32_t(g_z80_step_start)) * Z80_MASTER_DIVIDER;
   }
-  z->z80_cycle_carry = c - LINE_Z80_CYCLES;
+  z->z80_cycle_carry = carry + uint32_t(z->cycles) - LINE_Z80_CYCLES;
 }
 
 void output_line(VdpState* vdp, uint32_t line, LineConsumer consumer, void* user) {
@@ -42,7 +54,10 @@ void output_line(VdpState* vdp, uint32_t line, LineConsumer consumer, void* user
 }
 }  // namespace
 
-uint32_t machine_frame_clock() { return machine_line_start + machine_z80_clock; }
+uint32_t machine_frame_clock() {
+  if (g_z80_running) return machine_line_start + (g_z80_line_carry + uint32_t(g_z80_step_start)) * Z80_MASTER_DIVIDER;
+  return machine_line_start + machine_z80_clock;
+}
 
 void machine_run_frame(LineConsumer consumer, void* user) {
   ChipBlock* chip = &g_chip;

@@ -2,7 +2,8 @@
 //
 // Usage: z80_vectors FILE.tsv [FILE.tsv ...]
 // Each test line sets up a flat 64 KB memory, registers and port answers,
-// runs one z80_step and compares registers, memory, port writes and T-states.
+// runs one z80_step, then again as one z80_run instruction with the memory as
+// the fast page, and compares registers, memory, port writes and T-states.
 // Prints one line per failing test and a final "N passed, N failed";
 // exits 0 only when nothing failed (2 on unreadable or malformed input).
 #include <cstdint>
@@ -221,8 +222,10 @@ void read_regs(const Z80State* z, uint32_t* r) {
   r[R_IFF2] = (z->irq_flags & Z80_IFF2) ? 1 : 0;
 }
 
-// Runs one test; returns the differences found (empty when it passed).
-std::string run_test(TestBus* bus, const VectorTest& t) {
+// Runs one test, through the memory callbacks or with all 64 KB as the
+// core's fast page (one z80_run instruction); returns the differences found
+// (empty when it passed). Unlisted writes are caught by the callback run.
+std::string run_test(TestBus* bus, const VectorTest& t, bool fast) {
   std::memset(bus->mem, 0, sizeof bus->mem);
   std::memset(bus->listed, 0, sizeof bus->listed);
   for (const MemByte& m : t.mem_before) {
@@ -241,7 +244,13 @@ std::string run_test(TestBus* bus, const VectorTest& t) {
   z.port_out = port_write;
   z.user = bus;
   load_regs(&z, t.before);
-  z80_step(&z);
+  if (fast) {
+    const Z80FastMem page{bus->mem, 0x10000, 0xFFFF};
+    z.cycles = 0;
+    z80_run(&z, &page, 1, nullptr);
+  } else {
+    z80_step(&z);
+  }
 
   std::string diff;
   char buf[128];
@@ -317,7 +326,9 @@ int main(int argc, char** argv) {
         bad_input = true;
         continue;
       }
-      std::string diff = run_test(bus, t);
+      std::string diff = run_test(bus, t, false);
+      const std::string fast_diff = run_test(bus, t, true);
+      if (!fast_diff.empty()) diff += " [fast page]" + fast_diff;
       if (diff.empty()) {
         ++passed;
       } else {

@@ -159,21 +159,31 @@ struct FlagReg {
   }
 };
 
+// One z80_run call (or one z80_step): the fast page and where to stop.
+struct Run {
+  Z80FastMem m;
+  uint64_t until;         // run while `cycles` is below
+  uint64_t* step_start;   // receives each instruction's starting `cycles`
+  uint64_t count;         // instructions started
+  uint32_t chain;         // instructions a handler may still start itself
+};
+
 // An opcode handler: the opcode is fetched, R counted; the handler charges
 // the whole instruction and ends the step (a prefix handler fetches and
-// dispatches the next opcode).
-using Handler = void (*)(Z80State& s);
+// dispatches the next opcode). It then starts the next instruction itself
+// when the run goes on, so each handler has its own dispatch jump.
+using Handler = void (*)(Z80State& s, Run& r);
 
 template <int X, int OP>
-void run_op(Z80State& s);
+void run_op(Z80State& s, Run& r);
 template <int OP>
-void run_prefixed_plain(Z80State& s);
+void run_prefixed_plain(Z80State& s, Run& r);
 template <int X>
-void run_index(Z80State& s);
-void run_cb(Z80State& s);
+void run_index(Z80State& s, Run& r);
+void run_cb(Z80State& s, Run& r);
 template <int X>
-void run_index_cb(Z80State& s);
-void run_ed(Z80State& s);
+void run_index_cb(Z80State& s, Run& r);
+void run_ed(Z80State& s, Run& r);
 
 template <int X, int OP>
 constexpr Handler pick_handler() {
@@ -202,20 +212,37 @@ constexpr std::array<Handler, 256> HANDLERS[3] = {
     make_handlers<USE_IY>(std::make_index_sequence<256>()),
 };
 
+// A memory read or write: the fast page below its limit, the callbacks
+// above it.
+Z80_INLINE uint8_t read_mem(Z80State& s, const Z80FastMem& m, uint16_t a) {
+  if (a < m.limit) return m.page[a & m.mask];
+  return s.read_byte(s.user, a);
+}
+Z80_INLINE void write_mem(Z80State& s, const Z80FastMem& m, uint16_t a, uint8_t v) {
+  if (a < m.limit) m.page[a & m.mask] = v;
+  else s.write_byte(s.user, a, v);
+}
+
+// No fast page: every access goes through the callbacks.
+constexpr Z80FastMem NO_FAST_MEM{nullptr, 0, 0};
+
 struct Core {
   Z80State& s;
+  // The fast page held in locals: byte stores may alias anything, so a
+  // reference would be read again after each one.
+  const Z80FastMem m;
   FlagReg F;     // live flags, ordinary order
   uint32_t cyc;  // T-states charged, added to `cycles` by finish()
 
-  explicit Z80_INLINE Core(Z80State& state) : s(state), F{state, 0, false}, cyc(0) {}
+  Z80_INLINE Core(Z80State& state, const Z80FastMem& mem) : s(state), m(mem), F{state, 0, false}, cyc(0) {}
   Z80_INLINE void finish() {
     if (F.dirty) s.f = FLAGS.swap[F.v];
     s.cycles += cyc;
   }
 
   // ---- memory -------------------------------------------------------------
-  Z80_INLINE uint8_t rd(uint16_t a) { return s.read_byte(s.user, a); }
-  Z80_INLINE void wr(uint16_t a, uint8_t v) { s.write_byte(s.user, a, v); }
+  Z80_INLINE uint8_t rd(uint16_t a) { return read_mem(s, m, a); }
+  Z80_INLINE void wr(uint16_t a, uint8_t v) { write_mem(s, m, a, v); }
   Z80_INLINE uint16_t rd16(uint16_t a) {
     uint8_t lo = rd(a);
     uint8_t hi = rd(static_cast<uint16_t>(a + 1));
@@ -1116,74 +1143,88 @@ Z80_INLINE bool interrupt_work(const Z80State& s) {
   return (word & MASK) != 0;
 }
 
-void service_interrupts(Z80State& s);
+void service_interrupts(Z80State& s, Run& r);
 
-// The end of a step, in each handler, so that the step returns straight
-// from it: interrupt service.
-Z80_INLINE void end_step(Z80State& s) {
-  if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
+// Instructions one handler chain may run before it unwinds to z80_run: the
+// next handler is a tail call in optimised builds, a nested one otherwise,
+// and this bounds the stack the latter takes.
+constexpr uint32_t MAX_CHAIN = 256;
+
+// The end of a step, in each handler: interrupt service, then the next
+// instruction's fetch and dispatch while the run goes on. A halted CPU goes
+// back to z80_run, which steps it.
+Z80_INLINE void end_step(Z80State& s, Run& r) {
+  if (interrupt_work(s)) [[unlikely]] service_interrupts(s, r);
+  if (s.cycles >= r.until || (s.irq_flags & Z80_HALTED) || --r.chain == 0) return;
+  *r.step_start = s.cycles;
+  ++r.count;
+  uint8_t op = read_mem(s, r.m, s.pc++);
+  bump_r(s);
+  HANDLERS[USE_HL][op](s, r);
 }
 
 // An opcode with HL, or with IX / IY after its prefix (which is charged in
 // the indexed times).
 template <int X, int OP>
-void run_op(Z80State& s) {
-  Core c(s);
+void run_op(Z80State& s, Run& r) {
+  Core c(s, r.m);
   c.charge(X == USE_HL ? CYCLES_BASE[OP] : CYCLES_INDEX[OP]);
   c.exec<X, OP>();
   c.finish();
-  end_step(s);
+  end_step(s, r);
 }
 
 // DD / FD before an opcode that does not use the index register: the prefix
 // costs 4 and the opcode runs as usual (another prefix included).
 template <int OP>
-void run_prefixed_plain(Z80State& s) {
+void run_prefixed_plain(Z80State& s, Run& r) {
   s.cycles += 4;
-  HANDLERS[USE_HL][OP](s);
+  HANDLERS[USE_HL][OP](s, r);
 }
 
 template <int X>
-void run_index(Z80State& s) {
-  uint8_t op = s.read_byte(s.user, s.pc++);
+void run_index(Z80State& s, Run& r) {
+  uint8_t op = read_mem(s, r.m, s.pc++);
   bump_r(s);
-  HANDLERS[X][op](s);
+  HANDLERS[X][op](s, r);
 }
 
-void run_cb(Z80State& s) {
-  Core c(s);
+void run_cb(Z80State& s, Run& r) {
+  Core c(s, r.m);
   c.exec_cb();
   c.finish();
-  end_step(s);
+  end_step(s, r);
 }
 
 template <int X>
-void run_index_cb(Z80State& s) {
-  Core c(s);
+void run_index_cb(Z80State& s, Run& r) {
+  Core c(s, r.m);
   c.exec_index_cb<X>();
   c.finish();
-  end_step(s);
+  end_step(s, r);
 }
 
-void run_ed(Z80State& s) {
-  Core c(s);
+void run_ed(Z80State& s, Run& r) {
+  Core c(s, r.m);
   c.exec_ed();
   c.finish();
-  end_step(s);
+  end_step(s, r);
 }
 
 // Set while the opcode of an IM 0 acknowledge runs: it ends inside this
 // service, so its handler's own end-of-step check must not start another.
 thread_local bool im0_opcode_running = false;
 
-void service_interrupts(Z80State& s) {
+void service_interrupts(Z80State& s, Run& r) {
   if (im0_opcode_running) return;
-  Core c(s);
+  Core c(s, r.m);
   int op = c.service_interrupts();
   c.finish();
   if (op >= 0) {
+    // The opcode ends this step: its handler must not start the next one.
+    Run once{r.m, 0, r.step_start, 0, 1};
     im0_opcode_running = true;
-    HANDLERS[USE_HL][op](s);  // charges the opcode's own time
+    HANDLERS[USE_HL][op](s, once);  // charges the opcode's own time
     im0_opcode_running = false;
   }
 }
@@ -1218,18 +1259,42 @@ void z80_reset(Z80State* z80) {
   z80->irq_flags &= static_cast<uint8_t>(~Z80_IRQ_STATE_MASK);
 }
 
-void z80_step(Z80State* z80) {
-  Z80State& s = *z80;
+namespace {
+
+// One instruction (or one halted cycle), then interrupt service.
+Z80_INLINE void step(Z80State& s, Run& r) {
   if (s.irq_flags & Z80_HALTED) [[unlikely]] {
     s.cycles += CYCLES_HALTED;
     bump_r(s);
   } else {
-    uint8_t op = s.read_byte(s.user, s.pc++);
+    uint8_t op = read_mem(s, r.m, s.pc++);
     bump_r(s);
-    HANDLERS[USE_HL][op](s);
+    HANDLERS[USE_HL][op](s, r);
     return;
   }
-  if (interrupt_work(s)) [[unlikely]] service_interrupts(s);
+  if (interrupt_work(s)) [[unlikely]] service_interrupts(s, r);
+}
+
+}  // namespace
+
+void z80_step(Z80State* z80) {
+  uint64_t unused;
+  Run r{NO_FAST_MEM, 0, &unused, 0, 1};
+  step(*z80, r);
+}
+
+uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start) {
+  Z80State& s = *z80;
+  uint64_t unused;
+  uint64_t* start = step_start ? step_start : &unused;
+  Run r{fast ? *fast : NO_FAST_MEM, until, start, 0, 0};
+  while (s.cycles < until) {
+    *start = s.cycles;
+    ++r.count;
+    r.chain = MAX_CHAIN;
+    step(s, r);
+  }
+  return r.count;
 }
 
 void z80_pulse_irq(Z80State* z80, uint8_t data) {

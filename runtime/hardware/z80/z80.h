@@ -3,7 +3,8 @@
 // The whole processor state is one fixed 88-byte record that sits at the end
 // of the ChipBlock and travels raw in native saves and snapshots, so its
 // layout (including the packed flag order of `f`) is a file format.
-// Memory and port accesses go through four callbacks the owner installs.
+// Memory and port accesses go through four callbacks the owner installs;
+// z80_run can also take a flat page that serves plain RAM without them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,17 @@ static_assert(offsetof(Z80State, z80_line_clock) == 84);
 
 constexpr uint32_t Z80_STATE_SIZE = sizeof(Z80State);
 
+// Plain memory the core may touch directly, skipping the memory callbacks:
+// every read, write and opcode fetch at an address below `limit` is
+// page[address & mask]. Only for memory whose accesses have no side
+// effects; the ports and everything at or above `limit` still go through
+// the callbacks. Lent for one z80_run call, never part of the record.
+struct Z80FastMem {
+  uint8_t* page;
+  uint32_t limit;  // 0: no fast path
+  uint16_t mask;
+};
+
 // Power-on state: callbacks and user null, SP $FFFF, A $FF, all flags set,
 // everything else zero, the frame driver's carry and line clock included
 // (bits 5-7 of irq_flags are kept).
@@ -109,6 +121,12 @@ void z80_reset(Z80State* z80);
 // Execute one instruction, then service interrupts; adds the T-states of
 // everything done to `cycles`.
 void z80_step(Z80State* z80);
+
+// Execute instructions, each exactly as z80_step would, while `cycles` is
+// below `until`; returns how many ran. `fast` (may be null) serves plain RAM
+// directly. Before each instruction its starting `cycles` value is stored
+// in *step_start when given, so callbacks can place their accesses in time.
+uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start);
 
 // Raise the IRQ latch with the acknowledge data byte / raise NMI.
 void z80_pulse_irq(Z80State* z80, uint8_t data);

@@ -549,4 +549,141 @@ TEST_F(Z80Machine, BitOnHlTakesXAndYFromMemptr) {
   EXPECT_TRUE(f & Z80_FLAG_Z);
 }
 
+// ---- z80_run and the fast page ---------------------------------------------
+
+// Memory traffic on both sides of a fast page ending at $4000, a port write,
+// HALT and interrupts: run in line-sized slices by z80_run with the page must
+// end exactly as stepping through the callbacks does, in both interrupt
+// modes the console can meet, and only the accesses above the page may reach
+// the memory callbacks.
+TEST_F(Z80Machine, RunWithFastPageMatchesStepping) {
+  const uint8_t program[] = {
+      0x31, 0x00, 0x80,        // ld sp,8000h
+      0xED, 0x56,              // im 1 (patched to im 0 below)
+      0xFB,                    // ei
+      0x21, 0x00, 0x20,        // ld hl,2000h
+      0x11, 0x00, 0x50,        // ld de,5000h   (above the page)
+      0x01, 0x10, 0x00,        // ld bc,0010h
+      0xED, 0xB0,              // ldir
+      0xDD, 0x21, 0xF0, 0x3F,  // ld ix,3FF0h
+      0xDD, 0x34, 0x05,        // inc (ix+5)
+      0xDD, 0x7E, 0x12,        // ld a,(ix+18)  (4002h, above the page)
+      0xD3, 0x77,              // out (77h),a
+      0x76,                    // halt
+      0x18, 0xE6,              // jr 0006h
+  };
+  static uint8_t start_mem[0x10000];
+  static uint8_t stepped_mem[0x10000];
+  for (uint8_t im : {uint8_t{0x56}, uint8_t{0x46}}) {
+    SCOPED_TRACE(im == 0x56 ? "IM 1" : "IM 0");
+    ports_written.clear();
+    std::memset(mem, 0, sizeof mem);
+    std::memcpy(mem, program, sizeof program);
+    mem[4] = im;
+    mem[0x38] = 0xFB, mem[0x39] = 0xC9;  // ei ; ret
+    for (int k = 0; k < 16; ++k) mem[0x2000 + k] = static_cast<uint8_t>(k * 29 + 3);
+    mem[0x4002] = 0x5A;
+    std::memcpy(start_mem, mem, sizeof mem);
+    const Z80State start = z;
+
+    // Slices of 228 T-states with the overrun carried, an IRQ after every
+    // third; the last instruction's start is noted for each.
+    constexpr int LINES = 40;
+    uint64_t stepped_starts[LINES];
+    uint64_t stepped_count = 0;
+    auto pulse = [&](int line) {
+      if (line % 3 == 2) z80_pulse_irq(&z, 0xFF);  // RST 38h in IM 0
+    };
+    for (int line = 0; line < LINES; ++line) {
+      const uint64_t end = (line + 1) * 228ull;
+      while (z.cycles < end) {
+        stepped_starts[line] = z.cycles;
+        z80_step(&z);
+        ++stepped_count;
+      }
+      pulse(line);
+    }
+    const Z80State stepped = z;
+    const std::vector<PortWrite> stepped_ports = ports_written;
+    std::memcpy(stepped_mem, mem, sizeof mem);
+
+    std::memcpy(mem, start_mem, sizeof mem);
+    z = start;
+    ports_written.clear();
+    static std::vector<uint16_t> callback_addresses;
+    static uint8_t* memory;
+    callback_addresses.clear();
+    memory = mem;
+    z.read_byte = [](void*, uint16_t a) {
+      callback_addresses.push_back(a);
+      return memory[a];
+    };
+    z.write_byte = [](void*, uint16_t a, uint8_t v) {
+      callback_addresses.push_back(a);
+      memory[a] = v;
+    };
+    const Z80FastMem page{mem, 0x4000, 0x3FFF};
+    uint64_t run_count = 0;
+    for (int line = 0; line < LINES; ++line) {
+      uint64_t step_start = ~0ull;
+      run_count += z80_run(&z, &page, (line + 1) * 228ull, &step_start);
+      EXPECT_EQ(step_start, stepped_starts[line]) << "line " << line;
+      pulse(line);
+    }
+    z.read_byte = stepped.read_byte;
+    z.write_byte = stepped.write_byte;
+
+    EXPECT_EQ(std::memcmp(&z, &stepped, sizeof z), 0);
+    EXPECT_EQ(z.pc, stepped.pc);
+    EXPECT_EQ(z.cycles, stepped.cycles);
+    EXPECT_EQ(run_count, stepped_count);
+    EXPECT_EQ(std::memcmp(mem, stepped_mem, sizeof mem), 0);
+    ASSERT_EQ(ports_written.size(), stepped_ports.size());
+    for (size_t k = 0; k < ports_written.size(); ++k) EXPECT_EQ(ports_written[k].value, stepped_ports[k].value);
+    EXPECT_FALSE(ports_written.empty());
+    bool saw_high_write = false;
+    bool saw_high_read = false;
+    for (uint16_t a : callback_addresses) {
+      EXPECT_GE(a, 0x4000) << "the page should have served " << a;
+      saw_high_write |= a >= 0x5000 && a < 0x5010;
+      saw_high_read |= a == 0x4002;
+    }
+    EXPECT_TRUE(saw_high_write);
+    EXPECT_TRUE(saw_high_read);
+    SetUp();
+  }
+}
+
+// Where a run stops, what it counts and notes, and a halted CPU in it.
+TEST_F(Z80Machine, RunStopsAtTheCycleLimit) {
+  struct Case {
+    const char* name;
+    uint8_t first;    // opcode at 0, NOPs after it
+    uint64_t until;
+    uint64_t count;   // instructions (or halted steps) started
+    uint64_t cycles;  // T-states when it returned
+    uint64_t last;    // start of the last one
+    uint16_t pc;
+  };
+  const Case cases[] = {
+      {"stops at the first step reaching the limit", 0x00, 10, 3, 12, 8, 3},
+      {"an exact limit stops there", 0x00, 12, 3, 12, 8, 3},
+      {"a run longer than one handler chain", 0x00, 4000, 1000, 4000, 3996, 1000},
+      {"halted steps count and advance time", 0x76, 20, 5, 20, 16, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    mem[0] = c.first;
+    uint64_t last = ~0ull;
+    const Z80FastMem page{mem, 0x10000, 0xFFFF};
+    EXPECT_EQ(z80_run(&z, &page, c.until, &last), c.count);
+    EXPECT_EQ(z.cycles, c.cycles);
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(z.pc, c.pc);
+    // Already at the limit: nothing runs.
+    EXPECT_EQ(z80_run(&z, nullptr, c.cycles, nullptr), 0u);
+  }
+}
+
 }  // namespace
