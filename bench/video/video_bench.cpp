@@ -77,7 +77,7 @@ void setup() {
   put32(ram::block_defs_ptr, DEFS);
   put16(ram::layout_masks, 0x07FF);
   put16(ram::layout_masks + 2, 0x07FF);
-  put16(ram::layout_row_stride, 64);
+  put16(ram::layout_row_step, 64);
   put16(ram::layout_offset_mask, 0x0FFF);
   put16(ram::layout_column_mask, 0x003F);
   put16(ram::layout_index_code, 0xE249);  // lsl.w #1,d1: 64 bytes per block row of 32 lines

@@ -25,7 +25,7 @@ void half_bit_tail() {
 bool outside_stage(uint32_t pixel_x, uint32_t pixel_y) {
   uint32_t x = pixel_x & glue_read16(ram::layout_masks);
   uint32_t y = pixel_y & glue_read16(ram::layout_masks + 2);
-  uint32_t width = static_cast<uint16_t>(glue_read16(ram::geometry_right_limit) + 320);
+  uint32_t width = static_cast<uint16_t>(glue_read16(ram::scroll_max_x) + 320);
   uint32_t height = static_cast<uint16_t>(glue_read16(ram::scroll_max_y) + 224);
   return x >= width || y >= height;
 }

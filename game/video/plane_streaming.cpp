@@ -86,7 +86,7 @@ VXM_ROUTINE(0x002D5C, plane_stream) {
         op_move_w(src ? Disp(3, src) : Ind(3), dst ? Disp(4, dst) : Ind(4));  // 002DD8-002E3A move.w src(a3),dst(a4), 16 of them
       }
     }
-    op_add_w(AbsW(ram::layout_row_stride), Dn(1));    // 002E3C add.w ($FFB1EC).w,d1
+    op_add_w(AbsW(ram::layout_row_step), Dn(1));    // 002E3C add.w ($FFB1EC).w,d1
     op_and_w(AbsW(ram::layout_offset_mask), Dn(1));   // 002E40 and.w ($FFB1A6).w,d1
     op_addq_w(8, Dn(4));                              // 002E44 addq.w #8,d4
     op_andi_w(0x007F, Dn(4));                         // 002E46 andi.w #$7F,d4

@@ -51,9 +51,9 @@ VXM_ROUTINE(0x0133D2, actor_section_switch) {
     op_clr_w(Ind(0));                                          // 0133D8 clr.w (a0)
     op_lea(Disp(0, 128), 0);                                   // 0133DA lea 128(a0),a0
   } while (op_dbf(0));                                         // 0133DE dbf d0,$0133D8
-  op_move_l(AbsW(ram::player_x), AbsW(ram::camera_follow_pos));       // 0133E2 move.l ($C006).w,($B370).w
+  op_move_l(AbsW(ram::player_x), AbsW(ram::follow_prev_x));       // 0133E2 move.l ($C006).w,($B370).w
   op_addi_w(0x1FF, AbsW(ram::player_y));                              // 0133E8 addi.w #$1FF,($C00A).w
-  op_move_l(AbsW(ram::player_y), AbsW(ram::camera_follow_pos + 4));   // 0133EE move.l ($C00A).w,($B374).w
+  op_move_l(AbsW(ram::player_y), AbsW(ram::follow_prev_x + 4));   // 0133EE move.l ($C00A).w,($B374).w
   op_clr_w(AbsW(PLAYER_X_MIN));                                // 0133F4 clr.w ($C06E).w
   op_move_w(Imm(0x7FFF), AbsW(PLAYER_X_MAX));                  // 0133F8 move.w #$7FFF,($C070).w
   op_addi_w(0x1FF, AbsW(ram::camera_y));                       // 0133FE addi.w #$1FF,($B1D6).w

@@ -8,7 +8,7 @@ namespace {
 constexpr uint32_t SLOT_4 = slot::address(4);
 constexpr uint32_t SLOT_5 = slot::address(5);
 constexpr uint32_t SLOT_6 = slot::address(6);
-constexpr uint32_t PHASE_X = ram::camera_pan;
+constexpr uint32_t PHASE_X = ram::pan_state_x;
 constexpr uint32_t PHASE_Y = ram::pan_state_y;
 constexpr uint32_t PLAYER_X_MIN = player_field(obj::x_min);
 constexpr uint32_t PLAYER_X_MAX = player_field(obj::x_max);

@@ -90,9 +90,9 @@ VXM_ROUTINE(0x0135AC, actor_room_warp_enter) {
   op_clr_l(AbsW(ram::player_x_vel));                           // 0135EE clr.l ($C00E).w
   op_clr_l(AbsW(ram::player_y_vel));                           // 0135F2 clr.l ($C012).w
   op_move_l(Imm(0x00500000), AbsW(ram::player_x));             // 0135F6 move.l #$00500000,($C006).w
-  op_move_l(AbsW(ram::player_x), AbsW(ram::camera_follow_pos));      // 0135FE move.l ($C006).w,($B370).w
+  op_move_l(AbsW(ram::player_x), AbsW(ram::follow_prev_x));      // 0135FE move.l ($C006).w,($B370).w
   op_move_l(Imm(0x00500000), AbsW(ram::player_y));             // 013604 move.l #$00500000,($C00A).w
-  op_move_l(AbsW(ram::player_y), AbsW(ram::camera_follow_pos + 4));  // 01360C move.l ($C00A).w,($B374).w
+  op_move_l(AbsW(ram::player_y), AbsW(ram::follow_prev_x + 4));  // 01360C move.l ($C00A).w,($B374).w
   op_clr_w(AbsW(ram::player_state));                           // 013612 clr.w ($C002).w
   op_clr_w(AbsW(player_field(obj::x_min)));                    // 013616 clr.w ($C06E).w
   op_move_w(Imm(320), AbsW(player_field(obj::x_max)));         // 01361A move.w #320,($C070).w

@@ -20,7 +20,7 @@ class TerrainTest : public GameTest {
     ram_w32(ram::layout_ptr, LAYOUT);
     ram_w16(ram::layout_masks, 0x00FF);      // 8 columns, then the lookup wraps
     ram_w16(ram::layout_masks + 2, 0x00E0);  // 8 rows
-    ram_w16(ram::geometry_right_limit, 0);   // the stage: 320 x 256 pixels
+    ram_w16(ram::scroll_max_x, 0);   // the stage: 320 x 256 pixels
     ram_w16(ram::scroll_max_y, 32);
     ram_w16(ram::layout_index_code, 0xE449);      // lsr.w #2,d1
     ram_w16(ram::layout_index_code + 2, 0x4E75);  // rts

@@ -38,7 +38,7 @@ class PlaneStreamingTest : public GameTest {
     ram_w32(ram::block_defs_ptr, DEFS);
     ram_w16(ram::layout_masks, 0x01FF);
     ram_w16(ram::layout_masks + 2, 0x01FF);
-    ram_w16(ram::layout_row_stride, STRIDE);
+    ram_w16(ram::layout_row_step, STRIDE);
     ram_w16(ram::layout_offset_mask, 0x00FF);
     ram_w16(ram::layout_column_mask, 0x000F);
     ram_w16(ram::scroll_geometry, 3);

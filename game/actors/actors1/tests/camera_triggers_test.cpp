@@ -65,8 +65,8 @@ TEST_F(CameraTriggersTest, SectionSwitchMovesPlayDownAndEmptiesTheGeneralPool) {
   }
   EXPECT_EQ(ram32(ram::player_x), 0x01230800u);
   EXPECT_EQ(ram32(ram::player_y), 0x023F0010u);
-  EXPECT_EQ(ram32(ram::camera_follow_pos), 0x01230800u);
-  EXPECT_EQ(ram32(ram::camera_follow_pos + 4), 0x023F0010u);
+  EXPECT_EQ(ram32(ram::follow_prev_x), 0x01230800u);
+  EXPECT_EQ(ram32(ram::follow_prev_x + 4), 0x023F0010u);
   EXPECT_EQ(ram32(ram::camera_y), 0x020F0000u);
   EXPECT_EQ(ram32(ram::camera_x), 0x00800000u);
   EXPECT_EQ(ram16(ram::scroll_geometry), 5u);

@@ -21,7 +21,7 @@ class PanTriggerTest : public Actors1Test {
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_pan_trigger, TRIGGER, frames); }
   static void arrive(bool x, bool y) {
-    ram_w16(ram::camera_pan, x ? 2 : 1);
+    ram_w16(ram::pan_state_x, x ? 2 : 1);
     ram_w16(ram::pan_state_y, y ? 2 : 1);
   }
   static void expect_object(int slot, uint32_t type, int x, int y) {
@@ -59,7 +59,7 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   EXPECT_EQ(ram32(ram::camera_x), 0x03E80000u) << "fractions cleared";
   EXPECT_EQ(ram32(ram::camera_y), 0x01F40000u);
   EXPECT_EQ(ram16(ram::camera_mode), 3u);
-  EXPECT_EQ(ram16(ram::camera_pan), 0u);
+  EXPECT_EQ(ram16(ram::pan_state_x), 0u);
   EXPECT_EQ(ram32(ram::pan_speed_x), 0x10000u);
   EXPECT_EQ(ram32(ram::pan_speed_y), 0x10000u);
   EXPECT_EQ(ram32(ram::pan_target_x), 0x03E80000u);
@@ -78,7 +78,7 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   arrive(true, true);
   run();
   EXPECT_EQ(slot_get(TRIGGER, obj::state), 3u);
-  EXPECT_EQ(ram16(ram::camera_pan), 0u);
+  EXPECT_EQ(ram16(ram::pan_state_x), 0u);
   EXPECT_EQ(ram16(ram::pan_state_y), 0u);
   EXPECT_EQ(ram32(ram::pan_target_x), 0u);
   EXPECT_EQ(ram32(ram::pan_target_y), 0x05FF0000u);

@@ -107,8 +107,8 @@ TEST_F(RoomWarpTest, WholeSequenceOverSeveralFrames) {
   EXPECT_EQ(ram16(ram::stage_id), 11u);
   EXPECT_EQ(ram32(ram::player_x), 0x00500000u);
   EXPECT_EQ(ram32(ram::player_y), 0x00500000u);
-  EXPECT_EQ(ram32(ram::camera_follow_pos), 0x00500000u);
-  EXPECT_EQ(ram32(ram::camera_follow_pos + 4), 0x00500000u);
+  EXPECT_EQ(ram32(ram::follow_prev_x), 0x00500000u);
+  EXPECT_EQ(ram32(ram::follow_prev_x + 4), 0x00500000u);
   EXPECT_EQ(ram16(ram::player_state), 0u);
   EXPECT_EQ(ram8(ram::player_hidden), 0u);
   EXPECT_EQ(ram16(ram::object_table + 110), 0u);
