@@ -2,7 +2,7 @@
 // pad acceleration within a limit (a step that would leave it is dropped
 // whole), gravity or the stream that replaces it, the upward pull, damping
 // of fast vertical motion, and facing from the pad or the velocity.
-#include "game/common/game_common.h"
+#include "support_common.h"
 
 namespace {
 constexpr uint32_t DECAY_STEP = 0x00004000;
@@ -18,25 +18,6 @@ constexpr uint32_t PAD_DOWN = 1, PAD_LEFT = 2, PAD_RIGHT = 3;
 constexpr uint32_t TURN_SCRIPT = 0x00FD4A;
 
 uint32_t neg(uint32_t v) { return 0u - v; }
-
-// One decay step of the velocity field toward 0, stopping at 0 (34 bytes;
-// listing offsets from the routine's entry).
-void decay(SlotField vel) {
-  op_move_l(Fld(1, vel), Dn(0));                      // +00 move.l vel(a1),d0
-  if (!br(CC_PL)) {                                   // +04 bpl.s +12
-    op_addi_l(DECAY_STEP, Dn(0));                     // +06 addi.l #$4000,d0
-    if (!br(CC_MI)) {                                 // +0C bmi.s +1C
-      op_moveq(0, 0);                                 // +0E moveq #0,d0
-      bra();                                          // +10 bra.s +1C
-    }
-  } else {
-    op_subi_l(DECAY_STEP, Dn(0));                     // +12 subi.l #$4000,d0
-    if (!br(CC_PL)) {                                 // +18 bpl.s +1C
-      op_moveq(0, 0);                                 // +1A moveq #0,d0
-    }
-  }
-  op_move_l(Dn(0), Fld(1, vel));                      // +1C move.l d0,vel(a1)
-}
 
 // One pad step on the velocity field, `plus` tested first (62 bytes).
 void accel(SlotField vel, uint32_t mask, uint32_t plus) {
@@ -68,12 +49,12 @@ VXM_ROUTINE(0x00EB9E, player_decay_velocity) {
 }
 
 VXM_ROUTINE(0x00EBA6, player_decay_x_vel) {
-  decay(obj::x_vel);                                  // 00EBA6-00EBC5
+  support::ease_toward_zero(obj::x_vel, DECAY_STEP);  // 00EBA6-00EBC5
   TR_RTS();                                           // 00EBC6 rts
 }
 
 VXM_ROUTINE(0x00EBCC, player_decay_y_vel) {
-  decay(obj::y_vel);                                  // 00EBCC-00EBEB
+  support::ease_toward_zero(obj::y_vel, DECAY_STEP);  // 00EBCC-00EBEB
   TR_RTS();                                           // 00EBEC rts
 }
 
