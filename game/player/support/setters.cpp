@@ -9,6 +9,21 @@ namespace {
 constexpr uint32_t PAD_LEFT_RIGHT = 0x000C;  // pad_held: left or right picks the second script
 constexpr uint32_t BLINK_FRAMES = 132;       // hit reactions: frames the player cannot be hurt
 constexpr uint32_t FULL_CHARGE = 63;
+
+// The box as one long (half-width, height), its offset and the state
+// (20 bytes; listing offsets from the sequence's start).
+void box_and_state(uint32_t box, uint32_t box_dy, uint32_t state) {
+  op_move_l(Imm(box), Fld(1, obj::box_w));            // +00 move.l #box,54(a1)
+  op_move_w(Imm(box_dy), Fld(1, obj::box_dy));        // +08 move.w #box_dy,120(a1)
+  op_move_w(Imm(state), Fld(1, obj::state));          // +0E move.w #state,2(a1)
+}
+
+// The new animation from its first step and the state's timer from 0 (12 bytes).
+void restart_counters() {
+  op_clr_w(Fld(1, obj::anim_timer));                  // +00 clr.w 30(a1)
+  op_clr_w(Fld(1, obj::anim_delay));                  // +04 clr.w 32(a1)
+  op_clr_w(Fld(1, obj::timer));                       // +08 clr.w 80(a1)
+}
 }  // namespace
 
 VXM_ROUTINE(0x00E76C, player_set_state_0_if_pad_x) {
@@ -28,44 +43,30 @@ VXM_ROUTINE(0x00E79C, player_attack_push) {
 
 VXM_ROUTINE(0x00E7B0, player_set_state_41) {
   op_clr_b(Fld(1, obj::facing));                              // 00E7B0 clr.b 26(a1)
-  op_move_l(Imm(0x00180018), Fld(1, obj::box_w));             // 00E7B4 move.l #$00180018,54(a1): 24 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E7BC move.w #0,120(a1)
-  op_move_w(Imm(41), Fld(1, obj::state));                     // 00E7C2 move.w #41,2(a1)
+  box_and_state(0x00180018, 0x0000, 41);                      // 00E7B4-00E7C7: 24 x 24, box_dy 0, state 41
   op_move_l(Imm(0x00E812), Fld(1, obj::anim_script));         // 00E7C8 move.l #$00E812,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E7D0 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E7D4 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E7D8 clr.w 80(a1)
+  restart_counters();                                         // 00E7D0-00E7DB
   TR_RTS();                                                   // 00E7DC rts
 }
 
 VXM_ROUTINE(0x00E7DE, player_set_state_42) {
   op_clr_b(Fld(1, obj::facing));                              // 00E7DE clr.b 26(a1)
   TR_JSR_L(0x00E7E2, at::player_accel_y_from_pad);            // 00E7E2 jsr ($00F22E).l
-  op_move_l(Imm(0x00180018), Fld(1, obj::box_w));             // 00E7E8 move.l #$00180018,54(a1): 24 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E7F0 move.w #0,120(a1)
-  op_move_w(Imm(42), Fld(1, obj::state));                     // 00E7F6 move.w #42,2(a1)
+  box_and_state(0x00180018, 0x0000, 42);                      // 00E7E8-00E7FB: 24 x 24, box_dy 0, state 42
   op_move_l(Imm(0x00E828), Fld(1, obj::anim_script));         // 00E7FC move.l #$00E828,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E804 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E808 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E80C clr.w 80(a1)
+  restart_counters();                                         // 00E804-00E80F
   TR_RTS();                                                   // 00E810 rts
 }
 
 VXM_ROUTINE(0x00E83E, player_set_state_15) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00E83E move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0004), Fld(1, obj::box_dy));                // 00E846 move.w #4,120(a1)
-  op_move_w(Imm(15), Fld(1, obj::state));                     // 00E84C move.w #15,2(a1)
+  box_and_state(0x000C0020, 0x0004, 15);                      // 00E83E-00E851: 12 x 32, box_dy 4, state 15
   op_move_l(Imm(0x00EA72), Fld(1, obj::anim_script));         // 00E852 move.l #$00EA72,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E85A clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E85E clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E862 clr.w 80(a1)
+  restart_counters();                                         // 00E85A-00E865
   TR_RTS();                                                   // 00E866 rts
 }
 
 VXM_ROUTINE(0x00E868, player_set_state_31) {
-  op_move_l(Imm(0x000C0018), Fld(1, obj::box_w));             // 00E868 move.l #$000C0018,54(a1): 12 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E870 move.w #0,120(a1)
-  op_move_w(Imm(31), Fld(1, obj::state));                     // 00E876 move.w #31,2(a1)
+  box_and_state(0x000C0018, 0x0000, 31);                      // 00E868-00E87B: 12 x 24, box_dy 0, state 31
   op_move_l(Imm(0x00EADE), Fld(1, obj::anim_script));         // 00E87C move.l #$00EADE,34(a1)
   op_clr_w(Fld(1, obj::anim_delay));                          // 00E884 clr.w 32(a1)
   op_clr_w(Fld(1, obj::timer));                               // 00E888 clr.w 80(a1)
@@ -75,13 +76,9 @@ VXM_ROUTINE(0x00E868, player_set_state_31) {
 VXM_ROUTINE(0x00E88E, player_set_state_32) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00E88E move.w #$0001,d7
   TR_JSR_L(0x00E892, at::snd_request);                        // 00E892 jsr ($005EF0).l
-  op_move_l(Imm(0x000C0018), Fld(1, obj::box_w));             // 00E898 move.l #$000C0018,54(a1): 12 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E8A0 move.w #0,120(a1)
-  op_move_w(Imm(32), Fld(1, obj::state));                     // 00E8A6 move.w #32,2(a1)
+  box_and_state(0x000C0018, 0x0000, 32);                      // 00E898-00E8AB: 12 x 24, box_dy 0, state 32
   op_move_l(Imm(0x00FCBE), Fld(1, obj::anim_script));         // 00E8AC move.l #$00FCBE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E8B4 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E8B8 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E8BC clr.w 80(a1)
+  restart_counters();                                         // 00E8B4-00E8BF
   op_clr_w(Fld(1, obj::attack_step));                         // 00E8C0 clr.w 96(a1)
   TR_RTS();                                                   // 00E8C4 rts
 }
@@ -89,13 +86,9 @@ VXM_ROUTINE(0x00E88E, player_set_state_32) {
 VXM_ROUTINE(0x00E8C6, player_set_state_33) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00E8C6 move.w #$0001,d7
   TR_JSR_L(0x00E8CA, at::snd_request);                        // 00E8CA jsr ($005EF0).l
-  op_move_l(Imm(0x000C0018), Fld(1, obj::box_w));             // 00E8D0 move.l #$000C0018,54(a1): 12 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E8D8 move.w #0,120(a1)
-  op_move_w(Imm(33), Fld(1, obj::state));                     // 00E8DE move.w #33,2(a1)
+  box_and_state(0x000C0018, 0x0000, 33);                      // 00E8D0-00E8E3: 12 x 24, box_dy 0, state 33
   op_move_l(Imm(0x00FCBE), Fld(1, obj::anim_script));         // 00E8E4 move.l #$00FCBE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E8EC clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E8F0 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E8F4 clr.w 80(a1)
+  restart_counters();                                         // 00E8EC-00E8F7
   op_clr_w(Fld(1, obj::attack_step));                         // 00E8F8 clr.w 96(a1)
   TR_RTS();                                                   // 00E8FC rts
 }
@@ -103,13 +96,9 @@ VXM_ROUTINE(0x00E8C6, player_set_state_33) {
 VXM_ROUTINE(0x00E8FE, player_set_state_16) {
   TR_JSR_L(0x00E8FE, at::player_accel_x_from_pad);            // 00E8FE jsr ($00F1EE).l
   TR_JSR_L(0x00E904, at::player_face_from_pad);               // 00E904 jsr ($00F184).l
-  op_move_l(Imm(0x000C0018), Fld(1, obj::box_w));             // 00E90A move.l #$000C0018,54(a1): 12 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E912 move.w #0,120(a1)
-  op_move_w(Imm(16), Fld(1, obj::state));                     // 00E918 move.w #16,2(a1)
+  box_and_state(0x000C0018, 0x0000, 16);                      // 00E90A-00E91D: 12 x 24, box_dy 0, state 16
   op_move_l(Imm(0x00EADE), Fld(1, obj::anim_script));         // 00E91E move.l #$00EADE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E926 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E92A clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E92E clr.w 80(a1)
+  restart_counters();                                         // 00E926-00E931
   TR_RTS();                                                   // 00E932 rts
 }
 
@@ -124,9 +113,7 @@ VXM_ROUTINE(0x00E934, player_knockback_34) {
   op_move_l(Imm(0x00050000), Fld(1, obj::y_vel));             // 00E94C move.l #$00050000,18(a1)
   op_move_w(Imm(34), Fld(1, obj::state));                     // 00E954 move.w #34,2(a1)
   op_move_l(Imm(0x00FE4E), Fld(1, obj::anim_script));         // 00E95A move.l #$00FE4E,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E962 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E966 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E96A clr.w 80(a1)
+  restart_counters();                                         // 00E962-00E96D
   op_move_w(Imm(BLINK_FRAMES), Fld(1, obj::blink_timer));     // 00E96E move.w #132,104(a1)
   op_move_w(Imm(0x020B), Dn(7));                              // 00E974 move.w #$020B,d7
   TR_JSR_L(0x00E978, at::snd_request);                        // 00E978 jsr ($005EF0).l
@@ -134,34 +121,24 @@ VXM_ROUTINE(0x00E934, player_knockback_34) {
 }
 
 VXM_ROUTINE(0x00E980, player_set_state_20) {
-  op_move_l(Imm(0x000C0018), Fld(1, obj::box_w));             // 00E980 move.l #$000C0018,54(a1): 12 x 24
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E988 move.w #0,120(a1)
-  op_move_w(Imm(20), Fld(1, obj::state));                     // 00E98E move.w #20,2(a1)
+  box_and_state(0x000C0018, 0x0000, 20);                      // 00E980-00E993: 12 x 24, box_dy 0, state 20
   op_move_l(Imm(0x00EA88), Fld(1, obj::anim_script));         // 00E994 move.l #$00EA88,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E99C clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E9A0 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E9A4 clr.w 80(a1)
+  restart_counters();                                         // 00E99C-00E9A7
   TR_RTS();                                                   // 00E9A8 rts
 }
 
 VXM_ROUTINE(0x00E9AA, player_set_state_37) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00E9AA move.w #$0001,d7
   TR_JSR_L(0x00E9AE, at::snd_request);                        // 00E9AE jsr ($005EF0).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00E9B4 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E9BC move.w #0,120(a1)
-  op_move_w(Imm(37), Fld(1, obj::state));                     // 00E9C2 move.w #37,2(a1)
+  box_and_state(0x000C0020, 0x0000, 37);                      // 00E9B4-00E9C7: 12 x 32, box_dy 0, state 37
   op_move_l(Imm(0x00EAAE), Fld(1, obj::anim_script));         // 00E9C8 move.l #$00EAAE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00E9D0 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00E9D4 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00E9D8 clr.w 80(a1)
+  restart_counters();                                         // 00E9D0-00E9DB
   op_clr_w(Fld(1, obj::attack_step));                         // 00E9DC clr.w 96(a1)
   TR_RTS();                                                   // 00E9E0 rts
 }
 
 VXM_ROUTINE(0x00E9E2, player_set_state_38) {
-  op_move_l(Imm(0x00100014), Fld(1, obj::box_w));             // 00E9E2 move.l #$00100014,54(a1): 16 x 20
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00E9EA move.w #0,120(a1)
-  op_move_w(Imm(38), Fld(1, obj::state));                     // 00E9F0 move.w #38,2(a1)
+  box_and_state(0x00100014, 0x0000, 38);                      // 00E9E2-00E9F5: 16 x 20, box_dy 0, state 38
   op_move_l(Imm(0x00EAC4), Fld(1, obj::anim_script));         // 00E9F6 move.l #$00EAC4,34(a1)
   op_clr_w(Fld(1, obj::anim_delay));                          // 00E9FE clr.w 32(a1)
   op_clr_w(Fld(1, obj::timer));                               // 00EA02 clr.w 80(a1)
@@ -170,13 +147,9 @@ VXM_ROUTINE(0x00E9E2, player_set_state_38) {
 
 VXM_ROUTINE(0x00EA42, player_set_state_40) {
   op_move_w(Fld(1, obj::y), Fld(1, obj::saved_y));            // 00EA42 move.w 10(a1),84(a1)
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EA48 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EA50 move.w #0,120(a1)
-  op_move_w(Imm(40), Fld(1, obj::state));                     // 00EA56 move.w #40,2(a1)
+  box_and_state(0x000C0020, 0x0000, 40);                      // 00EA48-00EA5B: 12 x 32, box_dy 0, state 40
   op_move_l(Imm(0x00FCD4), Fld(1, obj::anim_script));         // 00EA5C move.l #$00FCD4,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EA64 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EA68 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EA6C clr.w 80(a1)
+  restart_counters();                                         // 00EA64-00EA6F
   TR_RTS();                                                   // 00EA70 rts
 }
 
@@ -187,33 +160,23 @@ VXM_ROUTINE(0x00ECAC, player_restart_animation) {
 }
 
 VXM_ROUTINE(0x00ECFC, player_set_state_0) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00ECFC move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00ED04 move.w #0,120(a1)
-  op_move_w(Imm(0), Fld(1, obj::state));                      // 00ED0A move.w #0,2(a1)
+  box_and_state(0x000C0020, 0x0000, 0);                       // 00ECFC-00ED0F: 12 x 32, box_dy 0, state 0
   op_move_l(Imm(0x00FBE0), Fld(1, obj::anim_script));         // 00ED10 move.l #$00FBE0,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00ED18 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00ED1C clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00ED20 clr.w 80(a1)
+  restart_counters();                                         // 00ED18-00ED23
   TR_RTS();                                                   // 00ED24 rts
 }
 
 VXM_ROUTINE(0x00ED2C, player_set_state_1) {
   TR_JSR_L(0x00ED2C, at::player_accel_x_from_pad);            // 00ED2C jsr ($00F1EE).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00ED32 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00ED3A move.w #0,120(a1)
-  op_move_w(Imm(1), Fld(1, obj::state));                      // 00ED40 move.w #1,2(a1)
+  box_and_state(0x000C0020, 0x0000, 1);                       // 00ED32-00ED45: 12 x 32, box_dy 0, state 1
   op_move_l(Imm(0x00FB5C), Fld(1, obj::anim_script));         // 00ED46 move.l #$00FB5C,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00ED4E clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00ED52 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00ED56 clr.w 80(a1)
+  restart_counters();                                         // 00ED4E-00ED59
   TR_RTS();                                                   // 00ED5A rts
 }
 
 VXM_ROUTINE(0x00ED5C, player_set_state_21) {
   op_move_w(Fld(1, obj::y), Fld(1, obj::saved_y));            // 00ED5C move.w 10(a1),84(a1)
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00ED62 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00ED6A move.w #0,120(a1)
-  op_move_w(Imm(21), Fld(1, obj::state));                     // 00ED70 move.w #21,2(a1)
+  box_and_state(0x000C0020, 0x0000, 21);                      // 00ED62-00ED75: 12 x 32, box_dy 0, state 21
   op_move_b(AbsW(ram::pad_held), Dn(0));                      // 00ED76 move.b ($FFB070).w,d0
   op_andi_w(PAD_LEFT_RIGHT, Dn(0));                           // 00ED7A andi.w #$000C,d0
   if (br(CC_NE)) {                                            // 00ED7E bne.s $00ED8A
@@ -222,9 +185,7 @@ VXM_ROUTINE(0x00ED5C, player_set_state_21) {
     op_move_l(Imm(0x00FCD8), Fld(1, obj::anim_script));       // 00ED80 move.l #$00FCD8,34(a1)
     bra();                                                    // 00ED88 bra.s $00ED92
   }
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00ED92 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00ED96 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00ED9A clr.w 80(a1)
+  restart_counters();                                         // 00ED92-00ED9D
   TR_RTS();                                                   // 00ED9E rts
 }
 
@@ -235,9 +196,7 @@ VXM_ROUTINE(0x00EDA0, player_launch_up) {
 }
 
 VXM_ROUTINE(0x00EDB0, player_set_state_2) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EDB0 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EDB8 move.w #0,120(a1)
-  op_move_w(Imm(2), Fld(1, obj::state));                      // 00EDBE move.w #2,2(a1)
+  box_and_state(0x000C0020, 0x0000, 2);                       // 00EDB0-00EDC3: 12 x 32, box_dy 0, state 2
   op_move_b(AbsW(ram::pad_held), Dn(0));                      // 00EDC4 move.b ($FFB070).w,d0
   op_andi_w(PAD_LEFT_RIGHT, Dn(0));                           // 00EDC8 andi.w #$000C,d0
   if (br(CC_NE)) {                                            // 00EDCC bne.s $00EDD8
@@ -246,18 +205,14 @@ VXM_ROUTINE(0x00EDB0, player_set_state_2) {
     op_move_l(Imm(0x00FCD4), Fld(1, obj::anim_script));       // 00EDCE move.l #$00FCD4,34(a1)
     bra();                                                    // 00EDD6 bra.s $00EDE0
   }
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EDE0 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EDE4 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EDE8 clr.w 80(a1)
+  restart_counters();                                         // 00EDE0-00EDEB
   op_move_w(Imm(0x0208), Dn(7));                              // 00EDEC move.w #$0208,d7
   TR_JSR_L(0x00EDF0, at::snd_request);                        // 00EDF0 jsr ($005EF0).l
   TR_RTS();                                                   // 00EDF6 rts
 }
 
 VXM_ROUTINE(0x00EDF8, player_set_state_3) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EDF8 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EE00 move.w #0,120(a1)
-  op_move_w(Imm(3), Fld(1, obj::state));                      // 00EE06 move.w #3,2(a1)
+  box_and_state(0x000C0020, 0x0000, 3);                       // 00EDF8-00EE0B: 12 x 32, box_dy 0, state 3
   op_move_b(AbsW(ram::pad_held), Dn(0));                      // 00EE0C move.b ($FFB070).w,d0
   op_andi_w(PAD_LEFT_RIGHT, Dn(0));                           // 00EE10 andi.w #$000C,d0
   if (br(CC_NE)) {                                            // 00EE14 bne.s $00EE20
@@ -266,41 +221,29 @@ VXM_ROUTINE(0x00EDF8, player_set_state_3) {
     op_move_l(Imm(0x00FCD8), Fld(1, obj::anim_script));       // 00EE16 move.l #$00FCD8,34(a1)
     bra();                                                    // 00EE1E bra.s $00EE28
   }
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EE28 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EE2C clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EE30 clr.w 80(a1)
+  restart_counters();                                         // 00EE28-00EE33
   TR_RTS();                                                   // 00EE34 rts
 }
 
 VXM_ROUTINE(0x00EE36, player_set_state_4) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00EE36 move.w #$0001,d7
   TR_JSR_L(0x00EE3A, at::snd_request);                        // 00EE3A jsr ($005EF0).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EE40 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EE48 move.w #0,120(a1)
-  op_move_w(Imm(4), Fld(1, obj::state));                      // 00EE4E move.w #4,2(a1)
+  box_and_state(0x000C0020, 0x0000, 4);                       // 00EE40-00EE53: 12 x 32, box_dy 0, state 4
   op_move_l(Imm(0x00FCBE), Fld(1, obj::anim_script));         // 00EE54 move.l #$00FCBE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EE5C clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EE60 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EE64 clr.w 80(a1)
+  restart_counters();                                         // 00EE5C-00EE67
   op_clr_w(Fld(1, obj::attack_step));                         // 00EE68 clr.w 96(a1)
   TR_RTS();                                                   // 00EE6C rts
 }
 
 VXM_ROUTINE(0x00EE6E, player_set_state_13) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EE6E move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0xFFF8), Fld(1, obj::box_dy));                // 00EE76 move.w #-8,120(a1)
-  op_move_w(Imm(13), Fld(1, obj::state));                     // 00EE7C move.w #13,2(a1)
+  box_and_state(0x000C0020, 0xFFF8, 13);                      // 00EE6E-00EE81: 12 x 32, box_dy -8, state 13
   op_move_l(Imm(0x00FCF4), Fld(1, obj::anim_script));         // 00EE82 move.l #$00FCF4,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EE8A clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EE8E clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EE92 clr.w 80(a1)
+  restart_counters();                                         // 00EE8A-00EE95
   TR_RTS();                                                   // 00EE96 rts
 }
 
 VXM_ROUTINE(0x00EE98, player_set_state_14) {
-  op_move_l(Imm(0x00100014), Fld(1, obj::box_w));             // 00EE98 move.l #$00100014,54(a1): 16 x 20
-  op_move_w(Imm(0xFFF0), Fld(1, obj::box_dy));                // 00EEA0 move.w #-16,120(a1)
-  op_move_w(Imm(14), Fld(1, obj::state));                     // 00EEA6 move.w #14,2(a1)
+  box_and_state(0x00100014, 0xFFF0, 14);                      // 00EE98-00EEAB: 16 x 20, box_dy -16, state 14
   op_move_l(Imm(0x00FD30), Fld(1, obj::anim_script));         // 00EEAC move.l #$00FD30,34(a1)
   op_clr_w(Fld(1, obj::anim_delay));                          // 00EEB4 clr.w 32(a1)
   op_clr_w(Fld(1, obj::timer));                               // 00EEB8 clr.w 80(a1)
@@ -310,13 +253,9 @@ VXM_ROUTINE(0x00EE98, player_set_state_14) {
 VXM_ROUTINE(0x00EEBE, player_set_state_23) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00EEBE move.w #$0001,d7
   TR_JSR_L(0x00EEC2, at::snd_request);                        // 00EEC2 jsr ($005EF0).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EEC8 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EED0 move.w #0,120(a1)
-  op_move_w(Imm(23), Fld(1, obj::state));                     // 00EED6 move.w #23,2(a1)
+  box_and_state(0x000C0020, 0x0000, 23);                      // 00EEC8-00EEDB: 12 x 32, box_dy 0, state 23
   op_move_l(Imm(0x00FCBE), Fld(1, obj::anim_script));         // 00EEDC move.l #$00FCBE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EEE4 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EEE8 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EEEC clr.w 80(a1)
+  restart_counters();                                         // 00EEE4-00EEEF
   op_clr_w(Fld(1, obj::attack_step));                         // 00EEF0 clr.w 96(a1)
   TR_RTS();                                                   // 00EEF4 rts
 }
@@ -324,32 +263,22 @@ VXM_ROUTINE(0x00EEBE, player_set_state_23) {
 VXM_ROUTINE(0x00EEF6, player_set_state_24) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00EEF6 move.w #$0001,d7
   TR_JSR_L(0x00EEFA, at::snd_request);                        // 00EEFA jsr ($005EF0).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EF00 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EF08 move.w #0,120(a1)
-  op_move_w(Imm(24), Fld(1, obj::state));                     // 00EF0E move.w #24,2(a1)
+  box_and_state(0x000C0020, 0x0000, 24);                      // 00EF00-00EF13: 12 x 32, box_dy 0, state 24
   op_move_l(Imm(0x00FE0C), Fld(1, obj::anim_script));         // 00EF14 move.l #$00FE0C,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EF1C clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EF20 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EF24 clr.w 80(a1)
+  restart_counters();                                         // 00EF1C-00EF27
   op_clr_w(Fld(1, obj::attack_step));                         // 00EF28 clr.w 96(a1)
   TR_RTS();                                                   // 00EF2C rts
 }
 
 VXM_ROUTINE(0x00EF2E, player_set_state_12) {
-  op_move_l(Imm(0x000C0010), Fld(1, obj::box_w));             // 00EF2E move.l #$000C0010,54(a1): 12 x 16
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EF36 move.w #0,120(a1)
-  op_move_w(Imm(12), Fld(1, obj::state));                     // 00EF3C move.w #12,2(a1)
+  box_and_state(0x000C0010, 0x0000, 12);                      // 00EF2E-00EF41: 12 x 16, box_dy 0, state 12
   op_move_l(Imm(0x00FB92), Fld(1, obj::anim_script));         // 00EF42 move.l #$00FB92,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EF4A clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EF4E clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EF52 clr.w 80(a1)
+  restart_counters();                                         // 00EF4A-00EF55
   TR_RTS();                                                   // 00EF56 rts
 }
 
 VXM_ROUTINE(0x00EF58, player_set_state_17) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EF58 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EF60 move.w #0,120(a1)
-  op_move_w(Imm(17), Fld(1, obj::state));                     // 00EF66 move.w #17,2(a1)
+  box_and_state(0x000C0020, 0x0000, 17);                      // 00EF58-00EF6B: 12 x 32, box_dy 0, state 17
   op_move_l(Imm(0x00FBA0), Fld(1, obj::anim_script));         // 00EF6C move.l #$00FBA0,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                          // 00EF74 clr.w 30(a1)
   op_move_w(Imm(8), Fld(1, obj::anim_delay));                 // 00EF78 move.w #8,32(a1)
@@ -358,24 +287,16 @@ VXM_ROUTINE(0x00EF58, player_set_state_17) {
 }
 
 VXM_ROUTINE(0x00EF84, player_set_state_25) {
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00EF84 move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00EF8C move.w #0,120(a1)
-  op_move_w(Imm(25), Fld(1, obj::state));                     // 00EF92 move.w #25,2(a1)
+  box_and_state(0x000C0020, 0x0000, 25);                      // 00EF84-00EF97: 12 x 32, box_dy 0, state 25
   op_move_l(Imm(0x00FD1A), Fld(1, obj::anim_script));         // 00EF98 move.l #$00FD1A,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EFA0 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EFA4 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EFA8 clr.w 80(a1)
+  restart_counters();                                         // 00EFA0-00EFAB
   TR_RTS();                                                   // 00EFAC rts
 }
 
 VXM_ROUTINE(0x00EFBA, player_set_state_18) {
-  op_move_l(Imm(0x000C0008), Fld(1, obj::box_w));             // 00EFBA move.l #$000C0008,54(a1): 12 x 8
-  op_move_w(Imm(0xFFFA), Fld(1, obj::box_dy));                // 00EFC2 move.w #-6,120(a1)
-  op_move_w(Imm(18), Fld(1, obj::state));                     // 00EFC8 move.w #18,2(a1)
+  box_and_state(0x000C0008, 0xFFFA, 18);                      // 00EFBA-00EFCD: 12 x 8, box_dy -6, state 18
   op_move_l(Imm(0x00FE22), Fld(1, obj::anim_script));         // 00EFCE move.l #$00FE22,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00EFD6 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00EFDA clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00EFDE clr.w 80(a1)
+  restart_counters();                                         // 00EFD6-00EFE1
   op_move_w(Imm(FULL_CHARGE), Fld(1, obj::charge));           // 00EFE2 move.w #63,92(a1)
   TR_RTS();                                                   // 00EFE8 rts
 }
@@ -383,13 +304,9 @@ VXM_ROUTINE(0x00EFBA, player_set_state_18) {
 VXM_ROUTINE(0x00EFEA, player_set_state_19) {
   op_move_w(Imm(0x0001), Dn(7));                              // 00EFEA move.w #$0001,d7
   TR_JSR_L(0x00EFEE, at::snd_request);                        // 00EFEE jsr ($005EF0).l
-  op_move_l(Imm(0x000C0008), Fld(1, obj::box_w));             // 00EFF4 move.l #$000C0008,54(a1): 12 x 8
-  op_move_w(Imm(0xFFFA), Fld(1, obj::box_dy));                // 00EFFC move.w #-6,120(a1)
-  op_move_w(Imm(19), Fld(1, obj::state));                     // 00F002 move.w #19,2(a1)
+  box_and_state(0x000C0008, 0xFFFA, 19);                      // 00EFF4-00F007: 12 x 8, box_dy -6, state 19
   op_move_l(Imm(0x00FE38), Fld(1, obj::anim_script));         // 00F008 move.l #$00FE38,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00F010 clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00F014 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00F018 clr.w 80(a1)
+  restart_counters();                                         // 00F010-00F01B
   TR_RTS();                                                   // 00F01C rts
 }
 
@@ -405,13 +322,9 @@ VXM_ROUTINE(0x00F01E, player_set_state_28) {
   }
   op_move_l(Imm(0xFFFC8000), Fld(1, obj::y_vel));             // 00F040 move.l #$FFFC8000,18(a1)
   TR_JSR_L(0x00F048, at::player_spawn_effect_a);              // 00F048 jsr ($00F6D4).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00F04E move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0x0000), Fld(1, obj::box_dy));                // 00F056 move.w #0,120(a1)
-  op_move_w(Imm(28), Fld(1, obj::state));                     // 00F05C move.w #28,2(a1)
+  box_and_state(0x000C0020, 0x0000, 28);                      // 00F04E-00F061: 12 x 32, box_dy 0, state 28
   op_move_l(Imm(0x00FEFA), Fld(1, obj::anim_script));         // 00F062 move.l #$00FEFA,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00F06A clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00F06E clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00F072 clr.w 80(a1)
+  restart_counters();                                         // 00F06A-00F075
   TR_RTS();                                                   // 00F076 rts
 }
 
@@ -425,13 +338,9 @@ VXM_ROUTINE(0x00F078, player_set_state_29) {
   }
   op_move_l(Imm(0xFFFC8000), Fld(1, obj::y_vel));             // 00F090 move.l #$FFFC8000,18(a1)
   TR_JSR_L(0x00F098, at::player_spawn_effect_a);              // 00F098 jsr ($00F6D4).l
-  op_move_l(Imm(0x000C0020), Fld(1, obj::box_w));             // 00F09E move.l #$000C0020,54(a1): 12 x 32
-  op_move_w(Imm(0xFFF8), Fld(1, obj::box_dy));                // 00F0A6 move.w #-8,120(a1)
-  op_move_w(Imm(29), Fld(1, obj::state));                     // 00F0AC move.w #29,2(a1)
+  box_and_state(0x000C0020, 0xFFF8, 29);                      // 00F09E-00F0B1: 12 x 32, box_dy -8, state 29
   op_move_l(Imm(0x00FEFE), Fld(1, obj::anim_script));         // 00F0B2 move.l #$00FEFE,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00F0BA clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00F0BE clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00F0C2 clr.w 80(a1)
+  restart_counters();                                         // 00F0BA-00F0C5
   TR_RTS();                                                   // 00F0C6 rts
 }
 
@@ -447,9 +356,7 @@ VXM_ROUTINE(0x00F0C8, player_knockback_5) {
   op_subi_l(0x00060000, Fld(1, obj::y));                      // 00F0E8 subi.l #$00060000,10(a1)
   op_move_w(Imm(5), Fld(1, obj::state));                      // 00F0F0 move.w #5,2(a1)
   op_move_l(Imm(0x00FE4E), Fld(1, obj::anim_script));         // 00F0F6 move.l #$00FE4E,34(a1)
-  op_clr_w(Fld(1, obj::anim_timer));                          // 00F0FE clr.w 30(a1)
-  op_clr_w(Fld(1, obj::anim_delay));                          // 00F102 clr.w 32(a1)
-  op_clr_w(Fld(1, obj::timer));                               // 00F106 clr.w 80(a1)
+  restart_counters();                                         // 00F0FE-00F109
   op_move_w(Imm(BLINK_FRAMES), Fld(1, obj::blink_timer));     // 00F10A move.w #132,104(a1)
   op_move_w(Imm(0x020B), Dn(7));                              // 00F110 move.w #$020B,d7
   TR_JSR_L(0x00F114, at::snd_request);                        // 00F114 jsr ($005EF0).l
