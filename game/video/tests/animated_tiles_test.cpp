@@ -1,6 +1,6 @@
 // Animated tiles: the scripts' timing, jumps and end entries, and the set-A
 // transfer through the port log.
-#include "game_routines.h"
+#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 #include "port_log.h"

@@ -1,6 +1,6 @@
 // Block-area drawing: the strip's cells in the four buffers and the four
 // queue requests, across and down.
-#include "game_routines.h"
+#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
 

@@ -3,7 +3,7 @@
 // shows which layout block and cell it came from.
 #include <cstring>
 
-#include "game_routines.h"
+#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
 #include "game/testing/game_fixture.h"

@@ -1,6 +1,6 @@
 // Plane transfers: which DMAs the vertical blank makes per geometry, each
 // ending with its first word written again, and the full redraw's rows.
-#include "game_routines.h"
+#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
 #include "game/testing/game_fixture.h"

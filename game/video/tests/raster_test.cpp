@@ -2,7 +2,7 @@
 // entries and the effect programs, through the port log and work RAM.
 #include <cstring>
 
-#include "game_routines.h"
+#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
 #include "game/testing/game_fixture.h"
