@@ -1,20 +1,16 @@
 // Animated tiles: the scripts' timing, jumps and end entries, and the set-A
 // transfer through the port log.
-#include "video_routines.h"
 #include "game/common/ram_map.h"
-#include "game/testing/game_fixture.h"
-#include "port_log.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
 constexpr uint32_t SCRIPT = 0x030000;
-class AnimatedTilesTest : public GameTest {
+class AnimatedTilesTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x0033A6, plane_anim_a_step}, {0x0033EE, plane_anim_a_stop}, {0x003A08, plane_anim_a_vblank},
-              {0x003A70, plane_anim_b_step}, {0x003ABA, plane_anim_b_stop}});
-    stub(0x003ACE);  // plane_draw_blocks
+    VideoTest::SetUp();
+    replace(0x003ACE);  // plane_draw_blocks
     install();
   }
   void entry(uint32_t at, int16_t w, uint32_t p) {

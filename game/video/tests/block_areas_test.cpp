@@ -1,8 +1,7 @@
 // Block-area drawing: the strip's cells in the four buffers and the four
 // queue requests, across and down.
-#include "video_routines.h"
 #include "game/common/ram_map.h"
-#include "game/testing/game_fixture.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
@@ -15,13 +14,12 @@ struct Request {
 };
 std::vector<Request> g_requests;
 
-class BlockAreasTest : public GameTest {
+class BlockAreasTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x003AC8, plane_draw_blocks_ff8000}, {0x003ACE, plane_draw_blocks}, {0x003AE4, plane_draw_blocks_body}});
+    VideoTest::SetUp();
     g_requests.clear();
-    stub(0x001ACE, [] {  // dma_queue_transfer: records, changes A0 and D0
+    replace(0x001ACE, [] {  // dma_queue_transfer: records, changes A0 and D0
       const CpuBlock& c = g_machine.cpu;
       g_requests.push_back({uint16_t(c.d[6]), c.a[5], c.a[6], uint16_t(c.d[7])});
       g_machine.cpu.a[0] = 0xDEAD;

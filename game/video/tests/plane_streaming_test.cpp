@@ -3,10 +3,9 @@
 // shows which layout block and cell it came from.
 #include <cstring>
 
-#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
@@ -16,13 +15,12 @@ constexpr uint16_t STRIDE = 16;
 
 uint16_t cell_word(uint32_t block, uint32_t cell) { return static_cast<uint16_t>(block << 4 | cell); }
 
-class PlaneStreamingTest : public GameTest {
+class PlaneStreamingTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x002D5C, plane_stream}, {0x002E8C, plane_stream_row}, {0x002EE6, plane_stream_commands}});
+    VideoTest::SetUp();
     // The stage's row-offset code: block row × stride, D0 and D3 kept.
-    stub(ram::layout_index_code, [] {
+    replace(ram::layout_index_code, [] {
       uint32_t& d1 = g_machine.cpu.d[1];
       d1 = (d1 & 0xFFFF0000) | (((d1 & 0xFFFF) >> 5) * STRIDE);
     });

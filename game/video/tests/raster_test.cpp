@@ -2,35 +2,19 @@
 // entries and the effect programs, through the port log and work RAM.
 #include <cstring>
 
-#include "video_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
-#include "port_log.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
-class RasterTest : public GameTest {
+class RasterTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x0224EA, raster_off}, {0x022504, raster_reset}, {0x02251A, raster_frame_setup},
-              {0x022626, raster_install_handler}, {0x022570, raster_setup_stretch},
-              {0x022588, raster_setup_surface}, {0x0225C0, raster_setup_counted},
-              {0x0225D4, raster_setup_surface_208}, {0x0227F0, raster_fill_stretch},
-              {0x022664, raster_hint_data}, {0x0226A0, raster_hint_palette},
-              {0x022710, raster_hint_palette_low},
-              {0x003EFE, raster_wave_step}, {0x003F1C, raster_wave_init}, {0x003F40, raster_wave_ramp_in},
-              {0x003F62, raster_wave_done}, {0x003F6C, raster_wave_hold}, {0x003F7A, raster_wave_fill},
-              {0x003FB0, raster_wave_start_out}, {0x003FB8, raster_wave_ramp_out},
-              {0x003FF6, raster_split_update}, {0x00410E, raster_band_step}, {0x004124, raster_band_idle},
-              {0x004126, raster_band_init}, {0x004150, raster_band_fill}, {0x004208, raster_band_fill_upper},
-              {0x00423A, raster_band_fill_off_top}, {0x004250, raster_band_fill_lower},
-              {0x0042B8, raster_band_end}});
-    stub(0x00445C);  // pal_vblank_upload
-    stub(0x022616, [] { ram_w16(ram::raster_hint_counter, hint_counter_to_set); });  // a set-up routine
+    VideoTest::SetUp();
+    replace(0x00445C);  // pal_vblank_upload
+    replace(0x022616, [] { ram_w16(ram::raster_hint_counter, hint_counter_to_set); });  // a set-up routine
     install();
-    for (uint32_t a = 0x022540; a < 0x022900; a += 2) rom_w16(a, 0x4AFC);
     for (uint32_t m = 0; m < 9; ++m) {
       rom_w32(rom::RASTER_SETUP_TABLE + 4 * m, 0x022616);
       rom_w32(rom::RASTER_HANDLER_TABLE + 4 * m, 0x022700);
