@@ -2,7 +2,7 @@
 // routine over several frames: a request queued by game code reaches VRAM
 // in the next frame's hardware phase, and a palette fade advances in each
 // game phase and reaches CRAM one frame later.
-#include "game_routines.h"
+#include "vblank_routines.h"
 #include "game/video/tests/video_fixture.h"
 
 namespace {
