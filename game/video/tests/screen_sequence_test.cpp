@@ -39,7 +39,7 @@ class ScreenSequenceTest : public VideoTest {
 };
 
 TEST_F(ScreenSequenceTest, LongSequenceStepLengths) {
-  call(0x00132C);
+  call(at::pal_screen_seq_init);
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x000C74, 0x005F76, 0x001768, 0x0043FC, 0x005FE4}));
   EXPECT_EQ(calls()[3].cpu.d[0], 0x04040405u);
   EXPECT_EQ(calls()[4].cpu.a[5], 0x0530E8u);
@@ -63,7 +63,7 @@ TEST_F(ScreenSequenceTest, LongSequenceStepLengths) {
   // The hold: 256 frames to the exit request.
   int frames = 0;
   while (ram16(ram::mode_exit_request) == 0 && frames < 1000) {
-    call(0x001394);
+    call(at::pal_screen_seq_step);
     ++frames;
   }
   EXPECT_EQ(frames, 256);
@@ -86,7 +86,7 @@ TEST_F(ScreenSequenceTest, WhiteningEndsForEveryBackdrop) {
 }
 
 TEST_F(ScreenSequenceTest, ShortSequenceHoldsFor256Frames) {
-  call(0x00132C);
+  call(at::pal_screen_seq_init);
   clear_calls();
   EXPECT_EQ(frames_of_step(0x0013C4), 1);
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x0018CA, 0x004A78, 0x0018C2}));
@@ -98,7 +98,7 @@ TEST_F(ScreenSequenceTest, ShortSequenceHoldsFor256Frames) {
   EXPECT_EQ(calls()[0].cpu.d[0], 0x00010203u);
   int frames = 0;
   while (ram16(ram::mode_exit_request) == 0 && frames < 1000) {
-    call(0x0013C4);
+    call(at::pal_screen_seq_step_short);
     ++frames;
   }
   EXPECT_EQ(frames, 256);
