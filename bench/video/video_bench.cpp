@@ -1,11 +1,10 @@
 // One frame of plane streaming and of the DMA queue flush for a scroll step
 // that streams a whole column and a whole row, on the console hardware: the
 // stream build, its vertical-blank transfer, an 11-block strip queued as
-// four transfers, and the flush. The flush runs as translated code when the
-// program's table has it, else in the interpreter from the stand-in image.
+// four transfers, and the flush, all as translated code from the program's
+// table.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +25,9 @@ void put16(uint32_t a, uint32_t v) {
   g_machine.m68k_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
   g_machine.m68k_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
 }
+uint16_t get16(uint32_t a) {
+  return static_cast<uint16_t>(g_machine.m68k_ram[a & 0xFFFF] << 8 | g_machine.m68k_ram[(a + 1) & 0xFFFF]);
+}
 void put32(uint32_t a, uint32_t v) {
   put16(a, v >> 16);
   put16(a + 2, v);
@@ -42,21 +44,21 @@ void setup() {
   machine_init();
   game_dispatch_install();
   std::vector<uint8_t> rom(0x080000, 0x4A);
-  if (FILE* f = std::fopen(VXM_BENCH_FLUSH_ROM, "rb")) {
-    size_t n = std::fread(rom.data(), 1, rom.size(), f);
-    std::fclose(f);
-    (void)n;
-  }
+  auto rom32 = [&rom](uint32_t a, uint32_t v) {
+    for (int b = 0; b < 4; ++b) rom[a + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+  };
+  // The flush finds each kind's routine through this table.
+  const uint32_t kinds[] = {at::dma_kind_column, at::dma_kind_row, at::dma_kind_stride4, at::dma_kind_fill};
+  for (uint32_t k = 0; k < 4; ++k) rom32(rom::DMA_KIND_TABLE + 4 * k, kinds[k]);
   // Command tables of the plane streaming and the column sources.
   for (uint32_t n = 0; n < 16; ++n) {
     uint32_t a = 0xC000 + n * 4 * 128;
     uint32_t cmd = 0x40000080 | (a & 0x3FFF) << 16 | a >> 14;
-    for (int b = 0; b < 4; ++b) rom[rom::STREAM_ROW_COMMAND_TABLE + 4 * n + b] = static_cast<uint8_t>(cmd >> (24 - 8 * b));
+    rom32(rom::STREAM_ROW_COMMAND_TABLE + 4 * n, cmd);
     for (uint32_t j = 0; j < 4; ++j) {
       uint32_t c = 0xC000 + n * 8 + 2 * j;
       uint32_t cc = 0x40000080 | (c & 0x3FFF) << 16 | c >> 14;
-      for (int b = 0; b < 4; ++b)
-        rom[rom::STREAM_COLUMN_COMMAND_TABLE + 16 * n + 4 * j + b] = static_cast<uint8_t>(cc >> (24 - 8 * b));
+      rom32(rom::STREAM_COLUMN_COMMAND_TABLE + 16 * n + 4 * j, cc);
     }
   }
   for (uint32_t k = 0; k < 4; ++k) {
@@ -133,10 +135,12 @@ void BM_dma_flush_queue_four(benchmark::State& state) {
     g_machine.cpu.a[0] = STRIP;
     g_machine.cpu.d[1] = DEFS;
     call(at::plane_draw_blocks);
+    if (get16(ram::dma_queue + 36) == 0 || get16(ram::dma_queue + 48) != 0) state.SkipWithError("four requests expected");
     state.ResumeTiming();
     call(at::dma_flush_queue);
     g_exec.accesses_since_yield = 0;
   }
+  if (get16(ram::dma_queue) != 0) state.SkipWithError("the flush left the queue busy");
 }
 BENCHMARK(BM_dma_flush_queue_four);
 

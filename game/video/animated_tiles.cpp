@@ -1,6 +1,6 @@
 // Animated tiles: set A swaps tile art by a DMA in the next vertical blank,
 // set B redraws block areas; both run from timed scripts of 6-byte entries.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 namespace {
 // A script whose jump entries lead only to further jumps would loop here
@@ -49,13 +49,13 @@ VXM_ROUTINE(0x003A08, plane_anim_a_vblank) {
   if (br(CC_EQ)) TR_RTS();                             // 003A0C beq.s <rts>
   op_clr_l(AbsW(ram::anim_a_dma));                     // 003A0E clr.l ($FFB1AC).w
   op_movea_l(Dn(0), 0);                                // 003A12 movea.l d0,a0
-  op_lea(AbsL(vdp_port::control), 5);                  // 003A14 lea ($C00004).l,a5
+  op_lea(AbsL(vdp::CONTROL), 5);                  // 003A14 lea ($C00004).l,a5
   op_move_w(Imm(0x8F02), Ind(5));                      // 003A1A move.w #$8F02,(a5)
   op_move_w(AbsW(ram::vdp_mode2_shadow), Dn(0));       // 003A1E move.w ($FFFB36).w,d0
   op_bset(Imm(4), Dn(0));                              // 003A22 bset #4,d0
   op_move_w(Dn(0), Ind(5));                            // 003A26 move.w d0,(a5)
   op_push_sr_mask();                                   // 003A28 move sr,-(sp) / 003A2A ori.w #$0700,sr
-  op_move_w(Imm(0x0100), AbsL(vdp_port::z80_busreq));  // 003A2E move.w #$100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));  // 003A2E move.w #$100,($A11100).l
   op_move_l(PostInc(0), Ind(5));                       // 003A36 move.l (a0)+,(a5)
   op_move_l(PostInc(0), Ind(5));                       // 003A38 move.l (a0)+,(a5)
   op_move_w(PostInc(0), Ind(5));                       // 003A3A move.w (a0)+,(a5)
@@ -63,15 +63,13 @@ VXM_ROUTINE(0x003A08, plane_anim_a_vblank) {
   op_move_w(PostInc(0), Dn(0));                        // 003A3E move.w (a0)+,d0
   op_ori_w(0x0080, Dn(0));                             // 003A40 ori.w #$80,d0
   op_move_w(Dn(0), PreDec(7));                         // 003A44 move.w d0,-(sp)
-  do {
-    op_btst(Imm(0), AbsL(vdp_port::z80_busreq));       // 003A46 btst #0,($A11100).l
-  } while (br(CC_NE));                                 // 003A4E bne.s $003A46
+  video_wait_z80_bus();                                // 003A46 btst #0,($A11100).l / 003A4E bne.s $003A46
   op_move_w(PostInc(7), Ind(5));                       // 003A50 move.w (sp)+,(a5)
-  op_move_w(Imm(0), AbsL(vdp_port::z80_busreq));       // 003A52 move.w #0,($A11100).l
+  op_move_w(Imm(0), AbsL(vdp::Z80_BUSREQ));       // 003A52 move.w #0,($A11100).l
   op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(5));      // 003A5A move.w ($FFFB36).w,(a5)
   op_move_l(Disp(0, -4), Ind(5));                      // 003A5E move.l -4(a0),(a5)
   op_movea_l(Ind(0), 1);                               // 003A62 movea.l (a0),a1
-  op_move_w(Ind(1), AbsL(vdp_port::data));             // 003A64 move.w (a1),($C00000).l
+  op_move_w(Ind(1), AbsL(vdp::DATA));             // 003A64 move.w (a1),($C00000).l
   op_pop_sr();                                         // 003A6A move (sp)+,sr
   TR_RTS();                                            // 003A6C rts
 }

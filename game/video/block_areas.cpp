@@ -1,7 +1,7 @@
 // Block-area drawing: a strip of stage blocks, across or down, expanded from
 // its block definitions into four cell buffers and queued as four DMA
 // transfers for the next vertical blank.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 namespace {
 constexpr uint32_t BUFFER_BYTES = 88;  // 44 cells: 11 blocks

@@ -22,15 +22,13 @@ void dma_from_memory(uint32_t length, void (*source)(), TrOp command, TrOp comma
   op_bset(Imm(4), Dn(4));                          // +04 bset #4,d4
   op_move_w(Dn(4), Ind(5));                        // +08 move.w d4,(a5)
   op_push_sr_mask();                               // +0A move sr,-(sp) / +0C ori.w #$0700,sr
-  op_move_w(Imm(0x0100), AbsL(vdp_port::z80_busreq));  // +10 move.w #$100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));  // +10 move.w #$100,($A11100).l
   op_move_l(Imm(length), Ind(5));                  // +18 move.l #length,(a5)
   source();                                        // +1E source registers (S bytes)
   op_move_w(command, Ind(5));                      // +1E+S move.w command,(a5)
-  do {
-    op_btst(Imm(0), AbsL(vdp_port::z80_busreq));   // +20+S+C btst #0,($A11100).l
-  } while (br(CC_NE));                             // +28+S+C bne.s +20+S+C
+  video_wait_z80_bus();                            // +20+S+C btst #0,($A11100).l / +28+S+C bne.s +20+S+C
   op_move_w(command_low, Ind(5));                  // +2A+S+C move.w command+2,(a5)
-  op_move_w(Imm(0), AbsL(vdp_port::z80_busreq));   // +2E+S+2C move.w #0,($A11100).l
+  op_move_w(Imm(0), AbsL(vdp::Z80_BUSREQ));   // +2E+S+2C move.w #0,($A11100).l
   op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(5));  // +36+S+2C move.w ($FFFB36).w,(a5)
   op_move_l(command, Ind(5));                      // +3A+S+2C move.l command,(a5)
   op_move_w(first_word, data_port);                // +3C+S+3C move.w first,data port
@@ -48,14 +46,14 @@ void column_source() {  // A0 walks STREAM_COLUMN_SOURCE_TABLE
 }
 
 void ports() {
-  op_lea(AbsL(vdp_port::control), 5);        // +00 lea ($C00004).l,a5
-  op_lea(AbsL(vdp_port::data), 4);           // +06 lea ($C00000).l,a4
+  op_lea(AbsL(vdp::CONTROL), 5);        // +00 lea ($C00004).l,a5
+  op_lea(AbsL(vdp::DATA), 4);           // +06 lea ($C00000).l,a4
 }
 
 void row_transfer() {
-  op_lea(AbsL(vdp_port::control), 5);        // +00 lea ($C00004).l,a5
+  op_lea(AbsL(vdp::CONTROL), 5);        // +00 lea ($C00004).l,a5
   dma_from_memory(ROW_LENGTH, row_source, AbsW(ram::stream_row_command), AbsW(ram::stream_row_command + 2),
-                  AbsW(ram::stream_row_buffer), AbsL(vdp_port::data));  // +06-+58
+                  AbsW(ram::stream_row_buffer), AbsL(vdp::DATA));  // +06-+58
 }
 
 }  // namespace

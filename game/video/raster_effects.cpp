@@ -1,7 +1,7 @@
 // The raster effect programs that game code steps once per frame: the wave
 // (mode 5), the mirror split (mode 6) and the band (mode 7). Each refills the
 // raster line table with vertical scroll words for the mode's handler.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ VXM_ROUTINE(0x003FB8, raster_wave_ramp_out) {
   op_addi_w(1, AbsW(ram::raster_step));          // 003FD4 addi.w #1,($FFE500).w
   op_move_w(AbsW(ram::vdp_register_shadow), Dn(0));  // 003FDA move.w ($FFFB34).w,d0
   op_bclr(Imm(4), Dn(0));                        // 003FDE bclr #4,d0
-  op_move_w(Dn(0), AbsL(vdp_port::control));     // 003FE2 move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));     // 003FE2 move.w d0,($C00004).l
   op_clr_w(AbsW(ram::raster_mode));              // 003FE8 clr.w ($FFE002).w
   TR_RTS();                                      // 003FEC rts
 }

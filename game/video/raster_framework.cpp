@@ -1,7 +1,7 @@
 // The raster framework: the raster state block, the per-frame copy of the
 // active mode's horizontal-interrupt handler into work RAM, the mode's set-up
 // call and the programming of registers 0 and 10.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 VXM_ROUTINE(0x0224EA, raster_off) {
   op_lea(AbsW(ram::raster_mode), 0);                     // 0224EA lea ($FFE002).w,a0
@@ -10,7 +10,7 @@ VXM_ROUTINE(0x0224EA, raster_off) {
   op_clr_l(PostInc(0));                                  // 0224F2 clr.l (a0)+
   op_move_w(AbsW(ram::vdp_register_shadow), Dn(0));      // 0224F4 move.w ($FFFB34).w,d0
   op_bclr(Imm(4), Dn(0));                                // 0224F8 bclr #4,d0
-  op_move_w(Dn(0), AbsL(vdp_port::control));             // 0224FC move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));             // 0224FC move.w d0,($C00004).l
   TR_RTS();                                              // 022502 rts
 }
 
@@ -32,7 +32,7 @@ VXM_ROUTINE(0x02251A, raster_frame_setup) {
   op_add_w(Dn(0), Dn(0));                          // 02252E add.w d0,d0
   op_movea_l(PcTable(rom::RASTER_SETUP_TABLE, 0), 1);  // 022530 movea.l $02254C(pc,d0.w),a1
   TR_JSR_COMPUTED(0x022534, tr_a(1), 0x022536, tr_cyc_jsr(EA_IND));  // 022534 jsr (a1)
-  op_lea(AbsL(vdp_port::control), 0);              // 022536 lea ($C00004).l,a0
+  op_lea(AbsL(vdp::CONTROL), 0);              // 022536 lea ($C00004).l,a0
   op_move_w(Imm(0x8014), Ind(0));                  // 02253C move.w #$8014,(a0)
   // The register-10 word is $8A00 with the counter's low byte: a counter
   // outside 0-255 (a surface above the picture) must not make the word a

@@ -2,7 +2,7 @@
 // stretch table fill, and the horizontal-interrupt handlers. The game copies
 // the handlers into work RAM and runs them there; these are their forms at
 // the image entries, where the table read keeps the image's source address.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void palette_swap(bool low_only) {
   if (!br(CC_NE)) TR_RTE();                // +04 bne.s +08 / +06 rte
   op_clr_w(AbsW(ram::raster_swap_armed));  // +08 clr.w ($FFE000).w
   op_movem_store_l(0x0300, PreDec(7));     // +0C movem.l a0-a1,-(sp)
-  op_lea(AbsL(vdp_port::data), 1);         // +10 lea ($C00000).l,a1
+  op_lea(AbsL(vdp::DATA), 1);         // +10 lea ($C00000).l,a1
   if (low_only) {
     op_lea(AbsW(ram::palette_split_buffer + 2), 0);  // +16 lea ($FFF702).w,a0
     op_move_l(Imm(0xC0020000), Disp(1, 4));          // +1A move.l #$C0020000,4(a1)
@@ -41,14 +41,14 @@ void palette_swap(bool low_only) {
 // Vertical-counter handlers: one table word to VSRAM per line until the
 // limit line. Listing offsets are from the handler's entry.
 void vscroll_by_line(uint32_t limit, uint32_t vsram_command) {
-  op_cmpi_b(limit, AbsL(vdp_port::hv_counter));       // +00 cmpi.b #limit,($C00008).l
+  op_cmpi_b(limit, AbsL(vdp::HV_COUNTER));       // +00 cmpi.b #limit,($C00008).l
   if (br(CC_CS)) {                                    // +08 bcs.s +14
-    op_move_l(Imm(vsram_command), AbsL(vdp_port::control));    // +14 move.l #cmd,($C00004).l
-    op_move_w(AbsW(LINE_TABLE_ROM_WORD), AbsL(vdp_port::data));  // +1E move.w ($E100).w,($C00000).l
+    op_move_l(Imm(vsram_command), AbsL(vdp::CONTROL));    // +14 move.l #cmd,($C00004).l
+    op_move_w(AbsW(LINE_TABLE_ROM_WORD), AbsL(vdp::DATA));  // +1E move.w ($E100).w,($C00000).l
     op_addi_w(2, AbsW(ram::raster_table_index));      // +26 addi.w #2,($FFE030).w
     TR_RTE();                                         // +2C rte
   }
-  op_move_w(Imm(0x8AFF), AbsL(vdp_port::control));    // +0A move.w #$8AFF,($C00004).l
+  op_move_w(Imm(0x8AFF), AbsL(vdp::CONTROL));    // +0A move.w #$8AFF,($C00004).l
   TR_RTE();                                           // +12 rte
 }
 
@@ -124,13 +124,13 @@ VXM_ROUTINE(0x02261E, raster_setup_every_line_2) {
 VXM_ROUTINE(0x022664, raster_hint_data) {
   op_subq_w(1, AbsW(ram::raster_counter));                   // 022664 subq.w #1,($FFE004).w
   if (!br(CC_PL)) {                                          // 022668 bpl.s $02267E
-    op_move_w(Imm(0x8004), AbsL(vdp_port::control));         // 02266A move.w #$8004,($C00004).l
-    op_move_l(Imm(0x40020010), AbsL(vdp_port::control));     // 022672 move.l #$40020010,($C00004).l
+    op_move_w(Imm(0x8004), AbsL(vdp::CONTROL));         // 02266A move.w #$8004,($C00004).l
+    op_move_l(Imm(0x40020010), AbsL(vdp::CONTROL));     // 022672 move.l #$40020010,($C00004).l
     TR_RTE();                                                // 02267C rte
   }
-  op_move_w(Imm(0x8A00), AbsL(vdp_port::control));           // 02267E move.w #$8A00,($C00004).l
-  op_move_l(Imm(0x40020010), AbsL(vdp_port::control));       // 022686 move.l #$40020010,($C00004).l
-  op_move_w(AbsW(LINE_TABLE_ROM_WORD), AbsL(vdp_port::data));  // 022690 move.w ($E100).w,($C00000).l
+  op_move_w(Imm(0x8A00), AbsL(vdp::CONTROL));           // 02267E move.w #$8A00,($C00004).l
+  op_move_l(Imm(0x40020010), AbsL(vdp::CONTROL));       // 022686 move.l #$40020010,($C00004).l
+  op_move_w(AbsW(LINE_TABLE_ROM_WORD), AbsL(vdp::DATA));  // 022690 move.w ($E100).w,($C00000).l
   op_addq_w(2, AbsW(ram::raster_table_index_data));          // 022698 addq.w #2,($FFE03E).w
   TR_RTE();                                                  // 02269C rte
 }

@@ -2,7 +2,7 @@
 // a green ramp, a vertical scroll, palette sweeps and a whitening backdrop
 // (the long sequence), or just the picture and its palette (the short one),
 // then holds until the mode moves on. One step runs per frame.
-#include "video_b_common.h"
+#include "game/video/video_common.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ VXM_ROUTINE(0x00132C, pal_screen_seq_init) {
   TR_JSR_W(0x00132C, at::util_clear_objects);         // 00132C jsr ($0C74).w
   TR_JSR_L(0x001330, at::snd_stop_music);             // 001330 jsr ($005F76).l
   TR_JSR_L(0x001336, at::gfx_clear_vram);             // 001336 jsr ($001768).l
-  op_move_w(Imm(0x8700), AbsL(vdp_port::control));    // 00133C move.w #$8700,($C00004).l
+  op_move_w(Imm(0x8700), AbsL(vdp::CONTROL));    // 00133C move.w #$8700,($C00004).l
   op_move_l(Imm(0x04040405), Dn(0));                  // 001344 move.l #$04040405,d0
   TR_JSR_L(0x00134A, at::pal_load_table_lines);       // 00134A jsr ($0043FC).l
   op_lea(AbsW(ram::palette_buffer + 2 * 50), 0);      // 001350 lea ($FFF6E4).w,a0
@@ -77,7 +77,7 @@ VXM_ROUTINE(0x0013E0, pal_screen_seq_open) {
 
 VXM_ROUTINE(0x0013EA, pal_screen_seq_open_scroller) {
   TR_JSR_L(0x0013EA, at::gfx_display_off);         // 0013EA jsr ($0018CA).l
-  op_lea(AbsL(vdp_port::data), 5);                 // 0013F0 lea ($C00000).l,a5
+  op_lea(AbsL(vdp::DATA), 5);                 // 0013F0 lea ($C00000).l,a5
   op_move_l(Imm(0x41400003), Disp(5, 4));          // 0013F6 move.l #$41400003,4(a5)
   op_move_w(Imm(1535), Dn(0));                     // 0013FE move.w #1535,d0
   do {
@@ -123,7 +123,7 @@ VXM_ROUTINE(0x00147E, pal_screen_seq_slide) {
   op_addq_w(6, Fld(1, obj::x));                        // 001492 addq.w #6,6(a1)
   op_move_w(AbsW(ram::screen_seq_hscroll), Dn(0));     // 001496 move.w ($FFB044).w,d0
   op_andi_w(0x01FF, Dn(0));                            // 00149A andi.w #$1FF,d0
-  op_lea(AbsL(vdp_port::data), 0);                     // 00149E lea ($C00000).l,a0
+  op_lea(AbsL(vdp::DATA), 0);                     // 00149E lea ($C00000).l,a0
   op_move_l(Imm(0x6C000002), Disp(0, 4));              // 0014A4 move.l #$6C000002,4(a0)
   op_move_w(Dn(0), Ind(0));                            // 0014AC move.w d0,(a0)
   op_move_w(Imm(0), Ind(0));                           // 0014AE move.w #0,(a0)
@@ -161,7 +161,7 @@ VXM_ROUTINE(0x0014CE, pal_screen_seq_green_ramp) {
 }
 
 VXM_ROUTINE(0x0014FA, pal_screen_seq_vscroll) {
-  op_lea(AbsL(vdp_port::data), 0);                  // 0014FA lea ($C00000).l,a0
+  op_lea(AbsL(vdp::DATA), 0);                  // 0014FA lea ($C00000).l,a0
   op_move_l(Imm(0x40000010), Disp(0, 4));           // 001500 move.l #$40000010,4(a0)
   op_move_w(AbsW(ram::screen_seq_vscroll), Dn(0));  // 001508 move.w ($FFB042).w,d0
   op_andi_w(0x03FF, Dn(0));                         // 00150C andi.w #$3FF,d0

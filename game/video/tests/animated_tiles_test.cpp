@@ -1,20 +1,16 @@
 // Animated tiles: the scripts' timing, jumps and end entries, and the set-A
 // transfer through the port log.
-#include "game_routines.h"
 #include "game/common/ram_map.h"
-#include "game/testing/game_fixture.h"
-#include "port_log.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
 constexpr uint32_t SCRIPT = 0x030000;
-class AnimatedTilesTest : public GameTest {
+class AnimatedTilesTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x0033A6, plane_anim_a_step}, {0x0033EE, plane_anim_a_stop}, {0x003A08, plane_anim_a_vblank},
-              {0x003A70, plane_anim_b_step}, {0x003ABA, plane_anim_b_stop}});
-    stub(0x003ACE);  // plane_draw_blocks
+    VideoTest::SetUp();
+    replace(at::plane_draw_blocks);
     install();
   }
   void entry(uint32_t at, int16_t w, uint32_t p) {
@@ -36,7 +32,7 @@ TEST_F(AnimatedTilesTest, SetATimingJumpsAndEnd) {
   std::vector<uint32_t> dma;
   for (int frame = 0; frame < 12; ++frame) {
     ram_w32(ram::anim_a_dma, 0);
-    call(0x0033A6);
+    call(at::plane_anim_a_step);
     dma.push_back(ram32(ram::anim_a_dma));
   }
   EXPECT_EQ(dma, (std::vector<uint32_t>{0x111, 0x222, 0, 0, 0, 0, 0x333, 0, 0, 0x444, 0, 0}));
@@ -48,7 +44,7 @@ TEST_F(AnimatedTilesTest, JumpCycleStopsTheStep) {
   entry(SCRIPT + 6, -1, SCRIPT);
   ram_w32(ram::anim_a_script, SCRIPT);
   ram_w16(ram::anim_a_timer, 0);
-  call(0x0033A6);
+  call(at::plane_anim_a_step);
   EXPECT_NE(ram32(ram::anim_a_script), 0u);
 }
 
@@ -62,14 +58,14 @@ TEST_F(AnimatedTilesTest, SetBDrawsWithItsDefinitionsAndStops) {
     ram_w32(ram::anim_b_defs, c.defs);
     ram_w32(ram::block_defs_ptr, 0xFF8000);
     ram_w16(ram::anim_b_timer, 0);
-    for (int frame = 0; frame < 4; ++frame) call(0x003A70);
+    for (int frame = 0; frame < 4; ++frame) call(at::plane_anim_b_step);
     ASSERT_EQ(calls().size(), 2u);
     EXPECT_EQ(calls()[0].cpu.a[0], 0x5000u);
     EXPECT_EQ(calls()[1].cpu.a[0], 0x6000u);
     EXPECT_EQ(calls()[1].cpu.d[1], c.expect);
     EXPECT_EQ(ram32(ram::anim_b_script), 0u);
   }
-  call(0x003ABA);
+  call(at::plane_anim_b_stop);
   EXPECT_EQ(ram32(ram::block_defs_ptr), 0u);
   EXPECT_EQ(ram32(ram::anim_b_defs), 0xFF9000u);
 }
@@ -80,7 +76,7 @@ TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
   rom_w16(0x012000, 0xABCD);
   ram_w16(ram::vdp_mode2_shadow, 0x8164);
   ram_w32(ram::anim_a_dma, 0x031000);
-  call(0x003A08);
+  call(at::plane_anim_a_vblank);
   EXPECT_EQ(ram32(ram::anim_a_dma), 0u);
   std::vector<DevAccess> want{w(CTRL, 0x8F02), w(CTRL, 0x8174), w(0xA11100, 0x0100), w(CTRL, 0x9400),
                               w(CTRL + 2, 0x9310), w(CTRL, 0x9680), w(CTRL + 2, 0x9500), w(CTRL, 0x977F),
@@ -94,7 +90,7 @@ TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
   EXPECT_EQ(got.back(), w(0xC00000, 0xABCD));
   // Nothing pending: no access at all.
   clear_log();
-  call(0x003A08);
+  call(at::plane_anim_a_vblank);
   EXPECT_TRUE(log().empty());
 }
 

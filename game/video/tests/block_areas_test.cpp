@@ -1,8 +1,7 @@
 // Block-area drawing: the strip's cells in the four buffers and the four
 // queue requests, across and down.
-#include "game_routines.h"
 #include "game/common/ram_map.h"
-#include "game/testing/game_fixture.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
@@ -15,13 +14,12 @@ struct Request {
 };
 std::vector<Request> g_requests;
 
-class BlockAreasTest : public GameTest {
+class BlockAreasTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x003AC8, plane_draw_blocks_ff8000}, {0x003ACE, plane_draw_blocks}, {0x003AE4, plane_draw_blocks_body}});
+    VideoTest::SetUp();
     g_requests.clear();
-    stub(0x001ACE, [] {  // dma_queue_transfer: records, changes A0 and D0
+    replace(at::dma_queue_transfer, [] {  // dma_queue_transfer: records, changes A0 and D0
       const CpuBlock& c = g_machine.cpu;
       g_requests.push_back({uint16_t(c.d[6]), c.a[5], c.a[6], uint16_t(c.d[7])});
       g_machine.cpu.a[0] = 0xDEAD;
@@ -46,7 +44,7 @@ TEST_F(BlockAreasTest, AcrossAndDown) {
     strip(0xC000, 3, c.orientation, {5, 2, 7});
     cpu().a[0] = DESC;
     cpu().a[1] = 0x12345678;
-    call(0x003AC8);
+    call(at::plane_draw_blocks_ff8000);
     ASSERT_EQ(g_requests.size(), 4u);
     for (uint32_t k = 0; k < 4; ++k) {
       EXPECT_EQ(g_requests[k].kind, c.kind);
@@ -81,7 +79,7 @@ TEST_F(BlockAreasTest, BodyTakesTheLowByteOfTheOrientationAndBoundsTheCount) {
     cpu().d[7] = 0x0100;  // across: only the low byte counts
     cpu().a[6] = 0xFF3700;
     cpu().a[5] = 0xFF3400;
-    call(0x003AE4);
+    call(at::plane_draw_blocks_body);
     ASSERT_EQ(g_requests.size(), c.requests) << c.count;
     if (c.requests) {
       EXPECT_EQ(g_requests[0].kind, 2);

@@ -125,7 +125,7 @@ TEST_F(DecodersTest, DecodeToVramProgramsOneDmaFromTheBuffer) {
   cpu().a[4] = 0x3400;
   cpu().sr = 0x2500;
   call(at::decomp_to_vram);
-  std::vector<DevAccess> c = log_at(0xC00004);
+  std::vector<DevAccess> c = log_at(CTRL);
   ASSERT_GE(c.size(), 12u);
   EXPECT_EQ(c[0].value, TEST_MODE2 | 0x10u);
   EXPECT_EQ(c[2].value, 0x9401u);
@@ -141,7 +141,7 @@ TEST_F(DecodersTest, DecodeToVramProgramsOneDmaFromTheBuffer) {
   EXPECT_EQ(cpu().a[4], 0x3400u);
   VdpModel m = vdp();
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(m.vram[0x3400 + i], expected[i]) << i;
-  EXPECT_EQ(log_at(0xC00000).size(), 1u) << "the first word once more by the processor";
+  EXPECT_EQ(log_at(DATA).size(), 1u) << "the first word once more by the processor";
 }
 
 // ---- Tile maps ----------------------------------------------------------------

@@ -19,7 +19,6 @@ class DmaTest : public VideoTest {
   uint32_t entry(int n) { return ram::dma_queue + 12 * static_cast<uint32_t>(n); }
 };
 
-DevAccess W(uint32_t a, uint32_t v) { return {'W', a, v}; }
 
 TEST_F(DmaTest, RowTransferSendsTheExactSequenceAndRewritesTheFirstWord) {
   const uint32_t src = 0xFF1234, dst = 0xC102;
@@ -31,13 +30,13 @@ TEST_F(DmaTest, RowTransferSendsTheExactSequenceAndRewritesTheFirstWord) {
     cpu().sr = sr;
     call(at::dma_flush_queue);
     const std::vector<DevAccess> expected = {
-        W(0xC00004, 0x8F02), W(0xC00004, 0x8F02), W(0xC00004, TEST_MODE2 | 0x10), W(0xA11100, 0x0100),
-        W(0xC00004, 0x9400), W(0xC00006, 0x9303),
-        W(0xC00004, 0x9600 | ((src >> 9) & 0xFF)), W(0xC00006, 0x9500 | ((src >> 1) & 0xFF)),
-        W(0xC00004, 0x9700 | ((src >> 17) & 0x7F)), W(0xC00004, 0x4000 | (dst & 0x3FFF)),
-        {'r', 0xA11100, 0}, W(0xC00004, 0x0080 | (dst >> 14)), W(0xA11100, 0x0000),
-        W(0xC00004, TEST_MODE2), W(0xC00004, 0x4000 | (dst & 0x3FFF)), W(0xC00004, dst >> 14),
-        W(0xC00000, 0x1111), W(0xC00004, 0x8F02)};
+        w(CTRL, 0x8F02), w(CTRL, 0x8F02), w(CTRL, TEST_MODE2 | 0x10), w(0xA11100, 0x0100),
+        w(CTRL, 0x9400), w(CTRL + 2, 0x9303),
+        w(CTRL, 0x9600 | ((src >> 9) & 0xFF)), w(CTRL + 2, 0x9500 | ((src >> 1) & 0xFF)),
+        w(CTRL, 0x9700 | ((src >> 17) & 0x7F)), w(CTRL, 0x4000 | (dst & 0x3FFF)),
+        {'r', 0xA11100, 0}, w(CTRL, 0x0080 | (dst >> 14)), w(0xA11100, 0x0000),
+        w(CTRL, TEST_MODE2), w(CTRL, 0x4000 | (dst & 0x3FFF)), w(CTRL, dst >> 14),
+        w(DATA, 0x1111), w(CTRL, 0x8F02)};
     EXPECT_EQ(log(), expected) << "SR " << sr;
     EXPECT_EQ(cpu().sr & 0xFF00, sr & 0xFF00) << "the mask as it was";
     EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
@@ -70,8 +69,8 @@ TEST_F(DmaTest, InterruptsAreMaskedExactlyAroundTheTransfer) {
   ASSERT_EQ(g_exec.yield_reason, YIELD_PARKED);
   // Index of the DMA-enable write and of the final auto-increment write.
   size_t enable = 2, restore = log().size() - 1;
-  ASSERT_EQ(log()[enable], W(0xC00004, TEST_MODE2 | 0x10));
-  ASSERT_EQ(log()[restore], W(0xC00004, 0x8F02));
+  ASSERT_EQ(log()[enable], w(CTRL, TEST_MODE2 | 0x10));
+  ASSERT_EQ(log()[restore], w(CTRL, 0x8F02));
   int inside = 0;
   for (auto [n, sr] : samples) {
     if (n > enable + 1 && n < restore) {
@@ -99,7 +98,7 @@ TEST_F(DmaTest, SixteenRequestsAreSentInOrderAndTheSeventeenthIsLost) {
   EXPECT_EQ(m.vram16(0x1000 + 0x100 * 16), 0xA5A5) << "the 17th never reached VRAM";
   // The destinations reach the VDP in the order queued.
   std::vector<uint32_t> starts;
-  for (const DevAccess& a : log_at(0xC00004))
+  for (const DevAccess& a : log_at(CTRL))
     if ((a.value & 0xC000) == 0x4000) starts.push_back(a.value);
   ASSERT_EQ(starts.size(), 32u);
   for (uint32_t n = 0; n < 16; ++n) EXPECT_EQ(starts[2 * n], 0x4000 + 0x1000 + 0x100 * n);
@@ -139,7 +138,7 @@ TEST_F(DmaTest, KindRoutinesComeFromTheImageTable) {
   EXPECT_EQ(m.vram16(0x0280), 0x8888) << "kind 2 ran as a column";
   const uint32_t increments_expected[] = {0x8F02, 0x8F04, 0x8F02, 0x8F02, 0x8F80, 0x8F02};
   std::vector<uint32_t> increments;
-  for (const DevAccess& a : log_at(0xC00004))
+  for (const DevAccess& a : log_at(CTRL))
     if ((a.value & 0xFF00) == 0x8F00) increments.push_back(a.value);
   EXPECT_EQ(increments, std::vector<uint32_t>(std::begin(increments_expected), std::end(increments_expected)));
 }
@@ -148,10 +147,10 @@ TEST_F(DmaTest, FillKindFillsWithTheSourceWord) {
   ram_w16(0xFF3000, 0x3300);
   queue(4, 0xFF3000, 0x0400, 8);
   call(at::dma_flush_queue);
-  EXPECT_EQ(log_at(0xC00004)[3], W(0xC00004, 0x9400));
-  EXPECT_EQ(log_at(0xC00004)[4], W(0xC00006, 0x9310)) << "twice the length";
-  EXPECT_EQ(log_at(0xC00004)[5], W(0xC00004, 0x9780));
-  EXPECT_EQ(log_at(0xC00000).size(), 2u);
+  EXPECT_EQ(log_at(CTRL)[3], w(CTRL, 0x9400));
+  EXPECT_EQ(log_at(CTRL)[4], w(CTRL + 2, 0x9310)) << "twice the length";
+  EXPECT_EQ(log_at(CTRL)[5], w(CTRL, 0x9780));
+  EXPECT_EQ(log_at(DATA).size(), 2u);
   EXPECT_EQ(cpu().sr & 0xFF00, 0x2300);
 }
 
@@ -167,7 +166,7 @@ TEST_F(DmaTest, GrantPollWaitsForTheGrant) {
                                                      [](const DevAccess& a) { return a.address == 0xA11100 && a.op == 'r'; }));
     EXPECT_EQ(reads, static_cast<size_t>(busy + 1));
     // The DMA start word comes only after the granting read.
-    auto start = std::find(log().begin(), log().end(), W(0xC00004, 0x0080));
+    auto start = std::find(log().begin(), log().end(), w(CTRL, 0x0080));
     ASSERT_NE(start, log().end());
     EXPECT_EQ((start - 1)->address, 0xA11100u);
     EXPECT_EQ((start - 1)->value, 0u);

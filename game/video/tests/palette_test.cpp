@@ -220,7 +220,7 @@ TEST_F(PaletteTest, FlashFrameByFrame) {
     }
     if (cram0[f] >= 0) {
       EXPECT_EQ(m.cram[0], cram0[f]) << f;
-      EXPECT_EQ(log().back(), (DevAccess{'W', 0xC00004, TEST_MODE2 & 0xFFBF})) << f;
+      EXPECT_EQ(log().back(), (DevAccess{'W', CTRL, TEST_MODE2 & 0xFFBF})) << f;
     }
     EXPECT_EQ(ram8(ram::palette_dirty) & 1, 1) << f;
     EXPECT_EQ(ram16(ram::flash_timer), 6 - f);

@@ -3,10 +3,9 @@
 // shows which layout block and cell it came from.
 #include <cstring>
 
-#include "game_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
@@ -16,13 +15,12 @@ constexpr uint16_t STRIDE = 16;
 
 uint16_t cell_word(uint32_t block, uint32_t cell) { return static_cast<uint16_t>(block << 4 | cell); }
 
-class PlaneStreamingTest : public GameTest {
+class PlaneStreamingTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x002D5C, plane_stream}, {0x002E8C, plane_stream_row}, {0x002EE6, plane_stream_commands}});
+    VideoTest::SetUp();
     // The stage's row-offset code: block row × stride, D0 and D3 kept.
-    stub(ram::layout_index_code, [] {
+    replace(ram::layout_index_code, [] {
       uint32_t& d1 = g_machine.cpu.d[1];
       d1 = (d1 & 0xFFFF0000) | (((d1 & 0xFFFF) >> 5) * STRIDE);
     });
@@ -107,7 +105,7 @@ TEST_F(PlaneStreamingTest, EdgesAndWraps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     camera(c.x, c.y, c.dx, c.dy);
-    call(0x002D5C);
+    call(at::plane_stream);
     expect_column(c.col, c.row, c.p, 8);
     expect_row(c.row_row, c.row_col, c.q);
     expect_commands(c.cmd_row, c.cmd_col);
@@ -117,13 +115,13 @@ TEST_F(PlaneStreamingTest, EdgesAndWraps) {
 TEST_F(PlaneStreamingTest, FullHeightColumnFillsTheWholePlaneColumn) {
   ram_w16(ram::plane_stream_flag, 1);
   camera(100, 40, 0, 0);
-  call(0x002D5C);
+  call(at::plane_stream);
   expect_column(13, 1, 1, 16);
 }
 
 TEST_F(PlaneStreamingTest, ScreenOriginMovesByTheCamera) {
   camera(0x0123, 0x0045, 0, 0);
-  call(0x002D5C);
+  call(at::plane_stream);
   EXPECT_EQ(ram16(ram::screen_origin), (0xFF80 + 0x0123) & 0xFFFF);
   EXPECT_EQ(ram16(ram::screen_origin + 4), (0xFF80 + 0x0045) & 0xFFFF);
 }
@@ -133,7 +131,7 @@ TEST_F(PlaneStreamingTest, ScreenOriginMovesByTheCamera) {
 TEST_F(PlaneStreamingTest, GeometriesThatStreamLessOrNothing) {
   camera(100, 40, 0, 0);
   ram_w16(ram::scroll_geometry, 2);
-  call(0x002D5C);
+  call(at::plane_stream);
   expect_column(13, 1, 1, 8);
   for (uint32_t a = ram::stream_row_buffer; a < ram::stream_row_buffer + 512; a += 2) ASSERT_EQ(ram16(a), 0xA5A5);
   expect_commands(8, 13);
@@ -141,14 +139,14 @@ TEST_F(PlaneStreamingTest, GeometriesThatStreamLessOrNothing) {
   for (uint16_t geometry : {9, 12}) {
     ram_w16(ram::scroll_geometry, geometry);
     RamSnapshot before = ram_snapshot();
-    call(0x002D5C);
+    call(at::plane_stream);
     EXPECT_TRUE(ram_changes_outside(before, {{ram::screen_origin, ram::screen_origin + 5}, {0xFFFDF0, 0xFFFDFF}}).empty());
     EXPECT_NE(ram_changes(before).size(), 0u);
   }
   for (uint16_t geometry : {0, 1, 0xFFFF}) {
     ram_w16(ram::scroll_geometry, geometry);
     RamSnapshot before = ram_snapshot();
-    call(0x002D5C);
+    call(at::plane_stream);
     EXPECT_TRUE(ram_changes_outside(before, {{0xFFFDF0, 0xFFFDFF}}).empty()) << geometry;
   }
 }

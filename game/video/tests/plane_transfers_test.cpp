@@ -1,18 +1,15 @@
 // Plane transfers: which DMAs the vertical blank makes per geometry, each
 // ending with its first word written again, and the full redraw's rows.
-#include "game_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
-#include "port_log.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
-class PlaneTransfersTest : public GameTest {
+class PlaneTransfersTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x003148, plane_vblank_dma}, {0x00325C, plane_redraw_all}, {0x00334C, plane_dma_row}});
+    VideoTest::SetUp();
     install();
     ram_w16(ram::vdp_mode2_shadow, 0x8164);
     ram_w32(ram::stream_row_command, 0x40000083);
@@ -43,7 +40,7 @@ TEST_F(PlaneTransfersTest, VerticalBlankTransfersByGeometry) {
   for (const Case& c : cases) {
     clear_log();
     ram_w16(ram::scroll_geometry, c.geometry);
-    call(0x003148);
+    call(at::plane_vblank_dma);
     EXPECT_EQ(transfers(), c.first_words) << c.geometry;
     if (!c.first_words.empty()) {
       EXPECT_EQ(log().back(), (DevAccess{'W', CTRL, 0x8F02})) << "auto-increment 2 afterwards";
@@ -56,7 +53,7 @@ TEST_F(PlaneTransfersTest, VerticalBlankTransfersByGeometry) {
 TEST_F(PlaneTransfersTest, RedrawAllDrawsEightRowsAndUnmasks) {
   for (int i = 0; i < 8; ++i) rom_w16(rom::REDRAW_ROW_OFFSET_TABLE + 2 * i, uint16_t(32 * i - 32));
   std::vector<uint32_t> ys;
-  stub(0x0032A8, [&ys] { ys.push_back(g_machine.cpu.d[1]); });
+  replace(at::plane_redraw_row, [&ys] { ys.push_back(g_machine.cpu.d[1]); });
   install();
   ram_w16(ram::camera_x, 0x0120);
   ram_w16(ram::camera_y, 0x0200);
@@ -64,14 +61,14 @@ TEST_F(PlaneTransfersTest, RedrawAllDrawsEightRowsAndUnmasks) {
     ys.clear();
     ram_w16(ram::scroll_geometry, geometry);
     cpu().sr = 0x2300;
-    call(0x00325C);
+    call(at::plane_redraw_all);
     EXPECT_EQ(ys, (std::vector<uint32_t>{0x200 + 192, 0x200 + 160, 0x200 + 128, 0x200 + 96, 0x200 + 64, 0x200 + 32,
                                          0x200, 0x200 - 32}));
     EXPECT_EQ(cpu().sr & 0x0700, 0);
   }
   ys.clear();
   ram_w16(ram::scroll_geometry, 1);
-  call(0x00325C);
+  call(at::plane_redraw_all);
   EXPECT_TRUE(ys.empty());
 }
 

@@ -2,35 +2,19 @@
 // entries and the effect programs, through the port log and work RAM.
 #include <cstring>
 
-#include "game_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
-#include "port_log.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
-class RasterTest : public GameTest {
+class RasterTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x0224EA, raster_off}, {0x022504, raster_reset}, {0x02251A, raster_frame_setup},
-              {0x022626, raster_install_handler}, {0x022570, raster_setup_stretch},
-              {0x022588, raster_setup_surface}, {0x0225C0, raster_setup_counted},
-              {0x0225D4, raster_setup_surface_208}, {0x0227F0, raster_fill_stretch},
-              {0x022664, raster_hint_data}, {0x0226A0, raster_hint_palette},
-              {0x022710, raster_hint_palette_low},
-              {0x003EFE, raster_wave_step}, {0x003F1C, raster_wave_init}, {0x003F40, raster_wave_ramp_in},
-              {0x003F62, raster_wave_done}, {0x003F6C, raster_wave_hold}, {0x003F7A, raster_wave_fill},
-              {0x003FB0, raster_wave_start_out}, {0x003FB8, raster_wave_ramp_out},
-              {0x003FF6, raster_split_update}, {0x00410E, raster_band_step}, {0x004124, raster_band_idle},
-              {0x004126, raster_band_init}, {0x004150, raster_band_fill}, {0x004208, raster_band_fill_upper},
-              {0x00423A, raster_band_fill_off_top}, {0x004250, raster_band_fill_lower},
-              {0x0042B8, raster_band_end}});
-    stub(0x00445C);  // pal_vblank_upload
-    stub(0x022616, [] { ram_w16(ram::raster_hint_counter, hint_counter_to_set); });  // a set-up routine
+    VideoTest::SetUp();
+    replace(at::pal_vblank_upload);
+    replace(at::raster_setup_every_line, [] { ram_w16(ram::raster_hint_counter, hint_counter_to_set); });  // a set-up routine
     install();
-    for (uint32_t a = 0x022540; a < 0x022900; a += 2) rom_w16(a, 0x4AFC);
     for (uint32_t m = 0; m < 9; ++m) {
       rom_w32(rom::RASTER_SETUP_TABLE + 4 * m, 0x022616);
       rom_w32(rom::RASTER_HANDLER_TABLE + 4 * m, 0x022700);
@@ -41,7 +25,7 @@ class RasterTest : public GameTest {
 
 TEST_F(RasterTest, FrameSetupWithModeZeroTouchesNothing) {
   RamSnapshot before = ram_snapshot();
-  call(0x02251A);
+  call(at::raster_frame_setup);
   EXPECT_TRUE(log().empty());
   EXPECT_TRUE(calls().empty());
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFDF0, 0xFFFDFF}}).empty());
@@ -57,7 +41,7 @@ TEST_F(RasterTest, FrameSetupEnablesTheInterruptAndLoadsRegisterTen) {
     hint_counter_to_set = c.counter;
     clear_log();
     clear_calls();
-    call(0x02251A);
+    call(at::raster_frame_setup);
     EXPECT_EQ(call_addresses(), std::vector<uint32_t>{0x022616});
     EXPECT_EQ(log(), (std::vector<DevAccess>{w(CTRL, 0x8014), w(CTRL, c.word)})) << c.counter;
   }
@@ -68,7 +52,7 @@ TEST_F(RasterTest, InstallCopiesUpToTheEndWord) {
   for (int i = 0; i < 4; ++i) rom_w16(0x022700 + 2 * i, code[i]);
   ram_w16(ram::hint_code + 6, 0xBEEF);
   ram_w16(ram::raster_mode, 2);
-  call(0x022626);
+  call(at::raster_install_handler);
   EXPECT_EQ(ram16(ram::hint_code), 0x1111);
   EXPECT_EQ(ram16(ram::hint_code + 4), 0x3333);
   EXPECT_EQ(ram16(ram::hint_code + 6), 0xBEEF);
@@ -76,7 +60,7 @@ TEST_F(RasterTest, InstallCopiesUpToTheEndWord) {
   // No end word: the copy stops at the end of hint_code.
   for (uint32_t a = 0x022700; a < 0x022900; a += 2) rom_w16(a, 0x4E71);
   ram_w16(ram::hint_code + 240, 0xBEEF);
-  call(0x022626);
+  call(at::raster_install_handler);
   EXPECT_EQ(ram16(ram::hint_code + 238), 0x4E71);
   EXPECT_EQ(ram16(ram::hint_code + 240), 0xBEEF);
 }
@@ -84,14 +68,14 @@ TEST_F(RasterTest, InstallCopiesUpToTheEndWord) {
 TEST_F(RasterTest, OffAndReset) {
   std::memset(g_machine.m68k_ram, 0xA5, WORK_RAM_SIZE);
   ram_w16(ram::vdp_register_shadow, 0x8014);
-  call(0x0224EA);
+  call(at::raster_off);
   EXPECT_EQ(log(), std::vector<DevAccess>{w(CTRL, 0x8004)});
   EXPECT_EQ(ram16(ram::vdp_register_shadow), 0x8014);
   EXPECT_EQ(ram16(ram::raster_swap_armed), 0xA5A5);
   for (uint32_t a = 0xFFE002; a < 0xFFE00E; a += 2) EXPECT_EQ(ram16(a), 0);
   EXPECT_EQ(ram16(0xFFE00E), 0xA5A5);
 
-  call(0x022504);
+  call(at::raster_reset);
   for (uint32_t a = 0xFFE000; a < 0xFFE204; a += 4) ASSERT_EQ(ram32(a), 0u);
   EXPECT_EQ(ram16(0xFFE204), 0xA5A5);
   EXPECT_EQ(cpu().a[0] & 0xFFFFFF, 0xFFE204u);
@@ -119,7 +103,7 @@ TEST_F(RasterTest, StretchFillCountsDownFromTheFrameCounter) {
   std::memset(g_machine.m68k_ram, 0xA5, WORK_RAM_SIZE);
   ram_w16(ram::frame_counter, 0x0102);
   cpu().d[0] = 0x11111111;
-  call(0x022570);
+  call(at::raster_setup_stretch);
   EXPECT_EQ(ram8(ram::palette_dirty), 1);
   EXPECT_EQ(ram16(ram::raster_counter), 112);
   EXPECT_EQ(ram16(ram::raster_hint_counter), 64);
@@ -179,7 +163,7 @@ TEST_F(RasterTest, WaveFillReadsTheTableBehindThePhase) {
   ram_w16(ram::raster_phase, 0x0123);
   ram_w16(ram::camera_y, 0x0150);
   cpu().d[3] = 2;
-  call(0x003F7A);
+  call(at::raster_wave_fill);
   auto sample = [](uint32_t index) { return static_cast<int8_t>(index) >> 2; };
   EXPECT_EQ(ram16(ram::raster_line_table), static_cast<uint16_t>(0x0150 + sample(0xB4)));
   EXPECT_EQ(ram16(ram::raster_line_table + 2 * 111), static_cast<uint16_t>(0x0150 + sample(0x23)));
@@ -197,7 +181,7 @@ TEST_F(RasterTest, WaveProgramRunsItsStepsAndSwitchesOff) {
   ram_w16(ram::vdp_register_shadow, 0x8014);
   ram_w16(ram::raster_step, 0);
   ram_w16(ram::raster_hold, 70);
-  call(0x003EFE);
+  call(at::raster_wave_step);
   EXPECT_EQ(ram16(ram::raster_step), 1);
   EXPECT_EQ(ram16(ram::raster_timer), 0);
   EXPECT_EQ(ram16(ram::raster_phase), 4);
@@ -205,7 +189,7 @@ TEST_F(RasterTest, WaveProgramRunsItsStepsAndSwitchesOff) {
   int calls_made = 1;
   while (ram16(ram::raster_step) != 5 && calls_made < 1000) {
     clear_log();
-    call(0x003EFE);
+    call(at::raster_wave_step);
     ++calls_made;
   }
   EXPECT_EQ(calls_made, 16 + 71 + 16);
@@ -225,7 +209,7 @@ TEST_F(RasterTest, SplitMirrorsBelowTheSplitLine) {
   for (const Case& c : cases) {
     ram_w16(ram::camera_y, static_cast<uint16_t>(c.camera));
     ram_w16(ram::mirror_line_y, static_cast<uint16_t>(c.mirror));
-    call(0x003FF6);
+    call(at::raster_split_update);
     if (first) {
       EXPECT_EQ(ram16(ram::raster_mode), 6);
       EXPECT_EQ(ram16(ram::raster_step), 1);
@@ -259,7 +243,7 @@ TEST_F(RasterTest, BandFillCases) {
     ram_w16(ram::raster_hold, static_cast<uint16_t>(c.h));
     ram_w16(ram::raster_timer, static_cast<uint16_t>(c.c));
     std::memset(g_machine.m68k_ram + 0xE100, 0xA5, 0x400);
-    call(0x00410E);
+    call(at::raster_band_step);
     EXPECT_EQ(ram16(ram::raster_step), 1);
     if (c.h < 0) {
       EXPECT_EQ(ram16(ram::raster_hold), 0);
@@ -279,7 +263,7 @@ TEST_F(RasterTest, BandFillCases) {
   ram_w16(ram::raster_step, 3);
   ram_w16(ram::raster_hold, 10);
   ram_w16(ram::raster_timer, 100);
-  call(0x00410E);
+  call(at::raster_band_step);
   EXPECT_EQ(ram16(ram::raster_step), 0);
   EXPECT_EQ(ram16(ram::raster_mode), 0);
   EXPECT_EQ(ram16(ram::band_top), 90);

@@ -88,7 +88,8 @@ TEST(ScreenSequence, PictureHoldsInItsFinalPalette) {
 
   Image img;
   ASSERT_TRUE(read_png(dir + "/shot.png", &img));
-  ASSERT_GE(img.width, 256);
+  // The sequence asks for the 256-pixel mode, and the picture fills it.
+  ASSERT_EQ(img.width, 256);
   ASSERT_GE(img.height, 224);
   // The picture ends 256 pixels to the right of where plane A's horizontal
   // scroll left it: cell (r, c) shows tile 1 + (r / 4 + c / 8) mod 3 on
@@ -105,7 +106,6 @@ TEST(ScreenSequence, PictureHoldsInItsFinalPalette) {
     all.insert(*colours.begin());
   }
   EXPECT_EQ(all.size(), seen.size());
-  EXPECT_EQ(all.count(img.at(300, 100)), 0u) << "right of the picture: the backdrop";
   std::filesystem::copy_file(dir + "/shot.png", std::string(VXM_TEST_SHOT_DIR) + "/screen_sequence.png",
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);

@@ -3,33 +3,21 @@
 // backdrop colour.
 #include <cstring>
 
-#include "game_routines.h"
 #include "game/common/ram_map.h"
 #include "game/common/rom_tables.h"
-#include "game/testing/game_fixture.h"
+#include "game/video/tests/video_fixture.h"
 
 namespace {
 
 constexpr uint32_t LONG_STEPS[] = {0x0013EA, 0x00147E, 0x0014CE, 0x0014FA, 0x001550, 0x0015C8, 0x001622, 0x00165A};
 
-class ScreenSequenceTest : public GameTest {
+class ScreenSequenceTest : public VideoTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    routines({{0x00132C, pal_screen_seq_init}, {0x001394, pal_screen_seq_step},
-              {0x0013C4, pal_screen_seq_step_short}, {0x0013E0, pal_screen_seq_open},
-              {0x0013EA, pal_screen_seq_open_scroller}, {0x00145E, pal_screen_seq_show_map},
-              {0x00147E, pal_screen_seq_slide}, {0x0014C8, pal_screen_seq_advance},
-              {0x0014CC, pal_screen_seq_return_0014cc}, {0x0014CE, pal_screen_seq_green_ramp},
-              {0x0014FA, pal_screen_seq_vscroll}, {0x00154E, pal_screen_seq_return_00154e},
-              {0x001550, pal_screen_seq_sweep_lines12}, {0x0015C6, pal_screen_seq_return_0015c6},
-              {0x0015C8, pal_screen_seq_sweep_line0}, {0x001622, pal_screen_seq_whiten},
-              {0x001642, pal_screen_seq_final_palette}, {0x001658, pal_screen_seq_return_001658},
-              {0x00165A, pal_screen_seq_hold}, {0x001666, pal_screen_seq_return_001666}});
+    VideoTest::SetUp();
     for (uint32_t a : {0x000C74u, 0x005F76u, 0x001768u, 0x0043FCu, 0x005FE4u, 0x004A78u, 0x0018C2u, 0x0018CAu, 0x005EF0u})
-      stub(a);
+      replace(a);
     install();
-    for (uint32_t a = 0x001300; a < 0x001700; a += 2) rom_w16(a, 0x4AFC);
     for (int i = 0; i < 8; ++i) rom_w32(rom::SCREEN_SEQ_TABLE + 4 * i, LONG_STEPS[i]);
     rom_w32(rom::SCREEN_SEQ_SHORT_TABLE, 0x0013E0);
     rom_w32(rom::SCREEN_SEQ_SHORT_TABLE + 4, 0x001642);
@@ -51,7 +39,7 @@ class ScreenSequenceTest : public GameTest {
 };
 
 TEST_F(ScreenSequenceTest, LongSequenceStepLengths) {
-  call(0x00132C);
+  call(at::pal_screen_seq_init);
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x000C74, 0x005F76, 0x001768, 0x0043FC, 0x005FE4}));
   EXPECT_EQ(calls()[3].cpu.d[0], 0x04040405u);
   EXPECT_EQ(calls()[4].cpu.a[5], 0x0530E8u);
@@ -75,7 +63,7 @@ TEST_F(ScreenSequenceTest, LongSequenceStepLengths) {
   // The hold: 256 frames to the exit request.
   int frames = 0;
   while (ram16(ram::mode_exit_request) == 0 && frames < 1000) {
-    call(0x001394);
+    call(at::pal_screen_seq_step);
     ++frames;
   }
   EXPECT_EQ(frames, 256);
@@ -98,7 +86,7 @@ TEST_F(ScreenSequenceTest, WhiteningEndsForEveryBackdrop) {
 }
 
 TEST_F(ScreenSequenceTest, ShortSequenceHoldsFor256Frames) {
-  call(0x00132C);
+  call(at::pal_screen_seq_init);
   clear_calls();
   EXPECT_EQ(frames_of_step(0x0013C4), 1);
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x0018CA, 0x004A78, 0x0018C2}));
@@ -110,7 +98,7 @@ TEST_F(ScreenSequenceTest, ShortSequenceHoldsFor256Frames) {
   EXPECT_EQ(calls()[0].cpu.d[0], 0x00010203u);
   int frames = 0;
   while (ram16(ram::mode_exit_request) == 0 && frames < 1000) {
-    call(0x0013C4);
+    call(at::pal_screen_seq_step_short);
     ++frames;
   }
   EXPECT_EQ(frames, 256);

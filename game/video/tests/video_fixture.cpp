@@ -1,8 +1,13 @@
 #include "game/video/tests/video_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/hardware/bus.h"
+
+// The table generated from the library's registrations.
+extern const DispatchEntry video_dispatch_table[];
+extern const size_t video_dispatch_count;
 
 VdpModel::VdpModel() {
   std::memset(vram, 0xA5, sizeof vram);
@@ -81,7 +86,7 @@ void VideoTest::SetUp() {
   // Everything the routines may read of the image is an illegal instruction
   // unless a test places a table there.
   for (uint32_t a = 0; a < 0x060000; a += 2) rom_w16(a, 0x4AFC);
-  for (const DispatchEntry& e : VIDEO_ROUTINES) table_.push_back(e);
+  table_.assign(video_dispatch_table, video_dispatch_table + video_dispatch_count);
   stub(at::snd_request, [this] { sound_requests.push_back(cpu().d[7] & 0xFFFF); });
   // The DMA kind table and the palette opcode table in their natural order.
   rom_w32(rom::DMA_KIND_TABLE + 0, at::dma_kind_column);
@@ -107,4 +112,10 @@ VdpModel VideoTest::vdp() {
   VdpModel m;
   m.apply(log());
   return m;
+}
+
+void VideoTest::replace(uint32_t address, std::function<void()> effect) {
+  table_.erase(std::remove_if(table_.begin(), table_.end(), [address](const DispatchEntry& e) { return e.address == address; }),
+               table_.end());
+  stub(address, std::move(effect));
 }

@@ -8,7 +8,8 @@
 
 #include "game/common/game_common.h"
 #include "game/testing/game_fixture.h"
-#include "game/video/tests/video_routines.h"
+#include "game/video/tests/port_log.h"
+#include "video_routines.h"
 
 struct VdpModel {
   uint8_t vram[0x10000];
@@ -39,6 +40,8 @@ class VideoTest : public GameTest {
   std::vector<DevAccess> log_at(uint32_t address);
   // The log replayed into a fresh model.
   VdpModel vdp();
+  // Puts a stand-in in place of one of the library's routines.
+  void replace(uint32_t address, std::function<void()> effect = nullptr);
 };
 
 // The register-1 shadow the tests run with (display on, DMA off).

@@ -19,7 +19,7 @@ TEST_F(WritersTest, ScreenWidthRequests) {
       EXPECT_TRUE(log().empty());
       EXPECT_EQ(ram16(ram::vdp_mode4_shadow), 0x1234);
     } else {
-      EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, static_cast<uint32_t>(c.written)}}));
+      EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', CTRL, static_cast<uint32_t>(c.written)}}));
       EXPECT_EQ(ram16(ram::vdp_mode4_shadow), c.written);
     }
     EXPECT_EQ(ram16(ram::screen_width_request), 0);
@@ -36,11 +36,11 @@ TEST_F(WritersTest, RegisterTableAndShadow) {
 
 TEST_F(WritersTest, DisplayOffBlacksTheBackdropFirst) {
   call(at::gfx_display_off);
-  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0xC000}, {'W', 0xC00006, 0}, {'W', 0xC00000, 0},
-                                          {'W', 0xC00004, TEST_MODE2 & 0xFFBF}}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', CTRL, 0xC000}, {'W', CTRL + 2, 0}, {'W', DATA, 0},
+                                          {'W', CTRL, TEST_MODE2 & 0xFFBF}}));
   clear_log();
   call(at::gfx_display_on);
-  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, TEST_MODE2}}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', CTRL, TEST_MODE2}}));
 }
 
 TEST_F(WritersTest, ClearVramThroughTheModel) {
@@ -71,7 +71,7 @@ TEST_F(WritersTest, PlaneRowFillsAndWordFills) {
     cpu().d[6] = 0x1234;
     cpu().d[7] = count;
     call(at::gfx_fill_vram_words);
-    EXPECT_EQ(log_at(0xC00000).size(), count + 1u);
+    EXPECT_EQ(log_at(DATA).size(), count + 1u);
     EXPECT_EQ(cpu().d[7] & 0xFFFF, 0xFFFFu);
   }
 }
@@ -88,7 +88,7 @@ TEST_F(WritersTest, DmaFillPollsTheBusyBit) {
       return a.op == 'r' && a.address == 0xC00004;
     }));
     EXPECT_EQ(reads, busy < 1000 ? static_cast<size_t>(busy + 1) : size_t{0x10000});
-    EXPECT_EQ(log().back(), (DevAccess{'W', 0xC00004, 0x8F02}));
+    EXPECT_EQ(log().back(), (DevAccess{'W', CTRL, 0x8F02}));
     EXPECT_EQ(cpu().d[5], 0x40000083u);
   }
 }
@@ -108,10 +108,46 @@ TEST_F(WritersTest, TileStrings) {
     EXPECT_EQ(m.vram16(0xC186), erase ? 0 : 0x8042);
     EXPECT_EQ(m.vram16(0xC07E), erase ? 0 : 0x2010);
     EXPECT_EQ(m.vram16(0xC080), erase ? 0 : 0x2011) << "column 64 is the first cell of the next row";
-    EXPECT_EQ(log_at(0xC00000).size(), 4u);
+    EXPECT_EQ(log_at(DATA).size(), 4u);
     EXPECT_EQ(cpu().sr & 0x0700, 0);
     EXPECT_EQ(cpu().a[0], list + 20);
     EXPECT_EQ(cpu().d[7], 0xFFu);
+  }
+}
+
+// Numbered texts through the table: a forward and a backward offset, the
+// erase flag from D6 (cleared by the plain entry), and a record that starts
+// another with $FE.
+TEST_F(WritersTest, NumberedTextsThroughTheTextTable) {
+  const uint32_t before_table = rom::TEXT_TABLE - 0x2A8;
+  rom_w16(rom::TEXT_TABLE + 0, 0x0010);
+  rom_w16(rom::TEXT_TABLE + 2, static_cast<uint16_t>(before_table - rom::TEXT_TABLE));
+  rom_bytes(rom::TEXT_TABLE + 0x10, {1, 2, 0x41, 0x42, 0xFE, 5, 0, 0x43, 0xFF});
+  rom_bytes(before_table, {0, 63, 0x7F, 0xFF});
+  struct Case {
+    uint32_t entry;
+    uint16_t number, erase;
+    uint32_t end;
+    std::vector<std::pair<uint32_t, uint16_t>> cells;
+  } cases[] = {
+      {at::gfx_draw_text, 0, 0, rom::TEXT_TABLE + 0x19, {{0xC102, 0x41}, {0xC104, 0x42}, {0xC00A, 0x43}}},
+      {at::gfx_draw_text, 0, 1, rom::TEXT_TABLE + 0x19, {{0xC102, 0}, {0xC104, 0}, {0xC00A, 0}}},
+      {at::gfx_draw_text_plain, 0, 1, rom::TEXT_TABLE + 0x19, {{0xC102, 0x41}, {0xC104, 0x42}, {0xC00A, 0x43}}},
+      {at::gfx_draw_text, 1, 0, before_table + 4, {{0xDF80, 0x7F}}},
+  };
+  for (const Case& c : cases) {
+    clear_log();
+    cpu().d[7] = c.number;
+    cpu().d[6] = c.erase;
+    cpu().sr = 0x2700;
+    call(c.entry);
+    VdpModel m = vdp();
+    for (auto [address, word] : c.cells) EXPECT_EQ(m.vram16(address), word) << c.number << " " << std::hex << address;
+    EXPECT_EQ(log_at(DATA).size(), c.cells.size()) << c.number;
+    EXPECT_EQ(cpu().a[0], c.end) << c.number;
+    EXPECT_EQ(cpu().d[4] & 0xFFFF, c.entry == at::gfx_draw_text_plain ? 0u : c.erase);
+    EXPECT_EQ(cpu().d[7], 0xFFu);
+    EXPECT_EQ(cpu().sr & 0x0700, 0);
   }
 }
 
@@ -124,7 +160,7 @@ TEST_F(WritersTest, TileRunWithoutEndMarkStops) {
   cpu().d[4] = 0;
   cpu().d[5] = 0xC000;
   call(at::gfx_draw_tiles_at);
-  EXPECT_EQ(log_at(0xC00000).size(), size_t{0x10000});
+  EXPECT_EQ(log_at(DATA).size(), size_t{0x10000});
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFDFF}}).empty());
 }
 
@@ -134,10 +170,7 @@ class PatternsTest : public VideoTest {
  protected:
   void SetUp() override {
     VideoTest::SetUp();
-    table_.erase(std::remove_if(table_.begin(), table_.end(),
-                                [](const DispatchEntry& e) { return e.address == at::gfx_read_vram_words; }),
-                 table_.end());
-    stub(at::gfx_read_vram_words, [this] {
+    replace(at::gfx_read_vram_words, [this] {
       readback_command = cpu().d[5];
       for (uint32_t i = 0; i < 32; ++i) ram_w8(cpu().a[5] + i, 0x10 * (i % 16) + (i / 2));
       cpu().a[5] += 32;

@@ -1,7 +1,8 @@
 | A skeleton cartridge for the game frame: the ROM tables the reset,
-| vertical-blank and mode routines read, and plain stand-ins at the entry
-| points of routines translated elsewhere, so the translated frame boots
-| and moves through the game modes in the real program.
+| vertical-blank, mode and video routines read, and plain stand-ins at the
+| entry points of routines not translated yet (a translated routine takes
+| precedence over whatever lies at its address), so the translated frame
+| boots and moves through the game modes in the real program.
 | (Generated once by hand from a list; edit freely.)
 
     .text
@@ -168,9 +169,6 @@
     .org 0x001098
 | hit-point factors
     dc.w 1, 2, 3, 3
-    .org 0x0010A0
-| obj_pause_sprites
-    rts
     .org 0x0011EC
 | pause sequence
     dc.l 0x00000200
@@ -183,66 +181,11 @@
     .org 0x001702
 | menu texts
     dc.w 1, 2, 3
-    .org 0x001708
-| gfx_init_vdp_registers: the register shadow (display off, vertical interrupt and DMA on, 40 cells)
-| and the horizontal scroll table at $AC00
-    move.l #0x80048134,(0xFFFB34-0x1000000).w
-    move.l #0x00008B00,(0xFFFB38-0x1000000).w
-    move.w #0x8C81,(0xFFFB3C-0x1000000).w
-    move.w #0x8D2B,(0xC00004).l
-    rts
-    .org 0x001728
-| gfx_apply_screen_width
-    rts
-    .org 0x001768
-| gfx_clear_vram
-    rts
-    .org 0x001792
-| gfx_clear_tile0
-    rts
-    .org 0x0017FE
-| gfx_dma_clear_plane_a
-    rts
-    .org 0x0018C2
-| gfx_display_on and gfx_display_off: mode register 2 bit 6 in the shadow and the VDP
-    bset #6,(0xFFFB37-0x1000000).w
-    bra.s 1f
-    bclr #6,(0xFFFB37-0x1000000).w
-1:  move.w (0xFFFB36-0x1000000).w,(0xC00004).l
-    rts
-    .org 0x0018EC
-| gfx_fill_plane_a_top
-    rts
-    .org 0x001902
-| gfx_fill_plane_b_top
-    rts
-    .org 0x001918
-| gfx_fill_plane_a_bottom
-    rts
-    .org 0x00192E
-| gfx_fill_plane_b_bottom
-    rts
-    .org 0x001944
-| dma_flush_queue
-    rts
-    .org 0x001ACE
-| dma_queue_transfer
-    rts
-    .org 0x001AEC
-| obj_run_player_slot
-    rts
-    .org 0x001CFC
-| obj_transfer_dynamic_art
-    rts
-    .org 0x001D7A
-| obj_run_partner_slot
-    rts
-    .org 0x001F5C
-| obj_run_all
-    rts
-    .org 0x002358
-| obj_sprite_table_dma
-    rts
+    .org 0x00174A
+| VDP register table: display off, vertical interrupt and DMA on, plane A $C000, plane B $E000,
+| window $F000, sprites $BC00, horizontal scroll $AC00, 40 cells, 64 x 32 planes
+    dc.w 0x8004, 0x8134, 0x8230, 0x8B00, 0x8C81, 0x8D2B, 0x8407, 0x833C
+    dc.w 0x855E, 0x8700, 0x8A00, 0x8F02, 0x9001, 0x9100, 0x9200
     .org 0x0023D8
 | object_type_table: every type runs the empty routine at $0029F4
     .rept 391
@@ -256,155 +199,12 @@
     .org 0x002BDC
 | cam_update
     rts
-    .org 0x003148
-| plane_vblank_dma
-    rts
-    .org 0x00325C
-| plane_redraw_all
-    rts
-    .org 0x0033A6
-| plane_anim_a_step
-    rts
-    .org 0x0033EE
-| plane_anim_a_stop
-    rts
-    .org 0x003A08
-| plane_anim_a_vblank
-    rts
-    .org 0x003A70
-| plane_anim_b_step
-    rts
-    .org 0x003ABA
-| plane_anim_b_stop
-    rts
-    .org 0x003ACE
-| plane_draw_blocks
-    rts
     .org 0x003BBE
 | cam_run_mode
     rts
     .org 0x003D34
 | cam_set_follow_player
     rts
-    .org 0x0043FC
-| pal_load_table_lines: the four palettes named by D0's bytes, line 0 from the high byte
-    movem.l d0-d2/a0-a2,-(sp)
-    lea (0xFFF680-0x1000000).w,a1
-    lea (0xFFB020-0x1000000).w,a2
-    moveq #3,d2
-1:  rol.l #8,d0
-    moveq #0,d1
-    move.b d0,d1
-    move.w d1,(a2)+
-    lsl.w #5,d1
-    lea (0x052E8C).l,a0
-    adda.w d1,a0
-    .rept 8
-    move.l (a0)+,(a1)+
-    .endr
-    dbf d2,1b
-    bset #0,(0xFFB075-0x1000000).w
-    movem.l (sp)+,d0-d2/a0-a2
-    rts
-    .org 0x00444E
-| pal_load_line
-    rts
-    .org 0x00445C
-| pal_vblank_upload: the palette buffer to CRAM when it changed
-    btst #0,(0xFFB075-0x1000000).w
-    beq.s 1f
-    bclr #0,(0xFFB075-0x1000000).w
-    bra.s 0x004478
-1:  rts
-    .org 0x004478
-| pal_upload, by the processor
-    movem.l d0/a0,-(sp)
-    move.l #0xC0000000,(0xC00004).l
-    lea (0xFFF680-0x1000000).w,a0
-    moveq #31,d0
-1:  move.l (a0)+,(0xC00000).l
-    dbf d0,1b
-    movem.l (sp)+,d0/a0
-    rts
-    .org 0x0045E6
-| pal_start_script
-    rts
-    .org 0x0045FA
-| pal_run_scripts
-    rts
-    .org 0x004672
-| pal_clear_scripts
-    rts
-    .org 0x004916
-| pal_reset
-    rts
-    .org 0x004924
-| pal_flash_step
-    rts
-    .org 0x004A78
-| decomp_tilemap: a 32 x 32 map in four passes, to the plane area of destination D0
-    move.w d0,-(sp)
-    lea (0xFFA000-0x1000000).w,a1
-1:  moveq #0,d0
-    move.b (a0)+,d0
-    cmpi.b #0xFF,d0
-    beq.s 6f
-    btst #7,d0
-    bne.s 3f
-    moveq #0,d1
-    move.b (a0)+,d1
-2:  move.w d1,(a1)+
-    dbf d0,2b
-    bra.s 1b
-3:  andi.w #0x3F,d0
-    btst #6,(-1,a0)
-    bne.s 5f
-4:  moveq #0,d1
-    move.b (a0)+,d1
-    move.w d1,(a1)+
-    dbf d0,4b
-    bra.s 1b
-5:  moveq #0,d1
-    move.b (a0)+,d1
-7:  move.w d1,(a1)+
-    addq.w #1,d1
-    dbf d0,7b
-    bra.s 1b
-6:  moveq #2,d2
-    move.w #0x0300,d3
-    bsr.s 8f
-    moveq #7,d2
-    move.w #0x6000,d3
-    bsr.s 8f
-    moveq #5,d2
-    move.w #0x1800,d3
-    bsr.s 8f
-    move.w (sp)+,d0
-    lea (0xFFA000-0x1000000).w,a6
-    lea (0x004B54).l,a0
-    lsl.w #2,d0
-    move.l (a0,d0.w),d5
-    moveq #31,d6
-1:  move.l d5,(0xC00004).l
-    moveq #31,d7
-2:  move.w (a6)+,(0xC00000).l
-    dbf d7,2b
-    addi.l #0x00800000,d5
-    dbf d6,1b
-    rts
-8:  lea (0xFFA000-0x1000000).w,a1
-1:  moveq #0,d0
-    move.b (a0)+,d0
-    cmpi.b #0xFF,d0
-    beq.s 9f
-    move.w d0,d1
-    lsl.w d2,d1
-    and.w d3,d1
-    andi.w #0x3F,d0
-2:  or.w d1,(a1)+
-    dbf d0,2b
-    bra.s 1b
-9:  rts
     .org 0x004B54
 | tile-map destinations: 4 is plane A at row 32, column 32
     dc.l 0x40000003, 0x40000003, 0x40000003, 0x40000003, 0x50400003, 0x40000003, 0x40000003, 0x40000003
@@ -413,15 +213,6 @@
     rts
     .org 0x004BBE
 | scroll_upload_tables
-    rts
-    .org 0x0051E4
-| gfx_draw_text_plain
-    rts
-    .org 0x0051E6
-| gfx_draw_text
-    rts
-    .org 0x0051F4
-| gfx_draw_text_records
     rts
     .org 0x005328
 | in-game step table
@@ -458,18 +249,6 @@
     .org 0x005F12
 | sound service offsets
     dc.w 0x0008, 0x001C, 0x0030, 0x004C
-    .org 0x005FE4
-| decomp_to_vram (translated; the program never runs this copy)
-    rts
-    .org 0x00608A
-| decomp_lzss_skip_size
-    rts
-    .org 0x00624A
-| continue_screen
-    rts
-    .org 0x0065F4
-| game_over_screen
-    rts
     .org 0x00688E
 | scroll_reset_mode
     rts
@@ -524,15 +303,6 @@
     rts
     .org 0x00C6AC
 | player_update
-    rts
-    .org 0x0112FC
-| obj_partner_routine
-    rts
-    .org 0x0113CA
-| obj_clear_spawn_flags
-    rts
-    .org 0x011666
-| obj_clear_slot_a1
     rts
     .org 0x01173A
 | hud_draw_health_bar
