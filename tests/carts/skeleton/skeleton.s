@@ -200,8 +200,11 @@
 | cam_update
     rts
     .org 0x003BBE
-| cam_run_mode
+| cam_run_mode (translated; the program never runs this copy)
     rts
+    .org 0x003C34
+| the camera behaviour of modes 0-3: none, the translated cam_mode_none
+    dc.l 0x003C44, 0x003C44, 0x003C44, 0x003C44
     .org 0x003D34
 | cam_set_follow_player
     rts
@@ -253,12 +256,14 @@
 | scroll_reset_mode
     rts
     .org 0x0068A6
-| scroll_run_effect: outside demos play ends at once (an in-game routine
-| that stays interpreted here, so the translated frame reaches it)
-    tst.w (0xFFB008).l
-    bne.s 1f
-    move.w #4,(0xFFB02C).l
-    1: rts
+| scroll_run_effect (translated; the program never runs this copy)
+    rts
+| no scroll effect: every mode's offset leads to this rts
+    rts
+    .org 0x0068BA
+    .rept 22
+    dc.w 0x0068A8-0x0068BA
+    .endr
     .org 0x0080C2
 | pal_clear_buffer
     rts
@@ -304,6 +309,17 @@
     .org 0x00C6AC
 | player_update
     rts
+        .org 0x00C74C
+| the player state table: every state runs the stand-in below, which ends
+| play at once outside demos
+    .rept 44
+    dc.w 0x00C7B0-0x00C74C
+    .endr
+    .org 0x00C7B0
+    tst.w (0xFFFFB008).w
+    bne.s 1f
+    move.w #4,(0xFFFFB02C).w
+1:  rts
     .org 0x01173A
 | hud_draw_health_bar
     rts
