@@ -14,31 +14,7 @@
 #include "game/common/game_common.h"
 #include "runtime/hardware/bus.h"
 
-struct BusIo {};
-namespace {
-BusIo g_rom_ram_bus;
-}
-BusIo* const g_bus = &g_rom_ram_bus;
-
-uint8_t bus_read8(BusIo*, uint32_t a) {
-  a &= 0xFFFFFF;
-  if (a < ROM_IMAGE_SIZE) return g_machine.rom_image[a];
-  if (a >= 0xFF0000) return g_machine.m68k_ram[a & 0xFFFF];
-  return 0;
-}
-uint16_t bus_read16(BusIo* b, uint32_t a) {
-  return static_cast<uint16_t>((bus_read8(b, a) << 8) | bus_read8(b, a + 1));
-}
-uint16_t bus_peek16(BusIo* b, uint32_t a) { return bus_read16(b, a); }
-uint8_t bus_peek8(BusIo* b, uint32_t a) { return bus_read8(b, a); }
-void bus_write8(BusIo*, uint32_t a, uint8_t v) {
-  a &= 0xFFFFFF;
-  if (a >= 0xFF0000) g_machine.m68k_ram[a & 0xFFFF] = v;
-}
-void bus_write16(BusIo* b, uint32_t a, uint16_t v) {
-  bus_write8(b, a, static_cast<uint8_t>(v >> 8));
-  bus_write8(b, a + 1, static_cast<uint8_t>(v));
-}
+#include "bench/support/rom_ram_bus.h"
 
 void obj_run_all();
 void obj_dispatch_type();
@@ -53,22 +29,7 @@ void obj_clear_a2();
 namespace {
 constexpr uint32_t SCRIPT = 0x040000;
 
-void rom16(uint32_t a, uint32_t v) {
-  g_machine.rom_image[a] = static_cast<uint8_t>(v >> 8);
-  g_machine.rom_image[a + 1] = static_cast<uint8_t>(v);
-}
-void rom32(uint32_t a, uint32_t v) {
-  rom16(a, v >> 16);
-  rom16(a + 2, v);
-}
-void ram16(uint32_t a, uint32_t v) {
-  g_machine.m68k_ram[a & 0xFFFF] = static_cast<uint8_t>(v >> 8);
-  g_machine.m68k_ram[(a + 1) & 0xFFFF] = static_cast<uint8_t>(v);
-}
-void ram32(uint32_t a, uint32_t v) {
-  ram16(a, v >> 16);
-  ram16(a + 2, v);
-}
+using namespace bench_bus;
 
 const DispatchEntry kTable[] = {{at::obj_run_all, obj_run_all},
                                 {at::obj_dispatch_type, obj_dispatch_type},
