@@ -10,7 +10,6 @@ constexpr uint32_t DRAIN_STEP = 4;
 constexpr uint32_t HOLD_LIMIT = 1800;       // frames counted at full charge
 constexpr uint32_t SOUND_FULL = 0x000A;
 constexpr uint32_t SPARKLE_FROM = 31;
-constexpr uint32_t SPARKLE_SLOTS_TOP = 0xFFCF80;  // slots 31 down to 24
 constexpr int32_t SLOT_BYTES = 128;
 
 // The placement after the attack object's set-up, for both routines; only
@@ -98,7 +97,7 @@ VXM_ROUTINE(0x00F60A, player_charge_fill) {
 VXM_ROUTINE(0x00F64C, player_charge_sparkle) {
   op_cmpi_w(SPARKLE_FROM, Fld(1, obj::charge));       // 00F64C cmpi.w #31,92(a1)
   if (br(CC_LT)) TR_RTS();                            // 00F652 blt.s $00F6BA
-  op_lea(AbsW(SPARKLE_SLOTS_TOP), 2);                 // 00F654 lea ($FFCF80).w,a2
+  op_lea(AbsW(slot::address(slot::POOL_LAST)), 2);                 // 00F654 lea ($FFCF80).w,a2
   op_moveq(7, 0);                                     // 00F658 moveq #7,d0
   for (;;) {
     op_tst_w(Ind(2));                                 // 00F65A tst.w (a2)

@@ -4,7 +4,6 @@
 #include "game/common/game_common.h"
 
 namespace {
-constexpr uint32_t EFFECT_SLOTS_TOP = 0xFFCF80;  // slots 31 down to 24
 constexpr int32_t EFFECT_SLOTS_SPAN = 896;       // seven slots below the first
 constexpr int32_t SLOT_BYTES = 128;
 constexpr uint32_t CHARGE_FOR_MOVE = 59;
@@ -50,7 +49,7 @@ void velocity(uint32_t x, uint32_t y) {
 
 VXM_ROUTINE(0x00F6D4, player_spawn_effect_a) {
   op_lea(AbsL(at::actor_init_type11), 0);             // 00F6D4 lea ($012D5E).l,a0
-  op_lea(AbsW(EFFECT_SLOTS_TOP), 2);                  // 00F6DA lea ($FFCF80).w,a2
+  op_lea(AbsW(slot::address(slot::POOL_LAST)), 2);                  // 00F6DA lea ($FFCF80).w,a2
   TR_BSR_W(0x00F6DE, at::player_alloc_effect_slot);   // 00F6DE bsr.w $00F774
   op_cmpa_l(An(3), 2);                                // 00F6E2 cmpa.l a3,a2
   if (br(CC_LT)) TR_TAIL(at::player_effect_return, 0);  // 00F6E4 blt.w $00F772: no slot free
@@ -61,7 +60,7 @@ VXM_ROUTINE(0x00F6D4, player_spawn_effect_a) {
 
 VXM_ROUTINE(0x00F700, player_spawn_effect_b) {
   op_lea(AbsL(at::actor_init_type11), 0);             // 00F700 lea ($012D5E).l,a0
-  op_lea(AbsW(EFFECT_SLOTS_TOP), 2);                  // 00F706 lea ($FFCF80).w,a2
+  op_lea(AbsW(slot::address(slot::POOL_LAST)), 2);                  // 00F706 lea ($FFCF80).w,a2
   TR_BSR_W(0x00F70A, at::player_alloc_effect_slot);   // 00F70A bsr.w $00F774
   op_cmpa_l(An(3), 2);                                // 00F70E cmpa.l a3,a2
   if (br(CC_LT)) TR_TAIL(at::player_effect_return, 0);  // 00F710 blt.w $00F772
@@ -75,7 +74,7 @@ VXM_ROUTINE(0x00F72C, player_spawn_trail_effect) {
   op_andi_w(1, Dn(1));                                // 00F730 andi.w #1,d1
   if (br(CC_NE)) TR_TAIL(at::player_effect_return, 0);  // 00F734 bne.s $00F772: every second frame
   op_lea(AbsL(at::actor_init_type11), 0);             // 00F736 lea ($012D5E).l,a0
-  op_lea(AbsW(EFFECT_SLOTS_TOP), 2);                  // 00F73C lea ($FFCF80).w,a2
+  op_lea(AbsW(slot::address(slot::POOL_LAST)), 2);                  // 00F73C lea ($FFCF80).w,a2
   TR_BSR_W(0x00F740, at::player_alloc_effect_slot);   // 00F740 bsr.w $00F774
   op_cmpa_l(An(3), 2);                                // 00F744 cmpa.l a3,a2
   if (br(CC_LT)) TR_TAIL(at::player_effect_return, 0);  // 00F746 blt.w $00F772

@@ -8,7 +8,6 @@ constexpr uint32_t EVENT_STOOD_ON = 5;   // obj.events: the player stands on it 
 constexpr uint32_t RIDING = 0;           // obj.ride_flags
 constexpr uint32_t EDGE_SPAN = 5;        // pixels counted as an object's end
 constexpr uint32_t SOLID_GROUND = 0x00010001;  // class 1, kind 1
-constexpr uint32_t FEET_RECORD = 0xFF3890;
 
 // The four overlap tests of the feet box (D1 left, D3 width, D2 bottom, D4
 // height) against the object at A2 (54 bytes); `fail` runs where a test
@@ -98,11 +97,11 @@ VXM_ROUTINE(0x00F26E, player_probe_solid_objects) {
   if (!br(CC_GT)) {                                   // 00F30A bgt.s $00F30E
     op_moveq(1, 3);                                   // 00F30C moveq #1,d3: at its left end
   }
-  op_move_l(Dn(3), AbsL(FEET_RECORD + 8));            // 00F30E move.l d3,($FF3898).l
+  op_move_l(Dn(3), AbsL(ram::sensor3_record + terrain_probe::point_index));            // 00F30E move.l d3,($FF3898).l
   op_bset(Imm(EVENT_STOOD_ON), Fld(2, obj::events));  // 00F314 bset #5,38(a2)
   op_bset(Imm(RIDING), Fld(1, obj::ride_flags));      // 00F31A bset #0,102(a1)
   op_move_l(An(2), Fld(1, obj::ride_object));         // 00F320 move.l a2,98(a1)
-  op_move_l(Imm(SOLID_GROUND), AbsL(FEET_RECORD + 4));  // 00F324 move.l #$00010001,($FF3894).l
+  op_move_l(Imm(SOLID_GROUND), AbsL(ram::sensor3_record + terrain_probe::class_));  // 00F324 move.l #$00010001,($FF3894).l
   op_move_l(Imm(1), AbsL(ram::terrain_result));       // 00F32E move.l #1,($FF38F4).l
   TR_RTS();                                           // 00F338 rts
 }

@@ -20,7 +20,6 @@ constexpr uint32_t HEALTH_TICK = 0x00000200;   // BCD 200
 constexpr uint32_t FULL_HP = 63;
 constexpr uint32_t POSE_SCRIPT = 0x00FD98;
 constexpr uint32_t RUN_SCRIPT = 0x00FD7A;
-constexpr uint32_t WORK_BUFFER = 0xFF0000;
 constexpr uint32_t PATTERN_VRAM = 0xCB9A;
 constexpr uint32_t PATTERN_COUNT = 253;
 constexpr uint32_t FIRST_POOL_SLOT = 0xFFC100;
@@ -113,15 +112,15 @@ VXM_ROUTINE(0x010E0C, hud_tally_build_screen) {
   op_move_l(Imm(0xFFE00000), AbsW(ram::plane_b_y));   // 010E44 move.l #$FFE00000,($FFB1BC).w
   op_lea(AbsL(rom::TALLY_ART_A), 5);                  // 010E4C lea ($053DD6).l,a5
   op_lea(AbsW(0x2000), 4);                            // 010E52 lea ($2000).w,a4
-  op_lea(AbsL(WORK_BUFFER), 6);                       // 010E56 lea ($FF0000).l,a6
+  op_lea(AbsL(ram::work_buffer), 6);                       // 010E56 lea ($FF0000).l,a6
   TR_JSR_L(0x010E5C, at::decomp_to_vram);             // 010E5C jsr ($005FE4).l
   op_lea(AbsL(rom::TALLY_ART_B), 5);                  // 010E62 lea ($055600).l,a5
   op_lea(AbsW(0x4000), 4);                            // 010E68 lea ($4000).w,a4
-  op_lea(AbsL(WORK_BUFFER), 6);                       // 010E6C lea ($FF0000).l,a6
+  op_lea(AbsL(ram::work_buffer), 6);                       // 010E6C lea ($FF0000).l,a6
   TR_JSR_L(0x010E72, at::decomp_to_vram);             // 010E72 jsr ($005FE4).l
   op_lea(AbsL(rom::TALLY_ART_C), 5);                  // 010E78 lea ($053ACE).l,a5
   op_movea_l(Imm(0xE000), 4);                         // 010E7E movea.l #$E000,a4
-  op_lea(AbsL(WORK_BUFFER), 6);                       // 010E84 lea ($FF0000).l,a6
+  op_lea(AbsL(ram::work_buffer), 6);                       // 010E84 lea ($FF0000).l,a6
   TR_JSR_L(0x010E8A, at::decomp_to_vram);             // 010E8A jsr ($005FE4).l
   op_movea_l(PostInc(7), 1);                          // 010E90 movea.l (sp)+,a1
   op_pop_sr();                                        // 010E92 move (sp)+,sr

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int TRIGGER = 20;
-constexpr uint32_t LAYOUT = 0xFF6000;
 
 class PanTriggerTest : public Actors1Test {
  protected:
@@ -16,7 +15,7 @@ class PanTriggerTest : public Actors1Test {
       tr_a(1) = 0x00FF0000u | (tr_a(1) & 0xFFFF);  // the routine changes A1
     });
     use(SVC_SLOT_CLEARS);
-    ram_w32(ram::layout_ptr, LAYOUT);
+    ram_w32(ram::layout_ptr, ram::extra_layout);
     SlotBuilder(TRIGGER).type(88).flags(0x03).pos(500, 1000);
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_pan_trigger, TRIGGER, frames); }
@@ -96,7 +95,7 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   expect_object(5, 63, 256 + 304, 1535 + 240);
 
   // The end.
-  for (uint32_t i = 0; i < 0x1000; ++i) ram_w8(LAYOUT + i, 0xEE);
+  for (uint32_t i = 0; i < 0x1000; ++i) ram_w8(ram::extra_layout + i, 0xEE);
   ram_w32(ram::camera_x, 0x00000000);
   ram_w32(ram::camera_x_step, 0x12345678);
   ram_w16(ram::random_value, 1);
@@ -123,7 +122,7 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   std::vector<uint8_t> want(0x1000, 0xEE);
   for (const Run& r : runs)
     for (size_t i = 0; i < r.bytes.size(); ++i) want[r.at + i] = r.bytes[i];
-  for (uint32_t i = 0; i < 0x1000; ++i) ASSERT_EQ(ram8(LAYOUT + i), want[i]) << "layout byte $" << std::hex << i;
+  for (uint32_t i = 0; i < 0x1000; ++i) ASSERT_EQ(ram8(ram::extra_layout + i), want[i]) << "layout byte $" << std::hex << i;
 }
 
 }  // namespace

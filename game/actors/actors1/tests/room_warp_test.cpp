@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int WARP = 20;
-constexpr uint32_t LAYOUT = 0xFF6000;
 constexpr uint32_t RECORD0 = ram::palette_scripts;
 
 class RoomWarpTest : public Actors1Test {
@@ -29,7 +28,7 @@ class RoomWarpTest : public Actors1Test {
       SlotBuilder(8).type(74);
     });
     use(SVC_SOUND | SVC_SLOT_CLEARS);
-    ram_w32(ram::layout_ptr, LAYOUT);
+    ram_w32(ram::layout_ptr, ram::extra_layout);
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_room_warp, WARP, frames); }
 
@@ -57,7 +56,7 @@ TEST_F(RoomWarpTest, WithoutATouchOnlyTheCullBitIsCleared) {
 }
 
 TEST_F(RoomWarpTest, TouchStartsTheWarp) {
-  for (uint32_t i = 0; i < 0x200; ++i) ram_w8(LAYOUT + i, 0x11);
+  for (uint32_t i = 0; i < 0x200; ++i) ram_w8(ram::extra_layout + i, 0x11);
   SlotBuilder(WARP).type(66).flags(0x02);
   ram_w16(ram::player_state, 4);
   ram_w32(ram::player_x_vel, 0x20000);
@@ -82,9 +81,9 @@ TEST_F(RoomWarpTest, TouchStartsTheWarp) {
       uint8_t want = 0x11;
       if (col <= 9 && (row == 1 || row == 6)) want = 0x52;
       if (row >= 2 && row <= 5) want = col == 0 ? 0x67 : col == 9 ? 0x66 : col < 9 ? 0 : 0x11;
-      EXPECT_EQ(ram8(LAYOUT + 64 * row + col), want) << "row " << row << " col " << col;
+      EXPECT_EQ(ram8(ram::extra_layout + 64 * row + col), want) << "row " << row << " col " << col;
     }
-  EXPECT_EQ(ram32(ram::layout_ptr), LAYOUT);
+  EXPECT_EQ(ram32(ram::layout_ptr), ram::extra_layout);
 }
 
 TEST_F(RoomWarpTest, WholeSequenceOverSeveralFrames) {
