@@ -22,7 +22,7 @@ constexpr uint32_t POSE_SCRIPT = 0x00FD98;
 constexpr uint32_t RUN_SCRIPT = 0x00FD7A;
 constexpr uint32_t PATTERN_VRAM = 0xCB9A;
 constexpr uint32_t PATTERN_COUNT = 253;
-constexpr uint32_t FIRST_POOL_SLOT = 0xFFC100;
+constexpr uint32_t FIRST_POOL_SLOT = slot::address(slot::POOL_FIRST);
 constexpr uint32_t CLEARED_SLOTS = 62;          // slots 2 to 63
 
 // "Next": the following step from the next frame, its timer from 0 (8 bytes).
