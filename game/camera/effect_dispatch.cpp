@@ -20,8 +20,9 @@ VXM_ROUTINE(0x00688E, scroll_reset_mode) {
 // jump anywhere: such a frame runs no effect.
 VXM_ROUTINE(0x0068A6, scroll_run_effect) {
   op_move_w(AbsW(ram::scroll_mode), Dn(0));                  // 0068A6 move.w ($FFB3B8).w,d0
-  op_cmpi_w(LAST_EFFECT_MODE, Dn(0));                        // guard: cmpi.w #21,d0
-  if (br(CC_HI)) TR_RTS();                                   // guard: bhi.s (rts)
+  // A mode past the tables does nothing that frame: a check of our own,
+  // not an instruction of the game, so it charges nothing.
+  if ((tr_d(0) & 0xFFFFu) > LAST_EFFECT_MODE) TR_RTS();
   op_add_w(Dn(0), Dn(0));                                    // 0068AA add.w d0,d0
   op_move_w(PcTable(rom::SCROLL_EFFECT_OFFSETS, 0), Dn(1));  // 0068AC move.w $0068BA(pc,d0.w),d1
   op_add_w(Dn(0), Dn(0));                                    // 0068B0 add.w d0,d0

@@ -97,8 +97,9 @@ VXM_ROUTINE(0x004BF6, scroll_upload_done) {
 // anywhere: such a frame uploads nothing.
 VXM_ROUTINE(0x004BF8, scroll_upload_by_mode) {
   op_move_w(AbsW(ram::scroll_mode), Dn(0));                  // 004BF8 move.w ($FFB3B8).w,d0
-  op_cmpi_w(LAST_UPLOAD_MODE, Dn(0));                        // guard: cmpi.w #22,d0
-  if (br(CC_HI)) TR_RTS();                                   // guard: bhi.s (rts)
+  // A mode past the tables does nothing that frame: a check of our own,
+  // not an instruction of the game, so it charges nothing.
+  if ((tr_d(0) & 0xFFFFu) > LAST_UPLOAD_MODE) TR_RTS();
   op_add_w(Dn(0), Dn(0));                                    // 004BFC add.w d0,d0
   op_move_w(PcTable(rom::SCROLL_UPLOAD_TABLE, 0), Dn(0));    // 004BFE move.w $004C06(pc,d0.w),d0
   TR_TAIL(at::scroll_upload_jump, 0);                        // falls into $004C02
