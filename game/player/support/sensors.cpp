@@ -3,10 +3,11 @@
 // record. The feet sensor first asks whether the player stands on a solid
 // object, which then answers for the terrain.
 #include "game/common/game_common.h"
+#include "support_common.h"
 
 namespace {
-constexpr uint32_t RECORD_BYTES = 48;
-constexpr uint32_t record(int sensor) { return ram::sensor_records + RECORD_BYTES * sensor; }
+using support::sensor_record;
+constexpr uint32_t record(int sensor) { return sensor_record(sensor); }
 constexpr uint32_t CLASS_FIELD = 4;   // TerrainProbe.class; the kind word follows
 constexpr uint32_t WALK_START = 7;    // the class no probe returns
 constexpr uint32_t CLASS_SECOND = 2;  // kept by sensor 4 only

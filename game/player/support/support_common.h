@@ -1,5 +1,5 @@
 // Instruction sequences that several routines of the player support repeat:
-// braking a velocity field toward zero. Listing offsets are from the start
+// braking a velocity field toward zero; and the sensors' record addresses. Listing offsets are from the start
 // of the sequence; each caller's comment gives its address range.
 #pragma once
 #include <cstdint>
@@ -7,6 +7,10 @@
 #include "game/common/game_common.h"
 
 namespace support {
+
+// The TerrainProbe record of sensor 0-4.
+constexpr uint32_t SENSOR_RECORD_BYTES = 48;
+constexpr uint32_t sensor_record(int sensor) { return ram::sensor_records + SENSOR_RECORD_BYTES * sensor; }
 
 // The velocity field moved `step` toward 0, stopping at 0 (32 bytes). D0 =
 // the new value; N and Z from it, V and C clear.
