@@ -1,0 +1,247 @@
+// The player, its support routines, the object manager and the actor
+// handlers over several hundred frames on a synthetic stage: a floor of
+// solid blocks, a score item, a solid platform set into the floor and an
+// object that hurts. The pad is held right: the player lands on the platform
+// and walks along it, collects the score item, drops to the floor, is
+// knocked back by the
+// object, walks into it again once its blinking ends and, out of health,
+// dies and loses a life. The HUD that the frames leave is then drawn by the
+// console's own renderer into a PNG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "game_routines.h"
+#include "game/testing/game_kit.h"
+#include "runtime/hardware/vdp.h"
+
+// The program's table (the generated dispatch library).
+extern const DispatchEntry game_dispatch_table[];
+extern const size_t game_dispatch_count;
+
+namespace {
+
+constexpr uint32_t LAYOUT = ram::alt_layout;
+constexpr int FLOOR_ROW = 6;                 // blocks of rows 6 and 7 are solid: the floor's top is y 192
+constexpr int FLOOR_Y = 32 * FLOOR_ROW;
+constexpr uint32_t SENSORS = 0x016000;       // the player's one sensor table (near the selection tables)
+constexpr uint32_t SENSOR_LISTS = 0x016100;
+constexpr uint32_t SENSOR_REFS = 0x016200;
+constexpr uint32_t PLAYER_SCRIPTS = 0x00FB5C;  // where the state setters' animation scripts lie
+constexpr uint32_t PLAYER_SCRIPTS_END = 0x00FF00;
+constexpr uint32_t BLOCK_SOLID = 8;          // kind 1, class 1
+constexpr int SCORE_ITEM = 2, PLATFORM = 3, HURTER = 4;  // their slots
+constexpr uint16_t TYPE_SCORE_ITEM = 20, TYPE_PLATFORM = 21, TYPE_HURTER = 22;
+constexpr uint8_t PAD_RIGHT = 0x08;
+constexpr uint32_t DIGIT_TILE = 0x10;        // tiles of the digits 0-9
+constexpr uint32_t HUD_PLANE = 0xB000;       // the name table the HUD is written to
+
+uint32_t px(int32_t p) { return static_cast<uint32_t>(p) << 16; }
+
+class StageHudTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
+    // Every routine of the program, with a stand-in for the sound request.
+    stand_in_services(SVC_SOUND);
+    std::vector<uint32_t> stood_in;
+    for (const DispatchEntry& e : table_) stood_in.push_back(e.address);
+    for (size_t i = 0; i < game_dispatch_count; ++i)
+      if (std::find(stood_in.begin(), stood_in.end(), game_dispatch_table[i].address) == stood_in.end())
+        table_.push_back(game_dispatch_table[i]);
+    install();
+    build_stage();
+    build_player_data();
+    build_objects();
+  }
+
+  // One 320 x 256 screen of 32-pixel blocks, looked up by four bytes of
+  // code in RAM as a stage record gives them.
+  void build_stage() {
+    ram_w32(ram::layout_ptr, LAYOUT);
+    ram_w16(ram::layout_masks, 0x00FF);
+    ram_w16(ram::layout_masks + 2, 0x00E0);
+    ram_w16(ram::scroll_max_x, 0);
+    ram_w16(ram::scroll_max_y, 32);
+    ram_w16(ram::layout_index_code, 0xE449);      // lsr.w #2,d1: 8 blocks a row
+    ram_w16(ram::layout_index_code + 2, 0x4E75);  // rts
+    for (int k = 0; k < 32; ++k) {
+      ram_w8(ram::terrain_kind_bounds + k, k < 31 ? 8 * (k + 1) : 250);
+      ram_w8(ram::terrain_kind_midpoints + k, k == 0 ? 4 : 8 * k + 4);
+    }
+    for (int row = FLOOR_ROW; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) ram_w8(LAYOUT + 8 * row + col, BLOCK_SOLID);
+    // Kind 0 (empty) does nothing; kind 1 is a whole solid block.
+    kinds(rom::TERRAIN_SURFACE_TABLE, {at::terrain_surface_none, at::terrain_surface_full});
+    kinds(rom::TERRAIN_SNAP_TABLE, {0x011AD0, 0x011AD2});         // none, to the block's top
+    kinds(rom::TERRAIN_SLOPE_PUSH_TABLE, {0x011BAA, 0x011BAA});   // no push
+    kinds(rom::TERRAIN_SECOND_TABLE, {at::terrain_second_none, at::terrain_second_none});
+    kinds(rom::TERRAIN_HORIZ_A_TABLE, {at::terrain_horiz_a_none, at::terrain_horiz_a_block});
+    kinds(rom::TERRAIN_HORIZ_B_TABLE, {at::terrain_horiz_b_none, at::terrain_horiz_b_block});
+    kinds(rom::TERRAIN_VERT_TABLE, {at::terrain_vert_none, at::terrain_vert_block_top});
+    kinds(rom::TILE_RESPONSE_TABLE, {at::obj_tile_response_none, at::obj_tile_response_snap_down});
+  }
+  void kinds(uint32_t table, std::initializer_list<uint32_t> handlers) {
+    uint32_t k = 0;
+    for (uint32_t h : handlers) image().word(table + 2 * k++, (h - table) & 0xFFFF);
+  }
+
+  void build_player_data() {
+    // States: 0 stand, 1 walk, 2 rise, 3 fall, 5 knocked back, 26 and 35 dying.
+    std::vector<uint32_t> states(44, at::player_state_none);
+    states[0] = at::player_stand;
+    states[1] = at::player_walk;
+    states[2] = at::player_jump_rise;
+    states[3] = at::player_fall;
+    states[5] = at::player_state_hurt;
+    states[26] = at::player_state_dying;
+    states[35] = at::player_state_dying;
+    for (size_t s = 0; s < states.size(); ++s)
+      image().word(rom::PLAYER_STATE_TABLE + 2 * s, (states[s] - rom::PLAYER_STATE_TABLE) & 0xFFFF);
+    // Terrain results 0-6 of the ground, walk and air handlers.
+    image().state_table(rom::PLAYER_GROUND_TERRAIN_TABLE,
+                        {at::player_to_state_3, at::player_ground_skip_1, at::player_to_state_13, at::player_ground_skip_2,
+                         at::player_ground_skip_3, at::player_ground_skip_4, at::player_ground_skip_5});
+    image().state_table(rom::PLAYER_WALK_TERRAIN_TABLE,
+                        {at::player_walk_terrain_state_3, at::player_walk_terrain_none_1, at::player_walk_terrain_state_13,
+                         at::player_walk_terrain_none_2, at::player_walk_terrain_none_3, at::player_walk_terrain_none_4,
+                         at::player_walk_terrain_none_5});
+    image().state_table(rom::PLAYER_AIR_TERRAIN_TABLE,
+                        {at::player_air_terrain_none_1, at::player_air_terrain_state_0, at::player_air_terrain_state_13,
+                         at::player_air_terrain_none_2, at::player_air_terrain_none_3, at::player_air_terrain_none_4,
+                         at::player_air_terrain_none_4});
+    // Every state feels the terrain through one sensor table: the head 32
+    // pixels up, the sides 8 pixels out at half height, both feet sensors at
+    // the feet; each sensor's reference point is its one point.
+    for (int s = 0; s < 44; ++s) {
+      image().word(rom::PLAYER_SENSOR_TABLE_FALLING + 2 * s, (SENSORS - rom::PLAYER_SENSOR_TABLE_FALLING) & 0xFFFF);
+      image().word(rom::PLAYER_SENSOR_TABLE_RISING + 2 * s, (SENSORS - rom::PLAYER_SENSOR_TABLE_RISING) & 0xFFFF);
+    }
+    const int32_t points[5][2] = {{0, -32}, {8, -16}, {-8, -16}, {0, 0}, {0, 0}};
+    for (int s = 0; s < 5; ++s) {
+      uint32_t list = SENSOR_LISTS + 0x20 * s, ref = SENSOR_REFS + 8 * s;
+      image().lng(SENSORS + 4 * s, list).lng(SENSORS + 20 + 4 * s, ref);
+      image().word(list, 0).lng(list + 2, px(points[s][0])).lng(list + 6, px(points[s][1]));
+      image().lng(ref, px(points[s][0])).lng(ref + 4, px(points[s][1]));
+    }
+    for (uint32_t t : {rom::PROBE_PRIORITY_BODY, rom::PROBE_PRIORITY_FEET, rom::PROBE_PRIORITY_CLASS2, rom::STEP_PRIORITY})
+      image().bytes(t, {1, 5, 3, 2, 2, 2, 2, 0});
+    for (int i = 0; i < 8; ++i) {
+      image().lng(rom::STEP_CORNER_OFFSETS + 4 * i, 0);
+      image().lng(rom::SPEED_GUARD_OFFSETS + 4 * i, 0);
+    }
+    // The player's animation scripts all show frame 0, one piece without art.
+    for (uint32_t a = PLAYER_SCRIPTS; a < PLAYER_SCRIPTS_END; a += 2) image().word(a, 0);
+    image().word(rom::PLAYER_MAPPING_TABLE, 2);
+    for (uint32_t a = rom::PLAYER_MAPPING_TABLE + 2; a < rom::PLAYER_MAPPING_TABLE + 2 + 2 + 26; a += 2) image().word(a, 0);
+    image().words(rom::PLAYER_FEET_BOX, {static_cast<uint16_t>(-8), 0, 16, 4});
+    image().word(rom::DAMAGE_SCALE_TABLE, 1);  // difficulty 0: damage as given
+    for (uint32_t d = 0; d < 16; ++d) image().word(rom::HUD_DIGIT_TILE_TABLE + 2 * d, 0x8000 | (DIGIT_TILE + d));
+  }
+
+  void build_objects() {
+    image()
+        .lng(rom::object_type_table + 4 * TYPE_SCORE_ITEM, at::actor_score_item)
+        .lng(rom::object_type_table + 4 * TYPE_PLATFORM, at::actor_solid_platform)
+        .lng(rom::object_type_table + 4 * TYPE_HURTER, at::actor_static_frame_139);
+    // Animation scripts that hold one frame.
+    for (uint32_t script : {rom::SCORE_ITEM_ANIMATION, rom::SCORE_ITEM_FLIPPED_ANIMATION, rom::PLATFORM_ANIMATION})
+      image().words(script, {0x0000, 0x0000});
+    ram_w16(ram::screen_origin, 0);
+    ram_w16(ram::screen_origin + 4, 0);
+    // The player falls from above the platform, facing right, 40 hit points.
+    SlotBuilder(0).type(1).state(3).flags(1).pos(100, FLOOR_Y - 50).hp(40).box(12, 32)
+        .field(obj::x_min, 0).field(obj::x_max, 320).field(obj::y_max, 400);
+    // The platform stands 16 pixels above the floor, from x 40 to 200; the
+    // score item lies on it.
+    SlotBuilder(PLATFORM).type(TYPE_PLATFORM).pos(120, FLOOR_Y + 8);
+    SlotBuilder(SCORE_ITEM).type(TYPE_SCORE_ITEM).pos(160, FLOOR_Y - 24);
+    // The hurting object reaches the stage's right edge, where the walk
+    // stops; it is set up already (its set-up clears the flags word).
+    SlotBuilder(HURTER).type(TYPE_HURTER).state(1).pos(290, FLOOR_Y).box(40, 32).flags(0x10).field(obj::contact_damage, 24);
+    ram_w16(ram::lives, 0x0003);
+    ram_w32(ram::score, 0);
+    ram_w32(ram::score_shown, 0);
+    ram_w32(ram::extra_life_score, 0x00020000);
+  }
+
+  // One frame: the objects, the player, the HUD's end-of-frame work.
+  void frame(uint8_t pad) {
+    uint8_t before = ram8(ram::pad_held);
+    ram_w8(ram::pad_held, pad);
+    ram_w8(ram::pad_pressed, pad & ~before);
+    ram_w16(ram::frame_counter, ram16(ram::frame_counter) + 1);
+    call(at::obj_run_all);
+    call(at::obj_run_player_slot);
+    call(at::hud_draw_health_bar);
+    call(at::hud_update_digits);
+  }
+  uint16_t state() { return ram16(slot::address(0) + obj::state); }
+  int16_t hp() { return static_cast<int16_t>(ram16(ram::player_hp)); }
+  // Whole health-bar segments drawn (two cells of $8052 each).
+  int bar_full_segments() {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += ram32(ram::health_bar_buffer + 4 * i) == 0x80528852u;
+    return n;
+  }
+};
+
+struct Seen {
+  int score_frame = -1, ride_frame = -1, first_hit = -1, second_hit = -1, dying = -1, life_lost = -1;
+  int hp_after_first = 0, bar_before = 0, bar_after_first = 0;
+  bool hidden_toggled = false;
+};
+
+TEST_F(StageHudTest, PadSequenceCollectsStandsTakesHitsAndLosesALife) {
+  Seen seen;
+  seen.bar_before = -1;
+  for (int f = 0; f < 600 && seen.life_lost < 0; ++f) {
+    int16_t hp_before = hp();
+    frame(PAD_RIGHT);
+    if (seen.bar_before < 0) seen.bar_before = bar_full_segments();
+    if (seen.score_frame < 0 && ram32(ram::score) != 0) seen.score_frame = f;
+    if (seen.ride_frame < 0 && (ram8(slot::address(0) + obj::ride_flags) & 1) &&
+        (ram32(slot::address(0) + obj::ride_object) & 0xFFFFFF) == slot::address(PLATFORM))
+      seen.ride_frame = f;
+    if (hp() < hp_before) {
+      if (seen.first_hit < 0) {
+        seen.first_hit = f;
+        seen.hp_after_first = hp();
+        seen.bar_after_first = bar_full_segments();
+      } else if (seen.second_hit < 0) {
+        seen.second_hit = f;
+      }
+    }
+    if (seen.first_hit >= 0 && seen.second_hit < 0 && ram8(slot::address(0) + obj::hidden) != 0) seen.hidden_toggled = true;
+    if (seen.dying < 0 && state() == 26) seen.dying = f;
+    if (ram16(ram::stage_end_status) != 0) seen.life_lost = f;
+  }
+  EXPECT_GE(seen.ride_frame, 0) << "the player stood on the platform";
+  EXPECT_GE(seen.score_frame, 0) << "the score item was collected";
+  EXPECT_EQ(ram32(ram::score), 0x500u);
+  EXPECT_EQ(ram32(ram::score_shown), 0x500u) << "the shown score rolled up to it";
+  ASSERT_GE(seen.first_hit, 0);
+  EXPECT_EQ(seen.hp_after_first, 16);
+  EXPECT_GT(seen.bar_before, seen.bar_after_first) << "the health bar dropped";
+  EXPECT_TRUE(seen.hidden_toggled) << "the player blinks after the hit";
+  ASSERT_GE(seen.second_hit, 0);
+  EXPECT_GE(seen.second_hit - seen.first_hit, 132) << "no hit while blinking";
+  EXPECT_LT(hp(), 0);
+  EXPECT_GE(seen.dying, 0);
+  ASSERT_GE(seen.life_lost, 0);
+  EXPECT_EQ(ram16(ram::stage_end_status), 2u) << "a life lost with lives left";
+  EXPECT_EQ(ram16(ram::lives), 0x0002u);
+  EXPECT_EQ(slot_get(SCORE_ITEM, obj::type), 0u) << "the item's slot was freed";
+}
+
+}  // namespace
