@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
 #include "game_routines.h"
@@ -145,7 +147,10 @@ class StageHudTest : public GameTest {
     image().word(rom::PLAYER_MAPPING_TABLE, 2);
     for (uint32_t a = rom::PLAYER_MAPPING_TABLE + 2; a < rom::PLAYER_MAPPING_TABLE + 2 + 2 + 26; a += 2) image().word(a, 0);
     image().words(rom::PLAYER_FEET_BOX, {static_cast<uint16_t>(-8), 0, 16, 4});
-    image().word(rom::DAMAGE_SCALE_TABLE, 1);  // difficulty 0: damage as given
+    image().word(rom::DAMAGE_SCALE_TABLE, 1);
+    const uint32_t dma_kinds[] = {at::dma_kind_column, at::dma_kind_row, at::dma_kind_stride4, at::dma_kind_fill};
+    for (uint32_t k = 0; k < 4; ++k) image().lng(rom::DMA_KIND_TABLE + 4 * k, dma_kinds[k]);
+    ram_w16(ram::vdp_mode2_shadow, 0x8164);  // difficulty 0: damage as given
     for (uint32_t d = 0; d < 16; ++d) image().word(rom::HUD_DIGIT_TILE_TABLE + 2 * d, 0x8000 | (DIGIT_TILE + d));
   }
 
@@ -188,6 +193,17 @@ class StageHudTest : public GameTest {
   }
   uint16_t state() { return ram16(slot::address(0) + obj::state); }
   int16_t hp() { return static_cast<int16_t>(ram16(ram::player_hp)); }
+  // Runs frames with the pad held right until the player has been hit
+  // `hits` times, then `more` frames.
+  void play_until_hits(int hits, int more) {
+    int seen = 0;
+    for (int f = 0; f < 600 && seen < hits; ++f) {
+      int16_t before = hp();
+      frame(PAD_RIGHT);
+      seen += hp() < before;
+    }
+    for (int f = 0; f < more; ++f) frame(PAD_RIGHT);
+  }
   // Whole health-bar segments drawn (two cells of $8052 each).
   int bar_full_segments() {
     int n = 0;
@@ -242,6 +258,129 @@ TEST_F(StageHudTest, PadSequenceCollectsStandsTakesHitsAndLosesALife) {
   EXPECT_EQ(ram16(ram::stage_end_status), 2u) << "a life lost with lives left";
   EXPECT_EQ(ram16(ram::lives), 0x0002u);
   EXPECT_EQ(slot_get(SCORE_ITEM, obj::type), 0u) << "the item's slot was freed";
+}
+
+// The console's VDP fed with the HUD's port writes of one vertical blank
+// (the bars through the DMA queue, the digits written directly), over
+// synthetic tiles and a palette; the picture is read back from its memory.
+struct HudScreen {
+  std::unique_ptr<VdpState> vdp = std::make_unique<VdpState>();
+  HudScreen() {
+    vdp_init(vdp.get());
+    vdp->dma_read = [](void*, uint32_t a) -> uint16_t { return glue_peek16(a & 0xFFFFFF); };
+    // H40, plane A at $B000, plane B at $E000 (empty), 64 x 32 cells, no window.
+    for (uint16_t r : {0x8004, 0x8174, 0x822C, 0x8407, 0x8700, 0x8C81, 0x8F02, 0x9001, 0x9100, 0x9200})
+      vdp_write_control(vdp.get(), r);
+    // Colours: 0 black, 1 white, 2 red, 3 grey, 4 green.
+    vram_write(0xC000, 0x0000);
+    for (uint16_t c : {0x0000, 0x0EEE, 0x000E, 0x0666, 0x00E0}) vdp_write_data(vdp.get(), c);
+    // Digits 0-9 as a 3 x 5 font, two pixels a dot, in colour 1.
+    static const char* const font[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                         "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                         "111101111101111", "111101111001111"};
+    for (int d = 0; d < 10; ++d) {
+      std::vector<uint32_t> rows(8, 0);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+          if (font[d][3 * y + x] == '1')
+            for (int py = 0; py < 1 + (y < 4); ++py) rows[1 + y + (y > 0 ? y : 0) / 2 + py] |= 0x11u << (4 * (6 - 2 * x));
+      tile(DIGIT_TILE + d, rows);
+    }
+    // Bars: a full cell red, a half cell red on its left, an empty cell grey;
+    // the health segments' halves likewise; the charge flash green.
+    auto fill = [](uint32_t colour, int from, int to) {
+      uint32_t row = 0;
+      for (int x = from; x < to; ++x) row |= colour << (4 * (7 - x));
+      return row;
+    };
+    auto bar = [](uint32_t row) { return std::vector<uint32_t>{0, row, row, row, row, row, row, 0}; };
+    tile(0x4F, bar(fill(2, 0, 8)));
+    tile(0x50, bar(fill(2, 0, 4) | fill(3, 4, 8)));
+    tile(0x51, bar(fill(3, 0, 8)));
+    tile(0x3F, bar(fill(4, 0, 8)));
+    tile(0x52, bar(fill(2, 1, 8)));
+    tile(0x53, bar(fill(3, 1, 8)));
+  }
+  void vram_write(uint32_t code_address, uint16_t first_word) {
+    (void)first_word;
+    vdp_write_control(vdp.get(), static_cast<uint16_t>(code_address >> 16 ? code_address >> 16 : code_address));
+    vdp_write_control(vdp.get(), static_cast<uint16_t>(code_address >> 16 ? code_address : 0));
+  }
+  void tile(uint32_t n, const std::vector<uint32_t>& rows) {
+    uint32_t a = n * 32;
+    vdp_write_control(vdp.get(), static_cast<uint16_t>(0x4000 | (a & 0x3FFF)));
+    vdp_write_control(vdp.get(), static_cast<uint16_t>(a >> 14));
+    for (uint32_t r : rows) {
+      vdp_write_data(vdp.get(), static_cast<uint16_t>(r >> 16));
+      vdp_write_data(vdp.get(), static_cast<uint16_t>(r));
+    }
+  }
+  // The port writes of the log, in order.
+  void replay(const std::vector<DevAccess>& log) {
+    for (const DevAccess& a : log) {
+      if (a.op != 'W') continue;
+      if (a.address == 0xC00000 || a.address == 0xC00002) vdp_write_data(vdp.get(), static_cast<uint16_t>(a.value));
+      if (a.address == 0xC00004 || a.address == 0xC00006) vdp_write_control(vdp.get(), static_cast<uint16_t>(a.value));
+    }
+  }
+  uint16_t vram16(uint32_t a) const { return static_cast<uint16_t>(vdp->vram[a] << 8 | vdp->vram[a + 1]); }
+  // RGB of the top `lines` lines of plane A, read from the VDP's name table,
+  // tiles and CRAM (cells, horizontal flip and palette line), colours at the
+  // VDP's normal levels.
+  std::vector<uint8_t> render(int lines) {
+    static const uint8_t level[8] = {0, 52, 87, 116, 144, 172, 206, 255};
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < lines; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        uint16_t cell = vram16(HUD_PLANE + 128 * (y / 8) + 2 * (x / 8));
+        int tx = (cell & 0x0800) ? 7 - x % 8 : x % 8;
+        uint32_t byte = (cell & 0x7FF) * 32 + 4 * (y % 8) + tx / 2;
+        uint8_t pixel = (tx & 1) ? vdp->vram[byte] & 0xF : vdp->vram[byte] >> 4;
+        uint16_t c = pixel ? vdp->cram[((cell >> 13) & 3) * 16 + pixel] : vdp->cram[0];
+        rgb.push_back(level[(c >> 1) & 7]);
+        rgb.push_back(level[(c >> 5) & 7]);
+        rgb.push_back(level[(c >> 9) & 7]);
+      }
+    }
+    return rgb;
+  }
+};
+
+TEST_F(StageHudTest, HudAfterTheFirstHitShowsScoreLivesAndAShortHealthBar) {
+  play_until_hits(1, 60);
+  ASSERT_EQ(hp(), 16);
+  ASSERT_EQ(ram32(ram::score_shown), 0x500u);
+  // One vertical blank's HUD work on a clean queue and log.
+  for (uint32_t a = 0; a < 192; a += 4) ram_w32(ram::dma_queue + a, 0);
+  call(at::hud_draw_health_bar);
+  clear_log();
+  call(at::dma_flush_queue);
+  call(at::hud_write_digits);
+  HudScreen screen;
+  screen.replay(log());
+
+  // Row 2 of the name table (64 cells a row): lives at column 6, score at 10, health bar at 20.
+  auto cell = [&](int col, int row) { return screen.vram16(HUD_PLANE + 128 * row + 2 * col); };
+  EXPECT_EQ(cell(6, 2), 0x8000 | DIGIT_TILE) << "lives 03: tens";
+  EXPECT_EQ(cell(7, 2), 0x8000 | (DIGIT_TILE + 3));
+  const uint32_t score_digits[8] = {0, 0, 0, 0, 0, 5, 0, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(cell(10 + i, 2), 0x8000 | (DIGIT_TILE + score_digits[i])) << "score digit " << i;
+  // 16 hit points: two whole segments, a half one, five empty.
+  const uint16_t health[16] = {0x8052, 0x8852, 0x8052, 0x8852, 0x8052, 0x8853, 0x8053, 0x8853,
+                               0x8053, 0x8853, 0x8053, 0x8853, 0x8053, 0x8853, 0x8053, 0x8853};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(cell(20 + i, 2), health[i]) << "health cell " << i;
+  // The charge bar is empty: 16 empty cells on row 1.
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(cell(20 + i, 1), 0x8051) << "charge cell " << i;
+
+  const int lines = 32;
+  std::vector<uint8_t> rgb = screen.render(lines);
+  // On the health bar's middle line, red runs over 2.5 segments: 5 cells less
+  // the first column of each segment half.
+  int red = 0;
+  for (int x = 160; x < 288; ++x) red += rgb[3 * (20 * 320 + x)] > 200 && rgb[3 * (20 * 320 + x) + 1] < 50;
+  EXPECT_EQ(red, 5 * 7);
+  std::string path = std::string(VXM_TEST_SHOT_DIR) + "/hud_after_first_hit.png";
+  EXPECT_NE(stbi_write_png(path.c_str(), 320, lines, 3, rgb.data(), 320 * 3), 0) << path;
 }
 
 }  // namespace
