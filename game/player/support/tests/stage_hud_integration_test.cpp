@@ -267,9 +267,14 @@ struct HudScreen {
   std::unique_ptr<VdpState> vdp = std::make_unique<VdpState>();
   HudScreen() {
     vdp_init(vdp.get());
+    // The console's own picture: no extra columns, no bars.
+    vdp_set_wide_columns(0);
+    vdp_set_min_line_width(0);
+    vdp_set_black_bars(0);
     vdp->dma_read = [](void*, uint32_t a) -> uint16_t { return glue_peek16(a & 0xFFFFFF); };
-    // H40, plane A at $B000, plane B at $E000 (empty), 64 x 32 cells, no window.
-    for (uint16_t r : {0x8004, 0x8174, 0x822C, 0x8407, 0x8700, 0x8C81, 0x8F02, 0x9001, 0x9100, 0x9200})
+    // H40, planes A at $C000 and B at $E000 (both empty), 64 x 32 cells; the
+    // HUD's name table at $B000 is the window, over the top four cell rows.
+    for (uint16_t r : {0x8004, 0x8174, 0x8230, 0x832C, 0x8407, 0x8700, 0x8C81, 0x8F02, 0x9001, 0x9100, 0x9204})
       vdp_write_control(vdp.get(), r);
     // Colours: 0 black, 1 white, 2 red, 3 grey, 4 green.
     vram_write(0xC000, 0x0000);
@@ -324,19 +329,17 @@ struct HudScreen {
     }
   }
   uint16_t vram16(uint32_t a) const { return static_cast<uint16_t>(vdp->vram[a] << 8 | vdp->vram[a + 1]); }
-  // RGB of the top `lines` lines of plane A, read from the VDP's name table,
-  // tiles and CRAM (cells, horizontal flip and palette line), colours at the
-  // VDP's normal levels.
+  // RGB of the top `lines` lines as the VDP's line renderer draws them,
+  // colours at the VDP's normal levels.
   std::vector<uint8_t> render(int lines) {
     static const uint8_t level[8] = {0, 52, 87, 116, 144, 172, 206, 255};
     std::vector<uint8_t> rgb;
+    uint8_t line[VDP_MAX_LINE_WIDTH];
     for (int y = 0; y < lines; ++y) {
+      const int width = render_plane_line(vdp.get(), static_cast<uint32_t>(y), line);
+      EXPECT_EQ(width, 320);
       for (int x = 0; x < 320; ++x) {
-        uint16_t cell = vram16(HUD_PLANE + 128 * (y / 8) + 2 * (x / 8));
-        int tx = (cell & 0x0800) ? 7 - x % 8 : x % 8;
-        uint32_t byte = (cell & 0x7FF) * 32 + 4 * (y % 8) + tx / 2;
-        uint8_t pixel = (tx & 1) ? vdp->vram[byte] & 0xF : vdp->vram[byte] >> 4;
-        uint16_t c = pixel ? vdp->cram[((cell >> 13) & 3) * 16 + pixel] : vdp->cram[0];
+        const uint16_t c = vdp->cram[line[x] & 0x3F];
         rgb.push_back(level[(c >> 1) & 7]);
         rgb.push_back(level[(c >> 5) & 7]);
         rgb.push_back(level[(c >> 9) & 7]);
