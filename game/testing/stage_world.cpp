@@ -279,6 +279,12 @@ void StageWorld::floor(int row) {
   for (int c = 0; c < COLUMNS; ++c) block(c, row, SOLID);
 }
 
+void StageWorld::player_states(RomImage& image, std::initializer_list<std::pair<int, uint32_t>> handlers) {
+  for (uint32_t s = 0; s < 44; ++s) image.word(rom::PLAYER_STATE_TABLE + 2 * s, at::player_state_none - rom::PLAYER_STATE_TABLE);
+  for (const auto& [state, handler] : handlers)
+    image.word(rom::PLAYER_STATE_TABLE + 2 * static_cast<uint32_t>(state), (handler - rom::PLAYER_STATE_TABLE) & 0xFFFF);
+}
+
 std::vector<DispatchEntry> StageWorld::stand_ins() {
   return {{at::player_terrain_step_full, terrain_step_full},
           {at::player_terrain_step, terrain_step},

@@ -23,6 +23,8 @@
 // the player by 0.25 pixel per frame.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "game/common/game_common.h"
@@ -60,6 +62,10 @@ struct StageWorld {
   static void floor(int row);
   // The pixel y of a row's top.
   static constexpr int row_top(int row) { return row * BLOCK; }
+
+  // PLAYER_STATE_TABLE: the handlers given by state, player_state_none for
+  // the others.
+  static void player_states(RomImage& image, std::initializer_list<std::pair<int, uint32_t>> handlers);
 
   // The player's stand-ins (real probes and handlers inside), by address.
   static std::vector<DispatchEntry> stand_ins();

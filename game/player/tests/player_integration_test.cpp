@@ -197,18 +197,15 @@ class PlayerIntegrationTest : public GameTest {
     StageWorld::floor(FLOOR_ROW);
 
     // Which handler serves which state, and where each terrain class leads.
-    std::vector<uint32_t> states(44, at::player_state_none);
-    states[0] = at::player_stand;
-    states[1] = at::player_walk;
-    states[2] = at::player_jump_rise;
-    states[3] = at::player_fall;
-    states[4] = at::player_ground_attack;
-    states[12] = at::player_crouch;
-    states[13] = at::player_state_coast;
-    states[17] = at::player_teeter;
-    states[23] = at::player_air_attack;
-    for (uint32_t s = 0; s < 44; ++s)
-      image().word(rom::PLAYER_STATE_TABLE + 2 * s, (states[s] - rom::PLAYER_STATE_TABLE) & 0xFFFF);
+    StageWorld::player_states(image(), {{0, at::player_stand},
+                                        {1, at::player_walk},
+                                        {2, at::player_jump_rise},
+                                        {3, at::player_fall},
+                                        {4, at::player_ground_attack},
+                                        {12, at::player_crouch},
+                                        {13, at::player_state_coast},
+                                        {17, at::player_teeter},
+                                        {23, at::player_air_attack}});
     // Class 0 (nothing under the feet) falls, class 1 (ground) stays or lands.
     image().state_table(rom::PLAYER_GROUND_TERRAIN_TABLE,
                         {at::player_to_state_3, at::player_ground_skip_1, at::player_ground_skip_2,
