@@ -2,16 +2,14 @@
 // objects around it) through the real routines: a 16 x 8-block layout in
 // work RAM that the terrain probes read, the terrain kinds' handler tables,
 // one sensor table for every player state, stop scripts for the player's
-// animations and a one-piece mapping frame, and stand-ins for the player's
-// terrain step, sensor responses and solid-object contact, which are not
-// translated yet. The stand-ins call the real probes and terrain handlers, so
-// the terrain a test builds is what the player meets.
+// animations and a one-piece mapping frame. The player's terrain step and
+// sensor responses are the real ones, so the terrain a test builds is what
+// the player meets.
 //
 //   class MyTest : public GameTest {
 //     void SetUp() override {
 //       GameTest::SetUp();
 //       StageWorld::build(image());
-//       for (const DispatchEntry& e : StageWorld::stand_ins()) table_.push_back(e);
 //       ... the real routines, install()
 //       StageWorld::floor(7);
 //     }
@@ -66,7 +64,4 @@ struct StageWorld {
   // PLAYER_STATE_TABLE: the handlers given by state, player_state_none for
   // the others.
   static void player_states(RomImage& image, std::initializer_list<std::pair<int, uint32_t>> handlers);
-
-  // The player's stand-ins (real probes and handlers inside), by address.
-  static std::vector<DispatchEntry> stand_ins();
 };

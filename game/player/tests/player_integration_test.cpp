@@ -191,7 +191,6 @@ class PlayerIntegrationTest : public GameTest {
     GameTest::SetUp();
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
     StageWorld::build(image());
-    for (const DispatchEntry& e : StageWorld::stand_ins()) table_.push_back(e);
     for (size_t i = 0; i < game_dispatch_count; ++i) table_.push_back(game_dispatch_table[i]);
     install();
     StageWorld::floor(FLOOR_ROW);
