@@ -125,3 +125,26 @@ inline BreakawayState breakaway_dispatch() {
   bra();                                              // +0E bra.w flight
   return BreakawayState::flight;
 }
+
+// A flight frame's count: answers whether the 180th flight frame has come
+// (the caller then frees the slot).
+inline bool breakaway_flight_over() {
+  op_addq_w(1, Fld(1, obj::timer));                   // +00 addq.w #1,80(a1)
+  op_cmpi_w(180, Fld(1, obj::timer));                 // +04 cmpi.w #180,80(a1)
+  return !br(CC_LT);                                  // +0A blt.s on
+}
+
+// Answers whether random_value & 7 is 0: the one frame in about eight on
+// which the caller runs its cartridge routine.
+inline bool random_one_in_eight() {
+  op_move_w(AbsW(ram::random_value), Dn(0));          // +00 move.w ($B05E).w,d0
+  op_andi_w(7, Dn(0));                                // +04 andi.w #7,d0
+  return !br(CC_NE);                                  // +08 bne.s rts
+}
+
+// An animation script started from its first entry.
+inline void start_animation(uint32_t script) {
+  op_move_l(Imm(script), Fld(1, obj::anim_script));   // +00 move.l #script,34(a1)
+  op_clr_w(Fld(1, obj::anim_timer));                  // +08 clr.w 30(a1)
+  op_clr_w(Fld(1, obj::anim_delay));                  // +0C clr.w 32(a1)
+}

@@ -7,9 +7,7 @@ VXM_ROUTINE(0x018DCC, actor_bouncing_debris) {
   op_tst_w(Fld(1, obj::state));                                          // 018DCC tst.w 2(a1)
   if (!br(CC_NE)) {                                                      // 018DD0 bne.s $018E1C
     op_move_w(Imm(0x0011), Fld(1, obj::events));                         // 018DD2 move.w #$0011,38(a1)
-    op_move_l(Imm(rom::BOUNCING_DEBRIS_ANIMATION), Fld(1, obj::anim_script));  // 018DD8 move.l #$018E4A,34(a1)
-    op_clr_w(Fld(1, obj::anim_timer));                                   // 018DE0 clr.w 30(a1)
-    op_clr_w(Fld(1, obj::anim_delay));                                   // 018DE4 clr.w 32(a1)
+    start_animation(rom::BOUNCING_DEBRIS_ANIMATION);             // 018DD8 the script, from its start
     op_move_l(Imm(0xFFFF0000), Fld(1, obj::x_vel));                      // 018DE8 move.l #$FFFF0000,14(a1)
     op_move_l(Imm(0xFFFA0000), Fld(1, obj::y_vel));                      // 018DF0 move.l #$FFFA0000,18(a1)
     op_moveq(0, 0);                                                      // 018DF8 moveq #0,d0

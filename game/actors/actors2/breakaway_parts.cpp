@@ -37,16 +37,12 @@ VXM_ROUTINE(0x017C36, actor_breakaway_spinner) {
     op_clr_w(Fld(1, obj::timer));                                        // 017C9A clr.w 80(a1)
     op_move_w(Imm(3), Fld(1, obj::state));                               // 017C9E move.w #3,2(a1)
   }
-  op_addq_w(1, Fld(1, obj::timer));                                      // 017CA4 addq.w #1,80(a1)
-  op_cmpi_w(180, Fld(1, obj::timer));                                    // 017CA8 cmpi.w #180,80(a1)
-  if (!br(CC_LT)) TR_JMP_L(at::obj_clear_slot_a1);                       // 017CAE blt.s $017CB6 / 017CB0 jmp obj_clear_slot_a1
+  if (breakaway_flight_over()) TR_JMP_L(at::obj_clear_slot_a1);        // 017CA4 timer, blt.s $017CB6 / 017CB0 jmp obj_clear_slot_a1
   op_addq_w(8, Fld(1, breakaway::phase));                                // 017CB6 addq.w #8,82(a1)
   TR_JSR_L(0x017CBA, at::breakaway_spinner_rest);                        // 017CBA jsr $017C66
   op_subi_l(0x3000, Fld(1, obj::x_vel));                                 // 017CC0 subi.l #$3000,14(a1)
   op_addi_l(0x1000, Fld(1, obj::y_vel));                                 // 017CC8 addi.l #$1000,18(a1)
-  op_move_w(AbsW(ram::random_value), Dn(0));                             // 017CD0 move.w ($B05E).w,d0
-  op_andi_w(7, Dn(0));                                                   // 017CD4 andi.w #7,d0
-  if (br(CC_NE)) TR_RTS();                                               // 017CD8 bne.s $017CE0
+  if (!random_one_in_eight()) TR_RTS();                                  // 017CD0 random_value & 7, bne.s $017CE0
   TR_JSR_L(0x017CDA, at::breakaway_spinner_flight_017f20);               // 017CDA jsr $017F20
   TR_RTS();                                                              // 017CE0 rts
 }
@@ -76,15 +72,11 @@ VXM_ROUTINE(0x017D26, actor_breakaway_debris) {
     TR_JSR_L(0x017D74, at::util_next_random);                            // 017D74 jsr util_next_random
     breakaway_random_launch();                                           // 017D7A random change, drags, state 3
   }
-  op_addq_w(1, Fld(1, obj::timer));                                      // 017DCE addq.w #1,80(a1)
-  op_cmpi_w(180, Fld(1, obj::timer));                                    // 017DD2 cmpi.w #180,80(a1)
-  if (!br(CC_LT)) TR_JMP_L(at::obj_clear_slot_a1);                       // 017DD8 blt.s $017DE0 / 017DDA jmp obj_clear_slot_a1
+  if (breakaway_flight_over()) TR_JMP_L(at::obj_clear_slot_a1);        // 017DCE timer, blt.s $017DE0 / 017DDA jmp obj_clear_slot_a1
   op_addq_w(8, Fld(1, breakaway::phase));                                // 017DE0 addq.w #8,82(a1)
   TR_JSR_L(0x017DE4, at::breakaway_debris_rest);                         // 017DE4 jsr $017D3E
   breakaway_apply_drag();                                                // 017DEA velocities += drags
-  op_move_w(AbsW(ram::random_value), Dn(0));                             // 017DFA move.w ($B05E).w,d0
-  op_andi_w(7, Dn(0));                                                   // 017DFE andi.w #7,d0
-  if (br(CC_NE)) TR_RTS();                                               // 017E02 bne.s $017E0A
+  if (!random_one_in_eight()) TR_RTS();                                  // 017DFA random_value & 7, bne.s $017E0A
   TR_JSR_L(0x017E04, at::breakaway_flight_017f32);                       // 017E04 jsr $017F32
   TR_RTS();                                                              // 017E0A rts
 }
@@ -107,13 +99,9 @@ VXM_ROUTINE(0x017E4E, actor_breakaway_blinker) {
     TR_JSR_L(0x017E88, at::util_next_random);                            // 017E88 jsr util_next_random
     breakaway_random_launch();                                           // 017E8E random change, drags, state 3
   }
-  op_addq_w(1, Fld(1, obj::timer));                                      // 017EE2 addq.w #1,80(a1)
-  op_cmpi_w(180, Fld(1, obj::timer));                                    // 017EE6 cmpi.w #180,80(a1)
-  if (!br(CC_LT)) TR_JMP_L(at::obj_clear_slot_a1);                       // 017EEC blt.s $017EF4 / 017EEE jmp obj_clear_slot_a1
+  if (breakaway_flight_over()) TR_JMP_L(at::obj_clear_slot_a1);        // 017EE2 timer, blt.s $017EF4 / 017EEE jmp obj_clear_slot_a1
   breakaway_apply_drag();                                                // 017EF4 velocities += drags
-  op_move_w(AbsW(ram::random_value), Dn(0));                             // 017F04 move.w ($B05E).w,d0
-  op_andi_w(7, Dn(0));                                                   // 017F08 andi.w #7,d0
-  if (br(CC_NE)) TR_RTS();                                               // 017F0C bne.s $017F14
+  if (!random_one_in_eight()) TR_RTS();                                  // 017F04 random_value & 7, bne.s $017F14
   TR_JSR_L(0x017F0E, at::breakaway_flight_017f32);                       // 017F0E jsr $017F32
   TR_RTS();                                                              // 017F14 rts
 }

@@ -8,9 +8,7 @@ VXM_ROUTINE(0x017896, actor_streak_emitter_017896) {
   op_tst_w(Fld(1, obj::state));                                          // 017896 tst.w 2(a1)
   if (!br(CC_NE)) {                                                      // 01789A bne.s $0178C0
     op_move_w(Imm(0x0013), Fld(1, obj::events));                         // 01789C move.w #$0013,38(a1)
-    op_move_l(Imm(rom::STREAK_EMITTER_ANIMATION), Fld(1, obj::anim_script));  // 0178A2 move.l #$0178F8,34(a1)
-    op_clr_w(Fld(1, obj::anim_timer));                                   // 0178AA clr.w 30(a1)
-    op_clr_w(Fld(1, obj::anim_delay));                                   // 0178AE clr.w 32(a1)
+    start_animation(rom::STREAK_EMITTER_ANIMATION);              // 0178A2 the script, from its start
     op_move_l(Imm(0x00020000), Fld(1, obj::x_vel));                      // 0178B2 move.l #$00020000,14(a1)
     op_move_w(Imm(1), Fld(1, obj::state));                               // 0178BA move.w #1,2(a1)
   }
