@@ -167,6 +167,13 @@ VXM_ROUTINE(0x007FAE, scroll_fx_bands15_far_b) {
   TR_RTS();                                                  // 008044 rts
 }
 
+// Lies inside the far bands' speed table: its words run as ORI.B on data
+// registers through the shift table and fall into the 32-band effect.
+// Nothing reaches it. Listing marked ~: the tables' words are not known here.
+VXM_ROUTINE(0x006AFA, rom_data_006afa) {
+  TR_TAIL(at::scroll_fx_bands32, 0);                         // ~ 006AFA-006B59 ori.b #imm,dn run, on into $006B5A
+}
+
 // Row 0 by its own code, rows 1-31 through the shared row loop at $0069B0.
 VXM_ROUTINE(0x006B5A, scroll_fx_bands32) {
   op_tst_w(AbsW(ram::scroll_mode_step));                     // 006B5A tst.w ($FFB3BA).w

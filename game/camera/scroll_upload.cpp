@@ -109,6 +109,13 @@ VXM_ROUTINE(0x004C02, scroll_upload_jump) {
   TR_JMP_COMPUTED(rom::SCROLL_UPLOAD_TABLE + tr_sx16(tr_d(0)), tr_cyc_jmp(EA_PCD8X));  // 004C02 jmp $004C06(pc,d0.w)
 }
 
+// Lies inside the upload table: the words of modes 8 to 22 run as
+// instructions and fall into the first variant. Nothing jumps here. Listing
+// marked ~: the table's words are not known here.
+VXM_ROUTINE(0x004C16, rom_data_004c16) {
+  TR_TAIL(at::scroll_upload_cell_rows, 0);                   // ~ 004C16-004C33 table words, run on into $004C34
+}
+
 VXM_ROUTINE(0x004C34, scroll_upload_cell_rows) {
   variant_head(0x8F20);                                      // 004C34-004C4B
   transfer({32, SRC_HSCROLL_A, false, HS_A}, true);          // 004C4C-004CA3

@@ -46,7 +46,7 @@ VXM_ROUTINE(0x018CCE, actor_hidden_core_destroyed) {
 }
 
 VXM_ROUTINE(0x018CDA, actor_hidden_core_shower) {
-  TR_JSR_L(0x018CDA, at::obj_random_sound_copy);                         // 018CDA jsr $0174A6 (returns at once)
+  TR_JSR_L(0x018CDA, at::obj_random_sound_copy);                         // 018CDA jsr $0174A6 (the random sound's second copy)
   op_addq_w(1, Fld(1, obj::timer));                                      // 018CE0 addq.w #1,80(a1)
   op_cmpi_w(144, Fld(1, obj::timer));                                    // 018CE4 cmpi.w #144,80(a1)
   if (!br(CC_LE)) {                                                      // 018CEA ble.s $018CF2

@@ -17,7 +17,7 @@
   X(actor_block_animator) X(actor_bare_return_a) X(actor_bare_return_b)                     \
   X(actor_bare_return_c) X(actor_spawn_type243_or_244) X(actor_set_type243_or_244)          \
   X(actor_init_left_runner) X(actor_accel_left_runner) X(actor_spawn_type247)               \
-  X(actor_fill_15_words) X(obj_hit_sound) X(obj_random_sound) X(actor_init_type11)
+  X(actor_fill_15_words) X(obj_hit_sound) X(obj_random_sound) X(obj_random_sound_copy) X(actor_init_type11)
 
 #define BODIES_DECLARE(name) void name();
 BODIES_ROUTINES(BODIES_DECLARE)
@@ -46,8 +46,6 @@ class BodiesTest : public GameTest {
     stub(at::util_scale_hit_points, [] {
       ram_w16(ram::scaled_hit_points, ram16(ram::scaled_hit_points) * 3 / 4);
     });
-    // $0174A6 as the actors call it: a bare return.
-    stub(at::obj_random_sound_copy);
     image();
   }
 

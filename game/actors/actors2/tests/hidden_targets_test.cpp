@@ -86,10 +86,11 @@ TEST_F(HiddenTargetsTest, DestructionAwardsOnceAndStartsTheShowerInTheSameFrame)
     EXPECT_EQ(services().awards.size(), 1u);
     bool target = handler == at::actor_hidden_target;
     // The target tells slot 6, clears its mark and plays $0473; random_value
-    // & 7 = 0 plays $0470 only from the next frame on.
+    // & 7 = 0 plays $0470 only from the next frame on. The core's shower
+    // calls the random sound's second copy in both frames.
     EXPECT_EQ(ram8(SLOT6_MARK), target ? 2u : 0u);
     EXPECT_EQ(slot_get(BOX, hidden_target::mark), target ? 0u : 0x55u);
-    EXPECT_EQ(services().sounds, (target ? std::vector<uint16_t>{0x0473, 0x0470} : std::vector<uint16_t>{}));
+    EXPECT_EQ(services().sounds, (target ? std::vector<uint16_t>{0x0473, 0x0470} : std::vector<uint16_t>{0x0470, 0x0470}));
     for (int s = 55; s <= 62; ++s) SlotBuilder(s).type(0);
   }
 }
