@@ -2,6 +2,7 @@
 // address, its three state tables in the image, and recording stand-ins
 // for the services it calls, each keeping its owner's contract.
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "game/testing/game_kit.h"

@@ -1,6 +1,7 @@
 // The stage director's states 6-10: the wait for the player's state 27, the
 // timed spawns, the automatic scroll and the hand-over of the player.
 #include <cstring>
+#include <functional>
 
 #include "director_fixture.h"
 
