@@ -243,9 +243,13 @@ VXM_ROUTINE(0x0148F2, director_draw_backdrop_row) {
 // a frame.
 VXM_ROUTINE(0x014952, director_rumble) {
   op_cmpi_w(3, AbsW(ram::shake_b_amplitude));                // 014952 cmpi.w #3,($B3B0).w
-  if (!br(CC_GE)) op_move_w(Imm(3), AbsW(ram::shake_b_amplitude));  // 014958 bge.s $014960 / 01495A move.w #3,($B3B0).w
+  if (!br(CC_GE)) {                                          // 014958 bge.s $014960
+    op_move_w(Imm(3), AbsW(ram::shake_b_amplitude));         // 01495A move.w #3,($B3B0).w
+  }
   op_subi_l(RUMBLE_STEP, AbsW(ram::plane_b_y_step));         // 014960 subi.l #$1800,($B1C4).w
   op_cmpi_l(RUMBLE_FASTEST, AbsW(ram::plane_b_y_step));      // 014968 cmpi.l #$FFFE8000,($B1C4).w
-  if (!br(CC_GE)) op_move_l(Imm(RUMBLE_FASTEST), AbsW(ram::plane_b_y_step));  // 014970 bge.s $01497A / 014972 move.l
+  if (!br(CC_GE)) {                                          // 014970 bge.s $01497A
+    op_move_l(Imm(RUMBLE_FASTEST), AbsW(ram::plane_b_y_step));  // 014972 move.l #$FFFE8000,($B1C4).w
+  }
   TR_RTS();                                                  // 01497A rts
 }

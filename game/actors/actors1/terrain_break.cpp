@@ -54,7 +54,7 @@ state2:
     op_move_w(Imm(PIECE_TYPE), Ind(2));                      // 0149F4 move.w #108,(a2)
     op_move_w(Dn(0), Dn(1));                                 // 0149F8 move.w d0,d1
     op_lsl_w(2, 1);                                          // 0149FA lsl.w #2,d1
-    op_move_l(PcIdx(rom::TERRAIN_BREAK_PIECES, tr_ext(1, false, 0)), Dn(1));  // 0149FC move.l $014A72(pc,d1.w),d1
+    op_move_l(PcTable(rom::TERRAIN_BREAK_PIECES, 1), Dn(1));   // 0149FC move.l $014A72(pc,d1.w),d1
     op_move_w(Dn(1), Fld(2, obj::y));                        // 014A00 move.w d1,10(a2)
     op_swap(1);                                              // 014A04 swap d1
     op_move_w(Dn(1), Fld(2, obj::x));                        // 014A06 move.w d1,6(a2)
@@ -94,9 +94,15 @@ finish:
   // Block number 0 in two rows of four layout longs.
   op_movea_l(AbsW(ram::layout_ptr), 0);                      // 014AC0 movea.l ($B1FA).w,a0
   op_lea(Disp(0, 0x3B6), 2);                                 // 014AC4 lea $3B6(a0),a2
-  for (int i = 0; i < 4; ++i) op_clr_l(PostInc(2));          // 014AC8-014ACF clr.l (a2)+ (4 times)
+  op_clr_l(PostInc(2));                                      // 014AC8 clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014ACA clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014ACC clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014ACE clr.l (a2)+
   op_lea(Disp(0, 0x3F6), 2);                                 // 014AD0 lea $3F6(a0),a2
-  for (int i = 0; i < 4; ++i) op_clr_l(PostInc(2));          // 014AD4-014ADB clr.l (a2)+ (4 times)
+  op_clr_l(PostInc(2));                                      // 014AD4 clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014AD6 clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014AD8 clr.l (a2)+
+  op_clr_l(PostInc(2));                                      // 014ADA clr.l (a2)+
   op_move_w(Imm(1), Fld(1, obj::substate));                  // 014ADC move.w #1,4(a1)
   TR_RTS();                                                  // 014AE2 rts
 release:
