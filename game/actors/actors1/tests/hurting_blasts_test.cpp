@@ -30,6 +30,12 @@ class HurtingBlastsTest : public SetPieceTest {
     EXPECT_EQ(slot_get(BLAST, obj::anim_timer), 0u);
     EXPECT_EQ(slot_get(BLAST, obj::anim_delay), 0u);
   }
+  // The next frame is the blast's last: it frees its own slot.
+  void expect_freed_on_next_frame(uint32_t handler) {
+    HandlerRun last = run_handler(handler, BLAST, 5);
+    EXPECT_EQ(last.frames, 1);
+    EXPECT_TRUE(last.freed);
+  }
   static void blast_slot() {
     SlotBuilder(BLAST).type(90).pos(300, 400).vel(0x12345, 0x6789).flags(0xE6).field(obj::events, 0x30)
         .timer(55).field(obj::anim_timer, 4).field(obj::anim_delay, 2);
@@ -45,9 +51,7 @@ TEST_F(HurtingBlastsTest, RisingBlastSpeedsUpFor13FramesAndEndsOnThe14th) {
   EXPECT_EQ(run_handler(at::actor_rising_blast, BLAST, 13).freed, false);
   EXPECT_EQ(slot_get(BLAST, obj::timer), 13u);
   EXPECT_EQ(slot_get(BLAST, obj::y_vel), static_cast<uint32_t>(-0x168000)) << "-22.5";
-  HandlerRun last = run_handler(at::actor_rising_blast, BLAST, 5);
-  EXPECT_EQ(last.frames, 1);
-  EXPECT_TRUE(last.freed);
+  expect_freed_on_next_frame(at::actor_rising_blast);
 }
 
 TEST_F(HurtingBlastsTest, SlantedBlastStopsHurtingAfterSevenFramesAndEndsOnThe14th) {
@@ -71,9 +75,7 @@ TEST_F(HurtingBlastsTest, SlantedBlastStopsHurtingAfterSevenFramesAndEndsOnThe14
   }
   EXPECT_EQ(slot_get_signed(BLAST, obj::x_vel), -0xD0000) << "-13.0";
   EXPECT_EQ(slot_get_signed(BLAST, obj::y_vel), -0x68000) << "-6.5";
-  HandlerRun last = run_handler(at::actor_slanted_blast, BLAST, 5);
-  EXPECT_EQ(last.frames, 1);
-  EXPECT_TRUE(last.freed);
+  expect_freed_on_next_frame(at::actor_slanted_blast);
 }
 
 TEST_F(HurtingBlastsTest, ScatterBlastTakesBothVelocitiesFromOneRandomValue) {
@@ -99,9 +101,7 @@ TEST_F(HurtingBlastsTest, ScatterBlastFallsFor31FramesAndEndsOnThe32nd) {
   EXPECT_FALSE(run_handler(at::actor_scatter_blast, BLAST, 31).freed);
   EXPECT_EQ(slot_get(BLAST, obj::timer), 31u);
   EXPECT_EQ(slot_get_signed(BLAST, obj::y_vel), -0x78000 + 31 * 0x4000);
-  HandlerRun last = run_handler(at::actor_scatter_blast, BLAST, 5);
-  EXPECT_EQ(last.frames, 1);
-  EXPECT_TRUE(last.freed);
+  expect_freed_on_next_frame(at::actor_scatter_blast);
 }
 
 TEST_F(HurtingBlastsTest, EnteredPastStateZeroTheSetUpIsSkipped) {
