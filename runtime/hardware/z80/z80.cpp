@@ -240,12 +240,12 @@ struct Core {
 
   // ---- memory -------------------------------------------------------------
   Z80_INLINE uint8_t rd(uint16_t a) {
-    if (a < m.limit) [[likely]] return m.page[a & m.mask];
+    if (a < m.limit) return m.page[a & m.mask];
     sync();
     return s.read_byte(s.user, a);
   }
   Z80_INLINE void wr(uint16_t a, uint8_t v) {
-    if (a < m.limit) [[likely]] m.page[a & m.mask] = v;
+    if (a < m.limit) m.page[a & m.mask] = v;
     else {
       sync();
       s.write_byte(s.user, a, v);
@@ -1311,11 +1311,14 @@ Z80_INLINE void step(Z80State& s, Run& r) {
 
 }  // namespace
 
-void z80_step(Z80State* z80) {
-  uint64_t unused;
-  Run r{NO_FAST_MEM, 0, &unused, 0, 0};
-  step(*z80, r);
-}
+namespace {
+// A single step's run: with a limit of 0 no handler starts another
+// instruction, so nothing ever writes to it and one serves every step.
+uint64_t g_unused_step_start;
+Run g_single_step{NO_FAST_MEM, 0, &g_unused_step_start, 0, 0};
+}  // namespace
+
+void z80_step(Z80State* z80) { step(*z80, g_single_step); }
 
 uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start) {
   Z80State& s = *z80;
