@@ -4,9 +4,12 @@
 // $4000). The Steps and Frame loops take every access through the callbacks
 // and step one instruction per call; the Fast loops run the way the frame
 // driver does, a line per z80_run call with the RAM served from the page.
+// BusOnly is the callbacks' own share of the Steps loop, the most that loop
+// could reach.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "runtime/hardware/z80/z80.h"
 
@@ -142,6 +145,50 @@ void BM_Z80FastFrame(benchmark::State& state) {
   state.SetItemsProcessed(instructions);
 }
 BENCHMARK(BM_Z80FastFrame);
+
+// The floor under the callback loops: the memory accesses of the Steps
+// loop's 10,000 instructions, replayed through the same callbacks in the
+// same order with no CPU in between, counted as those instructions.
+struct Access {
+  uint16_t address;
+  uint8_t value;
+  bool write;
+};
+std::vector<Access> g_accesses;
+BenchBus* g_logged_bus;
+
+void BM_Z80BusOnly(benchmark::State& state) {
+  Z80State z;
+  static BenchBus bus;
+  setup(&z, &bus);
+  constexpr int STEPS = 10000;
+  g_accesses.clear();
+  g_logged_bus = &bus;
+  z.read_byte = [](void*, uint16_t a) {
+    uint8_t v = bench_read(g_logged_bus, a);
+    g_accesses.push_back({a, v, false});
+    return v;
+  };
+  z.write_byte = [](void*, uint16_t a, uint8_t v) {
+    bench_write(g_logged_bus, a, v);
+    g_accesses.push_back({a, v, true});
+  };
+  for (int k = 0; k < STEPS; ++k) z80_step(&z);
+  setup(&z, &bus);
+  Z80State* bus_side = &z;
+  benchmark::DoNotOptimize(bus_side);  // the callbacks stay indirect calls
+  uint32_t sink = 0;
+  for (auto _ : state) {
+    for (const Access& a : g_accesses) {
+      if (a.write) bus_side->write_byte(bus_side->user, a.address, a.value);
+      else sink += bus_side->read_byte(bus_side->user, a.address);
+    }
+    benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(bus.fm_writes);
+  }
+  state.SetItemsProcessed(state.iterations() * STEPS);
+}
+BENCHMARK(BM_Z80BusOnly);
 
 }  // namespace
 

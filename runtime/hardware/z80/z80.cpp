@@ -165,25 +165,28 @@ struct Run {
   uint64_t until;         // run while `cycles` is below
   uint64_t* step_start;   // receives each instruction's starting `cycles`
   uint64_t count;         // instructions started
-  uint32_t chain;         // instructions a handler may still start itself
+  uint64_t chain_end;     // `count` at which a handler chain unwinds
 };
 
 // An opcode handler: the opcode is fetched, R counted; the handler charges
 // the whole instruction and ends the step (a prefix handler fetches and
 // dispatches the next opcode). It then starts the next instruction itself
 // when the run goes on, so each handler has its own dispatch jump.
-using Handler = void (*)(Z80State& s, Run& r);
+// The PC travels in a register from handler to handler (`pc`, just past
+// the opcode); the record's copy is brought up to date before every callback
+// and when the step ends.
+using Handler = void (*)(Z80State& s, Run& r, uint16_t pc);
 
 template <int X, int OP>
-void run_op(Z80State& s, Run& r);
+void run_op(Z80State& s, Run& r, uint16_t pc);
 template <int OP>
-void run_prefixed_plain(Z80State& s, Run& r);
+void run_prefixed_plain(Z80State& s, Run& r, uint16_t pc);
 template <int X>
-void run_index(Z80State& s, Run& r);
-void run_cb(Z80State& s, Run& r);
+void run_index(Z80State& s, Run& r, uint16_t pc);
+void run_cb(Z80State& s, Run& r, uint16_t pc);
 template <int X>
-void run_index_cb(Z80State& s, Run& r);
-void run_ed(Z80State& s, Run& r);
+void run_index_cb(Z80State& s, Run& r, uint16_t pc);
+void run_ed(Z80State& s, Run& r, uint16_t pc);
 
 template <int X, int OP>
 constexpr Handler pick_handler() {
@@ -212,17 +215,6 @@ constexpr std::array<Handler, 256> HANDLERS[3] = {
     make_handlers<USE_IY>(std::make_index_sequence<256>()),
 };
 
-// A memory read or write: the fast page below its limit, the callbacks
-// above it.
-Z80_INLINE uint8_t read_mem(Z80State& s, const Z80FastMem& m, uint16_t a) {
-  if (a < m.limit) return m.page[a & m.mask];
-  return s.read_byte(s.user, a);
-}
-Z80_INLINE void write_mem(Z80State& s, const Z80FastMem& m, uint16_t a, uint8_t v) {
-  if (a < m.limit) m.page[a & m.mask] = v;
-  else s.write_byte(s.user, a, v);
-}
-
 // No fast page: every access goes through the callbacks.
 constexpr Z80FastMem NO_FAST_MEM{nullptr, 0, 0};
 
@@ -233,16 +225,40 @@ struct Core {
   const Z80FastMem m;
   FlagReg F;     // live flags, ordinary order
   uint32_t cyc;  // T-states charged, added to `cycles` by finish()
+  uint16_t pc;   // live PC; the record's copy is written before callbacks
 
-  Z80_INLINE Core(Z80State& state, const Z80FastMem& mem) : s(state), m(mem), F{state, 0, false}, cyc(0) {}
+  Z80_INLINE Core(Z80State& state, const Z80FastMem& mem, uint16_t at)
+      : s(state), m(mem), F{state, 0, false}, cyc(0), pc(at) {}
   Z80_INLINE void finish() {
     if (F.dirty) s.f = FLAGS.swap[F.v];
     s.cycles += cyc;
+    s.pc = pc;
   }
+  // Callbacks may look at the record (the console's bus notes the PC of
+  // each sound write), so it holds the PC fetched so far during each one.
+  Z80_INLINE void sync() { s.pc = pc; }
 
   // ---- memory -------------------------------------------------------------
-  Z80_INLINE uint8_t rd(uint16_t a) { return read_mem(s, m, a); }
-  Z80_INLINE void wr(uint16_t a, uint8_t v) { write_mem(s, m, a, v); }
+  Z80_INLINE uint8_t rd(uint16_t a) {
+    if (a < m.limit) return m.page[a & m.mask];
+    sync();
+    return s.read_byte(s.user, a);
+  }
+  Z80_INLINE void wr(uint16_t a, uint8_t v) {
+    if (a < m.limit) m.page[a & m.mask] = v;
+    else {
+      sync();
+      s.write_byte(s.user, a, v);
+    }
+  }
+  Z80_INLINE uint8_t port_in(uint8_t port) {
+    sync();
+    return s.port_in(&s, port);
+  }
+  Z80_INLINE void port_out(uint8_t port, uint8_t v) {
+    sync();
+    s.port_out(&s, port, v);
+  }
   Z80_INLINE uint16_t rd16(uint16_t a) {
     uint8_t lo = rd(a);
     uint8_t hi = rd(static_cast<uint16_t>(a + 1));
@@ -252,7 +268,10 @@ struct Core {
     wr(a, static_cast<uint8_t>(v));
     wr(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(v >> 8));
   }
-  Z80_INLINE uint8_t fetch() { return rd(s.pc++); }
+  Z80_INLINE uint8_t fetch() {
+    uint16_t a = pc++;
+    return rd(a);
+  }
   Z80_INLINE uint16_t fetch16() {
     uint8_t lo = fetch();
     uint8_t hi = fetch();
@@ -504,28 +523,28 @@ struct Core {
   Z80_INLINE void jr_if(bool taken, int extra = CYCLES_JR_TAKEN) {
     int8_t d = static_cast<int8_t>(fetch());
     if (taken) {
-      s.pc = static_cast<uint16_t>(s.pc + d);
-      s.wz = s.pc;
+      pc = static_cast<uint16_t>(pc + d);
+      s.wz = pc;
       charge(extra);
     }
   }
   Z80_INLINE void jp_if(bool taken) {
     uint16_t nn = fetch16();
     s.wz = nn;
-    if (taken) s.pc = nn;
+    if (taken) pc = nn;
   }
   Z80_INLINE void call_if(bool taken, int extra = CYCLES_CALL_TAKEN) {
     uint16_t nn = fetch16();
     s.wz = nn;
     if (taken) {
-      push(s.pc);
-      s.pc = nn;
+      push(pc);
+      pc = nn;
       charge(extra);
     }
   }
   Z80_INLINE void ret() {
-    s.pc = pop();
-    s.wz = s.pc;
+    pc = pop();
+    s.wz = pc;
   }
   Z80_INLINE void ret_if(bool taken) {
     if (taken) {
@@ -534,8 +553,8 @@ struct Core {
     }
   }
   Z80_INLINE void rst(uint16_t target) {
-    push(s.pc);
-    s.pc = target;
+    push(pc);
+    pc = target;
     s.wz = target;
   }
 
@@ -842,14 +861,14 @@ inline void Core::exec() {
 
     case 0xD3: {  // OUT (n),A
       uint8_t n = fetch();
-      s.port_out(&s, n, s.a);
+      port_out(n, s.a);
       s.wz = static_cast<uint16_t>(((n + 1) & 0xFF) | s.a << 8);
       break;
     }
     case 0xDB: {  // IN A,(n)
       uint8_t n = fetch();
       s.wz = static_cast<uint16_t>((s.a << 8 | n) + 1);
-      s.a = s.port_in(&s, n);
+      s.a = port_in(n);
       break;
     }
     case 0xD9: {  // EXX
@@ -869,7 +888,7 @@ inline void Core::exec() {
       s.wz = v;
       break;
     }
-    case 0xE9: s.pc = xr<X>(); break;  // JP (HL)
+    case 0xE9: pc = xr<X>(); break;  // JP (HL)
     case 0xEB: {                       // EX DE,HL (never the index register)
       uint8_t t;
       t = s.d; s.d = s.h; s.h = t;
@@ -930,7 +949,7 @@ inline void Core::exec_index_cb() {
 }
 
 inline void Core::exec_ed() {
-  uint16_t start = static_cast<uint16_t>(s.pc - 1);  // address of the ED byte
+  uint16_t start = static_cast<uint16_t>(pc - 1);  // address of the ED byte
   uint8_t op = fetch();
   bump_r();
   charge(CYCLES_ED[op]);
@@ -938,7 +957,7 @@ inline void Core::exec_ed() {
   // Block instructions: one transfer per step; a repeat moves the PC back.
   auto repeat = [&](bool again) {
     if (again) {
-      s.pc = static_cast<uint16_t>(start);
+      pc = static_cast<uint16_t>(start);
       s.wz = static_cast<uint16_t>(start + 1);
       charge(CYCLES_REPEAT);
     }
@@ -947,7 +966,7 @@ inline void Core::exec_ed() {
   switch (op) {
     case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x70: case 0x78: {
       // IN r,(C); ED 70 sets only the flags. X and Y stay as they were.
-      uint8_t v = s.port_in(&s, s.c);
+      uint8_t v = port_in(s.c);
       s.wz = static_cast<uint16_t>(bc() + 1);
       F = static_cast<uint8_t>((F & (FC | FYX)) | (FLAGS.szyxp[v] & ~FYX));
       int n = (op >> 3) & 7;
@@ -957,7 +976,7 @@ inline void Core::exec_ed() {
     case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x71: case 0x79: {
       // OUT (C),r; ED 71 writes 0.
       int n = (op >> 3) & 7;
-      s.port_out(&s, s.c, n == RM ? 0 : get_n(n));
+      port_out(s.c, n == RM ? 0 : get_n(n));
       s.wz = static_cast<uint16_t>(bc() + 1);
       break;
     }
@@ -1058,7 +1077,7 @@ inline void Core::exec_ed() {
     }
     case 0xA2: case 0xAA: case 0xB2: case 0xBA: {  // INI IND INIR INDR
       int step = (op & 0x08) ? -1 : 1;
-      uint8_t v = s.port_in(&s, s.c);  // B is decremented after the read
+      uint8_t v = port_in(s.c);  // B is decremented after the read
       s.wz = static_cast<uint16_t>(bc() + step);
       wr(hl(), v);
       set_hl(static_cast<uint16_t>(hl() + step));
@@ -1071,7 +1090,7 @@ inline void Core::exec_ed() {
       int step = (op & 0x08) ? -1 : 1;
       uint8_t v = rd(hl());
       s.b = static_cast<uint8_t>(s.b - 1);  // B is decremented before the write
-      s.port_out(&s, s.c, v);
+      port_out(s.c, v);
       s.wz = static_cast<uint16_t>(bc() + step);
       set_hl(static_cast<uint16_t>(hl() + step));
       F = static_cast<uint8_t>((F & ~FZ) | FN | (s.b ? 0 : FZ));
@@ -1094,8 +1113,8 @@ inline int Core::service_interrupts() {
   if (fl & Z80_NMI_PENDING) {
     s.irq_flags = static_cast<uint8_t>(fl & ~(Z80_IFF1 | Z80_HALTED | Z80_NMI_PENDING));
     bump_r();
-    push(s.pc);
-    s.pc = 0x0066;
+    push(pc);
+    pc = 0x0066;
     s.wz = 0x0066;
     charge(CYCLES_NMI);
     return -1;
@@ -1117,8 +1136,8 @@ inline int Core::service_interrupts() {
     case 2: {
       charge(CYCLES_IM2);
       uint16_t target = rd16(static_cast<uint16_t>(s.i << 8 | s.int_data));
-      push(s.pc);
-      s.pc = target;
+      push(pc);
+      pc = target;
       s.wz = target;
       break;
     }
@@ -1145,6 +1164,14 @@ Z80_INLINE bool interrupt_work(const Z80State& s) {
 
 void service_interrupts(Z80State& s, Run& r);
 
+// An opcode fetch at the start of an instruction or after a prefix.
+Z80_INLINE uint8_t fetch_opcode(Z80State& s, const Z80FastMem& m, uint16_t& pc) {
+  uint16_t a = pc++;
+  if (a < m.limit) [[likely]] return m.page[a & m.mask];
+  s.pc = pc;
+  return s.read_byte(s.user, a);
+}
+
 // Instructions one handler chain may run before it unwinds to z80_run: the
 // next handler is a tail call in optimised builds, a nested one otherwise,
 // and this bounds the stack the latter takes.
@@ -1152,63 +1179,69 @@ constexpr uint32_t MAX_CHAIN = 256;
 
 // The end of a step, in each handler: interrupt service, then the next
 // instruction's fetch and dispatch while the run goes on. A halted CPU goes
-// back to z80_run, which steps it.
-Z80_INLINE void end_step(Z80State& s, Run& r) {
-  if (interrupt_work(s)) [[unlikely]] service_interrupts(s, r);
-  if (s.cycles >= r.until || (s.irq_flags & Z80_HALTED) || --r.chain == 0) return;
+// back to z80_run, which steps it; only HALT itself can leave it halted, so
+// only its handler looks.
+template <bool MAY_HALT = false>
+Z80_INLINE void end_step(Z80State& s, Run& r, uint16_t pc) {
+  if (interrupt_work(s)) [[unlikely]] {
+    service_interrupts(s, r);
+    pc = s.pc;
+  }
+  if (s.cycles >= r.until || r.count == r.chain_end) return;
+  if (MAY_HALT && (s.irq_flags & Z80_HALTED)) return;
   *r.step_start = s.cycles;
   ++r.count;
-  uint8_t op = read_mem(s, r.m, s.pc++);
+  uint8_t op = fetch_opcode(s, r.m, pc);
   bump_r(s);
-  HANDLERS[USE_HL][op](s, r);
+  HANDLERS[USE_HL][op](s, r, pc);
 }
 
 // An opcode with HL, or with IX / IY after its prefix (which is charged in
 // the indexed times).
 template <int X, int OP>
-void run_op(Z80State& s, Run& r) {
-  Core c(s, r.m);
+void run_op(Z80State& s, Run& r, uint16_t pc) {
+  Core c(s, r.m, pc);
   c.charge(X == USE_HL ? CYCLES_BASE[OP] : CYCLES_INDEX[OP]);
   c.exec<X, OP>();
   c.finish();
-  end_step(s, r);
+  end_step<OP == 0x76>(s, r, c.pc);
 }
 
 // DD / FD before an opcode that does not use the index register: the prefix
 // costs 4 and the opcode runs as usual (another prefix included).
 template <int OP>
-void run_prefixed_plain(Z80State& s, Run& r) {
+void run_prefixed_plain(Z80State& s, Run& r, uint16_t pc) {
   s.cycles += 4;
-  HANDLERS[USE_HL][OP](s, r);
+  HANDLERS[USE_HL][OP](s, r, pc);
 }
 
 template <int X>
-void run_index(Z80State& s, Run& r) {
-  uint8_t op = read_mem(s, r.m, s.pc++);
+void run_index(Z80State& s, Run& r, uint16_t pc) {
+  uint8_t op = fetch_opcode(s, r.m, pc);
   bump_r(s);
-  HANDLERS[X][op](s, r);
+  HANDLERS[X][op](s, r, pc);
 }
 
-void run_cb(Z80State& s, Run& r) {
-  Core c(s, r.m);
+void run_cb(Z80State& s, Run& r, uint16_t pc) {
+  Core c(s, r.m, pc);
   c.exec_cb();
   c.finish();
-  end_step(s, r);
+  end_step(s, r, c.pc);
 }
 
 template <int X>
-void run_index_cb(Z80State& s, Run& r) {
-  Core c(s, r.m);
+void run_index_cb(Z80State& s, Run& r, uint16_t pc) {
+  Core c(s, r.m, pc);
   c.exec_index_cb<X>();
   c.finish();
-  end_step(s, r);
+  end_step(s, r, c.pc);
 }
 
-void run_ed(Z80State& s, Run& r) {
-  Core c(s, r.m);
+void run_ed(Z80State& s, Run& r, uint16_t pc) {
+  Core c(s, r.m, pc);
   c.exec_ed();
   c.finish();
-  end_step(s, r);
+  end_step(s, r, c.pc);
 }
 
 // Set while the opcode of an IM 0 acknowledge runs: it ends inside this
@@ -1217,14 +1250,14 @@ thread_local bool im0_opcode_running = false;
 
 void service_interrupts(Z80State& s, Run& r) {
   if (im0_opcode_running) return;
-  Core c(s, r.m);
+  Core c(s, r.m, s.pc);
   int op = c.service_interrupts();
   c.finish();
   if (op >= 0) {
     // The opcode ends this step: its handler must not start the next one.
     Run once{r.m, 0, r.step_start, 0, 1};
     im0_opcode_running = true;
-    HANDLERS[USE_HL][op](s, once);  // charges the opcode's own time
+    HANDLERS[USE_HL][op](s, once, s.pc);  // charges the opcode's own time
     im0_opcode_running = false;
   }
 }
@@ -1267,9 +1300,10 @@ Z80_INLINE void step(Z80State& s, Run& r) {
     s.cycles += CYCLES_HALTED;
     bump_r(s);
   } else {
-    uint8_t op = read_mem(s, r.m, s.pc++);
+    uint16_t pc = s.pc;
+    uint8_t op = fetch_opcode(s, r.m, pc);
     bump_r(s);
-    HANDLERS[USE_HL][op](s, r);
+    HANDLERS[USE_HL][op](s, r, pc);
     return;
   }
   if (interrupt_work(s)) [[unlikely]] service_interrupts(s, r);
@@ -1277,11 +1311,14 @@ Z80_INLINE void step(Z80State& s, Run& r) {
 
 }  // namespace
 
-void z80_step(Z80State* z80) {
-  uint64_t unused;
-  Run r{NO_FAST_MEM, 0, &unused, 0, 1};
-  step(*z80, r);
-}
+namespace {
+// A single step's run: with a limit of 0 no handler starts another
+// instruction, so nothing ever writes to it and one serves every step.
+uint64_t g_unused_step_start;
+Run g_single_step{NO_FAST_MEM, 0, &g_unused_step_start, 0, 0};
+}  // namespace
+
+void z80_step(Z80State* z80) { step(*z80, g_single_step); }
 
 uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start) {
   Z80State& s = *z80;
@@ -1291,7 +1328,7 @@ uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t
   while (s.cycles < until) {
     *start = s.cycles;
     ++r.count;
-    r.chain = MAX_CHAIN;
+    r.chain_end = r.count + MAX_CHAIN;
     step(s, r);
   }
   return r.count;
