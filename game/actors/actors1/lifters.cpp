@@ -4,7 +4,7 @@
 // and turns itself into the area transition zone or stage exit trigger that
 // ends the journey. Twin A picks what it becomes from a table by its type;
 // twin B is always a stage exit with a destination by its type.
-#include "actors1_common.h"
+#include "journey_common.h"
 
 namespace {
 
@@ -17,13 +17,6 @@ constexpr uint16_t LIFT_SOUND = 0x007D;
 constexpr uint16_t TAKE_TIMER = 30;
 constexpr uint32_t TRANSITION_ROW = 12;            // LIFTER_TRANSITION_TABLE row: type, stage, record, continuation
 constexpr uint32_t EXIT_ROW = 4;                   // LIFTER_EXIT_TABLE row: type, stage
-
-void dispatch(uint32_t base, uint32_t table) {
-  op_move_w(Fld(1, obj::state), Dn(0));                       // +00 move.w 2(a1),d0
-  op_add_w(Dn(0), Dn(0));                                     // +04 add.w d0,d0
-  op_move_w(PcIdx(base + 8, tr_ext(0, false, 0x06)), Dn(0));  // +06 move.w table(pc,d0.w),d0
-  TR_JMP_COMPUTED(table + tr_sx16(tr_d(0)), tr_cyc_jmp(EA_PCD8X));  // +0A jmp table(pc,d0.w)
-}
 
 // State 1: a dead player is never taken. Twin A writes state 2 with a move,
 // twin B with an addition (its state 1 is 2 bytes shorter).
@@ -136,7 +129,7 @@ void park_player() {
 // ---- Twin A: becomes what its row of LIFTER_TRANSITION_TABLE says ----------------------
 
 VXM_ROUTINE(0x0154A4, actor_lifter_to_transition) {
-  dispatch(0x0154A4, rom::LIFTER_A_STATES);                   // 0154A4-0154AE state dispatch through $0154B2
+  dispatch_by_state(0x0154A4, rom::LIFTER_A_STATES);  // 0154A4-0154AE state dispatch through $0154B2
 }
 
 VXM_ROUTINE(0x0154BC, lifter_a_setup) {
@@ -190,7 +183,7 @@ VXM_ROUTINE(0x0156AE, lifter_lookup_transition) {
 // ---- Twin B: always a stage exit, its destination by type from LIFTER_EXIT_TABLE -------
 
 VXM_ROUTINE(0x015806, actor_lifter_to_exit) {
-  dispatch(0x015806, rom::LIFTER_B_STATES);                   // 015806-015810 state dispatch through $015814
+  dispatch_by_state(0x015806, rom::LIFTER_B_STATES);  // 015806-015810 state dispatch through $015814
 }
 
 VXM_ROUTINE(0x01581E, lifter_b_setup) {

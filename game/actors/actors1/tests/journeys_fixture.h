@@ -18,7 +18,11 @@
   X(actor_area_transition_4) X(actor_lifter_to_transition) X(lifter_a_setup) X(lifter_a_wait)       \
   X(lifter_a_pull) X(lifter_a_lift) X(lifter_a_hand_over) X(lifter_lookup_transition)               \
   X(actor_lifter_to_exit) X(lifter_b_setup) X(lifter_b_wait) X(lifter_b_pull) X(lifter_b_lift)      \
-  X(lifter_b_hand_over) X(lifter_lookup_exit_stage)
+  X(lifter_b_hand_over) X(lifter_lookup_exit_stage) X(actor_departure_cutscene)                  \
+  X(departure_take_player) X(departure_wait_65) X(departure_walk_off) X(departure_place_carrier)    \
+  X(departure_carrier_in) X(departure_run_back) X(departure_wait_49) X(departure_fade_out)          \
+  X(departure_restart) X(actor_departure_carrier) X(carrier_init) X(carrier_idle) X(carrier_flash)  \
+  X(carrier_shake) X(carrier_done) X(actor_still_sprite_311)
 
 #define JOURNEY_DECLARE(name) void name();
 JOURNEY_ROUTINES(JOURNEY_DECLARE)
@@ -48,7 +52,13 @@ class JourneyTest : public GameTest {
         .state_table(rom::LIFTER_A_STATES, {at::lifter_a_setup, at::lifter_a_wait, at::lifter_a_pull,
                                             at::lifter_a_lift, at::lifter_a_hand_over})
         .state_table(rom::LIFTER_B_STATES, {at::lifter_b_setup, at::lifter_b_wait, at::lifter_b_pull,
-                                            at::lifter_b_lift, at::lifter_b_hand_over});
+                                            at::lifter_b_lift, at::lifter_b_hand_over})
+        .state_table(rom::DEPARTURE_STATES,
+                     {at::departure_take_player, at::departure_wait_65, at::departure_walk_off,
+                      at::departure_place_carrier, at::departure_carrier_in, at::departure_run_back,
+                      at::departure_wait_49, at::departure_fade_out, at::departure_restart})
+        .state_table(rom::DEPARTURE_CARRIER_STATES, {at::carrier_init, at::carrier_idle, at::carrier_flash,
+                                                     at::carrier_shake, at::carrier_done});
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_FREE_SLOTS);
     auto touch = [this] { carry(!touching || static_cast<int16_t>(ram16(ram::player_hp)) < 0); };
     stub(at::obj_touch_player_box, touch);
