@@ -39,8 +39,9 @@ struct SpawnedEffect {
 class JourneyTest : public GameTest {
  protected:
   // The handlers, the state tables they jump through, and stand-ins that keep
-  // their owners' contracts and record what they were asked.
-  void use() {
+  // their owners' contracts and record what they were asked (only the sound
+  // requests when the test runs the real services).
+  void use(bool service_stand_ins = true) {
 #define JOURNEY_ENTRY(name) {at::name, name},
     routines({JOURNEY_ROUTINES(JOURNEY_ENTRY)});
 #undef JOURNEY_ENTRY
@@ -59,6 +60,11 @@ class JourneyTest : public GameTest {
                       at::departure_wait_49, at::departure_fade_out, at::departure_restart})
         .state_table(rom::DEPARTURE_CARRIER_STATES, {at::carrier_init, at::carrier_idle, at::carrier_flash,
                                                      at::carrier_shake, at::carrier_done});
+    if (!service_stand_ins) {
+      stand_in_services(SVC_SOUND);
+      install();
+      return;
+    }
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_FREE_SLOTS);
     auto touch = [this] { carry(!touching || static_cast<int16_t>(ram16(ram::player_hp)) < 0); };
     stub(at::obj_touch_player_box, touch);
