@@ -38,10 +38,19 @@ constexpr uint8_t OPEN = 0;   // kind 0
 
 }  // namespace carts
 
-class CartTest : public GameTest {
+// The world of the carts on top of a fixture (GameTest or one derived from it).
+template <class Base>
+class CartWorld : public Base {
  protected:
+  using Base::image;
+  using Base::routines;
+  using Base::stub;
+  using Base::stand_in_services;
+  using Base::install;
+  using Base::calls;
+
   void SetUp() override {
-    GameTest::SetUp();
+    Base::SetUp();
     image();
     for (int k = 0; k < 32; ++k) {
       image().byte(rom::FIXED_KIND_BOUNDS + k, k < 31 ? 8 * (k + 1) : 250);
@@ -114,3 +123,5 @@ class CartTest : public GameTest {
     return n;
   }
 };
+
+using CartTest = CartWorld<GameTest>;
