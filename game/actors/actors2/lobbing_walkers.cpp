@@ -17,17 +17,37 @@ void walker_setup_body() {
   op_move_l(Imm(0x00100040), Fld(1, obj::box_w));                    // +16 move.l #$100040,54(a1)
 }
 
+// What both walkers do first every frame: a walker destroyed by the
+// player's attack turns into a knock-out with its points; then the state
+// selects the set-up (0), the walk (1), the knock-out (2) or the fall. `pc` is
+// the handler's entry. LEFT: the routine has tail-jumped or is unwinding.
+enum class WalkerStep { SETUP, WALK, LEFT };
+WalkerStep walker_prologue(uint32_t pc) {
+  op_tst_w(Fld(1, obj::hp));                              // +00 tst.w 64(a1)
+  if (br(CC_MI)) {                                        // +04 bpl.s +16
+    op_move_w(Imm(2), Fld(1, obj::state));                // +06 move.w #2,2(a1)
+    op_clr_w(Fld(1, obj::hp));                            // +0C clr.w 64(a1)
+    static CallSite award;                                // +10 jsr hud_award_points_for_object
+    if (tr_jsr(award, pc + 0x10, at::hud_award_points_for_object, pc + 0x16, tr_cyc_jsr(EA_ABSL)))
+      return WalkerStep::LEFT;
+  }
+  op_move_w(Fld(1, obj::state), Dn(0));                   // +16 move.w 2(a1),d0
+  if (br(CC_EQ)) return WalkerStep::SETUP;                // +1A beq.s set-up
+  op_subq_w(1, Dn(0));                                    // +1C subq.w #1,d0
+  if (br(CC_EQ)) return WalkerStep::WALK;                 // +1E beq.s walk
+  op_subq_w(1, Dn(0));                                    // +20 subq.w #1,d0
+  uint32_t target = br(CC_EQ) ? at::walker_knockout       // +22 beq.w walker_knockout
+                              : (bra(), at::walker_fall); // +26 bra.w walker_fall
+  dispatch_tail_call(target);
+  return WalkerStep::LEFT;
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x016EAA, actor_lobbing_walker) {
-  op_tst_w(Fld(1, obj::hp));                                   // 016EAA tst.w 64(a1)
-  if (br(CC_MI)) {                                             // 016EAE bpl.s $016EC0
-    op_move_w(Imm(2), Fld(1, obj::state));                     // 016EB0 move.w #2,2(a1)
-    op_clr_w(Fld(1, obj::hp));                                 // 016EB6 clr.w 64(a1)
-    TR_JSR_L(0x016EBA, at::hud_award_points_for_object);       // 016EBA jsr hud_award_points_for_object
-  }
-  op_move_w(Fld(1, obj::state), Dn(0));                        // 016EC0 move.w 2(a1),d0
-  if (br(CC_EQ)) {                                             // 016EC4 beq.s $016ED4
+  WalkerStep step = walker_prologue(0x016EAA);                 // 016EAA-016ED0
+  if (step == WalkerStep::LEFT) return;
+  if (step == WalkerStep::SETUP) {
     walker_setup_body();                                       // 016ED4-016EEE
     op_move_w(Imm(8), Fld(1, obj::hp));                        // 016EF2 move.w #8,64(a1)
     op_move_w(Fld(1, obj::x), Dn(0));                          // 016EF8 move.w 6(a1),d0
@@ -41,13 +61,6 @@ VXM_ROUTINE(0x016EAA, actor_lobbing_walker) {
     }
     op_clr_w(Fld(1, obj::timer));                              // 016F1A clr.w 80(a1)
     op_move_w(Imm(1), Fld(1, obj::state));                     // 016F1E move.w #1,2(a1)
-  } else {
-    op_subq_w(1, Dn(0));                                       // 016EC6 subq.w #1,d0
-    if (!br(CC_EQ)) {                                          // 016EC8 beq.s $016F24
-      op_subq_w(1, Dn(0));                                     // 016ECA subq.w #1,d0
-      if (br(CC_EQ)) TR_TAIL(at::walker_knockout, 0);          // 016ECC beq.w walker_knockout
-      TR_BRA(at::walker_fall);                                 // 016ED0 bra.w walker_fall
-    }
   }
   // Walk.
   op_addq_w(1, Fld(1, obj::timer));                            // 016F24 addq.w #1,80(a1)
@@ -98,26 +111,14 @@ VXM_ROUTINE(0x016F9C, walker_accelerate) {
 }
 
 VXM_ROUTINE(0x016FEE, actor_lobbing_walker_right) {
-  op_tst_w(Fld(1, obj::hp));                                   // 016FEE tst.w 64(a1)
-  if (br(CC_MI)) {                                             // 016FF2 bpl.s $017004
-    op_move_w(Imm(2), Fld(1, obj::state));                     // 016FF4 move.w #2,2(a1)
-    op_clr_w(Fld(1, obj::hp));                                 // 016FFA clr.w 64(a1)
-    TR_JSR_L(0x016FFE, at::hud_award_points_for_object);       // 016FFE jsr hud_award_points_for_object
-  }
-  op_move_w(Fld(1, obj::state), Dn(0));                        // 017004 move.w 2(a1),d0
-  if (br(CC_EQ)) {                                             // 017008 beq.s $017018
+  WalkerStep step = walker_prologue(0x016FEE);                 // 016FEE-017014
+  if (step == WalkerStep::LEFT) return;
+  if (step == WalkerStep::SETUP) {
     walker_setup_body();                                       // 017018-017032
     op_move_l(Imm(0x00010000), Fld(1, obj::x_vel));            // 017036 move.l #$10000,14(a1)
     op_move_b(Imm(1), Fld(1, obj::facing));                    // 01703E move.b #1,26(a1)
     op_clr_w(Fld(1, obj::timer));                              // 017044 clr.w 80(a1)
     op_move_w(Imm(1), Fld(1, obj::state));                     // 017048 move.w #1,2(a1)
-  } else {
-    op_subq_w(1, Dn(0));                                       // 01700A subq.w #1,d0
-    if (!br(CC_EQ)) {                                          // 01700C beq.s $01704E
-      op_subq_w(1, Dn(0));                                     // 01700E subq.w #1,d0
-      if (br(CC_EQ)) TR_TAIL(at::walker_knockout, 0);          // 017010 beq.w walker_knockout
-      TR_BRA(at::walker_fall);                                 // 017014 bra.w walker_fall
-    }
   }
   op_addq_w(1, Fld(1, obj::timer));                            // 01704E addq.w #1,80(a1)
   TR_BSR_W(0x017052, at::walker_accelerate);                   // 017052 bsr.w walker_accelerate

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "game/testing/game_kit.h"
+#include "game/actors/actors1/tests/actors1_fixture.h"
 
 #define ACTORS2_CART_ROUTINES(X)                                                               \
   X(actor_cart_stop_marker) X(actor_loop_section_a) X(loop_section_a_setup)                    \
@@ -18,24 +18,14 @@
 ACTORS2_CART_ROUTINES(ACTORS2_CART_DECLARE)
 #undef ACTORS2_CART_DECLARE
 
-class Actors2CartTest : public GameTest {
+// The first subsystem's fixture (its handlers, the touch answer, carry and
+// call counts) with these handlers added.
+class Actors2CartTest : public Actors1Test {
  protected:
   void use(unsigned services = SVC_ALL) {
 #define ACTORS2_CART_ENTRY(name) {at::name, name},
     routines({ACTORS2_CART_ROUTINES(ACTORS2_CART_ENTRY)});
 #undef ACTORS2_CART_ENTRY
-    stand_in_services(services);
-    stub(at::obj_touch_player_box, [this] { carry(!touching); });
-    image();
-    install();
+    Actors1Test::use(services);
   }
-  static void carry(bool set) {
-    g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & ~(SR_X | SR_C)) | (set ? (SR_X | SR_C) : 0));
-  }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
-  bool touching = false;
 };
