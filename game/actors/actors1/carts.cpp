@@ -5,6 +5,7 @@
 // ride-end and held states. The flash cart cycles its palette, rolls slower
 // and leaves the player alone.
 #include "actors1_common.h"
+#include "game/actors/state_dispatch.h"
 
 namespace {
 
@@ -85,11 +86,8 @@ void cart_setup_common(uint32_t speed_limit) {
 VXM_ROUTINE(0x016256, actor_ride_cart) {
   TR_JSR_L(0x016256, at::cart_track_motion);                      // 016256 jsr cart_track_motion
   TR_JSR_L(0x01625C, at::cart_motion_sound);                      // 01625C jsr cart_motion_sound
-  op_move_w(Fld(1, obj::state), Dn(0));                           // 016262 move.w 2(a1),d0
-  op_add_w(Dn(0), Dn(0));                                         // 016266 add.w d0,d0
-  op_move_w(PcTable(rom::CART_STATE_TABLE, 0), Dn(0));            // 016268 move.w $016270(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::CART_STATE_TABLE + tr_sx16(tr_d(0)),       // 01626C jmp $016270(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  uint32_t state_routine = state_table_target(rom::CART_STATE_TABLE);  // 016262-016268
+  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));  // 01626C jmp $016270(pc,d0.w)
 }
 
 VXM_ROUTINE(0x016282, cart_setup) {
@@ -191,11 +189,8 @@ VXM_ROUTINE(0x016414, cart_held_empty) {
 
 VXM_ROUTINE(0x01647A, actor_flash_cart) {
   TR_JSR_L(0x01647A, at::obj_set_flash_phase);                    // 01647A jsr obj_set_flash_phase
-  op_move_w(Fld(1, obj::state), Dn(0));                           // 016480 move.w 2(a1),d0
-  op_add_w(Dn(0), Dn(0));                                         // 016484 add.w d0,d0
-  op_move_w(PcTable(rom::FLASH_CART_STATE_TABLE, 0), Dn(0));      // 016486 move.w $01648E(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::FLASH_CART_STATE_TABLE + tr_sx16(tr_d(0)), // 01648A jmp $01648E(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  uint32_t state_routine = state_table_target(rom::FLASH_CART_STATE_TABLE);  // 016480-016486
+  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));  // 01648A jmp $01648E(pc,d0.w)
 }
 
 VXM_ROUTINE(0x016496, flash_cart_setup) {

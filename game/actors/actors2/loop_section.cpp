@@ -3,6 +3,7 @@
 // camera runs on at the cart's speed; walkers come in waves, a wall closes in
 // from the right, and when the camera wraps the player, the cart and the
 // camera go back to world coordinates on the exit layout.
+#include "game/actors/state_dispatch.h"
 #include "game/common/game_common.h"
 
 namespace {
@@ -56,11 +57,8 @@ VXM_ROUTINE(0x016A98, actor_loop_section_a) {
     op_move_l(Imm(0x00300000), AbsW(ram::player_y));           // 016AA0 move.l #$300000,($FFC00A).w
     op_clr_l(AbsW(ram::player_y_vel));                         // 016AA8 clr.l ($FFC012).w
   }
-  op_move_w(Fld(1, obj::state), Dn(0));                        // 016AAC move.w 2(a1),d0
-  op_add_w(Dn(0), Dn(0));                                      // 016AB0 add.w d0,d0
-  op_move_w(PcTable(rom::LOOP_A_STATE_TABLE, 0), Dn(0));       // 016AB2 move.w $016ABA(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::LOOP_A_STATE_TABLE + tr_sx16(tr_d(0)),  // 016AB6 jmp $016ABA(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  uint32_t state_routine = state_table_target(rom::LOOP_A_STATE_TABLE);  // 016AAC-016AB2
+  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));  // 016AB6 jmp $016ABA(pc,d0.w)
 }
 
 VXM_ROUTINE(0x016AC6, loop_section_a_setup) {
@@ -69,11 +67,8 @@ VXM_ROUTINE(0x016AC6, loop_section_a_setup) {
 }
 
 VXM_ROUTINE(0x016B64, actor_loop_section_b) {
-  op_move_w(Fld(1, obj::state), Dn(0));                        // 016B64 move.w 2(a1),d0
-  op_add_w(Dn(0), Dn(0));                                      // 016B68 add.w d0,d0
-  op_move_w(PcTable(rom::LOOP_B_STATE_TABLE, 0), Dn(0));       // 016B6A move.w $016B72(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::LOOP_B_STATE_TABLE + tr_sx16(tr_d(0)),  // 016B6E jmp $016B72(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  uint32_t state_routine = state_table_target(rom::LOOP_B_STATE_TABLE);  // 016B64-016B6A
+  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));  // 016B6E jmp $016B72(pc,d0.w)
 }
 
 VXM_ROUTINE(0x016B7E, loop_section_b_setup) {
