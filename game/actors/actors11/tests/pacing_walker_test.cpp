@@ -1,0 +1,1 @@
+#include "walkers_fixture.h"
