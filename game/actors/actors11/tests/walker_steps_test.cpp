@@ -206,7 +206,7 @@ TEST_F(WalkerStepsTest, DropToGroundSinksFourPixelsAPassUntilThereIsGround) {
   step(at::actor_walker_drop_to_ground);
   EXPECT_EQ(probes.size(), 1u);
   EXPECT_EQ(probes[0].y, 204);
-  EXPECT_EQ(sget(obj::y), static_cast<int32_t>(fx(192)));
+  EXPECT_EQ(sget(obj::y), static_cast<int32_t>(fx(160)));
 }
 
 TEST_F(WalkerStepsTest, DropToGroundOverAColumnWithoutGroundGivesUpInsteadOfHanging) {

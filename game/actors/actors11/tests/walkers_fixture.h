@@ -68,7 +68,7 @@ class WalkersTest : public GameTest {
   }
 
   // ---- The synthetic world ------------------------------------------------------
-  // solid(x, y) in pixels; blocks are 32 x 32 pixels, kind 1.
+  // solid(x, y) in pixels; any solid point answers kind 1.
   std::function<bool(int32_t, int32_t)> solid = [](int32_t, int32_t) { return false; };
   struct Probe {
     uint32_t entry;
@@ -103,25 +103,36 @@ class WalkersTest : public GameTest {
       classify(at::terrain_probe_object);
     });
     stub(at::terrain_probe_d4d5, [classify] { classify(at::terrain_probe_d4d5); });
-    // Landing puts the object on its block's top and stops its fall.
-    stub(at::terrain_land_object, [] {
+    // Landing puts the object on the surface above the probed point and
+    // stops its fall.
+    stub(at::terrain_land_object, [this] {
       CpuBlock& c = g_machine.cpu;
       c.d[4] = glue_peek32(c.a[1] + obj::y_vel.offset);
       if (c.d[2] & 0xFF) {
-        c.d[5] &= 0xFFE00000u;
+        int32_t x = static_cast<int32_t>(glue_peek32(c.a[1] + obj::x.offset)) >> 16;
+        int32_t y = static_cast<int32_t>(c.d[5]) >> 16;
+        for (int i = 0; i < 4096 && solid(x, y - 1); ++i) --y;
+        c.d[5] = fx(y);
         c.d[4] = 0;
       }
       glue_poke32(c.a[1] + obj::y.offset, c.d[5]);
       glue_poke32(c.a[1] + obj::y_vel.offset, c.d[4]);
       c.d[0] = CLOBBER;
     });
-    // Walls: toward -x the point moves to the wall block's right edge, toward
-    // +x to its left edge; either stops the object.
-    auto wall = [](bool toward_left) {
+    // Walls: toward -x the point moves just right of the wall, toward +x onto
+    // the wall's first column; either stops the object.
+    auto wall = [this](bool toward_left) {
       CpuBlock& c = g_machine.cpu;
       c.d[6] = glue_peek32(c.a[1] + obj::x_vel.offset);
       if (c.d[2] & 0xFF) {
-        c.d[4] = (c.d[4] & 0xFFE00000u) + (toward_left ? 0x200000u : 0u);
+        int32_t x = static_cast<int32_t>(c.d[4]) >> 16;
+        int32_t y = static_cast<int32_t>(c.d[5]) >> 16;
+        if (toward_left) {
+          for (int i = 0; i < 4096 && solid(x, y); ++i) ++x;
+        } else {
+          for (int i = 0; i < 4096 && solid(x - 1, y); ++i) --x;
+        }
+        c.d[4] = fx(x);
         c.d[6] = 0;
       }
       glue_poke32(c.a[1] + obj::x.offset, c.d[4]);
