@@ -24,13 +24,7 @@ void dormant() {
   TR_BSR_W(0x03BC06, at::actor_walker_face_player);               // 03BC06 bsr.w actor_walker_face_player
   TR_BSR_W(0x03BC0A, at::actor_walker_hurt_player_in_state5);     // 03BC0A bsr.w actor_walker_hurt_player_in_state5
   TR_BSR_W(0x03BC0E, at::actor_walker_clear_hit);                 // 03BC0E bsr.w actor_walker_clear_hit
-  op_move_l(Fld(1, ground_walker::anchor_x), Fld(1, obj::x));     // 03BC12 move.l 88(a1),6(a1)
-  op_move_l(Fld(1, ground_walker::anchor_y), Fld(1, obj::y));     // 03BC18 move.l 92(a1),10(a1)
-  op_moveq(3, 6);                                                 // 03BC1E moveq #3,d6
-  op_moveq(3, 7);                                                 // 03BC20 moveq #3,d7
-  TR_JSR_L(0x03BC22, at::obj_random_offset);                      // 03BC22 jsr obj_random_offset
-  op_add_l(Dn(0), Fld(1, obj::x));                                // 03BC28 add.l d0,6(a1)
-  op_add_l(Dn(1), Fld(1, obj::y));                                // 03BC2C add.l d1,10(a1)
+  if (walker_shake_at_anchor(0x03BC12, 3, 3)) return;            // 03BC12-03BC2F
   op_move_w(Fld(1, ground_walker::anchor_x), Dn(0));              // 03BC30 move.w 88(a1),d0
   op_addq_w(4, Dn(0));                                            // 03BC34 addq.w #4,d0
   op_cmp_w(AbsW(ram::player_x), Dn(0));                           // 03BC36 cmp.w ($C006).w,d0
@@ -220,13 +214,7 @@ void fallout_start() {
 
 void fallout_sink() {
   op_addi_l(0x6000, Fld(1, ground_walker::anchor_y));             // 03BEF4 addi.l #$6000,92(a1)
-  op_move_l(Fld(1, ground_walker::anchor_x), Fld(1, obj::x));     // 03BEFC move.l 88(a1),6(a1)
-  op_move_l(Fld(1, ground_walker::anchor_y), Fld(1, obj::y));     // 03BF02 move.l 92(a1),10(a1)
-  op_moveq(7, 6);                                                 // 03BF08 moveq #7,d6
-  op_moveq(3, 7);                                                 // 03BF0A moveq #3,d7
-  TR_JSR_L(0x03BF0C, at::obj_random_offset);                      // 03BF0C jsr obj_random_offset
-  op_add_l(Dn(0), Fld(1, obj::x));                                // 03BF12 add.l d0,6(a1)
-  op_add_l(Dn(1), Fld(1, obj::y));                                // 03BF16 add.l d1,10(a1)
+  if (walker_shake_at_anchor(0x03BEFC, 7, 3)) return;            // 03BEFC-03BF19
   op_move_w(Fld(1, obj::timer), Dn(0));                           // 03BF1A move.w 80(a1),d0
   op_andi_w(3, Dn(0));                                            // 03BF1E andi.w #3,d0
   if (!br(CC_NE)) {                                               // 03BF22 bne.s $03BF5E

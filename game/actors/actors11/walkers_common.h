@@ -32,6 +32,20 @@ inline bool walker_wall_probe(uint32_t pc) {
   return false;
 }
 
+// Puts the leaping walker at its anchor point moved by a random offset of
+// (random AND x_mask) - x_mask / 2 px across and the same with y_mask down;
+// a new offset each frame, never accumulated. 30 bytes from `pc`.
+inline bool walker_shake_at_anchor(uint32_t pc, int x_mask, int y_mask) {
+  op_move_l(Fld(1, ground_walker::anchor_x), Fld(1, obj::x));     // +00 move.l 88(a1),6(a1)
+  op_move_l(Fld(1, ground_walker::anchor_y), Fld(1, obj::y));     // +06 move.l 92(a1),10(a1)
+  op_moveq(x_mask, 6);                                            // +0C moveq #x_mask,d6
+  op_moveq(y_mask, 7);                                            // +0E moveq #y_mask,d7
+  VXM_WALKER_JSR_L(pc + 0x10, at::obj_random_offset);             // +10 jsr obj_random_offset
+  op_add_l(Dn(0), Fld(1, obj::x));                                // +16 add.l d0,6(a1)
+  op_add_l(Dn(1), Fld(1, obj::y));                                // +1A add.l d1,10(a1)
+  return false;
+}
+
 // Turn about: facing flips between 0 and 1.
 inline void walker_turn_about() {
   op_bchg(Imm(0), Fld(1, obj::facing));  // +0 bchg #0,26(a1)
