@@ -11,7 +11,7 @@ namespace {
 // be hit, walking animation, a 16 x 64 box.
 void walker_setup_body() {
   op_move_w(Imm(0x0053), Fld(1, obj::events));                       // +00 move.w #$53,38(a1)
-  op_move_l(Imm(rom::WALKER_ANIM_WALK), Fld(1, obj::anim_script));   // +06 move.l #$016FCE,34(a1)
+  op_move_l(Imm(rom::LOBBING_WALKER_ANIM_WALK), Fld(1, obj::anim_script));   // +06 move.l #$016FCE,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                                 // +0E clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                 // +12 clr.w 32(a1)
   op_move_l(Imm(0x00100040), Fld(1, obj::box_w));                    // +16 move.l #$100040,54(a1)
@@ -83,7 +83,7 @@ VXM_ROUTINE(0x016F66, walker_knockout) {
   op_move_w(Imm(0x0403), Dn(7));                                          // 016F66 move.w #$0403,d7
   TR_JSR_L(0x016F6A, at::snd_request);                                    // 016F6A jsr snd_request
   op_move_w(Imm(0x0003), Fld(1, obj::events));                            // 016F70 move.w #3,38(a1): move and cull only
-  op_move_l(Imm(rom::WALKER_ANIM_KNOCKED_OUT), Fld(1, obj::anim_script)); // 016F76 move.l #$016FEA,34(a1)
+  op_move_l(Imm(rom::LOBBING_WALKER_ANIM_KNOCKED_OUT), Fld(1, obj::anim_script)); // 016F76 move.l #$016FEA,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                                      // 016F7E clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                      // 016F82 clr.w 32(a1)
   op_move_l(Imm(0xFFF80000), Fld(1, obj::y_vel));                         // 016F86 move.l #$FFF80000,18(a1)
@@ -149,7 +149,7 @@ VXM_ROUTINE(0x017064, walker_lob_shot) {
   op_move_w(Dn(0), Fld(2, obj::x_vel));                              // 0170AC move.w d0,14(a2): whole pixels per frame
   op_move_l(Imm(0xFFF90000), Fld(2, obj::y_vel));                    // 0170B0 move.l #$FFF90000,18(a2)
   op_move_w(Imm(72), Fld(2, obj::timer));                            // 0170B8 move.w #72,80(a2)
-  op_move_l(Imm(rom::WALKER_ANIM_THROW), Fld(1, obj::anim_script));  // 0170BE move.l #$016FDC,34(a1)
+  op_move_l(Imm(rom::LOBBING_WALKER_ANIM_THROW), Fld(1, obj::anim_script));  // 0170BE move.l #$016FDC,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                                 // 0170C6 clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                 // 0170CA clr.w 32(a1)
   TR_RTS();                                                          // 0170CE rts

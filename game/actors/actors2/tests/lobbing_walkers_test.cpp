@@ -20,7 +20,7 @@ class LobbingWalkerTest : public Actors2CartTest {
   static SlotBuilder walking(int x, uint16_t timer = 10) {
     SlotBuilder w(WALKER);
     w.type(150).state(1).pos(x, 300).vel(0x10000, 0).timer(timer).hp(8).field(obj::events, 0x0053)
-        .anim_script(rom::WALKER_ANIM_WALK);
+        .anim_script(rom::LOBBING_WALKER_ANIM_WALK);
     return w;
   }
   HandlerRun frame(uint32_t handler = at::actor_lobbing_walker) {
@@ -43,7 +43,7 @@ TEST_F(LobbingWalkerTest, SetUpHeadsForThePlayerAndWalksInTheSameFrame) {
     EXPECT_EQ(slot_get(WALKER, obj::facing), c.facing);
     EXPECT_EQ(slot_get(WALKER, obj::events), 0u);
     EXPECT_EQ(slot_get(WALKER, obj::flags), 0x53u);
-    EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::WALKER_ANIM_WALK);
+    EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::LOBBING_WALKER_ANIM_WALK);
     EXPECT_EQ(slot_get(WALKER, obj::box_w), 16u);
     EXPECT_EQ(slot_get(WALKER, obj::box_h), 64u);
     EXPECT_EQ(slot_get(WALKER, obj::hp), 8u);
@@ -80,7 +80,7 @@ TEST_F(LobbingWalkerTest, ThrowsOnlyInAlternatePhasesOnOneChanceInSixteen) {
     services().random_calls = 0;
     frame();
     EXPECT_EQ(slot_get(SHOT, obj::type), c.thrown ? 0x98u : 0u);
-    EXPECT_EQ(slot_get(WALKER, obj::anim_script), c.thrown ? rom::WALKER_ANIM_THROW : rom::WALKER_ANIM_WALK);
+    EXPECT_EQ(slot_get(WALKER, obj::anim_script), c.thrown ? rom::LOBBING_WALKER_ANIM_THROW : rom::LOBBING_WALKER_ANIM_WALK);
   }
 }
 
@@ -117,7 +117,7 @@ TEST_F(LobbingWalkerTest, NoShotAndNoThrowAnimationWhenThePoolIsFull) {
   EXPECT_EQ(calls_to(at::obj_find_free_slot_down), 1);
   EXPECT_EQ(calls().back().cpu.d[0] & 0xFFFF, 15u);
   EXPECT_EQ(calls().back().cpu.a[2] & 0xFFFFFF, slot::address(63));
-  EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::WALKER_ANIM_WALK);
+  EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::LOBBING_WALKER_ANIM_WALK);
   EXPECT_EQ(slot_get(WALKER, obj::anim_timer), 3u);
 }
 
@@ -152,7 +152,7 @@ TEST_F(LobbingWalkerTest, DestroyedWalkerScoresOnceAndJumpsInTheSameFrame) {
     EXPECT_EQ(slot_get(WALKER, obj::hp), 0u);
     EXPECT_EQ(slot_get(WALKER, obj::flags), 0x03u);
     EXPECT_EQ(slot_get(WALKER, obj::events), 0u);
-    EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::WALKER_ANIM_KNOCKED_OUT);
+    EXPECT_EQ(slot_get(WALKER, obj::anim_script), rom::LOBBING_WALKER_ANIM_KNOCKED_OUT);
     EXPECT_EQ(slot_get(WALKER, obj::y_vel), 0xFFF86000u) << "-8.0 and the first fall step";
     EXPECT_EQ(slot_get(WALKER, obj::x_vel), 0x10000u);
     frame(handler);
