@@ -10,6 +10,10 @@ void actor_find_used_slot_after();
 void actor_formation_leader();
 void actor_wait_for_later_slots();
 void actor_knock_away_drifter();
+void actor_straight_shooter();
+void actor_two_wave_spawner();
+void actor_fill_four_slots();
+void obj_reset_motion();
 void obj_delete();
 void obj_clear_a2();
 
@@ -31,16 +35,22 @@ class SpawnerTest : public GameTest {
     descriptor_.address_hook = record_hook;
   }
 
-  // The reward item's handler head is a recording stand-in.
+  // The reward item's handler head and the aimed shot are recording
+  // stand-ins; obj_reset_motion is the real one.
   void use() {
     routines({{at::actor_find_used_slot_after, actor_find_used_slot_after},
               {at::actor_formation_leader, actor_formation_leader},
               {at::actor_wait_for_later_slots, actor_wait_for_later_slots},
               {at::actor_knock_away_drifter, actor_knock_away_drifter},
+              {at::actor_straight_shooter, actor_straight_shooter},
+              {at::actor_two_wave_spawner, actor_two_wave_spawner},
+              {at::actor_fill_four_slots, actor_fill_four_slots},
+              {at::obj_reset_motion, obj_reset_motion},
               {at::obj_delete, obj_delete},
               {at::obj_clear_a2, obj_clear_a2}});
     stand_in_services(SVC_SOUND | SVC_POINTS);
     stub(at::actor_branch_on_player_touch);
+    stub(at::obj_fire_at_player);
     image();
     install();
   }
