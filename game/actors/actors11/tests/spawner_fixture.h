@@ -14,6 +14,8 @@ void actor_straight_shooter();
 void actor_two_wave_spawner();
 void actor_fill_four_slots();
 void obj_reset_motion();
+void actor_pair_spawner();
+void actor_type228_generator();
 void obj_delete();
 void obj_clear_a2();
 
@@ -38,6 +40,7 @@ class SpawnerTest : public GameTest {
   // The reward item's handler head and the aimed shot are recording
   // stand-ins; obj_reset_motion is the real one.
   void use() {
+    stub_extra();
     routines({{at::actor_find_used_slot_after, actor_find_used_slot_after},
               {at::actor_formation_leader, actor_formation_leader},
               {at::actor_wait_for_later_slots, actor_wait_for_later_slots},
@@ -46,14 +49,19 @@ class SpawnerTest : public GameTest {
               {at::actor_two_wave_spawner, actor_two_wave_spawner},
               {at::actor_fill_four_slots, actor_fill_four_slots},
               {at::obj_reset_motion, obj_reset_motion},
+              {at::actor_pair_spawner, actor_pair_spawner},
+              {at::actor_type228_generator, actor_type228_generator},
               {at::obj_delete, obj_delete},
               {at::obj_clear_a2, obj_clear_a2}});
-    stand_in_services(SVC_SOUND | SVC_POINTS);
+    stand_in_services(SVC_SOUND | SVC_POINTS | SVC_FREE_SLOTS);
     stub(at::actor_branch_on_player_touch);
     stub(at::obj_fire_at_player);
     image();
     install();
   }
+
+  // Stand-ins of a test's own, installed with the rest.
+  virtual void stub_extra() {}
 
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static bool extend() { return (g_machine.cpu.sr & SR_X) != 0; }
