@@ -3,7 +3,7 @@
 // into the reward item where the last one fell; a follower that leaves
 // unshot loses the reward, and the leader then waits for the later slots to
 // empty. The wait alone is a type of its own.
-#include "game/common/game_common.h"
+#include "actors11_common.h"
 
 namespace {
 
@@ -19,11 +19,9 @@ constexpr uint32_t LEADER_CLOSING = 0x03C432;
 VXM_ROUTINE(0x03C33E, actor_formation_leader) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03C33E move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03C342 add.w d0,d0
-  op_move_w(PcTable(rom::LEADER_STATE_TABLE, 0), Dn(0));          // 03C344 move.w $03C34C(pc,d0.w),d0
-  const uint32_t state = rom::LEADER_STATE_TABLE + tr_sx16(tr_d(0));
-  if (state != LEADER_SETUP && state != LEADER_WATCH && state != LEADER_CLOSING)
-    TR_JMP_COMPUTED(state, tr_cyc_jmp(EA_PCD8X));                 // 03C348 jmp $03C34C(pc,d0.w)
-  tr_charge(tr_cyc_jmp(EA_PCD8X));                                // 03C348 jmp $03C34C(pc,d0.w)
+  const uint32_t state = state_jump(rom::LEADER_STATE_TABLE,       // 03C344 move.w $03C34C(pc,d0.w),d0
+                                    {LEADER_SETUP, LEADER_WATCH, LEADER_CLOSING});  // 03C348 jmp $03C34C(pc,d0.w)
+  if (state == 0) return;
   if (state == LEADER_WATCH) goto watch;
   if (state == LEADER_CLOSING) goto closing;
 

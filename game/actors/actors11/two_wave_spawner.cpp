@@ -1,7 +1,7 @@
 // The two-wave spawner: an invisible object that places four objects from
 // each of two ROM tables into the slots after its own, 60 frames after it
 // starts and 51 frames later.
-#include "game/common/game_common.h"
+#include "actors11_common.h"
 
 namespace {
 
@@ -14,11 +14,9 @@ constexpr uint32_t TWO_WAVE_SECOND = 0x03C5E0;
 VXM_ROUTINE(0x03C596, actor_two_wave_spawner) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03C596 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03C59A add.w d0,d0
-  op_move_w(PcTable(rom::TWO_WAVE_STATE_TABLE, 0), Dn(0));        // 03C59C move.w $03C5A4(pc,d0.w),d0
-  const uint32_t state = rom::TWO_WAVE_STATE_TABLE + tr_sx16(tr_d(0));
-  if (state != TWO_WAVE_SETUP && state != TWO_WAVE_FIRST && state != TWO_WAVE_SECOND)
-    TR_JMP_COMPUTED(state, tr_cyc_jmp(EA_PCD8X));                 // 03C5A0 jmp $03C5A4(pc,d0.w)
-  tr_charge(tr_cyc_jmp(EA_PCD8X));                                // 03C5A0 jmp $03C5A4(pc,d0.w)
+  const uint32_t state = state_jump(rom::TWO_WAVE_STATE_TABLE,     // 03C59C move.w $03C5A4(pc,d0.w),d0
+                                    {TWO_WAVE_SETUP, TWO_WAVE_FIRST, TWO_WAVE_SECOND});  // 03C5A0 jmp $03C5A4(pc,d0.w)
+  if (state == 0) return;
   if (state == TWO_WAVE_FIRST) goto first_wait;
   if (state == TWO_WAVE_SECOND) goto second_wait;
 
