@@ -1,0 +1,94 @@
+// Fixture of the spawner and shooter tests: the handlers by address, the
+// real slot clears, the shared service stand-ins and a recording address
+// hook whose answer the test sets.
+#pragma once
+#include <vector>
+
+#include "game/testing/game_kit.h"
+
+void actor_find_used_slot_after();
+void actor_formation_leader();
+void actor_wait_for_later_slots();
+void actor_knock_away_drifter();
+void actor_straight_shooter();
+void actor_two_wave_spawner();
+void actor_fill_four_slots();
+void obj_reset_motion();
+void actor_pair_spawner();
+void actor_type228_generator();
+void obj_delete();
+void obj_clear_a2();
+
+// One call of the address hook: where, and the slot in A2 with its x and y.
+struct HookCall {
+  uint32_t address;
+  uint32_t a2;
+  uint32_t x;
+  uint32_t y;
+};
+
+class SpawnerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    hooks().clear();
+    hook_answer() = 0;
+    hook_answer_at_call() = -1;
+    descriptor_.address_hook = record_hook;
+  }
+
+  // The reward item's handler head and the aimed shot are recording
+  // stand-ins; obj_reset_motion is the real one.
+  void use() {
+    stub_extra();
+    routines({{at::actor_find_used_slot_after, actor_find_used_slot_after},
+              {at::actor_formation_leader, actor_formation_leader},
+              {at::actor_wait_for_later_slots, actor_wait_for_later_slots},
+              {at::actor_knock_away_drifter, actor_knock_away_drifter},
+              {at::actor_straight_shooter, actor_straight_shooter},
+              {at::actor_two_wave_spawner, actor_two_wave_spawner},
+              {at::actor_fill_four_slots, actor_fill_four_slots},
+              {at::obj_reset_motion, obj_reset_motion},
+              {at::actor_pair_spawner, actor_pair_spawner},
+              {at::actor_type228_generator, actor_type228_generator},
+              {at::obj_delete, obj_delete},
+              {at::obj_clear_a2, obj_clear_a2}});
+    stand_in_services(SVC_SOUND | SVC_POINTS | SVC_FREE_SLOTS);
+    stub(at::actor_branch_on_player_touch);
+    stub(at::obj_fire_at_player);
+    image();
+    install();
+  }
+
+  // Stand-ins of a test's own, installed with the rest.
+  virtual void stub_extra() {}
+
+  static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
+  static bool extend() { return (g_machine.cpu.sr & SR_X) != 0; }
+  int calls_to(uint32_t address) const {
+    int n = 0;
+    for (const StubCall& c : calls()) n += c.address == address;
+    return n;
+  }
+
+  static std::vector<HookCall>& hooks() {
+    static std::vector<HookCall> log;
+    return log;
+  }
+  // The hook's answer; with hook_answer_at_call() >= 0 only that call (0 =
+  // first) answers non-zero.
+  static int& hook_answer() {
+    static int v = 0;
+    return v;
+  }
+  static int& hook_answer_at_call() {
+    static int v = -1;
+    return v;
+  }
+  static int record_hook(uint32_t address) {
+    const uint32_t a2 = g_machine.cpu.a[2] & 0xFFFFFF;
+    hooks().push_back({address, g_machine.cpu.a[2], ram32(a2 + obj::x.offset), ram32(a2 + obj::y.offset)});
+    if (hook_answer_at_call() >= 0) return static_cast<int>(hooks().size()) - 1 == hook_answer_at_call() ? 1 : 0;
+    return hook_answer();
+  }
+};
