@@ -90,10 +90,18 @@ TEST_F(SpawnersIntegrationTest, LeaderShooterAndDrifterOverManyFrames) {
       EXPECT_EQ(slot_get(DRIFTER, obj::x_vel), 0x00010000u);
       EXPECT_EQ(slot_get(DRIFTER, obj::hp), 0x7FFFu);
     }
-    if (f == 23) EXPECT_EQ(slot_get(SHOOTER, obj::type), SHOOTER_TYPE);
-    if (f == 24) EXPECT_EQ(slot_get(SHOOTER, obj::type), 0u);
-    if (f == 25) EXPECT_EQ(slot_get(LEADER, obj::type), LEADER_TYPE);
-    if (f == 26) EXPECT_EQ(slot_get(LEADER, obj::type), REWARD_TYPE);
+    if (f == 23) {
+      EXPECT_EQ(slot_get(SHOOTER, obj::type), SHOOTER_TYPE);
+    }
+    if (f == 24) {
+      EXPECT_EQ(slot_get(SHOOTER, obj::type), 0u);
+    }
+    if (f == 25) {
+      EXPECT_EQ(slot_get(LEADER, obj::type), LEADER_TYPE);
+    }
+    if (f == 26) {
+      EXPECT_EQ(slot_get(LEADER, obj::type), REWARD_TYPE);
+    }
   }
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0439, 0x023B}));
   EXPECT_EQ(services().awards, (std::vector<uint16_t>{SHOOTER_TYPE, DRIFTER_TYPE}));
