@@ -79,8 +79,12 @@ TEST_F(SpawnersIntegrationTest, LeaderShooterAndDrifterOverManyFrames) {
       EXPECT_EQ(slot_get(DRIFTER, obj::flags), 0x53u);
     }
     // The leader runs before its followers, so a death counts a frame later.
-    if (f == 12) EXPECT_EQ(slot_get_signed(LEADER, formation::followers_left), 3);
-    if (f == 13) EXPECT_EQ(slot_get_signed(LEADER, formation::followers_left), 1);
+    if (f == 12) {
+      EXPECT_EQ(slot_get_signed(LEADER, formation::followers_left), 3);
+    }
+    if (f == 13) {
+      EXPECT_EQ(slot_get_signed(LEADER, formation::followers_left), 1);
+    }
     if (f == 16) {
       // The hit of frame 15 shows in hp one frame later; the wreck starts.
       EXPECT_EQ(slot_get(SHOOTER, obj::state), 2u);
