@@ -438,11 +438,12 @@ inline bool tr_dbra(uint32_t& reg) {
 // by every call site at once.
 struct CallSite {
   uint32_t generation;
-  NativeFn fn;  // null: not in the table (RAM code, or no translation yet)
+  uint32_t target;  // what fn was resolved for: a site shared by a helper may see several
+  NativeFn fn;      // null: not in the table (RAM code, or no translation yet)
 };
 NativeFn tr_resolve_site(CallSite& site, uint32_t target);
 inline NativeFn tr_site_fn(CallSite& site, uint32_t target) {
-  if (site.generation == g_dispatch_generation) return site.fn;
+  if (site.generation == g_dispatch_generation && site.target == target) return site.fn;
   return tr_resolve_site(site, target);
 }
 

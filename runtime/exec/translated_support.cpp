@@ -7,6 +7,7 @@
 
 NativeFn tr_resolve_site(CallSite& site, uint32_t target) {
   site.fn = dispatch_lookup(target & 0xFFFFFF);
+  site.target = target;
   site.generation = g_dispatch_generation;
   return site.fn;
 }

@@ -114,6 +114,22 @@ TEST_F(DispatchTest, CallSitesSeeANewlyInstalledTable) {
   EXPECT_EQ(s_stand_in, 1);
 }
 
+// One call site in a shared helper that calls what its caller names: each
+// call reaches its own target, never the one the site saw first.
+TEST_F(DispatchTest, OneCallSiteReachesEveryTargetItIsGiven) {
+  static std::vector<int> s_reached;
+  s_reached.clear();
+  static const DispatchEntry table[] = {{0x004000, [] { s_reached.push_back(1); TR_RTS(); }},
+                                        {0x004100, [] { s_reached.push_back(2); TR_RTS(); }}};
+  dispatch_set_table(table, 2);
+  auto call = [](uint32_t target) {
+    static CallSite site;
+    tr_jsr(site, 0x003F00, target, 0x003F04, 18);
+  };
+  for (uint32_t target : {0x004000u, 0x004100u, 0x004100u, 0x004000u}) call(target);
+  EXPECT_EQ(s_reached, (std::vector<int>{1, 2, 2, 1}));
+}
+
 TEST_F(DispatchTest, CallToAnUntranslatedAddressGoesToTheMissHandling) {
   static std::vector<uint32_t> s_missed;
   s_missed.clear();
