@@ -38,8 +38,14 @@ constexpr int POOL_FIRST = 2;         // general pool, first group of the object
 constexpr int POOL_LAST = 31;
 constexpr int ATTACK = 32;            // player_attack_slot
 constexpr int EFFECTS_FIRST = 33;     // effects and parts, second group
+constexpr int EFFECTS_LAST = 47;      // last slot below the effect pool ($FFD780)
 constexpr int EFFECT_POOL_FIRST = 48; // the effect pool, $FFD800-$FFDF80
 constexpr int LAST = 63;
+
+// Slots a set piece claims for its own objects.
+constexpr int BODY_PEER = 6;            // told by the hidden target and the plane-B body (peer:: fields)
+constexpr int LOOP_WALKERS_FIRST = 17;  // the looping scroll section's eight walkers, $FFC880-$FFCC00
+constexpr int LOOP_WALKERS_LAST = 24;
 
 constexpr uint32_t address(int n) { return TABLE + BYTES * static_cast<uint32_t>(n); }
 // The slot holding a 24-bit address, or -1 outside the table.
@@ -49,3 +55,7 @@ constexpr int index(uint32_t address) {
 }
 constexpr bool in_table(uint32_t address) { return index(address) >= 0; }
 }  // namespace slot
+
+// A field of slot n by absolute address (fixed slots, the player).
+constexpr uint32_t slot_field(int n, SlotField f) { return slot::address(n) + f.offset; }
+constexpr uint32_t player_field(SlotField f) { return slot_field(slot::PLAYER, f); }

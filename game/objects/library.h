@@ -28,6 +28,3 @@ inline void obj_unlk_a6() {
 // table nor run the counter through 65,536 passes.
 inline bool obj_search_outside_table(uint32_t address) { return !slot::in_table(address); }
 
-// A field of the player's slot (slot 0), or of slot n, by absolute address.
-constexpr uint32_t player_field(SlotField f) { return ram::object_table + f.offset; }
-constexpr uint32_t slot_field(int n, SlotField f) { return slot::address(n) + f.offset; }

@@ -4,10 +4,6 @@
 
 #include "game/common/game_common.h"
 
-// A word or long of slot n by absolute address (fixed slots, the player).
-constexpr uint32_t slot_field(int n, SlotField f) { return slot::address(n) + f.offset; }
-constexpr uint32_t player_field(SlotField f) { return ram::object_table + f.offset; }
-
 // The effect and attack-object init routines: type, state 0, events and flags
 // 0 then bit 0, timer 0, the player's priority, the script, no animation
 // delay and no velocity; they leave every other field as the slot held it.

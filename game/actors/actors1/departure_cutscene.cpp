@@ -11,7 +11,6 @@ constexpr int CARRIER = 5;             // $FFC280
 constexpr int OVERLAY = 4;             // $FFC200
 constexpr uint16_t CARRIER_TYPE = 253, OVERLAY_TYPE = 254, SHARD_TYPE = 54;
 constexpr uint16_t CARRIER_START_X = 992, CARRIER_STOP_X = 224, CARRIER_Y = 128, PLAYER_Y = 128;
-constexpr uint32_t SHARD_SEARCH_TOP = 0xFFD780;   // 15 slots down to $FFD080
 constexpr uint16_t FINAL_STAGE = 16;
 }  // namespace
 
@@ -167,7 +166,7 @@ VXM_ROUTINE(0x015BCA, carrier_shake) {
   op_cmpi_w(2, Dn(0));                                        // 015BE4 cmpi.w #2,d0
   if (br(CC_NE)) TR_RTS();                                    // 015BE8 bne.s $015C14
   op_moveq(14, 0);                                            // 015BEA moveq #14,d0
-  op_lea(AbsW(SHARD_SEARCH_TOP), 2);                          // 015BEC lea ($D780).w,a2
+  op_lea(AbsW(slot::address(slot::EFFECTS_LAST)), 2);                  // 015BEC lea ($D780).w,a2
   TR_JSR_L(0x015BF0, at::obj_find_free_slot_down);            // 015BF0 jsr obj_find_free_slot_down
   if (br(CC_CS)) TR_RTS();                                    // 015BF6 bcs.s $015C14
   TR_JSR_L(0x015BF8, at::obj_clear_slot_a2);                  // 015BF8 jsr obj_clear_slot_a2

@@ -26,8 +26,8 @@ VXM_ROUTINE(0x0171FE, actor_block_animator) {
     op_andi_b(1, Fld(1, animator::phase));                               // 01723C andi.b #1,105(a1)
     op_move_b(Imm(3), Fld(1, animator::delay));                          // 017242 move.b #3,104(a1)
   }
-  op_clr_w(AbsW(fixed_slot_field(10, obj::damage)));                     // 017248 clr.w ($C53E).w
-  op_move_w(Imm(0xFFFF), AbsW(fixed_slot_field(10, obj::hp)));           // 01724C move.w #$FFFF,($C540).w
+  op_clr_w(AbsW(slot_field(10, obj::damage)));                     // 017248 clr.w ($C53E).w
+  op_move_w(Imm(0xFFFF), AbsW(slot_field(10, obj::hp)));           // 01724C move.w #$FFFF,($C540).w
   TR_RTS();                                                              // 017252 rts
 }
 

@@ -8,9 +8,6 @@
 
 #include "game/common/game_common.h"
 
-// A field of fixed slot n by absolute address (the parts in fixed slots).
-constexpr uint32_t fixed_slot_field(int n, SlotField f) { return slot::address(n) + f.offset; }
-
 // Plane B's x from the object's x: the whole long, then 80 pixels left. The
 // caller adds its jitter to the pixel word.
 inline void plane_b_x_from_object() {

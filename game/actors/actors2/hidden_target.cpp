@@ -24,7 +24,7 @@ VXM_ROUTINE(0x017756, actor_hidden_target) {
     if (!br(CC_EQ)) {                                                    // 017778 beq.s $0177B6
       op_subq_w(1, Dn(0));                                               // 01777A subq.w #1,d0
       if (br(CC_EQ)) {                                                   // 01777C beq.s $0177D0
-        op_move_b(Imm(2), AbsW(slot::address(6) + 105));                // 0177D0 move.b #2,($C369).w
+        op_move_b(Imm(2), AbsW(slot_field(slot::BODY_PEER, peer::target_mark)));                // 0177D0 move.b #2,($C369).w
         op_clr_b(Fld(1, hidden_target::mark));                           // 0177D6 clr.b 104(a1)
         op_clr_w(Fld(1, obj::events));                                   // 0177DA clr.w 38(a1)
         op_clr_w(Fld(1, obj::timer));                                    // 0177DE clr.w 80(a1)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t WALKER_LAST = 0xFFCC00;  // the top of the eight walker slots from $FFC880
+constexpr uint32_t WALKER_LAST = slot::address(slot::LOOP_WALKERS_LAST);  // walkers search and retire downwards
 constexpr uint32_t CAMERA_BOTTOM = ram::camera_limits + 6;
 constexpr uint32_t CAMERA_RIGHT = ram::camera_limits + 2;
 constexpr uint32_t PLAYER_SCREEN_X = ram::object_table + obj::screen_x;

@@ -32,20 +32,20 @@ VXM_ROUTINE(0x01797A, actor_plane_b_body_b) {
   op_move_w(AbsW(ram::random_value), Dn(0));                             // 017994 move.w ($B05E).w,d0
   op_andi_w(3, Dn(0));                                                   // 017998 andi.w #3,d0
   op_move_w(Dn(0), Fld(1, plane_b_body::jitter));                        // 01799C move.w d0,82(a1)
-  op_move_w(AbsW(fixed_slot_field(33, obj::hit_flash)), Dn(0));          // 0179A0 move.w ($D0C2).w,d0
-  op_cmp_w(AbsW(fixed_slot_field(14, obj::hit_flash)), Dn(0));           // 0179A4 cmp.w ($C742).w,d0
+  op_move_w(AbsW(slot_field(33, obj::hit_flash)), Dn(0));          // 0179A0 move.w ($D0C2).w,d0
+  op_cmp_w(AbsW(slot_field(14, obj::hit_flash)), Dn(0));           // 0179A4 cmp.w ($C742).w,d0
   if (!br(CC_GE)) {                                                      // 0179A8 bge.s $0179AE
-    op_move_w(AbsW(fixed_slot_field(14, obj::hit_flash)), Dn(0));        // 0179AA move.w ($C742).w,d0
+    op_move_w(AbsW(slot_field(14, obj::hit_flash)), Dn(0));        // 0179AA move.w ($C742).w,d0
   }
-  op_move_w(Dn(0), AbsW(slot::address(6) + 114));                        // 0179AE move.w d0,($C372).w
-  op_move_w(AbsW(fixed_slot_field(33, obj::hp)), Dn(0));                 // 0179B2 move.w ($D0C0).w,d0
-  op_add_w(AbsW(fixed_slot_field(14, obj::hp)), Dn(0));                  // 0179B6 add.w ($C740).w,d0
+  op_move_w(Dn(0), AbsW(slot_field(slot::BODY_PEER, peer::body_flash)));                        // 0179AE move.w d0,($C372).w
+  op_move_w(AbsW(slot_field(33, obj::hp)), Dn(0));                 // 0179B2 move.w ($D0C0).w,d0
+  op_add_w(AbsW(slot_field(14, obj::hp)), Dn(0));                  // 0179B6 add.w ($C740).w,d0
   if (!br(CC_PL)) {                                                      // 0179BA bpl.s $0179D8
     op_move_w(Imm(8), Fld(1, obj::state));                               // 0179BC move.w #8,2(a1)
-    op_clr_w(AbsW(fixed_slot_field(33, obj::damage)));                   // 0179C2 clr.w ($D0BE).w
-    op_clr_w(AbsW(fixed_slot_field(14, obj::damage)));                   // 0179C6 clr.w ($C73E).w
-    op_clr_w(AbsW(fixed_slot_field(33, obj::hp)));                       // 0179CA clr.w ($D0C0).w
-    op_clr_w(AbsW(fixed_slot_field(14, obj::hp)));                       // 0179CE clr.w ($C740).w
+    op_clr_w(AbsW(slot_field(33, obj::damage)));                   // 0179C2 clr.w ($D0BE).w
+    op_clr_w(AbsW(slot_field(14, obj::damage)));                   // 0179C6 clr.w ($C73E).w
+    op_clr_w(AbsW(slot_field(33, obj::hp)));                       // 0179CA clr.w ($D0C0).w
+    op_clr_w(AbsW(slot_field(14, obj::hp)));                       // 0179CE clr.w ($C740).w
     TR_JSR_L(0x0179D2, at::hud_award_points_for_object);                 // 0179D2 jsr hud_award_points_for_object
   }
   op_move_w(Fld(1, obj::state), Dn(0));                                  // 0179D8 move.w 2(a1),d0

@@ -91,7 +91,7 @@ TEST_F(CaptureTest, NoFreeSlotNoObjectButTheShakeGoesOn) {
   EXPECT_EQ(ram16(ram::shake_a_amplitude), 8u);
   EXPECT_EQ(calls_to(at::obj_find_free_slot_down), 1);
   EXPECT_EQ(calls().back().cpu.d[0] & 0xFFFF, 14u);
-  EXPECT_EQ(calls().back().cpu.a[2] & 0xFFFFFF, slot::address(47));
+  EXPECT_EQ(calls().back().cpu.a[2] & 0xFFFFFF, slot::address(slot::EFFECTS_LAST));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(DepartureTest, ShardsNeedAFreeSlotAmongFifteen) {
   for (const StubCall& c : all)
     if (c.address == at::obj_find_free_slot_down) {
       ++searches;
-      EXPECT_EQ(c.cpu.a[2], 0xFFFFD780u);
+      EXPECT_EQ(c.cpu.a[2], 0xFF000000u | slot::address(slot::EFFECTS_LAST));
       EXPECT_EQ(c.cpu.d[0] & 0xFFFF, 14u);
     }
   EXPECT_EQ(searches, 2);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t X_MIN = 0xFFC000 + 110;
-constexpr uint32_t X_MAX = 0xFFC000 + 112;
 
 class StageDirectorTest : public DirectorTest {
  protected:
@@ -80,7 +78,7 @@ TEST_F(StageDirectorTest, FirstFrameHidesTheDirectorAndRequestsThePanIn) {
   EXPECT_EQ(slot_get(DIRECTOR, obj::hidden), 1u);
   expect_pan(0x04800000, 0x00FF0000);
   EXPECT_EQ(substate(), 1u);
-  EXPECT_EQ(ram16(X_MIN), 0u) << "the bounds start with the next frame";
+  EXPECT_EQ(ram16(ram::player_limits), 0u) << "the bounds start with the next frame";
 }
 
 TEST_F(StageDirectorTest, PanInHoldsThePlayerUntilBothAxesArrive) {
@@ -96,8 +94,8 @@ TEST_F(StageDirectorTest, PanInHoldsThePlayerUntilBothAxesArrive) {
     ram_w16(ram::camera_mode, 3);
     clear_calls();
     run();
-    EXPECT_EQ(ram16(X_MIN), 1000u);
-    EXPECT_EQ(ram16(X_MAX), 1320u);
+    EXPECT_EQ(ram16(ram::player_limits), 1000u);
+    EXPECT_EQ(ram16(ram::player_limits + 2), 1320u);
     EXPECT_EQ(state(), c.done ? 1u : 0u) << c.x << c.y;
     if (!c.done) {
       EXPECT_EQ(slot_get(4, obj::type), 7u);
@@ -188,8 +186,8 @@ TEST_F(StageDirectorTest, AfterTheRowsTheCameraFollowsAndTheNewAreaIsSet) {
   EXPECT_EQ(calls_at(at::obj_spawn_type99)[0].cpu.a[1], 0xFFFFC180u) << "A1 restored after the follow call";
   EXPECT_EQ(ram16(ram::scroll_mode), 2u);
   EXPECT_EQ(ram16(ram::scroll_mode_step), 0u);
-  EXPECT_EQ(ram16(X_MIN), 1100u);
-  EXPECT_EQ(ram16(X_MAX), 0x07FFu);
+  EXPECT_EQ(ram16(ram::player_limits), 1100u);
+  EXPECT_EQ(ram16(ram::player_limits + 2), 0x07FFu);
   EXPECT_EQ(ram16(ram::camera_limits), 1100u);
   EXPECT_EQ(ram16(ram::camera_limits + 2), 1727u);
   EXPECT_EQ(ram16(ram::camera_limits + 4), 255u);
@@ -233,8 +231,8 @@ TEST_F(StageDirectorTest, SubstatesFromThreeUpWaitForThePanThenPlaceType5) {
     services().sounds.clear();
     run();
     EXPECT_EQ(ram16(ram::camera_limits), 1650u);
-    EXPECT_EQ(ram16(X_MIN), 1650u);
-    EXPECT_EQ(ram16(X_MAX), 1970u);
+    EXPECT_EQ(ram16(ram::player_limits), 1650u);
+    EXPECT_EQ(ram16(ram::player_limits + 2), 1970u);
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(slot_get(2, obj::type), 44u);
 
@@ -305,8 +303,8 @@ TEST_F(StageDirectorTest, DescentEndsByReBasingEverySlotToTheScreen) {
   ram_w16(ram::camera_mode, 3);
   pans_arrived(true, false);
   run();
-  EXPECT_EQ(ram16(X_MIN), 1727u);
-  EXPECT_EQ(ram16(X_MAX), 2047u);
+  EXPECT_EQ(ram16(ram::player_limits), 1727u);
+  EXPECT_EQ(ram16(ram::player_limits + 2), 2047u);
   EXPECT_EQ(state(), 2u) << "the y pan has not arrived";
 
   for (int n = 0; n < 64; ++n) slot_put(n, obj::x, static_cast<uint32_t>(1800 + n) << 16 | 0x8000);
@@ -329,8 +327,8 @@ TEST_F(StageDirectorTest, DescentEndsByReBasingEverySlotToTheScreen) {
   EXPECT_EQ(ram16(ram::camera_limits + 4), 511u);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1u);
   EXPECT_EQ(ram16(ram::scroll_geometry_applied), 1u);
-  EXPECT_EQ(ram16(X_MIN), 0u);
-  EXPECT_EQ(ram16(X_MAX), 320u);
+  EXPECT_EQ(ram16(ram::player_limits), 0u);
+  EXPECT_EQ(ram16(ram::player_limits + 2), 320u);
   EXPECT_EQ(ram16(ram::screen_origin), 0xFF80u);
   EXPECT_EQ(ram16(ram::screen_origin + 4), 0xFF80u);
   // Pixel words less the camera (1727, 511), fractions kept: free slots and

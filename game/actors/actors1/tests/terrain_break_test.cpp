@@ -10,7 +10,6 @@ void actor_terrain_break();
 namespace {
 
 constexpr int BREAK = 12;
-constexpr uint32_t LAYOUT = 0xFF5000;
 
 class TerrainBreakTest : public GameTest {
  protected:
@@ -33,7 +32,7 @@ class TerrainBreakTest : public GameTest {
         .words(rom::TERRAIN_BREAK_AREAS, {0x0030, 0x0040, 0x0050});
     for (uint32_t i = 0; i < 15; ++i) image().lng(rom::TERRAIN_BREAK_PIECES + 4 * i, (100 + i) << 16 | (200 + i));
     install();
-    ram_w32(ram::layout_ptr, LAYOUT);
+    ram_w32(ram::layout_ptr, ram::alt_layout);
   }
   HandlerRun run(int frames = 1) {
     HandlerRun r;
@@ -108,17 +107,17 @@ TEST_F(TerrainBreakTest, TheSubstateWrittenFromOutsideChoosesTheFirstStep) {
 }
 
 TEST_F(TerrainBreakTest, FinishErasesBlocksOnItsSixteenthFrameAndReleasesTheDirectorOnItsSeventeenth) {
-  for (uint32_t i = 0; i < 0x500; ++i) ram_w8(LAYOUT + i, 0x77);
+  for (uint32_t i = 0; i < 0x500; ++i) ram_w8(ram::alt_layout + i, 0x77);
   for (uint32_t state : {3u, 7u}) {
     SlotBuilder(BREAK).type(70).state(state);
     SlotBuilder(3).type(200).state(1).substate(0xFFFF);
     frame = 0;
     run(15);
-    EXPECT_EQ(ram8(LAYOUT + 0x3B6), 0x77u);
+    EXPECT_EQ(ram8(ram::alt_layout + 0x3B6), 0x77u);
     run();
     for (uint32_t i = 0x3B0; i < 0x410; ++i) {
       bool erased = (i >= 0x3B6 && i < 0x3C6) || (i >= 0x3F6 && i < 0x406);
-      ASSERT_EQ(ram8(LAYOUT + i), erased ? 0u : 0x77u) << std::hex << i;
+      ASSERT_EQ(ram8(ram::alt_layout + i), erased ? 0u : 0x77u) << std::hex << i;
     }
     EXPECT_EQ(substate(), 1u);
     HandlerRun last = run();
@@ -129,8 +128,8 @@ TEST_F(TerrainBreakTest, FinishErasesBlocksOnItsSixteenthFrameAndReleasesTheDire
     EXPECT_EQ(slot_get(3, obj::substate), 0u) << "raised by exactly 1";
     EXPECT_EQ(slot_get(3, obj::state), 1u);
     EXPECT_EQ(slot_get(BREAK, obj::type), 0u) << "its own slot, A1 restored after the stream";
-    for (uint32_t i = 0x3B6; i < 0x3C6; ++i) ram_w8(LAYOUT + i, 0x77);
-    for (uint32_t i = 0x3F6; i < 0x406; ++i) ram_w8(LAYOUT + i, 0x77);
+    for (uint32_t i = 0x3B6; i < 0x3C6; ++i) ram_w8(ram::alt_layout + i, 0x77);
+    for (uint32_t i = 0x3F6; i < 0x406; ++i) ram_w8(ram::alt_layout + i, 0x77);
   }
 }
 

@@ -8,7 +8,7 @@ void actor_chain_line_angle();
 
 namespace {
 
-constexpr uint32_t LIST = 0xFF3000;  // ChainLineList, as given after its slot base
+constexpr uint32_t LIST = ram::work_buffer;  // the ChainLineList the caller passes in A0
 constexpr int FIRST = 44;
 
 class ChainLineTest : public GameTest {

@@ -4,7 +4,7 @@
 namespace {
 
 constexpr int BOX = 20;
-constexpr uint32_t SLOT6_MARK = 0xFFC369;  // byte +105 of slot 6
+constexpr uint32_t SLOT6_MARK = slot_field(slot::BODY_PEER, peer::target_mark);
 
 class HiddenTargetsTest : public BodiesTest {
  protected:

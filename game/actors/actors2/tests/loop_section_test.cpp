@@ -221,7 +221,7 @@ TEST_F(LoopSectionTest, SpawnerWrapsItsIndexAndSkipsAPeriodWhenTheWalkerSlotsAre
   frame();
   EXPECT_EQ(slot_get(CTRL, loop::spawn_index), 15u) << "not advanced without a slot";
   EXPECT_EQ(calls().back().cpu.d[0] & 0xFFFF, 7u);
-  EXPECT_EQ(calls().back().cpu.a[2], 0xFFFFCC00u);
+  EXPECT_EQ(calls().back().cpu.a[2], 0xFF000000u | slot::address(slot::LOOP_WALKERS_LAST));
   frame();
   EXPECT_EQ(slot_get(CTRL, loop::spawn_index), 0u);
   EXPECT_EQ(slot_x(24), 0) << "entry 0 after 15";

@@ -6,7 +6,7 @@ namespace {
 constexpr int BODY = 7;
 constexpr int PART_A = 11;                    // body A's and the driver's part
 constexpr int PART_B1 = 33, PART_B2 = 14;     // body B's two parts
-constexpr uint32_t SLOT6_FLASH = 0xFFC372;    // word +114 of slot 6
+constexpr uint32_t SLOT6_FLASH = slot_field(slot::BODY_PEER, peer::body_flash);
 
 // State routines of the three tables: recording stand-ins in the cartridge
 // stretch that the interpreter would run.

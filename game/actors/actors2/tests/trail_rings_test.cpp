@@ -18,8 +18,8 @@ void actor_trail_place_b();
 
 namespace {
 
-constexpr uint32_t LIST = 0xFF9000;    // TrailSegmentList: above $FF8000, as a word it sign-extends back to itself
-constexpr uint32_t RINGS = 0xFF4000;   // the rings, one after the other
+constexpr uint32_t LIST = ram::stage_block_defs + 0x1000;  // TrailSegmentList: from $FF8000 on, as a word it sign-extends back to itself
+constexpr uint32_t RINGS = ram::work_buffer;  // the rings, one after the other
 constexpr int FIRST = 40;              // segment slots 40, 41, 42
 constexpr uint32_t RING_A = 98, RING_B = 130;
 

@@ -6,7 +6,7 @@ void actor_zone_test_entry();
 
 namespace {
 
-constexpr uint32_t LIST = 0xFF3000;  // ZoneList: {right x, bottom y, height} ... $FFFF
+constexpr uint32_t LIST = ram::work_buffer;  // ZoneList: {right x, bottom y, height} ... $FFFF
 
 void set_w(uint32_t& r, uint32_t v) { r = (r & 0xFFFF0000u) | (v & 0xFFFF); }
 
