@@ -1,5 +1,7 @@
 #include "game/player/tests/player_fixture.h"
 
+#include "game/testing/stage_world.h"
+
 namespace {
 constexpr uint32_t PLAYER = 0xFFC000;
 
@@ -167,12 +169,7 @@ void PlayerTest::SetUp() {
 }
 
 void PlayerTest::state_handlers(std::initializer_list<std::pair<int, uint32_t>> handlers) {
-  std::map<int, uint32_t> by_state(handlers.begin(), handlers.end());
-  for (int s = 0; s < STATES; ++s) {
-    auto it = by_state.find(s);
-    uint32_t target = it == by_state.end() ? at::player_state_none : it->second;
-    image().word(rom::PLAYER_STATE_TABLE + 2 * s, (target - rom::PLAYER_STATE_TABLE) & 0xFFFF);
-  }
+  StageWorld::player_states(image(), handlers);
 }
 
 SlotBuilder PlayerTest::player(int st) {

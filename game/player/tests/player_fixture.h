@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "game/testing/game_kit.h"

@@ -1,6 +1,7 @@
 // The water handlers together over many frames, each reached through the
 // image's player state table: a dive from the float, a swim, an attack
 // below the line, the swim back up and the catch at the line.
+#include "game/testing/stage_world.h"
 #include "player_b_fixture.h"
 
 namespace {
@@ -13,17 +14,12 @@ class WaterRoundTest : public PlayerBTest {};
 TEST_F(WaterRoundTest, DiveSwimAttackAndComeBackUpThroughTheStateTable) {
   // States 0-43; the water ones lead to their handlers, the rest to a
   // stray address that fails the test if reached.
-  std::vector<uint32_t> targets(44, at::player_state_none);
-  targets[15] = at::player_surface_idle;
-  targets[16] = at::player_surface_move;
-  targets[31] = at::player_underwater_swim;
-  targets[32] = at::player_surface_attack;
-  targets[33] = at::player_underwater_attack;
-  targets[34] = at::player_water_knockback;
-  for (size_t i = 0; i < targets.size(); ++i) {
-    int32_t off = static_cast<int32_t>(targets[i]) - static_cast<int32_t>(rom::PLAYER_STATE_TABLE);
-    image().word(rom::PLAYER_STATE_TABLE + 2 * static_cast<uint32_t>(i), static_cast<uint32_t>(off) & 0xFFFF);
-  }
+  StageWorld::player_states(image(), {{15, at::player_surface_idle},
+                                      {16, at::player_surface_move},
+                                      {31, at::player_underwater_swim},
+                                      {32, at::player_surface_attack},
+                                      {33, at::player_underwater_attack},
+                                      {34, at::player_water_knockback}});
   state_table.clear();
   water_line(LINE);
   SlotBuilder(PLAYER, SlotBuilder::keep).state(15).pos(160, LINE + 12).hp(5);

@@ -23,6 +23,7 @@
 
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
+#include "game/testing/stage_world.h"
 #include "runtime/hardware/vdp.h"
 
 // The program's table (the generated dispatch library).
@@ -100,16 +101,13 @@ class StageHudTest : public GameTest {
 
   void build_player_data() {
     // States: 0 stand, 1 walk, 2 rise, 3 fall, 5 knocked back, 26 and 35 dying.
-    std::vector<uint32_t> states(44, at::player_state_none);
-    states[0] = at::player_stand;
-    states[1] = at::player_walk;
-    states[2] = at::player_jump_rise;
-    states[3] = at::player_fall;
-    states[5] = at::player_state_hurt;
-    states[26] = at::player_state_dying;
-    states[35] = at::player_state_dying;
-    for (size_t s = 0; s < states.size(); ++s)
-      image().word(rom::PLAYER_STATE_TABLE + 2 * s, (states[s] - rom::PLAYER_STATE_TABLE) & 0xFFFF);
+    StageWorld::player_states(image(), {{0, at::player_stand},
+                                        {1, at::player_walk},
+                                        {2, at::player_jump_rise},
+                                        {3, at::player_fall},
+                                        {5, at::player_state_hurt},
+                                        {26, at::player_state_dying},
+                                        {35, at::player_state_dying}});
     // Terrain results 0-6 of the ground, walk and air handlers.
     image().state_table(rom::PLAYER_GROUND_TERRAIN_TABLE,
                         {at::player_to_state_3, at::player_ground_skip_1, at::player_to_state_13, at::player_ground_skip_2,
