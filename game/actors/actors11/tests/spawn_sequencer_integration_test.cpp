@@ -9,6 +9,7 @@
 
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/game_kit.h"
+#include "wave_fixture.h"
 
 namespace {
 
@@ -30,27 +31,7 @@ class SequencerIntegrationTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
-    routines({{at::actor_spawn_sequencer, actor_spawn_sequencer},
-              {at::actor_seq_wait_link_free, actor_seq_wait_link_free},
-              {at::actor_seq_wait_timer, actor_seq_wait_timer},
-              {at::actor_seq_spawn_177_fixed, actor_seq_spawn_177_fixed},
-              {at::actor_seq_spawn_143_3b44e, actor_seq_spawn_143_3b44e},
-              {at::actor_seq_spawn_143_3b48a, actor_seq_spawn_143_3b48a},
-              {at::actor_seq_spawn_178_3b4a8, actor_seq_spawn_178_3b4a8},
-              {at::actor_seq_spawn_178_3b4cc, actor_seq_spawn_178_3b4cc},
-              {at::actor_seq_watch_second_link, actor_seq_watch_second_link},
-              {at::actor_seq_spawn_181, actor_seq_spawn_181},
-              {at::actor_seq_destroy_fixed_slot, actor_seq_destroy_fixed_slot},
-              {at::actor_seq_set_timer_90, actor_seq_set_timer_90},
-              {at::actor_seq_become_type_160, actor_seq_become_type_160},
-              {at::actor_spawn_child_from_d0, actor_spawn_child_from_d0},
-              {at::obj_delete, obj_delete},
-              {at::obj_clear_a2, obj_clear_a2},
-              {at::obj_clear_a2_keep, obj_clear_a2_keep},
-              {at::obj_find_free_general_slot, obj_find_free_general_slot},
-              {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
-              {at::obj_return_carry_set, obj_return_carry_set},
-              {at::obj_return_carry_clear, obj_return_carry_clear}});
+    for (const DispatchEntry& e : sequencer_entries()) routines({e});
     image()
         .lng(rom::object_type_table + 4 * SEQ_TYPE, at::actor_spawn_sequencer)
         .state_table(rom::SEQUENCER_STATE_TABLE,

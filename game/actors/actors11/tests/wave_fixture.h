@@ -12,10 +12,41 @@
 
 constexpr uint16_t EXPLOSION_TYPE = 89;
 
+// The spawn sequencer's routines with the object system's slot clears and
+// free-slot searches it runs on (the integration test uses them too).
+inline const std::vector<DispatchEntry>& sequencer_entries() {
+  static const std::vector<DispatchEntry> list = {
+      {at::actor_spawn_sequencer, actor_spawn_sequencer},
+      {at::actor_seq_wait_link_free, actor_seq_wait_link_free},
+      {at::actor_seq_wait_timer, actor_seq_wait_timer},
+      {at::actor_seq_hide, actor_seq_hide},
+      {at::actor_seq_spawn_177_fixed, actor_seq_spawn_177_fixed},
+      {at::actor_seq_spawn_143_3b44e, actor_seq_spawn_143_3b44e},
+      {at::actor_seq_spawn_143_3b48a, actor_seq_spawn_143_3b48a},
+      {at::actor_seq_spawn_178_3b4a8, actor_seq_spawn_178_3b4a8},
+      {at::actor_seq_spawn_178_3b4cc, actor_seq_spawn_178_3b4cc},
+      {at::actor_seq_watch_second_link, actor_seq_watch_second_link},
+      {at::actor_seq_spawn_181, actor_seq_spawn_181},
+      {at::actor_seq_destroy_fixed_slot, actor_seq_destroy_fixed_slot},
+      {at::actor_seq_set_timer_90, actor_seq_set_timer_90},
+      {at::actor_seq_become_type_160, actor_seq_become_type_160},
+      {at::actor_spawn_child_from_d0, actor_spawn_child_from_d0},
+      {at::obj_delete, obj_delete},
+      {at::obj_clear_a2, obj_clear_a2},
+      {at::obj_clear_a2_keep, obj_clear_a2_keep},
+      {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
+      {at::obj_find_free_general_slot, obj_find_free_general_slot},
+      {at::obj_return_carry_set, obj_return_carry_set},
+      {at::obj_return_carry_clear, obj_return_carry_clear},
+  };
+  return list;
+}
+
 class WaveTest : public SpawnerTest {
  protected:
   void SetUp() override {
     SpawnerTest::SetUp();
+    for (const DispatchEntry& e : sequencer_entries()) routines({e});
     routines({{at::actor_rising_shot_emitter, actor_rising_shot_emitter},
               {at::actor_rising_shot_stray, actor_rising_shot_stray},
               {at::actor_rising_shot_return, actor_rising_shot_return},
@@ -24,32 +55,10 @@ class WaveTest : public SpawnerTest {
               {at::actor_rising_shot_spawn_shot, actor_rising_shot_spawn_shot},
               {at::actor_drifter_spawner, actor_drifter_spawner},
               {at::actor_palette_flash, actor_palette_flash},
-              {at::actor_spawn_sequencer, actor_spawn_sequencer},
-              {at::actor_seq_wait_link_free, actor_seq_wait_link_free},
-              {at::actor_seq_wait_timer, actor_seq_wait_timer},
-              {at::actor_seq_hide, actor_seq_hide},
-              {at::actor_seq_spawn_177_fixed, actor_seq_spawn_177_fixed},
-              {at::actor_seq_spawn_143_3b44e, actor_seq_spawn_143_3b44e},
-              {at::actor_seq_spawn_143_3b48a, actor_seq_spawn_143_3b48a},
-              {at::actor_seq_spawn_178_3b4a8, actor_seq_spawn_178_3b4a8},
-              {at::actor_seq_spawn_178_3b4cc, actor_seq_spawn_178_3b4cc},
-              {at::actor_seq_watch_second_link, actor_seq_watch_second_link},
-              {at::actor_seq_spawn_181, actor_seq_spawn_181},
-              {at::actor_seq_destroy_fixed_slot, actor_seq_destroy_fixed_slot},
-              {at::actor_seq_set_timer_90, actor_seq_set_timer_90},
-              {at::actor_seq_become_type_160, actor_seq_become_type_160},
-              {at::actor_spawn_child_from_d0, actor_spawn_child_from_d0},
               {at::actor_pair_wave_spawner, actor_pair_wave_spawner},
               {at::actor_orbiter, actor_orbiter},
               {at::actor_orbiter_companion, actor_orbiter_companion},
-              {at::obj_delete, obj_delete},
-              {at::obj_clear_a2, obj_clear_a2},
-              {at::obj_clear_a2_keep, obj_clear_a2_keep},
-              {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
-              {at::obj_find_free_general_slot, obj_find_free_general_slot},
               {at::obj_find_free_slot_down_to, obj_find_free_slot_down_to},
-              {at::obj_return_carry_set, obj_return_carry_set},
-              {at::obj_return_carry_clear, obj_return_carry_clear},
               {at::obj_spawn_effect_from_record, obj_spawn_effect_from_record},
               {at::obj_make_effect, obj_make_effect},
               {at::pal_load_line, pal_load_line},
