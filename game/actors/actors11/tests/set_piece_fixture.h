@@ -69,6 +69,37 @@ constexpr uint16_t CHASE_SHIFTS[2] = {4, 2};
 constexpr uint32_t AIM_SCRIPTS_LEFT = 0x03E700;
 constexpr uint32_t AIM_SCRIPTS_RIGHT = 0x03E780;
 
+// The side parts' state tables as the cartridge pairs states and routines.
+inline void put_side_part_state_tables(RomImage& rom) {
+  rom.state_table(rom::SIDE_PART_LEFT_STATE_TABLE,
+                  {0x03DB5A, 0x03DBA0, 0x03DBF4, 0x03DC20, 0x03DC30, 0x03DC84, 0x03DCDC, 0x03DCF6, 0x03DD02, 0x03DD2A,
+                   0x03DD6E, 0x03DDF6, at::actor_chain_explode_step})
+      .state_table(rom::SIDE_PART_RIGHT_STATE_TABLE,
+                   {0x03DF2A, 0x03DF74, 0x03DFAA, 0x03DFBE, 0x03DFFA, 0x03E038, 0x03E04E, 0x03E084, 0x03E09C,
+                    0x03E0BA, 0x03E106});
+}
+
+// The aimers' direction tables: entry k points at AIM_SCRIPTS_LEFT/RIGHT + 4k.
+inline void put_aim_tables(RomImage& rom) {
+  for (uint32_t k = 0; k < 16; ++k) {
+    rom.word(rom::AIMER_LEFT_DIRECTIONS + 2 * k, AIM_SCRIPTS_LEFT + 4 * k - rom::AIMER_LEFT_DIRECTIONS);
+    rom.word(rom::AIMER_RIGHT_DIRECTIONS + 2 * k, AIM_SCRIPTS_RIGHT + 4 * k - rom::AIMER_RIGHT_DIRECTIONS);
+  }
+}
+
+// The chain explosion step as its owner describes it, without the effects:
+// +82 counted down; once negative, hp -1 in the next slot and bytes 0-79 of
+// the running slot cleared.
+inline void chain_explode_step_stand_in() {
+  const uint32_t a1 = g_machine.cpu.a[1] & 0xFFFFFF;
+  const uint32_t left = (ram16(a1 + 82) - 1) & 0xFFFF;
+  ram_w16(a1 + 82, left);
+  if (left & 0x8000) {
+    ram_w16(a1 + 128 + obj::hp, 0xFFFF);
+    for (uint32_t i = 0; i < 80; ++i) ram_w8(a1 + i, 0);
+  }
+}
+
 }  // namespace set_piece
 
 class SetPieceTest : public GameTest {
@@ -77,32 +108,16 @@ class SetPieceTest : public GameTest {
     GameTest::SetUp();
     using namespace set_piece;
     RomImage& rom = image();
-    rom.state_table(rom::SIDE_PART_LEFT_STATE_TABLE,
-                    {0x03DB5A, 0x03DBA0, 0x03DBF4, 0x03DC20, 0x03DC30, 0x03DC84, 0x03DCDC, 0x03DCF6, 0x03DD02,
-                     0x03DD2A, 0x03DD6E, 0x03DDF6, at::actor_chain_explode_step})
-        .state_table(rom::SIDE_PART_RIGHT_STATE_TABLE,
-                     {0x03DF2A, 0x03DF74, 0x03DFAA, 0x03DFBE, 0x03DFFA, 0x03E038, 0x03E04E, 0x03E084, 0x03E09C,
-                      0x03E0BA, 0x03E106})
-        .words(rom::SIDE_PART_CIRCLE_TIMES, {CIRCLE_TIMES[0], CIRCLE_TIMES[1], CIRCLE_TIMES[2]})
+    put_side_part_state_tables(rom);
+    rom.words(rom::SIDE_PART_CIRCLE_TIMES, {CIRCLE_TIMES[0], CIRCLE_TIMES[1], CIRCLE_TIMES[2]})
         .words(rom::SIDE_PART_CHASE_TIMES, {CHASE_TIMES[0], CHASE_TIMES[1]})
         .words(rom::SIDE_PART_CHASE_SHIFTS, {CHASE_SHIFTS[0], CHASE_SHIFTS[1]})
         .longs(rom::SIDE_PART_DEBRIS_RECORD, {0x11111111, 0x22222222, 0x00050000})
         .word(rom::SIDE_PART_DEBRIS_RECORD + 12, 9);
-    for (uint32_t k = 0; k < 16; ++k) {
-      rom.word(rom::AIMER_LEFT_DIRECTIONS + 2 * k, AIM_SCRIPTS_LEFT + 4 * k - rom::AIMER_LEFT_DIRECTIONS);
-      rom.word(rom::AIMER_RIGHT_DIRECTIONS + 2 * k, AIM_SCRIPTS_RIGHT + 4 * k - rom::AIMER_RIGHT_DIRECTIONS);
-    }
+    put_aim_tables(rom);
     for (const DispatchEntry& e : set_piece_routine_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_FREE_SLOTS | SVC_POINTS);
-    stub(at::actor_chain_explode_step, [] {
-      const uint32_t a1 = g_machine.cpu.a[1] & 0xFFFFFF;
-      const uint32_t left = (ram16(a1 + 82) - 1) & 0xFFFF;
-      ram_w16(a1 + 82, left);
-      if (left & 0x8000) {
-        ram_w16(a1 + 128 + obj::hp, 0xFFFF);
-        for (uint32_t i = 0; i < 80; ++i) ram_w8(a1 + i, 0);
-      }
-    });
+    stub(at::actor_chain_explode_step, chain_explode_step_stand_in);
     // A wave whose bytes differ at every index: w(i) = i + 1 (mod 256).
     services().wave = [](uint8_t i) { return static_cast<uint8_t>(i + 1); };
   }

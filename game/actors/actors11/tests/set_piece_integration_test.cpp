@@ -36,13 +36,9 @@ class SetPieceIntegrationTest : public ObjectsTest {
   void SetUp() override {
     ObjectsTest::SetUp();
     RomImage& rom = image();
-    rom.state_table(rom::SIDE_PART_LEFT_STATE_TABLE,
-                    {0x03DB5A, 0x03DBA0, 0x03DBF4, 0x03DC20, 0x03DC30, 0x03DC84, 0x03DCDC, 0x03DCF6, 0x03DD02,
-                     0x03DD2A, 0x03DD6E, 0x03DDF6, at::actor_chain_explode_step})
-        .state_table(rom::SIDE_PART_RIGHT_STATE_TABLE,
-                     {0x03DF2A, 0x03DF74, 0x03DFAA, 0x03DFBE, 0x03DFFA, 0x03E038, 0x03E04E, 0x03E084, 0x03E09C,
-                      0x03E0BA, 0x03E106})
-        .words(rom::SIDE_PART_CIRCLE_TIMES, {40, 40, 40})
+    put_side_part_state_tables(rom);
+    put_aim_tables(rom);
+    rom.words(rom::SIDE_PART_CIRCLE_TIMES, {40, 40, 40})
         .words(rom::SIDE_PART_CHASE_TIMES, {20, 20})
         .words(rom::SIDE_PART_CHASE_SHIFTS, {5, 5});
     // Every script the pieces start: an end mark showing frame 0.
@@ -50,8 +46,6 @@ class SetPieceIntegrationTest : public ObjectsTest {
                             rom::SIDE_PART_ANIM_SPRAY, rom::CHAIN_LINK_ANIM, rom::AIMER_ANIM})
       rom.words(script, {0x0000, 0x0000});
     for (uint32_t k = 0; k < 16; ++k) {
-      rom.word(rom::AIMER_LEFT_DIRECTIONS + 2 * k, AIM_SCRIPTS_LEFT + 4 * k - rom::AIMER_LEFT_DIRECTIONS);
-      rom.word(rom::AIMER_RIGHT_DIRECTIONS + 2 * k, AIM_SCRIPTS_RIGHT + 4 * k - rom::AIMER_RIGHT_DIRECTIONS);
       // Aim script k shows frame k (left) or 16 + k (right).
       rom.words(AIM_SCRIPTS_LEFT + 4 * k, {0x0010, static_cast<uint16_t>(k)});
       rom.words(AIM_SCRIPTS_RIGHT + 4 * k, {0x0010, static_cast<uint16_t>(16 + k)});
@@ -65,16 +59,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
               {at::obj_return_carry_clear, obj_return_carry_clear}});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_POINTS);
     services().wave = [](uint8_t i) { return static_cast<uint8_t>(i * 3); };
-    // The chain explosion step as its owner describes it, without the effects.
-    stub(at::actor_chain_explode_step, [] {
-      const uint32_t a1 = g_machine.cpu.a[1] & 0xFFFFFF;
-      const uint32_t left = (ram16(a1 + 82) - 1) & 0xFFFF;
-      ram_w16(a1 + 82, left);
-      if (left & 0x8000) {
-        ram_w16(a1 + 128 + obj::hp, 0xFFFF);
-        for (uint32_t i = 0; i < 80; ++i) ram_w8(a1 + i, 0);
-      }
-    });
+    stub(at::actor_chain_explode_step, chain_explode_step_stand_in);
     for (auto [type, handler] : {std::pair{LEFT_PART_TYPE, at::actor_orbit_part_left},
                                  std::pair{RIGHT_PART_TYPE, at::actor_orbit_part_right},
                                  std::pair{LINK_A_TYPE, at::actor_chain_link_3e18c},
