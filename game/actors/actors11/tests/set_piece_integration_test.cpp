@@ -432,7 +432,8 @@ TEST_F(SetPieceIntegrationTest, FromTheAnchorToTheCoresEndFrameByFrame) {
   // The end: the set piece's slots are free, the three objects of the end
   // live on, the core's slot carries on as type 358 and has run once.
   for (int s = ANCHOR; s <= LAST; ++s) {
-    if (s != CORE) EXPECT_EQ(slot_get(s, obj::type), 0u) << "slot " << s;
+    if (s == CORE) continue;
+    EXPECT_EQ(slot_get(s, obj::type), 0u) << "slot " << s;
   }
   for (int k = 0; k < 3; ++k) EXPECT_EQ(slot_get(TRIO_FIRST + k, obj::type), TRIO_TYPE);
   EXPECT_EQ(slot_get(CORE, obj::type), SUCCESSOR_TYPE);
