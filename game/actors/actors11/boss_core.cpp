@@ -70,22 +70,6 @@ void core_death_step() {
   TR_JMP_L(at::actor_spawn_three_from_tables);                    // 03E64C jmp actor_spawn_three_from_tables
 }
 
-// jsr plane_draw_blocks_ff8000 / addq.w #1,2(a1) / rts of state 9, which
-// state 10 shares.
-void core_draw_state9_tail() {
-  TR_JSR_L(0x03E738, at::plane_draw_blocks_ff8000);               // 03E738 jsr plane_draw_blocks_ff8000
-  op_addq_w(1, Fld(1, obj::state));                               // 03E73E addq.w #1,2(a1)
-  TR_RTS();                                                       // 03E742 rts
-}
-
-// jsr plane_draw_blocks_ff8000 / addq.w #1,2(a1) / rts of state 5, which
-// state 6 shares.
-void core_draw_state5_tail() {
-  TR_JSR_L(0x03E6AC, at::plane_draw_blocks_ff8000);               // 03E6AC jsr plane_draw_blocks_ff8000
-  op_addq_w(1, Fld(1, obj::state));                               // 03E6B2 addq.w #1,2(a1)
-  TR_RTS();                                                       // 03E6B6 rts
-}
-
 }  // namespace
 
 VXM_ROUTINE(0x03E4AC, actor_boss_core) {
@@ -191,13 +175,13 @@ VXM_ROUTINE(0x03E4AC, actor_boss_core) {
       op_subq_w(1, Fld(1, obj::timer));                           // 03E6A2 subq.w #1,80(a1)
       if (br(CC_PL)) TR_RTS();                                    // 03E6A6 bpl.s $03E6B6 / 03E6B6 rts
       op_lea(PcRel(rom::CORE_BLOCKS_EXPLODED), 0);                // 03E6A8 lea $03E726(pc),a0
-      core_draw_state5_tail();
+      set_piece_draw_and_advance(0x03E6AC);                       // 03E6AC-03E6B6 (shared with state 6)
       return;
 
     case CORE_BLOCKS6:
       op_lea(AbsL(rom::CORE_BLOCKS_STATE6), 0);                   // 03E6B8 lea ($03E72C).l,a0
       bra();                                                      // 03E6BE bra.s $03E6AC
-      core_draw_state5_tail();
+      set_piece_draw_and_advance(0x03E6AC);                       // 03E6AC-03E6B6
       return;
 
     case CORE_SINK:
@@ -224,7 +208,7 @@ VXM_ROUTINE(0x03E4AC, actor_boss_core) {
 
     case CORE_BLOCKS9:
       op_lea(AbsL(rom::CORE_BLOCKS_STATE9), 0);                   // 03E732 lea ($03E716).l,a0
-      core_draw_state9_tail();
+      set_piece_draw_and_advance(0x03E738);                       // 03E738-03E742 (shared with state 10)
       return;
 
     case CORE_BLOCKS10:
@@ -232,7 +216,7 @@ VXM_ROUTINE(0x03E4AC, actor_boss_core) {
       op_move_w(Imm(60), Fld(1, obj::timer));                     // 03E746 move.w #60,80(a1)
       op_lea(AbsL(rom::CORE_BLOCKS_STATE10), 0);                  // 03E74C lea ($03E71E).l,a0
       bra();                                                      // 03E752 bra.s $03E738
-      core_draw_state9_tail();
+      set_piece_draw_and_advance(0x03E738);                       // 03E738-03E742
       return;
 
     case CORE_CLEAR:

@@ -13,14 +13,6 @@ constexpr uint32_t ANCHOR_THIRD_AREA = 0x03D67C;
 constexpr uint16_t PRIORITY_FIRST_BLOCK = 156;
 constexpr uint16_t PRIORITY_END_BLOCK = 168;
 
-// jsr plane_draw_blocks_ff8000 / addq.w #1,2(a1) / rts: the end the three
-// drawing states share, at $03D670.
-void anchor_draw_and_advance() {
-  TR_JSR_L(0x03D670, at::plane_draw_blocks_ff8000);               // 03D670 jsr plane_draw_blocks_ff8000
-  op_addq_w(1, Fld(1, obj::state));                               // 03D676 addq.w #1,2(a1)
-  TR_RTS();                                                       // 03D67A rts
-}
-
 }  // namespace
 
 VXM_ROUTINE(0x03D5DC, actor_plane_b_anchor) {
@@ -32,7 +24,7 @@ VXM_ROUTINE(0x03D5DC, actor_plane_b_anchor) {
 
   if (state == ANCHOR_SECOND_AREA) {
     op_lea(AbsL(rom::ANCHOR_BLOCKS_SECOND), 0);                   // 03D66A lea ($03D804).l,a0
-    anchor_draw_and_advance();
+    set_piece_draw_and_advance(0x03D670);                         // 03D670-03D67A (the three states' end)
     return;
   }
   if (state == ANCHOR_THIRD_AREA) {

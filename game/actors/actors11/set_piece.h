@@ -39,3 +39,11 @@ constexpr uint16_t SUCCESSOR_TYPE = 358;
 // The main reaches piece 2's angle through the slot after its own.
 constexpr int32_t PIECE2_ANGLE_FROM_MAIN = 128 + side_group::angle.offset;
 }  // namespace set_piece
+
+// jsr plane_draw_blocks_ff8000 / addq.w #1,2(a1) / rts, from `pc`: the end
+// that the set piece's drawing states share (A0 = the block area).
+inline void set_piece_draw_and_advance(uint32_t pc) {
+  TR_JSR_L(pc, at::plane_draw_blocks_ff8000);  // +0 jsr plane_draw_blocks_ff8000
+  op_addq_w(1, Fld(1, obj::state));           // +6 addq.w #1,2(a1)
+  TR_RTS();                                   // +A rts
+}
