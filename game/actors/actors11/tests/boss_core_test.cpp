@@ -3,7 +3,7 @@
 // the copy of the set piece's colours.
 #include <algorithm>
 
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 

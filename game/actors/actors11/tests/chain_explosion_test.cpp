@@ -1,6 +1,6 @@
 // The chain explosion step: one explosion a frame from the top of the effect
 // pool, then the next slot's hit points go to -1 and the piece frees itself.
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The plane-B anchor: its set-up, the two further block areas, the states
 // the cartridge's table sends elsewhere, plane B's placement and the
 // position copy.
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The rising bubble: set-up, the pull upward, the burst at the surface line
 // or on a hit, and the 11 frames of effects before it frees its slot.
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The set piece's side groups: the two set-ups, the placement of a main and
 // its two pieces, piece 2's pose by angle, and one whole cycle of the main.
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/game_kit.h"
 #include "runtime/hardware/vdp.h"
-#include "set_piece_fixture.h"
+#include "anchor_core_fixture.h"
 
 namespace {
 
