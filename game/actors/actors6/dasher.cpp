@@ -104,26 +104,29 @@ VXM_ROUTINE(0x029684, actor_dasher_dash_029684) {
 }
 
 VXM_ROUTINE(0x0296C0, actor_dasher_burst_0296c0) {
-  op_moveq(12, 6);                                               // 0296C0 moveq #12,d6
+  op_moveq(12, 7);                                               // 0296C0 moveq #12,d7
   do {
     op_move_l(Imm(0x00490113), Dn(0));                           // 0296C2 move.l #$00490113,d0
     op_move_l(Imm(0x0C310013), Dn(1));                           // 0296C8 move.l #$0C310013,d1
     op_move_w(Fld(1, dasher::release_x), Dn(2));                 // 0296CE move.w 80(a1),d2
     op_move_w(Fld(1, dasher::release_y), Dn(3));                 // 0296D2 move.w 82(a1),d3
     TR_JSR_L(0x0296D6, at::obj_spawn_from_registers);            // 0296D6 jsr obj_spawn_from_registers
-    if (br(CC_CS)) continue;                                     // 0296DC bcs.s $02970C
+    if (br(CC_CS)) continue;                                     // 0296DC bcs.s $029710
     op_move_w(Imm(8), Fld(2, obj::box_w));                       // 0296DE move.w #8,54(a2)
     op_move_w(Imm(8), Fld(2, obj::box_h));                       // 0296E4 move.w #8,56(a2)
     op_move_l(Imm(rom::DASHER_ANIM_APPEAR), Fld(2, obj::anim_script));  // 0296EA move.l #$0295DA,34(a2)
     op_moveq(0, 4);                                              // 0296F2 moveq #0,d4
-    op_move_b(PcIdx(0x0296F6, tr_ext(6, false, 0x38)), Dn(4));   // 0296F4 move.b $02972E(pc,d6.w),d4
+    op_move_b(PcIdx(0x0296F6, tr_ext(7, false, 0x38)), Dn(4));   // 0296F4 move.b $02972E(pc,d7.w),d4
     op_move_w(Imm(128), Dn(5));                                  // 0296F8 move.w #128,d5
-    TR_JSR_W(0x0296FC, at::math_velocity_from_direction);        // 0296FC jsr math_velocity_from_direction
-    op_asl_l(3, 4);                                              // 029700 asl.l #3,d4
-    op_asl_l(3, 5);                                              // 029702 asl.l #3,d5
-    op_move_l(Dn(4), Fld(2, obj::x_vel));                        // 029704 move.l d4,14(a2)
-    op_move_l(Dn(5), Fld(2, obj::y_vel));                        // 029708 move.l d5,18(a2)
-  } while (op_dbf(6));                                           // 02970C dbf d6,$0296C2
-  op_clr_w(AbsL(attack::DASHER_LIVE));                           // 029710 clr.w ($FF2800).l
-  TR_JMP_L(at::obj_clear_slot_a1);                               // 029716 jmp obj_clear_slot_a1
+    // The sine and cosine change D6 and D7: the shot count is kept aside.
+    op_move_w(Dn(7), PreDec(7));                                 // 0296FC move.w d7,-(a7)
+    TR_JSR_W(0x0296FE, at::math_velocity_from_direction);        // 0296FE jsr math_velocity_from_direction
+    op_move_w(PostInc(7), Dn(7));                                // 029702 move.w (a7)+,d7
+    op_asl_l(3, 4);                                              // 029704 asl.l #3,d4
+    op_asl_l(3, 5);                                              // 029706 asl.l #3,d5
+    op_move_l(Dn(4), Fld(2, obj::x_vel));                        // 029708 move.l d4,14(a2)
+    op_move_l(Dn(5), Fld(2, obj::y_vel));                        // 02970C move.l d5,18(a2)
+  } while (op_dbf(7));                                           // 029710 dbf d7,$0296C2
+  op_clr_w(AbsL(attack::DASHER_LIVE));                           // 029714 clr.w ($FF2800).l
+  TR_JMP_L(at::obj_clear_slot_a1);                               // 02971A jmp obj_clear_slot_a1
 }
