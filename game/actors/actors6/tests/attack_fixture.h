@@ -134,6 +134,28 @@ class AttackTest : public GameTest {
     install();
   }
 
+  // The state tables of the dasher and of the platform and its ride, each
+  // state leading to the routine that the code gives it.
+  void dasher_table() {
+    image().state_table(rom::DASHER_STATE_TABLE,
+                        {at::actor_dasher_appear_02959a, at::actor_dasher_appear_02959a, at::actor_dasher_descend_029612,
+                         at::actor_dasher_dash_029684, at::actor_dasher_burst_0296c0});
+    image().illegal(rom::DASHER_STATE_TABLE, 2);  // state 0 is never entered
+  }
+  void platform_tables() {
+    image()
+        .state_table(rom::PLATFORM_STATE_TABLE,
+                     {at::actor_platform_build_029ba4, at::actor_platform_wait_029c68, at::actor_platform_ride_029c82,
+                      at::actor_platform_stop_029b6a, at::actor_platform_fade_029b86,
+                      at::actor_platform_abandoned_029b2e})
+        .state_table(rom::PLATFORM_SUBSTATE_TABLE,
+                     {at::actor_platform_level_029cae, at::actor_platform_hold_029cac,
+                      at::actor_platform_start_down_029cc6, at::actor_platform_down_029cdc,
+                      at::actor_platform_start_up_029d02, at::actor_platform_up_029d18,
+                      at::actor_platform_resume_down_029cf2, at::actor_platform_resume_up_029d2e,
+                      at::actor_platform_hold_029cc4});
+  }
+
   int calls_to(uint32_t address) const {
     int n = 0;
     for (const StubCall& c : calls()) n += c.address == address;

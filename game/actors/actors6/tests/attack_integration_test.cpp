@@ -39,20 +39,9 @@ class AttackIntegrationTest : public AttackTest {
         .lng(rom::object_type_table + 4 * FIGURE_TYPE, at::actor_figure_028c0e)
         .lng(rom::object_type_table + 4 * DASHER_TYPE, at::actor_dasher_029558)
         .lng(rom::object_type_table + 4 * ZONE_TYPE, ZONE_HANDLER)
-        .lng(rom::object_type_table + 4 * PLATFORM_TYPE, at::actor_platform_from_128_029ac0)
-        .state_table(rom::DASHER_STATE_TABLE,
-                     {at::actor_dasher_appear_02959a, at::actor_dasher_appear_02959a, at::actor_dasher_descend_029612,
-                      at::actor_dasher_dash_029684, at::actor_dasher_burst_0296c0})
-        .state_table(rom::PLATFORM_STATE_TABLE,
-                     {at::actor_platform_build_029ba4, at::actor_platform_wait_029c68, at::actor_platform_ride_029c82,
-                      at::actor_platform_stop_029b6a, at::actor_platform_fade_029b86,
-                      at::actor_platform_abandoned_029b2e})
-        .state_table(rom::PLATFORM_SUBSTATE_TABLE,
-                     {at::actor_platform_level_029cae, at::actor_platform_hold_029cac,
-                      at::actor_platform_start_down_029cc6, at::actor_platform_down_029cdc,
-                      at::actor_platform_start_up_029d02, at::actor_platform_up_029d18,
-                      at::actor_platform_resume_down_029cf2, at::actor_platform_resume_up_029d2e,
-                      at::actor_platform_hold_029cc4});
+        .lng(rom::object_type_table + 4 * PLATFORM_TYPE, at::actor_platform_from_128_029ac0);
+    dasher_table();
+    platform_tables();
     // Every animation holds frame 0.
     for (uint32_t script : {rom::DASHER_ANIM_APPEAR, rom::DASHER_ANIM_DROP_2, rom::DASHER_ANIM_DROP_4,
                             rom::DASHER_ANIM_DROP_8, rom::PLATFORM_ANIM_LEVEL, rom::PLATFORM_ANIM_DESCEND,

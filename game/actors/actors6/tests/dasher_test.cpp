@@ -14,10 +14,7 @@ class DasherTest : public AttackTest {
  protected:
   void SetUp() override {
     AttackTest::SetUp();
-    image().state_table(rom::DASHER_STATE_TABLE,
-                        {at::actor_dasher_appear_02959a, at::actor_dasher_appear_02959a, at::actor_dasher_descend_029612,
-                         at::actor_dasher_dash_029684, at::actor_dasher_burst_0296c0});
-    image().illegal(rom::DASHER_STATE_TABLE, 2);  // state 0 is never entered
+    dasher_table();
     image().bytes(rom::DASHER_SHOT_DIRECTIONS, {std::begin(kDirections), std::end(kDirections)});
     ram_w16(ram::camera_x, 100);  // the run ends left of x 36
   }

@@ -16,17 +16,7 @@ class PlatformTest : public AttackTest {
 
   void SetUp() override {
     AttackTest::SetUp();
-    image()
-        .state_table(rom::PLATFORM_STATE_TABLE,
-                     {at::actor_platform_build_029ba4, at::actor_platform_wait_029c68, at::actor_platform_ride_029c82,
-                      at::actor_platform_stop_029b6a, at::actor_platform_fade_029b86,
-                      at::actor_platform_abandoned_029b2e})
-        .state_table(rom::PLATFORM_SUBSTATE_TABLE,
-                     {at::actor_platform_level_029cae, at::actor_platform_hold_029cac,
-                      at::actor_platform_start_down_029cc6, at::actor_platform_down_029cdc,
-                      at::actor_platform_start_up_029d02, at::actor_platform_up_029d18,
-                      at::actor_platform_resume_down_029cf2, at::actor_platform_resume_up_029d2e,
-                      at::actor_platform_hold_029cc4});
+    platform_tables();
     ram_w16(ram::player_hp, 10);
   }
   // A platform of the first route, riding at (x, y), the player on it.
