@@ -5,6 +5,7 @@
 // The image holds small part tables of the fixture's own.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "game_routines.h"
@@ -33,10 +34,10 @@ namespace figure_fixture {
 using namespace figure_set;
 
 // The fixture's part tables: the 15 parts are slots 5-19, the six anchored
-// parts slots 20-25, the fourteen stepped parts slots 5-18 with partners in
+// parts slots 14-19 (parts 9-14), the fourteen stepped parts slots 5-18 with partners in
 // slots 26-39; step list m gives part i the index 16 m + i.
 constexpr int PART_FIRST = 5;
-constexpr int ANCHOR_FIRST = 20;
+constexpr int ANCHOR_FIRST = 14;
 constexpr int PARTNER_FIRST = 26;
 constexpr uint32_t STEP_LIST_BASE = 0x029900;  // six lists of 14 bytes, 16 apart
 inline uint16_t part_frame(int i) { return static_cast<uint16_t>(0x100 + i); }
@@ -57,7 +58,11 @@ struct StepCall {
   uint32_t part;
   uint32_t partner;
   uint8_t step;
+  bool operator==(const StepCall&) const = default;
 };
+inline void PrintTo(const StepCall& c, std::ostream* os) {
+  *os << std::hex << "{" << c.part << ", " << c.partner << ", " << int(c.step) << "}";
+}
 
 class FigureTest : public GameTest {
  protected:
