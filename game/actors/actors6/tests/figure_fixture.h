@@ -64,8 +64,20 @@ inline void PrintTo(const StepCall& c, std::ostream* os) {
   *os << std::hex << "{" << c.part << ", " << c.partner << ", " << int(c.step) << "}";
 }
 
-class FigureTest : public GameTest {
+// The kit on top of a fixture (GameTest, or the object-system fixture for
+// runs through the real object manager).
+template <class Base>
+class FigureKit : public Base {
  protected:
+  using Base::call;
+  using Base::calls;
+  using Base::cpu;
+  using Base::image;
+  using Base::routines;
+  using Base::services;
+  using Base::stand_in_services;
+  using Base::stub;
+
   // Routines and stand-ins; the test adds its own stubs before install().
   void use(unsigned services = SVC_SOUND | SVC_SLOT_CLEARS | SVC_TERRAIN | SVC_MATHS) {
 #define FIGURE_ENTRY(name) {at::name, name},
@@ -183,5 +195,7 @@ class FigureTest : public GameTest {
   std::vector<StepCall> steps_;
   std::function<bool(const StepCall&)> step_done_;
 };
+
+using FigureTest = FigureKit<GameTest>;
 
 }  // namespace figure_fixture
