@@ -8,6 +8,13 @@ using namespace figure_set;
 namespace {
 constexpr int LOWER_LINE = 144;  // the lower body's lean is read here
 constexpr int UPPER_LINE = 96;   // and the upper body's here
+
+// A part's x word = a home word of the controller + a lean in Dn.
+void place_part_x(SlotField home, int lean, int part) {
+  op_move_w(Fld(1, home), Dn(2));                     // +0 move.w home(a1),d2
+  op_add_w(Dn(lean), Dn(2));                          // +4 add.w dn,d2
+  op_move_w(Dn(2), AbsW(slot_field(part, obj::x)));   // +6 move.w d2,(part+6).w
+}
 }  // namespace
 
 VXM_ROUTINE(0x028FA6, actor_figure_sway_init_028fa6) {
@@ -120,18 +127,10 @@ VXM_ROUTINE(0x0290F8, actor_figure_place_limbs_0290f8) {
   op_sub_w(Fld(1, figure::area), Dn(0));                        // 0290FC sub.w 84(a1),d0
   op_move_w(Dn(0), Dn(1));                                      // 029100 move.w d0,d1
   op_asr_w(1, 1);                                               // 029102 asr.w #1,d1
-  op_move_w(Fld(1, figure::home_c), Dn(2));                     // 029104 move.w 92(a1),d2
-  op_add_w(Dn(0), Dn(2));                                       // 029108 add.w d0,d2
-  op_move_w(Dn(2), AbsW(slot_field(LOWER_A, obj::x)));          // 02910A move.w d2,($FFC586).w
-  op_move_w(Fld(1, figure::home_c), Dn(2));                     // 02910E move.w 92(a1),d2
-  op_add_w(Dn(1), Dn(2));                                       // 029112 add.w d1,d2
-  op_move_w(Dn(2), AbsW(slot_field(LOWER_A2, obj::x)));         // 029114 move.w d2,($FFC606).w
-  op_move_w(Fld(1, figure::home_d), Dn(2));                     // 029118 move.w 94(a1),d2
-  op_add_w(Dn(0), Dn(2));                                       // 02911C add.w d0,d2
-  op_move_w(Dn(2), AbsW(slot_field(LOWER_B, obj::x)));          // 02911E move.w d2,($FFC706).w
-  op_move_w(Fld(1, figure::home_d), Dn(2));                     // 029122 move.w 94(a1),d2
-  op_add_w(Dn(1), Dn(2));                                       // 029126 add.w d1,d2
-  op_move_w(Dn(2), AbsW(slot_field(LOWER_B2, obj::x)));         // 029128 move.w d2,($FFC786).w
+  place_part_x(figure::home_c, 0, LOWER_A);                     // 029104-02910D ($FFC586) = 92(a1) + d0
+  place_part_x(figure::home_c, 1, LOWER_A2);                    // 02910E-029117 ($FFC606) = 92(a1) + d1
+  place_part_x(figure::home_d, 0, LOWER_B);                     // 029118-029121 ($FFC706) = 94(a1) + d0
+  place_part_x(figure::home_d, 1, LOWER_B2);                    // 029122-02912B ($FFC786) = 94(a1) + d1
   op_move_w(Imm(0x010D), Dn(3));                                // 02912C move.w #$010D,d3
   op_tst_w(Dn(0));                                              // 029130 tst.w d0
   if (!br(CC_PL)) {                                             // 029132 bpl.s $029138
@@ -141,12 +140,8 @@ VXM_ROUTINE(0x0290F8, actor_figure_place_limbs_0290f8) {
   op_move_w(Dn(3), AbsW(slot_field(LEAN_B, obj::frame)));       // 02913C move.w d3,($FFC516).w
   op_move_w(AbsW(plane_b_line(UPPER_LINE)), Dn(4));             // 029140 move.w ($FFE982).w,d4
   op_sub_w(Fld(1, figure::area), Dn(4));                        // 029144 sub.w 84(a1),d4
-  op_move_w(Fld(1, figure::home_a), Dn(2));                     // 029148 move.w 88(a1),d2
-  op_add_w(Dn(4), Dn(2));                                       // 02914C add.w d4,d2
-  op_move_w(Dn(2), AbsW(slot_field(UPPER_A, obj::x)));          // 02914E move.w d2,($FFC486).w
-  op_move_w(Fld(1, figure::home_b), Dn(2));                     // 029152 move.w 90(a1),d2
-  op_add_w(Dn(4), Dn(2));                                       // 029156 add.w d4,d2
-  op_move_w(Dn(2), AbsW(slot_field(UPPER_B, obj::x)));          // 029158 move.w d2,($FFC986).w
+  place_part_x(figure::home_a, 4, UPPER_A);                     // 029148-029151 ($FFC486) = 88(a1) + d4
+  place_part_x(figure::home_b, 4, UPPER_B);                     // 029152-02915B ($FFC986) = 90(a1) + d4
   // The upper lean goes into the history at the index, and always into entry 0.
   op_moveq(0, 5);                                               // 02915C moveq #0,d5
   op_move_b(AbsL(ram::part_history_index), Dn(5));              // 02915E move.b ($FF2870).l,d5

@@ -7,23 +7,17 @@ namespace {
 
 using namespace figure_fixture;
 
-constexpr uint32_t OTHER_STATE = 0x02A700;
-
 class FigureArrivalTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
     use();
-    stub(OTHER_STATE);
-    std::vector<uint32_t> targets(46, OTHER_STATE);
-    targets[4] = at::actor_figure_make_parts_028df8;
-    targets[5] = at::actor_figure_drop_start_028eea;
-    targets[6] = at::actor_figure_drop_028f04;
-    targets[7] = at::actor_figure_land_028f26;
-    targets[8] = at::actor_figure_pause_rig0_028f74;
-    targets[9] = at::actor_figure_pause_rig1_028f92;
-    for (int s = 0; s < 46; ++s)
-      image().word(rom::FIGURE_STATE_TABLE + 2 * s, targets[s] - rom::FIGURE_STATE_TABLE);
+    figure_states({{4, at::actor_figure_make_parts_028df8},
+                   {5, at::actor_figure_drop_start_028eea},
+                   {6, at::actor_figure_drop_028f04},
+                   {7, at::actor_figure_land_028f26},
+                   {8, at::actor_figure_pause_rig0_028f74},
+                   {9, at::actor_figure_pause_rig1_028f92}});
     install();
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_figure_028c0e, CONTROLLER, frames); }

@@ -7,21 +7,15 @@ namespace {
 
 using namespace figure_fixture;
 
-// Every state of the table leads here unless a test names its routine.
-constexpr uint32_t OTHER_STATE = 0x02A700;
-
 class FigureControllerTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
     use();
-    stub(OTHER_STATE, [this] { dispatched_.push_back(ram16((cpu().a[1] & 0xFFFFFF) + obj::state.offset)); });
-    std::vector<uint32_t> targets(46, OTHER_STATE);
-    targets[1] = at::actor_figure_arm_countdown_028cec;
-    targets[2] = at::actor_figure_shake_and_spawn_028cf8;
-    targets[3] = at::actor_figure_reveal_028d56;
-    for (int s = 0; s < 46; ++s)
-      image().word(rom::FIGURE_STATE_TABLE + 2 * s, targets[s] - rom::FIGURE_STATE_TABLE);
+    figure_states({{1, at::actor_figure_arm_countdown_028cec},
+                   {2, at::actor_figure_shake_and_spawn_028cf8},
+                   {3, at::actor_figure_reveal_028d56}},
+                  [this] { dispatched_.push_back(ram16((cpu().a[1] & 0xFFFFFF) + obj::state.offset)); });
     install();
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_figure_028c0e, CONTROLLER, frames); }

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "game_routines.h"
@@ -49,6 +50,8 @@ inline uint8_t step_index(int mode, int part) { return static_cast<uint8_t>(16 *
 // Block-area descriptor addresses of the fixture.
 inline uint32_t area_descriptor(int n) { return 0x030000 + 0x40 * static_cast<uint32_t>(n); }
 
+// The figure's states that a test does not name lead to this stand-in.
+constexpr uint32_t OTHER_STATE = 0x02A700;
 // The summoner's unknown states lead to these recording stand-ins.
 constexpr uint32_t SUMMONER_STATE8 = 0x028A50;
 constexpr uint32_t SUMMONER_STATE9 = 0x028A60;
@@ -138,6 +141,15 @@ class FigureKit : public Base {
       img.lng(rom::FIGURE_STEP_LISTS + 4 * m, STEP_LIST_BASE + 16 * m);
       for (int i = 0; i < 14; ++i) img.byte(STEP_LIST_BASE + 16 * m + i, step_index(m, i));
     }
+  }
+
+  // The controller's 46-word state table: the named states lead to their
+  // routines, every other one to a recording stand-in with `other` as effect.
+  void figure_states(std::initializer_list<std::pair<int, uint32_t>> known, std::function<void()> other = nullptr) {
+    std::vector<uint32_t> targets(46, OTHER_STATE);
+    for (const auto& [state, target] : known) targets[static_cast<size_t>(state)] = target;
+    for (uint32_t s = 0; s < 46; ++s) image().word(rom::FIGURE_STATE_TABLE + 2 * s, targets[s] - rom::FIGURE_STATE_TABLE);
+    stub(OTHER_STATE, std::move(other));
   }
 
   // The sway speeds by progress index 0-13.

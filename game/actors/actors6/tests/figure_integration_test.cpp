@@ -12,7 +12,6 @@ using namespace figure_fixture;
 constexpr int PLACED = 30;
 constexpr uint16_t PLACED_TYPE = 207;
 constexpr uint16_t SPAWNED_TYPE = 73;
-constexpr uint32_t OTHER_STATE = 0x02A700;
 
 class FigureIntegrationTest : public FigureKit<ObjectsTest> {
  protected:
@@ -34,18 +33,11 @@ class FigureIntegrationTest : public FigureKit<ObjectsTest> {
                       at::actor_summoner_wait_0289dc, at::actor_summoner_watch_25_0289ec,
                       at::actor_summoner_watch_26_028a18, at::actor_summoner_watch_35_028a34,
                       at::actor_summoner_leave_028bb2});
-    std::vector<uint32_t> targets(46, OTHER_STATE);
-    const uint32_t arrival[] = {
-        at::actor_figure_arm_countdown_028cec, at::actor_figure_shake_and_spawn_028cf8,
-        at::actor_figure_reveal_028d56,        at::actor_figure_make_parts_028df8,
-        at::actor_figure_drop_start_028eea,    at::actor_figure_drop_028f04,
-        at::actor_figure_land_028f26,          at::actor_figure_pause_rig0_028f74,
-        at::actor_figure_pause_rig1_028f92,
-    };
-    for (int s = 1; s <= 9; ++s) targets[s] = arrival[s - 1];
-    for (int s = 0; s < 46; ++s)
-      image().word(rom::FIGURE_STATE_TABLE + 2 * s, targets[s] - rom::FIGURE_STATE_TABLE);
-    stub(OTHER_STATE);
+    figure_states({{1, at::actor_figure_arm_countdown_028cec}, {2, at::actor_figure_shake_and_spawn_028cf8},
+                   {3, at::actor_figure_reveal_028d56},        {4, at::actor_figure_make_parts_028df8},
+                   {5, at::actor_figure_drop_start_028eea},    {6, at::actor_figure_drop_028f04},
+                   {7, at::actor_figure_land_028f26},          {8, at::actor_figure_pause_rig0_028f74},
+                   {9, at::actor_figure_pause_rig1_028f92}});
     handler_stub(SPAWNED_TYPE, [this] { ++spawned_runs_; });
     handler_stub(PART_TYPE, [this] { ++part_runs_; });
     install();

@@ -7,21 +7,15 @@ namespace {
 
 using namespace figure_fixture;
 
-constexpr uint32_t OTHER_STATE = 0x02A700;
-
 class FigureSwayTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
     use();
-    stub(OTHER_STATE);
-    std::vector<uint32_t> targets(46, OTHER_STATE);
-    targets[10] = at::actor_figure_sway_init_028fa6;
-    targets[11] = at::actor_figure_sway_first_029016;
-    targets[12] = at::actor_figure_sway_state_02902e;
-    targets[13] = at::actor_figure_sway_settle_0291d6;
-    for (int s = 0; s < 46; ++s)
-      image().word(rom::FIGURE_STATE_TABLE + 2 * s, targets[s] - rom::FIGURE_STATE_TABLE);
+    figure_states({{10, at::actor_figure_sway_init_028fa6},
+                   {11, at::actor_figure_sway_first_029016},
+                   {12, at::actor_figure_sway_state_02902e},
+                   {13, at::actor_figure_sway_settle_0291d6}});
     install();
   }
   HandlerRun run(int frames = 1) { return run_handler(at::actor_figure_028c0e, CONTROLLER, frames); }
