@@ -1,0 +1,64 @@
+// Fixture of the arena family's tests (fixed exits, the controller-2
+// marker, the surface row, the boss set piece, falling debris and blocks):
+// the handlers by address, the object system's real slot filling, and the
+// shared service stand-ins the test asks for; where a group of stand-ins is
+// not asked for, the real routines serve it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game_routines.h"
+#include "game/testing/game_kit.h"
+
+#define ARENA_ROUTINES(X)                                                                              \
+  X(actor_exit_to_stage_12_02883a) X(actor_exit_fixed_stage_028840) X(actor_exit_to_stage_13_02884c)     \
+  X(actor_exit_to_stage_14_028854) X(actor_exit_to_stage_15_02885c) X(actor_exit_to_stage_43_028864)     \
+  X(actor_pad2_marker_0287b8) X(actor_create_group_d500) X(actor_delete_group_d500)                      \
+  X(actor_surface_row_place_027726) X(actor_return_02776e) X(actor_surface_row_place_odd_027770)         \
+  X(actor_load_palette_target_b_0277aa)
+
+class ArenaTest : public GameTest {
+ protected:
+  // The arena routines, the real slot filling and stage exit trigger, and
+  // stand-ins for the service groups given (the real searches and clears
+  // when those groups are not among them).
+  void use(unsigned groups) {
+#define ARENA_ENTRY(name) {at::name, name},
+    routines({ARENA_ROUTINES(ARENA_ENTRY)});
+#undef ARENA_ENTRY
+    routines({{at::obj_init_from_registers, obj_init_from_registers},
+              {at::obj_spawn_from_registers, obj_spawn_from_registers},
+              {at::obj_spawn_return, obj_spawn_return},
+              {at::actor_stage_exit_trigger, actor_stage_exit_trigger}});
+    if (!(groups & SVC_FREE_SLOTS))
+      routines({{at::obj_find_free_slot_top, obj_find_free_slot_top},
+                {at::obj_find_free_slot_down, obj_find_free_slot_down}});
+    if (!(groups & SVC_SLOT_CLEARS))
+      routines({{at::obj_clear_slot_a1, obj_clear_slot_a1}, {at::obj_clear_slot_a2, obj_clear_slot_a2}});
+    stand_in_services(groups);
+    stub_extra();
+    image();
+    install();
+  }
+  // Stand-ins of a test's own, installed with the rest.
+  virtual void stub_extra() {}
+
+  static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
+  std::vector<StubCall> calls_to(uint32_t address) const {
+    std::vector<StubCall> out;
+    for (const StubCall& c : calls())
+      if (c.address == address) out.push_back(c);
+    return out;
+  }
+  // All 128 bytes of slot n.
+  static std::vector<uint8_t> slot_bytes(int n) {
+    std::vector<uint8_t> b(slot::BYTES);
+    for (uint32_t i = 0; i < slot::BYTES; ++i) b[i] = ram8(slot::address(n) + i);
+    return b;
+  }
+  // Slot n filled with a byte pattern, as an occupied slot a routine must
+  // replace or keep.
+  static void fill_slot(int n, uint8_t v) {
+    for (uint32_t i = 0; i < slot::BYTES; ++i) ram_w8(slot::address(n) + i, v);
+  }
+};
