@@ -15,7 +15,10 @@
   X(actor_exit_to_stage_14_028854) X(actor_exit_to_stage_15_02885c) X(actor_exit_to_stage_43_028864)     \
   X(actor_pad2_marker_0287b8) X(actor_create_group_d500) X(actor_delete_group_d500)                      \
   X(actor_surface_row_place_027726) X(actor_return_02776e) X(actor_surface_row_place_odd_027770)         \
-  X(actor_load_palette_target_b_0277aa)
+  X(actor_load_palette_target_b_0277aa) X(actor_boss_set_piece_027e28) X(actor_boss_body_step_twice_02847e)    \
+  X(actor_boss_body_step_028488) X(actor_boss_move_body_0284f8) X(actor_boss_parts_update_028550)        \
+  X(actor_boss_return_028600) X(actor_boss_part_destroyed_028602) X(actor_boss_place_parts_02863a)       \
+  X(actor_boss_fire_type73_028680) X(actor_boss_spawn_type44_028766)
 
 class ArenaTest : public GameTest {
  protected:
