@@ -18,7 +18,9 @@
   X(actor_load_palette_target_b_0277aa) X(actor_boss_set_piece_027e28) X(actor_boss_body_step_twice_02847e)    \
   X(actor_boss_body_step_028488) X(actor_boss_move_body_0284f8) X(actor_boss_parts_update_028550)        \
   X(actor_boss_return_028600) X(actor_boss_part_destroyed_028602) X(actor_boss_place_parts_02863a)       \
-  X(actor_boss_fire_type73_028680) X(actor_boss_spawn_type44_028766)
+  X(actor_boss_fire_type73_028680) X(actor_boss_spawn_type44_028766) X(actor_figure_debris_drift_02935e)   \
+  X(actor_figure_drop_debris_02936c) X(actor_figure_spawn_debris_029378) X(actor_debris_0293fe)          \
+  X(actor_falling_block_029e56)
 
 class ArenaTest : public GameTest {
  protected:
