@@ -10,6 +10,35 @@ constexpr uint16_t GUARD_TYPE = 161;
 constexpr uint16_t SHOT_STOP_TYPE = 73;  // the mover leaves a slot alone while (A3) holds this
 constexpr uint32_t GUARD_1 = 0xFFC700, GUARD_2 = 0xFFC780, GUARD_3 = 0xFFC800, GUARD_4 = 0xFFC880;
 constexpr uint8_t SECOND_LINE = 0xFE;  // palette byte: line 2
+
+// The boss's palette byte, or line 2 for the last four of the ten body
+// slots while the boss's is 0; D7 counts the slots down.
+void body_palette() {
+  op_move_b(Fld(1, obj::palette_override), Fld(2, obj::palette_override));  // +00 move.b 25(a1),25(a2)
+  if (br(CC_NE)) return;                                      // +06 bne.s +14
+  op_cmpi_w(4, Dn(7));                                        // +08 cmpi.w #4,d7
+  if (br(CC_CC)) return;                                      // +0C bcc.s +14
+  op_move_b(Imm(SECOND_LINE), Fld(2, obj::palette_override)); // +0E move.b #$FE,25(a2)
+}
+
+// A later guard part: when its slot holds one, place the parts and end the
+// pass (destroyed when its points are negative); false = not there.
+bool guard_step(uint32_t pc, uint32_t slot, int visit) {
+  op_lea(AbsW(slot), 2);                                      // +00 lea (slot).w,a2
+  op_cmpi_w(GUARD_TYPE, Ind(2));                              // +04 cmpi.w #161,(a2)
+  if (br(CC_NE)) return false;                                // +08 bne.s +18
+  op_moveq(visit, 0);                                         // +0A moveq #visit,d0
+  static CallSite place_site;                                 // +0C bsr.w $02863A (an unwind ends the pass)
+  if (tr_jsr(place_site, pc + 0x0C, at::actor_boss_place_parts_02863a, pc + 0x10, CYC_BSR)) return true;
+  op_tst_b(Fld(2, obj::hp));                                  // +10 tst.b 64(a2)
+  if (br(CC_MI)) {                                            // +14 bmi.s $028602
+    dispatch_tail_call(at::actor_boss_part_destroyed_028602);
+    return true;
+  }
+  bra();                                                      // +16 bra.s $028600
+  dispatch_tail_call(at::actor_boss_return_028600);
+  return true;
+}
 }  // namespace
 
 VXM_ROUTINE(0x02847E, actor_boss_body_step_twice_02847e) {
@@ -31,12 +60,7 @@ VXM_ROUTINE(0x028488, actor_boss_body_step_028488) {
   do {
     op_add_w(Dn(0), Fld(2, obj::x));                          // 0284AE add.w d0,6(a2)
     op_add_w(Dn(1), Fld(2, obj::y));                          // 0284B2 add.w d1,10(a2)
-    op_move_b(Fld(1, obj::palette_override), Fld(2, obj::palette_override));  // 0284B6 move.b 25(a1),25(a2)
-    if (!br(CC_NE)) {                                         // 0284BC bne.s $0284CA
-      op_cmpi_w(4, Dn(7));                                    // 0284BE cmpi.w #4,d7
-      if (!br(CC_CC))                                         // 0284C2 bcc.s $0284CA
-        op_move_b(Imm(SECOND_LINE), Fld(2, obj::palette_override));  // 0284C4 move.b #$FE,25(a2)
-    }
+    body_palette();                                           // 0284B6-0284C4
     op_lea(Disp(2, 128), 2);                                  // 0284CA lea 128(a2),a2
   } while (op_dbf(7));                                        // 0284CE dbf d7,$0284AE
   TR_BRA(at::actor_boss_parts_update_028550);                 // 0284D2 bra.w $028550
@@ -59,12 +83,7 @@ VXM_ROUTINE(0x0284F8, actor_boss_move_body_0284f8) {
   op_movea_l(An(1), 2);                                       // 02851A movea.l a1,a2
   op_moveq(9, 7);                                             // 02851C moveq #9,d7
   do {
-    op_move_b(Fld(1, obj::palette_override), Fld(2, obj::palette_override));  // 02851E move.b 25(a1),25(a2)
-    if (!br(CC_NE)) {                                         // 028524 bne.s $028532
-      op_cmpi_w(4, Dn(7));                                    // 028526 cmpi.w #4,d7
-      if (!br(CC_CC))                                         // 02852A bcc.s $028532
-        op_move_b(Imm(SECOND_LINE), Fld(2, obj::palette_override));  // 02852C move.b #$FE,25(a2)
-    }
+    body_palette();                                           // 02851E-02852C
     op_lea(Disp(2, 128), 2);                                  // 028532 lea 128(a2),a2
   } while (op_dbf(7));                                        // 028536 dbf d7,$02851E
   TR_BRA(at::actor_boss_parts_update_028550);                 // 02853A bra.s $028550
@@ -82,24 +101,8 @@ VXM_ROUTINE(0x028550, actor_boss_parts_update_028550) {
     if (br(CC_MI)) TR_TAIL(at::actor_boss_part_destroyed_028602, 0);  // 02856A bmi.w $028602
     TR_BRA(at::actor_boss_return_028600);                     // 02856E bra.w $028600
   }
-  op_lea(AbsW(GUARD_2), 2);                                   // 028572 lea ($C780).w,a2
-  op_cmpi_w(GUARD_TYPE, Ind(2));                              // 028576 cmpi.w #161,(a2)
-  if (br(CC_EQ)) {                                            // 02857A bne.s $02858A
-    op_moveq(2, 0);                                           // 02857C moveq #2,d0
-    TR_BSR_W(0x02857E, at::actor_boss_place_parts_02863a);    // 02857E bsr.w $02863A
-    op_tst_b(Fld(2, obj::hp));                                // 028582 tst.b 64(a2)
-    if (br(CC_MI)) TR_TAIL(at::actor_boss_part_destroyed_028602, 0);  // 028586 bmi.s $028602
-    TR_BRA(at::actor_boss_return_028600);                     // 028588 bra.s $028600
-  }
-  op_lea(AbsW(GUARD_3), 2);                                   // 02858A lea ($C800).w,a2
-  op_cmpi_w(GUARD_TYPE, Ind(2));                              // 02858E cmpi.w #161,(a2)
-  if (br(CC_EQ)) {                                            // 028592 bne.s $0285A2
-    op_moveq(1, 0);                                           // 028594 moveq #1,d0
-    TR_BSR_W(0x028596, at::actor_boss_place_parts_02863a);    // 028596 bsr.w $02863A
-    op_tst_b(Fld(2, obj::hp));                                // 02859A tst.b 64(a2)
-    if (br(CC_MI)) TR_TAIL(at::actor_boss_part_destroyed_028602, 0);  // 02859E bmi.s $028602
-    TR_BRA(at::actor_boss_return_028600);                     // 0285A0 bra.s $028600
-  }
+  if (guard_step(0x028572, GUARD_2, 2)) return;               // 028572-028588
+  if (guard_step(0x02858A, GUARD_3, 1)) return;               // 02858A-0285A0
   // The last part's slot is examined without a type test.
   op_lea(AbsW(GUARD_4), 2);                                   // 0285A2 lea ($C880).w,a2
   op_moveq(0, 0);                                             // 0285A6 moveq #0,d0

@@ -54,35 +54,27 @@ void block_switch_geometry() {
   TR_RTS();                                                   // 027F06 rts
 }
 
-void block_start_art_a() {
-  op_clr_l(AbsW(ram::anim_a_script));                         // 027F08 clr.l ($B1B0).w
-  op_addq_w(1, Fld(1, obj::state));                           // 027F0C addq.w #1,2(a1)
-  op_lea(AbsL(rom::BOSS_ART_A), 0);                           // 027F10 lea ($027F54).l,a0
-  TR_JMP_L(at::decomp_art_begin);                             // 027F16 jmp decomp_art_begin
+// Stops animated set A, advances, and starts the art set (a tail jump).
+void start_art(uint32_t set) {
+  op_clr_l(AbsW(ram::anim_a_script));                         // +00 clr.l ($B1B0).w
+  op_addq_w(1, Fld(1, obj::state));                           // +04 addq.w #1,2(a1)
+  op_lea(AbsL(set), 0);                                       // +08 lea (set).l,a0
+  TR_JMP_L(at::decomp_art_begin);                             // +0E jmp decomp_art_begin
 }
 
-void block_start_art_b() {
-  op_clr_l(AbsW(ram::anim_a_script));                         // 027F1C clr.l ($B1B0).w
-  op_addq_w(1, Fld(1, obj::state));                           // 027F20 addq.w #1,2(a1)
-  op_lea(AbsL(rom::BOSS_ART_B), 0);                           // 027F24 lea ($027F5E).l,a0
-  TR_JMP_L(at::decomp_art_begin);                             // 027F2A jmp decomp_art_begin
+// One piece of the running set; advances once the set is complete.
+void send_art_piece(uint32_t pc) {
+  TR_JSR_L(pc, at::decomp_art_step);                          // +00 jsr decomp_art_step
+  op_tst_w(AbsW(ART_PIECES_LEFT));                            // +06 tst.w ($B37E).w
+  if (br(CC_PL)) TR_RTS();                                    // +0A bpl.s +10
+  op_addq_w(1, Fld(1, obj::state));                           // +0C addq.w #1,2(a1)
+  TR_RTS();                                                   // +10 rts
 }
 
-void block_send_art_a() {
-  TR_JSR_L(0x027F30, at::decomp_art_step);                    // 027F30 jsr decomp_art_step
-  op_tst_w(AbsW(ART_PIECES_LEFT));                            // 027F36 tst.w ($B37E).w
-  if (br(CC_PL)) TR_RTS();                                    // 027F3A bpl.s $027F40
-  op_addq_w(1, Fld(1, obj::state));                           // 027F3C addq.w #1,2(a1)
-  TR_RTS();                                                   // 027F40 rts
-}
-
-void block_send_art_b() {
-  TR_JSR_L(0x027F42, at::decomp_art_step);                    // 027F42 jsr decomp_art_step
-  op_tst_w(AbsW(ART_PIECES_LEFT));                            // 027F48 tst.w ($B37E).w
-  if (br(CC_PL)) TR_RTS();                                    // 027F4C bpl.s $027F52
-  op_addq_w(1, Fld(1, obj::state));                           // 027F4E addq.w #1,2(a1)
-  TR_RTS();                                                   // 027F52 rts
-}
+void block_start_art_a() { start_art(rom::BOSS_ART_A); }      // 027F08-027F16
+void block_start_art_b() { start_art(rom::BOSS_ART_B); }      // 027F1C-027F2A
+void block_send_art_a() { send_art_piece(0x027F30); }         // 027F30-027F40
+void block_send_art_b() { send_art_piece(0x027F42); }         // 027F42-027F52
 
 void block_create_boss() {
   TR_JSR_L(0x027F68, at::obj_clear_slot_a1);                  // 027F68 jsr obj_clear_slot_a1

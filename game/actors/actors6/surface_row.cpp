@@ -42,6 +42,21 @@ VXM_ROUTINE(0x02770E, actor_delete_group_d500) {
   TR_RTS();                                                   // 027724 rts
 }
 
+namespace {
+// The six slots from A2: flip byte D3, x = D1 + the next offset at A3, y =
+// the surface line; D0 counts.
+void place_row() {
+  do {
+    op_move_b(Dn(3), Fld(2, obj::flip_v));                    // +00 move.b d3,27(a2)
+    op_move_w(Dn(1), Dn(2));                                  // +04 move.w d1,d2
+    op_add_w(PostInc(3), Dn(2));                              // +06 add.w (a3)+,d2
+    op_move_w(Dn(2), Fld(2, obj::x));                         // +08 move.w d2,6(a2)
+    op_move_w(AbsL(ram::surface_level), Fld(2, obj::y));      // +0C move.w ($00FFB3BE).l,10(a2)
+    op_lea(Disp(2, 128), 2);                                  // +14 lea 128(a2),a2
+  } while (op_dbf(0));                                        // +18 dbf d0,+00
+}
+}  // namespace
+
 VXM_ROUTINE(0x027726, actor_surface_row_place_027726) {
   op_lea(AbsL(ROW_FIRST), 2);                                 // 027726 lea ($FFD500).l,a2
   op_moveq(5, 0);                                             // 02772C moveq #5,d0
@@ -53,14 +68,7 @@ VXM_ROUTINE(0x027726, actor_surface_row_place_027726) {
   op_btst(Imm(0), AbsL(ram::frame_counter + 1));              // 027744 btst #0,($00FFB001).l
   if (br(CC_NE)) TR_TAIL(at::actor_surface_row_place_odd_027770, 0);  // 02774C bne.s $027770
   op_lea(PcRel(rom::SURFACE_ROW_OFFSETS_EVEN), 3);            // 02774E lea $027792(pc),a3
-  do {
-    op_move_b(Dn(3), Fld(2, obj::flip_v));                    // 027752 move.b d3,27(a2)
-    op_move_w(Dn(1), Dn(2));                                  // 027756 move.w d1,d2
-    op_add_w(PostInc(3), Dn(2));                              // 027758 add.w (a3)+,d2
-    op_move_w(Dn(2), Fld(2, obj::x));                         // 02775A move.w d2,6(a2)
-    op_move_w(AbsL(ram::surface_level), Fld(2, obj::y));      // 02775E move.w ($00FFB3BE).l,10(a2)
-    op_lea(Disp(2, 128), 2);                                  // 027766 lea 128(a2),a2
-  } while (op_dbf(0));                                        // 02776A dbf d0,$027752
+  place_row();                                                // 027752-02776A the six slots
   TR_TAIL(at::actor_return_02776e, 0);                        // runs on into $02776E
 }
 
@@ -70,14 +78,7 @@ VXM_ROUTINE(0x02776E, actor_return_02776e) {
 
 VXM_ROUTINE(0x027770, actor_surface_row_place_odd_027770) {
   op_lea(PcRel(rom::SURFACE_ROW_OFFSETS_ODD), 3);             // 027770 lea $02779E(pc),a3
-  do {
-    op_move_b(Dn(3), Fld(2, obj::flip_v));                    // 027774 move.b d3,27(a2)
-    op_move_w(Dn(1), Dn(2));                                  // 027778 move.w d1,d2
-    op_add_w(PostInc(3), Dn(2));                              // 02777A add.w (a3)+,d2
-    op_move_w(Dn(2), Fld(2, obj::x));                         // 02777C move.w d2,6(a2)
-    op_move_w(AbsL(ram::surface_level), Fld(2, obj::y));      // 027780 move.w ($00FFB3BE).l,10(a2)
-    op_lea(Disp(2, 128), 2);                                  // 027788 lea 128(a2),a2
-  } while (op_dbf(0));                                        // 02778C dbf d0,$027774
+  place_row();                                                // 027774-02778C the six slots
   TR_RTS();                                                   // 027790 rts
 }
 

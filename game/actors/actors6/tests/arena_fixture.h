@@ -22,15 +22,34 @@
   X(actor_figure_drop_debris_02936c) X(actor_figure_spawn_debris_029378) X(actor_debris_0293fe)          \
   X(actor_falling_block_029e56)
 
+// The 128 bytes a slot is expected to hold: zeros, then fields by name at
+// their widths; positions in whole pixels (fractions 0).
+struct SlotImage {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(slot::BYTES, 0);
+  SlotImage& field(SlotField f, uint32_t v) {
+    for (int i = 0; i < f.bytes; ++i) bytes[f.offset + i] = static_cast<uint8_t>(v >> (8 * (f.bytes - 1 - i)));
+    return *this;
+  }
+  SlotImage& pos(int16_t x, int16_t y) {
+    return field(obj::x, static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16)
+        .field(obj::y, static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+  }
+};
+
+// The arena routines by address.
+inline std::vector<DispatchEntry> arena_routine_entries() {
+#define ARENA_ENTRY(name) {at::name, name},
+  return {ARENA_ROUTINES(ARENA_ENTRY)};
+#undef ARENA_ENTRY
+}
+
 class ArenaTest : public GameTest {
  protected:
   // The arena routines, the real slot filling and stage exit trigger, and
   // stand-ins for the service groups given (the real searches and clears
   // when those groups are not among them).
   void use(unsigned groups) {
-#define ARENA_ENTRY(name) {at::name, name},
-    routines({ARENA_ROUTINES(ARENA_ENTRY)});
-#undef ARENA_ENTRY
+    for (const DispatchEntry& e : arena_routine_entries()) routines({e});
     routines({{at::obj_init_from_registers, obj_init_from_registers},
               {at::obj_spawn_from_registers, obj_spawn_from_registers},
               {at::obj_spawn_return, obj_spawn_return},

@@ -26,11 +26,6 @@ constexpr int16_t ODD[6] = {16, 64, 112, 160, 208, 256};
 constexpr uint16_t ROW_FRAME = 187, ROW_TILE = 16, PLAYER_TILE = 32;
 constexpr int SHOT_FRAME = 10;
 
-struct Piece {
-  int16_t x, y;
-  uint16_t shape, tile;
-};
-
 // Line 0: colour c a grey-blue ramp; 1 and 2 the row's two halves, 3 the player.
 uint16_t colour(uint32_t c) {
   switch (c) {
@@ -46,14 +41,17 @@ uint32_t argb(uint16_t c) {
   return 0xFF000000u | level(c) << 16 | level(c >> 4) << 8 | level(c >> 8);
 }
 
-class ArenaIntegrationTest : public ArenaTest {
+// The object system's manager, drivers and slot clears (ObjectsTest) with
+// the arena routines, the slot filling and the real stage exit trigger.
+class ArenaIntegrationTest : public ObjectsTest {
  protected:
   void SetUp() override {
-    ArenaTest::SetUp();
-    // The manager's routines; the slot clears come with use().
-    for (const DispatchEntry& e : manager_routine_entries())
-      if (e.address != at::obj_clear_slot_a1 && e.address != at::obj_clear_slot_a2) routines({e});
-    routines({{at::obj_touch_player_box, obj_touch_player_box}});
+    ObjectsTest::SetUp();
+    for (const DispatchEntry& e : arena_routine_entries()) routines({e});
+    routines({{at::obj_init_from_registers, obj_init_from_registers},
+              {at::obj_spawn_return, obj_spawn_return},
+              {at::actor_stage_exit_trigger, actor_stage_exit_trigger},
+              {at::obj_touch_player_box, obj_touch_player_box}});
     RomImage& im = image();
     im.lng(rom::object_type_table + 4 * EXIT_TYPE, at::actor_exit_to_stage_13_02884c)
         .lng(rom::object_type_table + 4 * 240, at::actor_stage_exit_trigger)
@@ -67,14 +65,14 @@ class ArenaIntegrationTest : public ArenaTest {
     // Frame 187: one 16 x 16 piece centred on x, standing on the object's y.
     std::vector<std::vector<Piece>> frames(ROW_FRAME + 1);
     frames[ROW_FRAME] = {{-8, -16, 0x05, ROW_TILE}};
-    mapping(rom::OBJECT_MAPPING_TABLE, 8, frames);
-    mapping(rom::PLAYER_MAPPING_TABLE, 26, {{}, {{-8, -16, 0x05, PLAYER_TILE}}});
+    mapping_frames(frames);
+    mapping_frames({{}, {{-8, -16, 0x05, PLAYER_TILE}}}, rom::PLAYER_MAPPING_TABLE, 26);
     // The scripted player walks right while the game lets it move itself.
     stub(at::player_update, [] {
       if (ram16(ram::player_state) != 30) ram_w16(ram::player_x, ram16(ram::player_x) + WALK);
     });
-    use(SVC_SOUND);
-    std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
+    stand_in_services(SVC_SOUND);
+    install();
     SlotBuilder(slot::PLAYER).type(1).state(2).pos(PLAYER_X0, PLAYER_Y).hp(16).box(PLAYER_HALF_W, PLAYER_HALF_H)
         .frame(1);
     SlotBuilder(EXIT).type(EXIT_TYPE).pos(EXIT_X, PLAYER_Y).timer(6);
@@ -84,24 +82,6 @@ class ArenaIntegrationTest : public ArenaTest {
     ram_w32(ram::camera_y, uint32_t(CAMERA_Y) << 16);
     ram_w32(ram::surface_level, uint32_t(SURFACE) << 16);
     call(at::actor_create_group_d500);
-  }
-
-  static void mapping(uint32_t base, uint32_t piece_bytes, const std::vector<std::vector<Piece>>& frames) {
-    uint32_t data = base + 2 * static_cast<uint32_t>(frames.size());
-    for (size_t f = 0; f < frames.size(); ++f) {
-      rom_w16(base + 2 * static_cast<uint32_t>(f), data - base);
-      if (frames[f].empty()) continue;
-      rom_w16(data, static_cast<uint32_t>(frames[f].size() - 1));
-      data += 2;
-      for (const Piece& p : frames[f]) {
-        rom_w16(data, static_cast<uint16_t>(p.x));
-        rom_w16(data + 2, static_cast<uint16_t>(p.y));
-        rom_w16(data + 4, p.shape);
-        rom_w16(data + 6, p.tile);
-        for (uint32_t i = 8; i < piece_bytes; ++i) rom_w8(data + i, 0);
-        data += piece_bytes;
-      }
-    }
   }
 
   // One game frame: the counter, the camera (panning right), the player's

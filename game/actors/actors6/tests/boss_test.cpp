@@ -150,21 +150,11 @@ TEST_F(BossTest, StarterPreparesTheArenaAndHandsOverToTheBossInItsSlot) {
   HandlerRun last = run(STARTER);
   EXPECT_TRUE(last.freed);
   EXPECT_EQ(slot_bytes(STARTER), std::vector<uint8_t>(slot::BYTES, 0));
-  std::vector<uint8_t> expect(slot::BYTES, 0);
-  auto put = [&expect](uint32_t off, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) expect[off + i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
-  };
-  put(obj::type, 160, 2);
-  put(obj::state, 8, 2);
-  put(obj::frame, 0x39, 2);
-  put(obj::priority, 0xFF, 1);
-  put(obj::facing, 1, 1);
-  put(obj::hidden, 1, 1);
-  put(obj::flags, 0x91, 1);
-  put(obj::timer, 3, 2);
-  put(boss::self, slot::address(BOSS), 4);
-  put(boss::creation_96, 0xFFFF, 2);
-  EXPECT_EQ(slot_bytes(BOSS), expect);
+  SlotImage expect;
+  expect.field(obj::type, 160).field(obj::state, 8).field(obj::frame, 0x39).field(obj::priority, 0xFF)
+      .field(obj::facing, 1).field(obj::hidden, 1).field(obj::flags, 0x91).field(obj::timer, 3)
+      .field(boss::self, slot::address(BOSS)).field(boss::creation_96, 0xFFFF);
+  EXPECT_EQ(slot_bytes(BOSS), expect.bytes);
 }
 
 TEST_F(BossTest, BossAssemblesItsBodyOverThreeFrames) {

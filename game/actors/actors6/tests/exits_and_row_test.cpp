@@ -76,20 +76,10 @@ TEST_F(MarkerTest, PlacesItselfAtThePlayerAsAType127Sprite) {
   ram_w32(ram::player_x, 0x012C8000);  // 300.5
   ram_w32(ram::player_y, 0x0096C000);  // 150.75
   run_handler(at::actor_pad2_marker_0287b8, MARKER, 1, ManagerRegs{.move = false});
-  std::vector<uint8_t> expect(slot::BYTES, 0);
-  auto put16 = [&expect](uint32_t off, uint16_t v) {
-    expect[off] = static_cast<uint8_t>(v >> 8);
-    expect[off + 1] = static_cast<uint8_t>(v);
-  };
-  put16(obj::type, 127);
-  put16(obj::state, 1);
-  put16(obj::x, 300);
-  put16(obj::y, 150);
-  put16(obj::frame, 57);
-  expect[obj::priority] = 0xFF;
-  expect[obj::flags] = 0x01;
-  put16(obj::timer, 3);
-  EXPECT_EQ(slot_bytes(MARKER), expect) << "the old contents are gone; fractions and velocities 0";
+  SlotImage expect;
+  expect.field(obj::type, 127).field(obj::state, 1).pos(300, 150).field(obj::frame, 57).field(obj::priority, 0xFF)
+      .field(obj::flags, 0x01).field(obj::timer, 3);
+  EXPECT_EQ(slot_bytes(MARKER), expect.bytes) << "the old contents are gone; fractions and velocities 0";
   EXPECT_TRUE(calls().empty());
 }
 
@@ -153,20 +143,10 @@ TEST_F(SurfaceRowTest, CreatesSixObjectsAtTheCameraAndLoadsTheSecondFadeHalf) {
   call(at::actor_create_group_d500);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    std::vector<uint8_t> expect(slot::BYTES, 0);
-    auto put16 = [&expect](uint32_t off, uint16_t v) {
-      expect[off] = static_cast<uint8_t>(v >> 8);
-      expect[off + 1] = static_cast<uint8_t>(v);
-    };
-    put16(obj::type, i == 0 ? 122 : 123);
-    put16(obj::frame, 187);
-    put16(obj::x, 1000);
-    put16(obj::y, 300);
-    expect[obj::priority] = 0xFF;
-    expect[obj::flip_v] = 1;
-    expect[obj::flags] = 0x01;
-    put16(obj::timer, 3);
-    EXPECT_EQ(slot_bytes(ROW_FIRST + i), expect) << "at the camera, not on the surface line";
+    SlotImage expect;
+    expect.field(obj::type, i == 0 ? 122 : 123).field(obj::frame, 187).pos(1000, 300).field(obj::priority, 0xFF)
+        .field(obj::flip_v, 1).field(obj::flags, 0x01).field(obj::timer, 3);
+    EXPECT_EQ(slot_bytes(ROW_FIRST + i), expect.bytes) << "at the camera, not on the surface line";
   }
   EXPECT_EQ(slot_bytes(ROW_FIRST - 1), std::vector<uint8_t>(slot::BYTES, 0x33));
   EXPECT_EQ(slot_bytes(ROW_FIRST + 6), std::vector<uint8_t>(slot::BYTES, 0x33));

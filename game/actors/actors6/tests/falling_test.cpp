@@ -144,21 +144,10 @@ TEST_F(FallingBlockTest, PlacedBlockMovesIntoAFreeTopSlot) {
     SlotBuilder(BLOCK).type(150).x_fx(0x012C8000).y_fx(0x00784000).hp(3).timer(77);
     HandlerRun r = run_handler(at::actor_falling_block_029e56, BLOCK);
     EXPECT_TRUE(r.freed);
-    std::vector<uint8_t> expect(slot::BYTES, 0);
-    auto put16 = [&expect](uint32_t off, uint16_t v) {
-      expect[off] = static_cast<uint8_t>(v >> 8);
-      expect[off + 1] = static_cast<uint8_t>(v);
-    };
-    put16(obj::type, 211);
-    put16(obj::state, 1);
-    put16(obj::x, 300);
-    put16(obj::y, 120);
-    put16(obj::frame, 0x0187);
-    expect[obj::priority] = 0xFF;
-    expect[obj::flags] = 0x20;
-    put16(obj::box_w, 8);
-    put16(obj::box_h, 16);
-    EXPECT_EQ(slot_bytes(c.slot), expect);
+    SlotImage expect;
+    expect.field(obj::type, 211).field(obj::state, 1).pos(300, 120).field(obj::frame, 0x0187)
+        .field(obj::priority, 0xFF).field(obj::flags, 0x20).field(obj::box_w, 8).field(obj::box_h, 16);
+    EXPECT_EQ(slot_bytes(c.slot), expect.bytes);
     for (int s = 63; s > 63 - c.taken && s > 56; --s) EXPECT_EQ(slot_get(s, obj::hp), 9u) << s;
     EXPECT_EQ(slot_get(55, obj::type), 0u);
   }
