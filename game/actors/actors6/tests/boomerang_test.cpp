@@ -42,12 +42,7 @@ TEST_F(BoomerangTest, ReadyThenBlinksOnEvenFramesFor47AndLaunchesOnThe48th) {
   EXPECT_EQ(slot_get(BOOMERANG, obj::palette_override), 0u);
   EXPECT_EQ(slot_get(BOOMERANG, boomerang::target_x), 60u);
   EXPECT_EQ(slot_get(BOOMERANG, boomerang::target_y), 150u);
-  const StubCall* aim = last_call_to(at::math_direction);
-  ASSERT_NE(aim, nullptr);
-  EXPECT_EQ(aim->cpu.d[4] & 0xFFFF, 60u);
-  EXPECT_EQ(aim->cpu.d[5] & 0xFFFF, 150u);
-  EXPECT_EQ(aim->cpu.d[6] & 0xFFFF, 216u);
-  EXPECT_EQ(aim->cpu.d[7] & 0xFFFF, 92u);
+  expect_aimed(60, 150, 216, 92);
   // -32640 rotated left by 4: the sign bits come back in at the bottom.
   EXPECT_EQ(slot_get(BOOMERANG, obj::x_vel), 0xFFF8080Fu);
   EXPECT_EQ(slot_get(BOOMERANG, obj::y_vel), 0u);
@@ -171,12 +166,7 @@ TEST_F(BoomerangTest, HomingAimsAtTheHandAndTestsTheCatchInTheSameFrame) {
   services().direction = [](int32_t, int32_t) -> uint8_t { return 0; };  // right
   boomerang_at(100, 150, HOME);
   run_on_pair(at::actor_boomerang_home_02a202);
-  const StubCall* aim = last_call_to(at::math_direction);
-  ASSERT_NE(aim, nullptr);
-  EXPECT_EQ(aim->cpu.d[4] & 0xFFFF, 216u);
-  EXPECT_EQ(aim->cpu.d[5] & 0xFFFF, 92u);
-  EXPECT_EQ(aim->cpu.d[6] & 0xFFFF, 100u);
-  EXPECT_EQ(aim->cpu.d[7] & 0xFFFF, 150u);
+  expect_aimed(216, 92, 100, 150);
   EXPECT_EQ(slot_get(BOOMERANG, obj::x_vel), 0x0007F800u);
   EXPECT_EQ(slot_get(BOOMERANG, obj::state), static_cast<uint32_t>(CATCH));
 

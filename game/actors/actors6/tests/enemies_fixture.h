@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game_routines.h"
-#include "game/testing/game_kit.h"
+#include "actors6_test_base.h"
 
 inline const std::vector<DispatchEntry>& enemy_routine_entries() {
   static const std::vector<DispatchEntry> list = {
@@ -58,7 +58,7 @@ inline TerrainAnswer terrain_kind(uint32_t kind) {
   return t;
 }
 
-class EnemiesTest : public GameTest {
+class EnemiesTest : public Actors6Test {
  protected:
   // The state tables' targets in the order their code's increments imply.
   static constexpr uint32_t FLOATER_MOVES[8] = {
@@ -94,8 +94,7 @@ class EnemiesTest : public GameTest {
                  table_.end());
     for (const DispatchEntry& e : enemy_routine_entries()) routines({e});
     routines({{at::actor_return_02a752, actor_return_02a752}});
-    stub(at::util_scale_hit_points,
-         [] { ram_w16(ram::scaled_hit_points, ram16(ram::scaled_hit_points) * 5 / 4); });
+    scale_hit_points_by_five_quarters();
     for (uint32_t sub : {at::actor_skimmer_sub_0273dc, at::actor_skimmer_alive_sub_027420,
                          at::actor_skimmer_move_sub_027454, at::actor_skimmer_range_sub_027494})
       stub(sub);
@@ -108,28 +107,6 @@ class EnemiesTest : public GameTest {
 
   bool touching = false;  // obj_touch_player's answer
 
-  static uint32_t reg(int slot) { return 0xFF000000u | slot::address(slot); }
-  void run_at(uint32_t entry, int slot) {
-    cpu().a[1] = reg(slot);
-    call(entry);
-  }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address ? 1 : 0;
-    return n;
-  }
-  const StubCall* last_call_to(uint32_t address) const {
-    const StubCall* found = nullptr;
-    for (const StubCall& c : calls())
-      if (c.address == address) found = &c;
-    return found;
-  }
-  // A run of the handler without the manager's move, so positions stay put.
-  HandlerRun handler(uint32_t entry, int slot, int frames = 1) {
-    ManagerRegs regs;
-    regs.move = false;
-    return run_handler(entry, slot, frames, regs);
-  }
   static void occupy(int first, int last, uint16_t type = 99) {
     for (int n = first; n <= last; ++n) SlotBuilder(n).type(type);
   }

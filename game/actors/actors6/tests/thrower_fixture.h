@@ -8,7 +8,7 @@
 
 #include "game_routines.h"
 #include "game/actors/actors6/thrower_common.h"
-#include "game/testing/game_kit.h"
+#include "actors6_test_base.h"
 
 inline const std::vector<DispatchEntry>& thrower_routine_entries() {
   static const std::vector<DispatchEntry> list = {
@@ -56,7 +56,7 @@ inline const std::vector<DispatchEntry>& thrower_routine_entries() {
   return list;
 }
 
-class ThrowerTest : public GameTest {
+class ThrowerTest : public Actors6Test {
  protected:
   static constexpr int THROWER = thrower_set::THROWER_SLOT;
   static constexpr int BOOMERANG = thrower_set::BOOMERANG_SLOT;
@@ -90,11 +90,9 @@ class ThrowerTest : public GameTest {
       image().words(script, {0x0000, 0x0000});
     for (const DispatchEntry& e : thrower_routine_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_SLOT_CLEARS | SVC_FREE_SLOTS);
-    stub(at::util_scale_hit_points,
-         [] { ram_w16(ram::scaled_hit_points, ram16(ram::scaled_hit_points) * 5 / 4); });
+    scale_hit_points_by_five_quarters();
   }
 
-  static uint32_t reg(int slot) { return 0xFF000000u | slot::address(slot); }
   // Runs a routine with A1 = the thrower and A2 = the boomerang.
   void run_on_pair(uint32_t entry) {
     cpu().a[1] = reg(THROWER);
@@ -105,16 +103,5 @@ class ThrowerTest : public GameTest {
   void pair(uint16_t state, int32_t x, int32_t y) {
     SlotBuilder(THROWER).type(thrower_set::THROWER_TYPE).state(state).pos(x, y).flags(0xD1).hp(100);
     SlotBuilder(BOOMERANG).type(thrower_set::BOOMERANG_TYPE).pos(x + 16, y - 8).flags(0x11).box(5, 8);
-  }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address ? 1 : 0;
-    return n;
-  }
-  const StubCall* last_call_to(uint32_t address) const {
-    const StubCall* found = nullptr;
-    for (const StubCall& c : calls())
-      if (c.address == address) found = &c;
-    return found;
   }
 };

@@ -13,10 +13,7 @@ class ThrowerFlightTest : public ThrowerTest {
     pair(FOLLOW, 250, 100);
     SlotBuilder(slot::PLAYER).pos(100, 100);
   }
-  void run(uint32_t entry) {
-    cpu().a[1] = reg(THROWER);
-    call(entry);
-  }
+  void run(uint32_t entry) { run_at(entry, THROWER); }
   uint32_t x_vel() const { return slot_get(THROWER, obj::x_vel); }
   uint32_t y_vel() const { return slot_get(THROWER, obj::y_vel); }
 };

@@ -10,12 +10,7 @@ class ThrowerHandlerTest : public ThrowerTest {
     ThrowerTest::SetUp();
     install();
   }
-  // Without the manager's move, so positions stay where a case puts them.
-  HandlerRun handler(int frames = 1) {
-    ManagerRegs regs;
-    regs.move = false;
-    return run_handler(at::actor_thrower_029eee, THROWER, frames, regs);
-  }
+  HandlerRun run(int frames = 1) { return handler(at::actor_thrower_029eee, THROWER, frames); }
   static constexpr uint32_t CURSOR = ram::sprite_table_buffer + 8 * 10;  // the runner's sprite cursor
 };
 
@@ -34,7 +29,7 @@ TEST_F(ThrowerHandlerTest, DefeatOnlyWithNegativeHitPointsBelowStateEleven) {
     SlotBuilder(THROWER, SlotBuilder::keep).hp(c.hp).vel(0x11111, 0x22222);
     services().direction = [](int32_t, int32_t) -> uint8_t { return 32; };  // straight left
     clear_calls();
-    handler();
+    run();
     if (!c.defeated) {
       EXPECT_EQ(slot_get(THROWER, obj::state), c.state);
       EXPECT_EQ(slot_get(THROWER, obj::x_vel), 0x11111u);
@@ -47,12 +42,7 @@ TEST_F(ThrowerHandlerTest, DefeatOnlyWithNegativeHitPointsBelowStateEleven) {
     EXPECT_EQ(slot_get(THROWER, flying_thrower::defeat_mark), 128u);
     // Aimed from the thrower at (144, 128); cos x 128 = -32640 ($FFFF8080)
     // rotated left by one: bit 31 comes back in at bit 0.
-    const StubCall* aim = last_call_to(at::math_direction);
-    ASSERT_NE(aim, nullptr);
-    EXPECT_EQ(aim->cpu.d[4] & 0xFFFF, 144u);
-    EXPECT_EQ(aim->cpu.d[5] & 0xFFFF, 128u);
-    EXPECT_EQ(aim->cpu.d[6] & 0xFFFF, 200u);
-    EXPECT_EQ(aim->cpu.d[7] & 0xFFFF, 100u);
+    expect_aimed(144, 128, 200, 100);
     EXPECT_EQ(last_call_to(at::math_velocity_from_direction)->cpu.d[5] & 0xFF, 128u);
     EXPECT_EQ(slot_get(THROWER, obj::x_vel), 0xFFFF0101u);
     EXPECT_EQ(slot_get(THROWER, obj::y_vel), 0u);
@@ -78,7 +68,7 @@ TEST_F(ThrowerHandlerTest, GuardedFramesDropPendingDamageAndWriteThroughTheSprit
     SlotBuilder(THROWER, SlotBuilder::keep).frame(c.frame).field(obj::damage, static_cast<uint16_t>(c.damage));
     ram_w16(CURSOR + 54, 0x1234);
     services().sounds.clear();
-    handler();
+    run();
     EXPECT_EQ(slot_get_signed(THROWER, obj::damage), c.guarded ? 0 : c.damage);
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{0x0202} : std::vector<uint16_t>{});
     EXPECT_EQ(ram16(CURSOR + 54), c.guarded ? 64u : 0x1234u);
@@ -90,7 +80,7 @@ TEST_F(ThrowerHandlerTest, DefeatInAGuardedFrameWidensTheBoomerangInstead) {
   pair(IDLE, 200, 100);
   SlotBuilder(THROWER, SlotBuilder::keep).hp(-3).frame(492).field(obj::damage, 0xFFF0);
   ram_w16(CURSOR + 54, 0x1234);
-  handler();
+  run();
   EXPECT_EQ(slot_get(BOOMERANG, obj::box_w), 64u) << "A2 is the boomerang in the defeat frame";
   EXPECT_EQ(ram16(CURSOR + 54), 0x1234u);
   EXPECT_EQ(slot_get(THROWER, obj::damage), 0u);
@@ -100,7 +90,7 @@ TEST_F(ThrowerHandlerTest, DefeatInAGuardedFrameWidensTheBoomerangInstead) {
 TEST_F(ThrowerHandlerTest, TheStateRunsBeforeTheBoomerangStepOfTheSameFrame) {
   // The throw advances both; the boomerang's new step (ready) runs at once.
   pair(THROW, 200, 100);
-  handler();
+  run();
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(IDLE));
   EXPECT_EQ(slot_get(BOOMERANG, obj::state), static_cast<uint32_t>(LAUNCH));
   EXPECT_EQ(slot_get(BOOMERANG, obj::substate), 48u);
@@ -111,7 +101,7 @@ TEST_F(ThrowerHandlerTest, TheAttachedBoomerangRidesAtTheHandOneFrameAhead) {
   pair(IDLE, 200, 100);
   SlotBuilder(THROWER, SlotBuilder::keep).vel(0x18000, -0x8000);
   SlotBuilder(BOOMERANG, SlotBuilder::keep).x_fx(0x00051234).y_fx(0x00060F00);
-  handler();
+  run();
   EXPECT_EQ(slot_get(BOOMERANG, obj::x), ((216u << 16) | 0x1234u) + 0x18000u);
   EXPECT_EQ(slot_get(BOOMERANG, obj::y), ((92u << 16) | 0x0F00u) - 0x8000u);
 }
@@ -148,37 +138,32 @@ TEST_F(ThrowerHandlerTest, CreationReplacesBothSlots) {
 TEST_F(ThrowerHandlerTest, SwoopAimsOnThe48thFrameThenWaitsEightAndForTheHeight) {
   call(at::actor_thrower_create_02a2b8);
   services().direction = [](int32_t, int32_t) -> uint8_t { return 32; };
-  handler(47);
+  run(47);
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(SWOOP));
   EXPECT_EQ(slot_get(THROWER, obj::substate), 1u);
   EXPECT_EQ(slot_x(THROWER), 400);
   EXPECT_EQ(calls_to(at::math_direction), 0);
 
-  handler();
-  const StubCall* aim = last_call_to(at::math_direction);
-  ASSERT_NE(aim, nullptr);
-  EXPECT_EQ(aim->cpu.d[4] & 0xFFFF, 64u);
-  EXPECT_EQ(aim->cpu.d[5] & 0xFFFF, 144u);
-  EXPECT_EQ(aim->cpu.d[6] & 0xFFFF, 400u);
-  EXPECT_EQ(aim->cpu.d[7] & 0xFFFF, 0u);
+  run();
+  expect_aimed(64, 144, 400, 0);
   // A shift by 3, not a rotation: -32640 x 8 with zeros coming in.
   EXPECT_EQ(slot_get(THROWER, obj::x_vel), 0xFFFC0400u);
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(WAIT));
   EXPECT_EQ(slot_get(THROWER, obj::substate), 8u);
 
   SlotBuilder(THROWER, SlotBuilder::keep).vel(0, 0);
-  handler(7);
+  run(7);
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(WAIT));
-  handler();
+  run();
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(WAIT_LOW));
 
   for (int y : {-5, 143}) {
     SlotBuilder(THROWER, SlotBuilder::keep).y(y);
-    handler();
+    run();
     EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(WAIT_LOW)) << y;
   }
   SlotBuilder(THROWER, SlotBuilder::keep).y(144);
-  handler();
+  run();
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(BRAKE));
 }
 
