@@ -39,6 +39,10 @@ void obj_find_free_effect_slot();
 void obj_random_point_near_actor();
 void obj_spawn_effect_from_record();
 void obj_make_effect();
+void obj_random_offset();
+void obj_random_offset_y();
+void obj_return_carry_set();
+void obj_return_carry_clear();
 
 // Where the spiral orbiter's dying code sits in the cartridge; the tests run
 // the same code there in place of the interpreter.
@@ -100,7 +104,11 @@ class FlyerTest : public SpawnerTest {
               {at::obj_find_free_effect_slot, obj_find_free_effect_slot},
               {at::obj_random_point_near_actor, obj_random_point_near_actor},
               {at::obj_spawn_effect_from_record, obj_spawn_effect_from_record},
-              {at::obj_make_effect, obj_make_effect}});
+              {at::obj_make_effect, obj_make_effect},
+              {at::obj_random_offset, obj_random_offset},
+              {at::obj_random_offset_y, obj_random_offset_y},
+              {at::obj_return_carry_set, obj_return_carry_set},
+              {at::obj_return_carry_clear, obj_return_carry_clear}});
     stand_in_services(SVC_SOUND | SVC_POINTS | SVC_RANDOM | SVC_MATHS);
     stub(at::obj_fire_at_player);
     stub(at::obj_fire_spread5);
