@@ -2,24 +2,8 @@
 // through the type table, frame by frame: the player's hits reach them as
 // pending damage, the drone and the seeker die through their countdowns and
 // the orbiter blinks, frees its slot and releases its column of reward items.
+#include "flyers_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
-#include "game/testing/game_kit.h"
-
-void actor_drone();
-void actor_drone_destroyed();
-void actor_homing_seeker();
-void actor_seeker_set_frame();
-void actor_spiral_orbiter();
-void actor_polar_offset_03ce90();
-void actor_spiral_orbiter_step();
-void actor_spiral_orbiter_destroyed();
-void actor_spiral_orbiter_dying_code();
-void actor_init_shootable();
-void actor_init_drone();
-void actor_count_down_then_delete();
-void obj_reset_motion();
-void obj_delete();
-void obj_clear_a2();
 
 namespace {
 
@@ -31,7 +15,6 @@ constexpr uint16_t DRONE_TYPE = 200;
 constexpr uint16_t SEEKER_TYPE = 201;
 constexpr uint16_t REWARD_TYPE = 297;
 constexpr uint32_t DRONE_FLYING = 0x03C830;  // cartridge data: a stand-in
-constexpr uint32_t SPIRAL_DYING = 0x03CF20;  // runs from the cartridge: the same code here
 
 class FlyersIntegrationTest : public ObjectsTest {
  protected:
