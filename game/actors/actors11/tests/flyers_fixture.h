@@ -66,7 +66,7 @@ class FlyerTest : public SpawnerTest {
         .words(rom::SPIRAL_DYING_TABLE, {4, 0x22})
         .words(rom::RING_STATE_TABLE, {6, 118, 188})
         .words(rom::EMITTER_STATE_TABLE, {10, 64, 124, 218, 268})
-        .words(rom::SEQUENCER_STATE_TABLE, {10, 20, 106, 148, 164})
+        .words(rom::SLOT_SEQUENCER_STATE_TABLE, {10, 20, 106, 148, 164})
         .longs(rom::PUFF_EFFECT_RECORD, {PUFF_P84, PUFF_P88, PUFF_SCRIPT})
         .word(rom::PUFF_EFFECT_RECORD + 12, PUFF_TIMER);
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
