@@ -3,6 +3,7 @@
 // services, the state table and a camera placed well inside the world.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "game_routines.h"
@@ -19,6 +20,10 @@ class SegmentedTest : public GameTest {
   static constexpr uint32_t PREPARE_PARTS = 0x0339A4;
   static constexpr uint32_t HEAD_STEER = 0x034430;
   static constexpr uint32_t PLACE_PARTS = 0x034320;
+  static constexpr uint32_t PLACE_HEAD = 0x03446E;
+  static constexpr uint32_t TOGGLE_LAYER = 0x0343B2;
+  static constexpr uint32_t LAYER_EFFECT = 0x03439C;
+  static constexpr uint32_t PLAYER_PROBE = 0x03440A;
   static constexpr uint32_t RING = ram::chain_position_ring;
   static constexpr uint32_t START_DX = 0x00081234;  // the start point's offsets in the image
   static constexpr uint32_t START_DY = 0x0004C000;
@@ -35,8 +40,17 @@ class SegmentedTest : public GameTest {
     image()
         .state_table(rom::SEGMENTED_STATE_TABLE,
                      {at::segmented_init, at::segmented_start_camera_pan, at::segmented_close_arena,
-                      at::segmented_count_down, at::segmented_sink, 0x033B68, 0x033CB4, 0x033E88,
-                      at::segmented_destroyed, 0x0341A4, 0x0341A4, 0x0341A4})
+                      at::segmented_count_down, at::segmented_sink, at::segmented_rise_pattern,
+                      at::segmented_drop_pattern, at::segmented_arc_pattern, at::segmented_destroyed,
+                      at::segmented_destroyed, at::segmented_destroyed, at::segmented_destroyed})
+        .state_table(rom::SEGMENTED_RISE_TABLE, {at::segmented_rise_enter, at::segmented_rise_weave,
+                                                 at::segmented_rise_exit, at::segmented_rise_clear})
+        .state_table(rom::SEGMENTED_DROP_TABLE,
+                     {at::segmented_drop_enter, at::segmented_drop_fall, at::segmented_drop_hover,
+                      at::segmented_drop_chase, at::segmented_drop_wait, at::segmented_drop_settle,
+                      at::segmented_drop_clear})
+        .state_table(rom::SEGMENTED_ARC_TABLE, {at::segmented_arc_enter, at::segmented_arc_climb,
+                                                at::segmented_arc_dive, at::segmented_arc_clear})
         .longs(rom::SEGMENTED_START_OFFSETS, {START_DX, START_DY});
     routines({{at::actor_segmented_setpiece, actor_segmented_setpiece},
               {at::segmented_init, segmented_init},
@@ -44,6 +58,24 @@ class SegmentedTest : public GameTest {
               {at::segmented_close_arena, segmented_close_arena},
               {at::segmented_count_down, segmented_count_down},
               {at::segmented_sink, segmented_sink},
+              {at::segmented_rise_pattern, segmented_rise_pattern},
+              {at::segmented_rise_enter, segmented_rise_enter},
+              {at::segmented_rise_weave, segmented_rise_weave},
+              {at::segmented_rise_exit, segmented_rise_exit},
+              {at::segmented_rise_clear, segmented_rise_clear},
+              {at::segmented_drop_pattern, segmented_drop_pattern},
+              {at::segmented_drop_enter, segmented_drop_enter},
+              {at::segmented_drop_fall, segmented_drop_fall},
+              {at::segmented_drop_hover, segmented_drop_hover},
+              {at::segmented_drop_chase, segmented_drop_chase},
+              {at::segmented_drop_wait, segmented_drop_wait},
+              {at::segmented_drop_settle, segmented_drop_settle},
+              {at::segmented_drop_clear, segmented_drop_clear},
+              {at::segmented_arc_pattern, segmented_arc_pattern},
+              {at::segmented_arc_enter, segmented_arc_enter},
+              {at::segmented_arc_climb, segmented_arc_climb},
+              {at::segmented_arc_dive, segmented_arc_dive},
+              {at::segmented_arc_clear, segmented_arc_clear},
               {at::segmented_flag_scan, segmented_flag_scan},
               {at::segmented_flag_effect, segmented_flag_effect},
               {at::segmented_flag_scan_next, segmented_flag_scan_next},
@@ -54,6 +86,12 @@ class SegmentedTest : public GameTest {
     stub(at::obj_delete, [] {  // the running slot's first 80 bytes cleared
       for (uint32_t i = 0; i < 80; i += 2) ram_w16(g_machine.cpu.a[1] + i, 0);
     });
+    // The layer toggle and the player probe answer carry from the queues
+    // (set while empty); the head placer answers D1.w.
+    stub(TOGGLE_LAYER, [this] { carry_from(toggle_carry); });
+    stub(PLAYER_PROBE, [this] { carry_from(probe_carry); });
+    stub(PLACE_HEAD, [this] { g_machine.cpu.d[1] = (g_machine.cpu.d[1] & 0xFFFF0000u) | place_head_d1; });
+    stub(LAYER_EFFECT);
     stub(at::obj_spawn_effect_from_record, [] { ram_w16(g_machine.cpu.a[2], 85); });
     stand_in_services(SVC_SOUND | SVC_FREE_SLOTS);
     install();
@@ -71,6 +109,16 @@ class SegmentedTest : public GameTest {
       ram_w32(entry(i) + 4, fx(500));
       ram_w8(entry(i) + 8, 0);
     }
+  }
+  std::deque<bool> toggle_carry, probe_carry;
+  uint16_t place_head_d1 = 0;
+  static void carry_from(std::deque<bool>& q) {
+    bool c = true;
+    if (!q.empty()) {
+      c = q.front();
+      q.pop_front();
+    }
+    g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & ~(SR_C | SR_X)) | (c ? SR_C | SR_X : 0));
   }
   HandlerRun frame(int frames = 1) { return run_handler(at::actor_segmented_setpiece, CONTROLLER, frames); }
   std::vector<StubCall> calls_to(uint32_t address) const {
