@@ -24,6 +24,8 @@ class SegmentedTest : public GameTest {
   static constexpr uint32_t TOGGLE_LAYER = 0x0343B2;
   static constexpr uint32_t LAYER_EFFECT = 0x03439C;
   static constexpr uint32_t PLAYER_PROBE = 0x03440A;
+  static constexpr uint32_t LAST_FRAME_EFFECT = 0x03438A;
+  static constexpr uint32_t BURST_FRAME = 0x0344A8;
   static constexpr uint32_t RING = ram::chain_position_ring;
   static constexpr uint32_t START_DX = 0x00081234;  // the start point's offsets in the image
   static constexpr uint32_t START_DY = 0x0004C000;
@@ -76,11 +78,13 @@ class SegmentedTest : public GameTest {
               {at::segmented_arc_climb, segmented_arc_climb},
               {at::segmented_arc_dive, segmented_arc_dive},
               {at::segmented_arc_clear, segmented_arc_clear},
+              {at::segmented_destroyed, segmented_destroyed},
+              {at::segmented_destroyed_return, segmented_destroyed_return},
               {at::segmented_flag_scan, segmented_flag_scan},
               {at::segmented_flag_effect, segmented_flag_effect},
               {at::segmented_flag_scan_next, segmented_flag_scan_next},
               {at::segmented_return, segmented_return}});
-    for (uint32_t a : {PREPARE_PARTS, HEAD_STEER, PLACE_PARTS, at::segmented_destroyed, at::obj_hit_sound_once,
+    for (uint32_t a : {PREPARE_PARTS, HEAD_STEER, PLACE_PARTS, at::obj_hit_sound_once,
                        at::plane_anim_a_stop, at::raster_off, at::actor_delete_group_d500})
       stub(a);
     stub(at::obj_delete, [] {  // the running slot's first 80 bytes cleared
@@ -93,7 +97,15 @@ class SegmentedTest : public GameTest {
     stub(PLACE_HEAD, [this] { g_machine.cpu.d[1] = (g_machine.cpu.d[1] & 0xFFFF0000u) | place_head_d1; });
     stub(LAYER_EFFECT);
     stub(at::obj_spawn_effect_from_record, [] { ram_w16(g_machine.cpu.a[2], 85); });
-    stand_in_services(SVC_SOUND | SVC_FREE_SLOTS);
+    // The bursts' maths: a fixed direction, and a velocity that shows the
+    // direction's low six bits in D4 and the speed, negated, in D5.
+    stub(at::math_direction, [] { tr_set_w(g_machine.cpu.d[4], 10); });
+    stub(at::math_velocity_from_direction, [] {
+      g_machine.cpu.d[4] = (g_machine.cpu.d[4] & 63) << 8;
+      g_machine.cpu.d[5] = 0u - (g_machine.cpu.d[5] & 0xFFFF);
+    });
+    for (uint32_t a : {LAST_FRAME_EFFECT, BURST_FRAME}) stub(a);
+    stand_in_services(SVC_SOUND | SVC_FREE_SLOTS | SVC_POINTS);
     install();
     ram_w32(ram::camera_x, fx(CAM_X));
     ram_w32(ram::camera_y, fx(CAM_Y));

@@ -8,7 +8,8 @@ namespace {
 class SegmentedOpeningTest : public SegmentedTest {};
 
 // hp negative leaves for the destroyed sequence before anything else, in
-// every state; otherwise only a negative pending damage starts the flash.
+// every state (the set-up too); otherwise only a negative pending damage
+// starts the flash.
 TEST_F(SegmentedOpeningTest, DestroyedCheckAndFlashComeBeforeTheDispatch) {
   for (uint16_t state : {0, 2, 3, 4}) {
     SCOPED_TRACE(state);
@@ -17,8 +18,11 @@ TEST_F(SegmentedOpeningTest, DestroyedCheckAndFlashComeBeforeTheDispatch) {
     ram_w16(ram::flash_timer, 0);
     clear_calls();
     frame();
-    EXPECT_EQ(call_addresses(), std::vector<uint32_t>{at::segmented_destroyed});
-    EXPECT_EQ(ram16(ram::flash_timer), 0);
+    const std::vector<uint32_t> seen = call_addresses();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], at::hud_award_points_for_object) << "the destroyed sequence runs first";
+    EXPECT_EQ(calls_to(at::obj_hit_sound_once).size(), 0u);
+    EXPECT_EQ(ram16(slot_at(CONTROLLER) + obj::state.offset), 8);
   }
   struct Row {
     uint16_t damage, flash;
