@@ -22,11 +22,7 @@ constexpr uint16_t WEAVE_WAIT = 50;
 // ---- Rise ----------------------------------------------------------------------
 
 VXM_ROUTINE(0x033B68, segmented_rise_pattern) {
-  op_move_w(Fld(1, obj::substate), Dn(0));                          // 033B68 move.w 4(a1),d0
-  op_add_w(Dn(0), Dn(0));                                           // 033B6C add.w d0,d0
-  op_move_w(PcTable(rom::SEGMENTED_RISE_TABLE, 0), Dn(0));        // 033B6E move.w $033B76(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::SEGMENTED_RISE_TABLE + tr_sx16(tr_d(0)),   // 033B72 jmp $033B76(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  jump_by_substate(rom::SEGMENTED_RISE_TABLE);  // 033B68-033B72
 }
 
 VXM_ROUTINE(0x033B7E, segmented_rise_enter) {
@@ -132,11 +128,7 @@ VXM_ROUTINE(0x033C9C, segmented_rise_clear) {
 // ---- Drop ----------------------------------------------------------------------
 
 VXM_ROUTINE(0x033CB4, segmented_drop_pattern) {
-  op_move_w(Fld(1, obj::substate), Dn(0));                          // 033CB4 move.w 4(a1),d0
-  op_add_w(Dn(0), Dn(0));                                           // 033CB8 add.w d0,d0
-  op_move_w(PcTable(rom::SEGMENTED_DROP_TABLE, 0), Dn(0));        // 033CBA move.w $033CC2(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::SEGMENTED_DROP_TABLE + tr_sx16(tr_d(0)),   // 033CBE jmp $033CC2(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  jump_by_substate(rom::SEGMENTED_DROP_TABLE);  // 033CB4-033CBE
 }
 
 VXM_ROUTINE(0x033CD0, segmented_drop_enter) {
@@ -288,11 +280,7 @@ VXM_ROUTINE(0x033E6C, segmented_drop_clear) {
 // ---- Arc -----------------------------------------------------------------------
 
 VXM_ROUTINE(0x033E88, segmented_arc_pattern) {
-  op_move_w(Fld(1, obj::substate), Dn(0));                          // 033E88 move.w 4(a1),d0
-  op_add_w(Dn(0), Dn(0));                                           // 033E8C add.w d0,d0
-  op_move_w(PcTable(rom::SEGMENTED_ARC_TABLE, 0), Dn(0));        // 033E8E move.w $033E96(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::SEGMENTED_ARC_TABLE + tr_sx16(tr_d(0)),   // 033E92 jmp $033E96(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  jump_by_substate(rom::SEGMENTED_ARC_TABLE);  // 033E88-033E92
 }
 
 VXM_ROUTINE(0x033E9E, segmented_arc_enter) {
