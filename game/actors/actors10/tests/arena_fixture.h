@@ -23,6 +23,21 @@ inline const std::vector<DispatchEntry>& arena_routine_entries() {
       {at::obj_return_carry_clear, obj_return_carry_clear},
       {at::obj_spawn_effect_from_record, obj_spawn_effect_from_record},
       {at::obj_make_effect, obj_make_effect},
+      {at::obj_delete, obj_delete},
+      {at::obj_clear_a2, obj_clear_a2},
+      {at::actor_leaper_setpiece, actor_leaper_setpiece},
+      {at::leaper_dispatch, leaper_dispatch},
+      {at::leaper_rebuild_in_slot, leaper_rebuild_in_slot},
+      {at::leaper_take_player, leaper_take_player},
+      {at::leaper_wait_player_walk, leaper_wait_player_walk},
+      {at::leaper_start_camera_pan, leaper_start_camera_pan},
+      {at::leaper_close_arena, leaper_close_arena},
+      {at::leaper_count_down, leaper_count_down},
+      {at::leaper_dim_palette, leaper_dim_palette},
+      {at::leaper_wait_palette_appear, leaper_wait_palette_appear},
+      {at::leaper_drop_in, leaper_drop_in},
+      {at::leaper_restore_palette, leaper_restore_palette},
+      {at::leaper_wait_palette_release, leaper_wait_palette_release},
   };
   return list;
 }
@@ -32,6 +47,8 @@ constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 
 class ArenaTest : public GameTest {
  protected:
   static constexpr int ACTOR = 10;
+  static constexpr int LEAPER = 12;        // leaper_slot
+  static constexpr int LEAPER_START = 8;   // where the stage set-up creates it
   static constexpr uint32_t PALETTE_RECORD0 = 0xFFF0C0;
 
   // The scripts pal_start_script was asked to start (A1 at the call).
@@ -39,11 +56,22 @@ class ArenaTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
+    // A leaper state table in the shape of the opening: each timer the
+    // opening sets is run out by a count-down state after it; the fight's
+    // states are stand-ins here.
     image()
+        .state_table(rom::LEAPER_STATE_TABLE,
+                     {at::leaper_rebuild_in_slot, at::leaper_take_player, at::leaper_wait_player_walk,
+                      at::leaper_start_camera_pan, at::leaper_close_arena, at::leaper_dim_palette,
+                      at::leaper_wait_palette_appear, at::leaper_count_down, at::leaper_drop_in,
+                      at::leaper_count_down, at::leaper_restore_palette, at::leaper_wait_palette_release,
+                      at::leaper_count_down, at::leaper_open_fight})
         .longs(rom::ARENA_EFFECT_RECORD, {0x11111111, 0x22222222, 0x00040000})
         .word(rom::ARENA_EFFECT_RECORD + 12, 9);
     for (const DispatchEntry& e : arena_routine_entries()) routines({e});
     stand_in_services(SVC_SOUND);
+    stub(at::leaper_open_fight);
+    stub(at::leaper_hit);
     // Starts the script in record 0 only when that record is idle (opcode
     // byte +1 is 0); A0 = the record either way.
     stub(at::pal_start_script, [this] {
