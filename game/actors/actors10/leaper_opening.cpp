@@ -1,7 +1,8 @@
 // The leaper set piece (type 280): its handler, state dispatch and opening.
 // The opening rebuilds the leaper in its fixed slot, walks the held player in,
 // pans the camera, closes the arena, dims the palette, lets the leaper drop in
-// and hands the player back.
+// and hands the player back; the fight opens with a first shot and picks
+// each attack by where the leaper and the player stand and face.
 #include "game/common/game_common.h"
 
 namespace {
@@ -236,4 +237,32 @@ VXM_ROUTINE(0x039642, leaper_wait_palette_release) {
   op_move_w(Imm(RELEASE_WAIT), Fld(1, obj::timer));               // 039650 move.w #100,80(a1)
   op_addq_w(1, Fld(1, obj::state));                               // 039656 addq.w #1,2(a1)
   TR_RTS();                                                       // 03965A rts
+}
+
+// The fight opens: the leaper becomes hittable (hp 0, so the next hit turns
+// it negative) and fires a first shot toward its facing side.
+VXM_ROUTINE(0x03965C, leaper_open_fight) {
+  op_clr_w(Fld(1, obj::anim_timer));                              // 03965C clr.w 30(a1)
+  op_move_l(Imm(rom::LEAPER_ANIM_FIGHT), Fld(1, obj::anim_script));  // 039660 move.l #$03AEAE,34(a1)
+  op_move_b(Fld(1, obj::facing), Dn(5));                          // 039668 move.b 26(a1),d5
+  op_ext_w(5);                                                    // 03966C ext.w d5
+  TR_BSR_W(0x03966E, at::leaper_fire_shot);                       // 03966E bsr.w leaper_fire_shot
+  op_move_w(Imm(40), Fld(1, obj::timer));                         // 039672 move.w #40,80(a1)
+  op_clr_w(Fld(1, obj::hp));                                      // 039678 clr.w 64(a1)
+  op_move_w(Imm(16), Fld(1, leaper::hits_left));                  // 03967C move.w #16,84(a1)
+  op_addq_w(1, Fld(1, obj::state));                               // 039682 addq.w #1,2(a1)
+  TR_RTS();                                                       // 039686 rts
+}
+
+// Back on the ground line at rest, the next attack by where the leaper and
+// the player stand and face; its first step runs in this frame.
+VXM_ROUTINE(0x039688, leaper_choose_attack) {
+  op_clr_l(Fld(1, obj::x_vel));                                   // 039688 clr.l 14(a1)
+  op_clr_l(Fld(1, obj::y_vel));                                   // 03968C clr.l 18(a1)
+  op_move_l(Imm(GROUND_Y), Fld(1, obj::y));                       // 039690 move.l #$03C00000,10(a1)
+  TR_BSR_W(0x039698, at::obj_facing_player_test);                 // 039698 bsr.w obj_facing_player_test
+  op_add_w(Dn(0), Dn(0));                                         // 03969C add.w d0,d0
+  op_move_w(PcTable(rom::LEAPER_ATTACK_TABLE, 0), Fld(1, obj::state));  // 03969E move.w $0396AC(pc,d0.w),2(a1)
+  op_clr_w(Fld(1, obj::substate));                                // 0396A4 clr.w 4(a1)
+  TR_BRA(at::leaper_dispatch);                                    // 0396A8 bra.w leaper_dispatch
 }

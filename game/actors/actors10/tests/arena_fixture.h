@@ -38,6 +38,10 @@ inline const std::vector<DispatchEntry>& arena_routine_entries() {
       {at::leaper_drop_in, leaper_drop_in},
       {at::leaper_restore_palette, leaper_restore_palette},
       {at::leaper_wait_palette_release, leaper_wait_palette_release},
+      {at::leaper_open_fight, leaper_open_fight},
+      {at::leaper_choose_attack, leaper_choose_attack},
+      {at::obj_facing_player_test, obj_facing_player_test},
+      {at::obj_x_vs_player, obj_x_vs_player},
   };
   return list;
 }
@@ -51,6 +55,12 @@ class ArenaTest : public GameTest {
   static constexpr int LEAPER_START = 8;   // where the stage set-up creates it
   static constexpr uint32_t PALETTE_RECORD0 = 0xFFF0C0;
 
+  // Stand-ins for the routines of leaper states 15-22 (the attacks).
+  static constexpr uint32_t LEAPER_ATTACKS[8] = {
+      at::leaper_leap_attack,       at::leaper_dash_attack, at::leaper_shoot_attack, at::leaper_wait_then_state15,
+      at::leaper_ground_stun,       at::leaper_defeat,      at::leaper_dash_run,     at::leaper_dash_brake};
+  // D5.w of every leaper_fire_shot call.
+  std::vector<uint16_t> shots;
   // The scripts pal_start_script was asked to start (A1 at the call).
   std::vector<uint32_t> palette_starts;
 
@@ -65,13 +75,18 @@ class ArenaTest : public GameTest {
                       at::leaper_start_camera_pan, at::leaper_close_arena, at::leaper_dim_palette,
                       at::leaper_wait_palette_appear, at::leaper_count_down, at::leaper_drop_in,
                       at::leaper_count_down, at::leaper_restore_palette, at::leaper_wait_palette_release,
-                      at::leaper_count_down, at::leaper_open_fight})
+                      at::leaper_count_down, at::leaper_open_fight, at::leaper_choose_attack,
+                      LEAPER_ATTACKS[0], LEAPER_ATTACKS[1], LEAPER_ATTACKS[2], LEAPER_ATTACKS[3],
+                      LEAPER_ATTACKS[4], LEAPER_ATTACKS[5], LEAPER_ATTACKS[6], LEAPER_ATTACKS[7]})
+        // Index i of the facing test chooses state 15 + i.
+        .words(rom::LEAPER_ATTACK_TABLE, {15, 16, 17, 18, 19, 20, 21, 22})
         .longs(rom::ARENA_EFFECT_RECORD, {0x11111111, 0x22222222, 0x00040000})
         .word(rom::ARENA_EFFECT_RECORD + 12, 9);
     for (const DispatchEntry& e : arena_routine_entries()) routines({e});
     stand_in_services(SVC_SOUND);
-    stub(at::leaper_open_fight);
     stub(at::leaper_hit);
+    for (uint32_t a : LEAPER_ATTACKS) stub(a);
+    stub(at::leaper_fire_shot, [this] { shots.push_back(static_cast<uint16_t>(cpu().d[5])); });
     // Starts the script in record 0 only when that record is idle (opcode
     // byte +1 is 0); A0 = the record either way.
     stub(at::pal_start_script, [this] {

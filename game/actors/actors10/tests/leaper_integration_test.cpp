@@ -2,7 +2,7 @@
 // type table, frame by frame: created in slot 8 by the stage, it rebuilds
 // itself in its own slot, takes and walks in the player, waits for the
 // camera, closes the arena, appears, drops onto the ground line, hands the
-// player back and reaches its fight. The test stands in for the player's
+// player back and opens its fight. The test stands in for the player's
 // movement, the camera pan and the palette script service.
 #include <algorithm>
 
@@ -50,8 +50,7 @@ TEST_F(LeaperIntegrationTest, OpeningFromTheStageSlotToTheFight) {
     if (landed < 0 && uget(obj::timer, LEAPER) == 120) landed = f;
     if (closed < 0 && ram8(ram::arena_closed_bytes) == 0x5C) closed = f;
     if (released < 0 && ram16(ram::player_state) == 0 && states.size() > 2) released = f;
-    for (const StubCall& c : calls())
-      if (c.address == at::leaper_open_fight && fight < 0) fight = f;
+    if (fight < 0 && !shots.empty()) fight = f;
 
     // The player walks by its velocity while it is held.
     if (ram16(ram::player_state) == 30)
@@ -75,9 +74,10 @@ TEST_F(LeaperIntegrationTest, OpeningFromTheStageSlotToTheFight) {
 
   EXPECT_EQ(uget(obj::type, LEAPER_START), 0u) << "the stage's slot is freed";
   EXPECT_EQ(uget(obj::type, LEAPER), LEAPER_TYPE);
-  EXPECT_EQ(states, (std::vector<uint16_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}))
+  EXPECT_EQ(states, (std::vector<uint16_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}))
       << "rebuilt and taken in frame 0; every later state in order";
-  ASSERT_GE(fight, 0) << "the fight was reached";
+  ASSERT_GE(fight, 0) << "the fight opened with its first shot";
+  EXPECT_EQ(uget(obj::hp, LEAPER), 0u) << "hittable from the fight on";
   EXPECT_LT(closed, appeared);
   EXPECT_LT(appeared, landed);
   EXPECT_LT(landed, released);

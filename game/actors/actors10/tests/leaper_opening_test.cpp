@@ -1,5 +1,8 @@
 // The leaper's handler, dispatch and opening states, each run as the object
 // manager would: A1 = the leaper's slot.
+#include <algorithm>
+#include <iterator>
+
 #include "arena_fixture.h"
 
 namespace {
@@ -19,14 +22,16 @@ class LeaperOpeningTest : public ArenaTest {
 
 TEST_F(LeaperOpeningTest, HandlerSendsANegativeHpToTheHitAndOtherwiseDispatchesByState) {
   struct Case { uint16_t hp; uint16_t state; uint32_t want; };
-  for (const Case& c : {Case{0xFFFF, 13, at::leaper_hit}, Case{0, 13, at::leaper_open_fight},
-                        Case{0x7FFF, 13, at::leaper_open_fight}}) {
+  for (const Case& c : {Case{0xFFFF, 15, at::leaper_hit}, Case{0, 15, LEAPER_ATTACKS[0]},
+                        Case{0x7FFF, 22, LEAPER_ATTACKS[7]}}) {
     clear_calls();
     SlotBuilder(LEAPER).type(280).hp(c.hp).state(c.state);
     step(at::actor_leaper_setpiece, LEAPER);
     std::vector<uint32_t> stubs;
     for (const StubCall& call : calls())
-      if (call.address == at::leaper_hit || call.address == at::leaper_open_fight) stubs.push_back(call.address);
+      if (call.address == at::leaper_hit ||
+          std::find(std::begin(LEAPER_ATTACKS), std::end(LEAPER_ATTACKS), call.address) != std::end(LEAPER_ATTACKS))
+        stubs.push_back(call.address);
     EXPECT_EQ(stubs, std::vector<uint32_t>{c.want}) << c.hp;
   }
 }
@@ -212,6 +217,46 @@ TEST_F(LeaperOpeningTest, RestoreCopiesBothPaletteLinesAndStartsTheScript) {
   }
   EXPECT_EQ(palette_starts.size(), 1u);
   EXPECT_EQ(state(), 11u);
+}
+
+TEST_F(LeaperOpeningTest, OpenFightMakesTheLeaperHittableAndShootsTowardItsFacing) {
+  for (uint8_t facing : {0, 1}) {
+    shots.clear();
+    SlotBuilder(LEAPER).type(280).hp(0x7FFF).facing(facing).field(leaper::hits_left, 3)
+        .field(obj::anim_timer, 5).timer(0);
+    run_leaper(at::leaper_open_fight, 13);
+    EXPECT_EQ(shots, std::vector<uint16_t>{facing ? uint16_t{1} : uint16_t{0}});
+    EXPECT_EQ(uget(obj::hp, LEAPER), 0u);
+    EXPECT_EQ(uget(leaper::hits_left, LEAPER), 16u);
+    EXPECT_EQ(uget(obj::timer, LEAPER), 40u);
+    EXPECT_EQ(uget(obj::anim_timer, LEAPER), 0u);
+    EXPECT_EQ(uget(obj::anim_script, LEAPER), rom::LEAPER_ANIM_FIGHT);
+    EXPECT_EQ(state(), 14u);
+  }
+}
+
+TEST_F(LeaperOpeningTest, ChooseAttackByFacingAndSideAndRunsItAtOnce) {
+  struct Case { uint8_t facing, player_facing; int32_t x; int index; };
+  const Case cases[] = {
+      {1, 0, 1600, 5},  // left of the player
+      {0, 1, 1700, 2},  // level counts as not left
+      {1, 1, 1800, 3},
+      {0, 0, 1600, 4},
+  };
+  for (const Case& c : cases) {
+    clear_calls();
+    SlotBuilder(LEAPER).type(280).x(c.x).y_fx(0x03BF8000).vel(0x30000, -0x20000).facing(c.facing).substate(3);
+    player_at(1700, 960);
+    ram_w8(ram::player_facing, c.player_facing);
+    run_leaper(at::leaper_choose_attack, 14);
+    EXPECT_EQ(state(), 15u + c.index) << c.index;
+    EXPECT_EQ(uget(obj::substate, LEAPER), 0u);
+    EXPECT_EQ(uget(obj::y, LEAPER), 0x03C00000u);
+    EXPECT_EQ(uget(obj::x_vel, LEAPER) | uget(obj::y_vel, LEAPER), 0u);
+    int ran = 0;
+    for (const StubCall& call : calls()) ran += call.address == LEAPER_ATTACKS[c.index];
+    EXPECT_EQ(ran, 1) << "the chosen attack's first step runs in the same frame";
+  }
 }
 
 }  // namespace
