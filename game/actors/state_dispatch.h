@@ -3,6 +3,7 @@
 // then jmp table(pc,d0.w) to the answer.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/common/game_common.h"
 
@@ -12,4 +13,17 @@ inline uint32_t state_table_target(uint32_t table) {
   op_add_w(Dn(0), Dn(0));                // +4 add.w d0,d0
   op_move_w(PcTable(table, 0), Dn(0));   // +6 move.w table(pc,d0.w),d0
   return table + tr_sx16(tr_d(0));
+}
+
+// move.w table(pc,d0.w),d0 / jmp table(pc,d0.w) on a doubled index in D0: a
+// target the handler holds inline is answered for it to go on with; any
+// other runs through the computed jump, and 0 tells the handler to return.
+inline uint32_t table_jump(uint32_t table, std::initializer_list<uint32_t> inline_targets) {
+  op_move_w(PcTable(table, 0), Dn(0));
+  const uint32_t target = table + tr_sx16(tr_d(0));
+  tr_charge(tr_cyc_jmp(EA_PCD8X));
+  for (uint32_t t : inline_targets)
+    if (t == target) return target;
+  glue_hybrid_jmp(target);
+  return 0;
 }

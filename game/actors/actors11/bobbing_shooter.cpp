@@ -20,7 +20,7 @@ VXM_ROUTINE(0x03C442, actor_bobbing_shooter) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03C44A move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03C44E add.w d0,d0
-    const uint32_t state = state_jump(rom::BOBBER_STATE_TABLE,     // 03C450 move.w $03C458(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::BOBBER_STATE_TABLE,     // 03C450 move.w $03C458(pc,d0.w),d0
                                       {BOBBER_SETUP, BOBBER_FLY, BOBBER_DYING});  // 03C454 jmp $03C458(pc,d0.w)
     if (state == 0) return;
     if (state == BOBBER_FLY) goto fly;

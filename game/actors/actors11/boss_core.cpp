@@ -75,7 +75,7 @@ void core_death_step() {
 VXM_ROUTINE(0x03E4AC, actor_boss_core) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03E4AC move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03E4B0 add.w d0,d0
-  const uint32_t state = state_jump(rom::CORE_STATE_TABLE,         // 03E4B2 move.w $03E4BA(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::CORE_STATE_TABLE,         // 03E4B2 move.w $03E4BA(pc,d0.w),d0
                                     {CORE_SETUP, CORE_ARMED, CORE_FLASH, CORE_RECOVER, CORE_BURST, CORE_EXPLODE,
                                      CORE_BLOCKS6, CORE_SINK, CORE_POINTS, CORE_BLOCKS9, CORE_BLOCKS10,
                                      CORE_CLEAR});                 // 03E4B6 jmp $03E4BA(pc,d0.w)

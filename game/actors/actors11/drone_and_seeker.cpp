@@ -10,7 +10,7 @@ VXM_ROUTINE(0x03C7E6, actor_drone) {
   if (br(CC_MI)) TR_TAIL(at::actor_drone_destroyed, 0);           // 03C7EA bmi.w actor_drone_destroyed
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03C7EE move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03C7F2 add.w d0,d0
-  state_jump(rom::DRONE_STATE_TABLE, {});                         // 03C7F4 move.w $03C7FC(pc,d0.w),d0
+  table_jump(rom::DRONE_STATE_TABLE, {});                         // 03C7F4 move.w $03C7FC(pc,d0.w),d0
                                                                   // 03C7F8 jmp $03C7FC(pc,d0.w)
 }
 

@@ -50,7 +50,7 @@ VXM_ROUTINE(0x03CB4A, actor_drop_shooter_single) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03CB52 move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03CB56 add.w d0,d0
-    const uint32_t state = state_jump(rom::DROP_SINGLE_STATE_TABLE,  // 03CB58 move.w $03CB60(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::DROP_SINGLE_STATE_TABLE,  // 03CB58 move.w $03CB60(pc,d0.w),d0
                                       {SINGLE_SETUP, SINGLE_DROP, SINGLE_TURN, SINGLE_CROSS});  // 03CB5C jmp $03CB60(pc,d0.w)
     if (state == 0) return;
     if (state == SINGLE_DROP) goto drop;
@@ -130,7 +130,7 @@ VXM_ROUTINE(0x03CC9C, actor_drop_shooter_volley) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03CCA4 move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03CCA8 add.w d0,d0
-    const uint32_t state = state_jump(rom::DROP_VOLLEY_STATE_TABLE,  // 03CCAA move.w $03CCB2(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::DROP_VOLLEY_STATE_TABLE,  // 03CCAA move.w $03CCB2(pc,d0.w),d0
                                       {VOLLEY_SETUP, VOLLEY_DROP, VOLLEY_TURN, VOLLEY_CROSS, VOLLEY_WRECK});  // 03CCAE jmp $03CCB2(pc,d0.w)
     if (state == 0) return;
     if (state == VOLLEY_DROP) goto drop;

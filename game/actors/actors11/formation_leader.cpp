@@ -19,7 +19,7 @@ constexpr uint32_t LEADER_CLOSING = 0x03C432;
 VXM_ROUTINE(0x03C33E, actor_formation_leader) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03C33E move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03C342 add.w d0,d0
-  const uint32_t state = state_jump(rom::LEADER_STATE_TABLE,       // 03C344 move.w $03C34C(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::LEADER_STATE_TABLE,       // 03C344 move.w $03C34C(pc,d0.w),d0
                                     {LEADER_SETUP, LEADER_WATCH, LEADER_CLOSING});  // 03C348 jmp $03C34C(pc,d0.w)
   if (state == 0) return;
   if (state == LEADER_WATCH) goto watch;

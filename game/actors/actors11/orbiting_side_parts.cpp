@@ -71,7 +71,7 @@ VXM_ROUTINE(0x03DB2A, actor_orbit_part_left) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03DB32 move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03DB36 add.w d0,d0
-    const uint32_t state = state_jump(rom::SIDE_PART_LEFT_STATE_TABLE,  // 03DB38 move.w $03DB40(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::SIDE_PART_LEFT_STATE_TABLE,  // 03DB38 move.w $03DB40(pc,d0.w),d0
                                       {L_SETUP, L_HOLD, L_GLIDE_IN, L_START_CIRCLE, L_CIRCLE, L_CHASE,  // 03DB3C jmp $03DB40(pc,d0.w)
                                        L_GLIDE_BACK, L_PAUSE, L_AIM, L_CHARGE, L_SPRAY, L_RETURN});
     switch (state) {
@@ -317,7 +317,7 @@ VXM_ROUTINE(0x03DEFE, actor_orbit_part_right) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03DF06 move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03DF0A add.w d0,d0
-    const uint32_t state = state_jump(rom::SIDE_PART_RIGHT_STATE_TABLE,  // 03DF0C move.w $03DF14(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::SIDE_PART_RIGHT_STATE_TABLE,  // 03DF0C move.w $03DF14(pc,d0.w),d0
                                       {R_SETUP, R_HOLD, R_ARRIVE, R_SLOW_CIRCLE, R_CHASE, R_BACK_ON_ORBIT,  // 03DF10 jmp $03DF14(pc,d0.w)
                                        R_FAST_CIRCLE, R_PAUSE, R_LUNGE, R_GLIDE_BACK, R_EXPLODE});
     switch (state) {

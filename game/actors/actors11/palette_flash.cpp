@@ -20,7 +20,7 @@ VXM_ROUTINE(0x03B266, actor_palette_flash) {
   if (br(CC_EQ)) TR_TAIL(at::obj_delete, 0);                      // 03B26C beq.w obj_delete
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03B270 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03B274 add.w d0,d0
-  const uint32_t state = state_jump(rom::PALETTE_FLASH_STATE_TABLE,  // 03B276 move.w $03B27E(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::PALETTE_FLASH_STATE_TABLE,  // 03B276 move.w $03B27E(pc,d0.w),d0
                                     {FLASH_CYCLE, FLASH_FINISH, FLASH_DELETE});  // 03B27A jmp $03B27E(pc,d0.w)
   if (state == 0) return;
   if (state == FLASH_FINISH) goto finish;

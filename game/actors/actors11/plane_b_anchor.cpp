@@ -18,7 +18,7 @@ constexpr uint16_t PRIORITY_END_BLOCK = 168;
 VXM_ROUTINE(0x03D5DC, actor_plane_b_anchor) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03D5DC move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03D5E0 add.w d0,d0
-  const uint32_t state = state_jump(rom::ANCHOR_STATE_TABLE,       // 03D5E2 move.w $03D5EA(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::ANCHOR_STATE_TABLE,       // 03D5E2 move.w $03D5EA(pc,d0.w),d0
                                     {ANCHOR_SETUP, ANCHOR_SECOND_AREA, ANCHOR_THIRD_AREA});  // 03D5E6 jmp $03D5EA(pc,d0.w)
   if (state == 0) return;
 

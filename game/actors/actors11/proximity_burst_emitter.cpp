@@ -21,7 +21,7 @@ VXM_ROUTINE(0x03D2C2, actor_proximity_burst_emitter) {
   {
     op_move_w(Fld(1, obj::state), Dn(0));                         // 03D2CA move.w 2(a1),d0
     op_add_w(Dn(0), Dn(0));                                       // 03D2CE add.w d0,d0
-    const uint32_t state = state_jump(rom::EMITTER_STATE_TABLE,    // 03D2D0 move.w $03D2D8(pc,d0.w),d0
+    const uint32_t state = table_jump(rom::EMITTER_STATE_TABLE,    // 03D2D0 move.w $03D2D8(pc,d0.w),d0
                                       {EMITTER_SETUP, EMITTER_WATCH, EMITTER_COUNTDOWN,  // 03D2D4 jmp $03D2D8(pc,d0.w)
                                        EMITTER_IDLE, EMITTER_DESTROYED});
     if (state == 0) return;

@@ -16,7 +16,7 @@ constexpr uint32_t RING_CLOSING = 0x03D11A;
 VXM_ROUTINE(0x03D050, actor_ring_controller) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03D050 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03D054 add.w d0,d0
-  const uint32_t state = state_jump(rom::RING_STATE_TABLE,         // 03D056 move.w $03D05E(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::RING_STATE_TABLE,         // 03D056 move.w $03D05E(pc,d0.w),d0
                                     {RING_CREATE, RING_WATCH, RING_CLOSING});  // 03D05A jmp $03D05E(pc,d0.w)
   if (state == 0) return;
   if (state == RING_WATCH) goto watch;

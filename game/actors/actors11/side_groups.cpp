@@ -73,7 +73,7 @@ VXM_ROUTINE(0x03D892, actor_side_group_setup_right) {
 VXM_ROUTINE(0x03D8D6, actor_side_group_main) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03D8D6 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03D8DA add.w d0,d0
-  const uint32_t state = state_jump(rom::SIDE_GROUP_STATE_TABLE,   // 03D8DC move.w $03D8E4(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::SIDE_GROUP_STATE_TABLE,   // 03D8DC move.w $03D8E4(pc,d0.w),d0
                                     {HOLD, SWING_START, SWING, WOBBLE, LOW_PAUSE, RETURN, HIGH_PAUSE});  // 03D8E0 jmp $03D8E4(pc,d0.w)
   switch (state) {
     case HOLD:

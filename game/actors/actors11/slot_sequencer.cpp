@@ -21,7 +21,7 @@ VXM_ROUTINE(0x03D4AE, actor_slot_sequencer) {
   op_clr_w(Fld(1, obj::events));                                  // 03D4B4 clr.w 38(a1)
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03D4B8 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03D4BC add.w d0,d0
-  const uint32_t state = state_jump(rom::SLOT_SEQUENCER_STATE_TABLE,    // 03D4BE move.w $03D4C6(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::SLOT_SEQUENCER_STATE_TABLE,    // 03D4BE move.w $03D4C6(pc,d0.w),d0
                                     {SEQ_START, SEQ_READ, SEQ_DELAY, SEQ_WAIT, SEQ_CLOSING});  // 03D4C2 jmp $03D4C6(pc,d0.w)
   if (state == 0) return;
   if (state == SEQ_READ) goto read_entry;

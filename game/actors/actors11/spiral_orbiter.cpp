@@ -22,7 +22,7 @@ VXM_ROUTINE(0x03CE22, actor_spiral_orbiter) {
   if (br(CC_MI)) TR_TAIL(at::actor_spiral_orbiter_destroyed, 0);  // 03CE26 bmi.w actor_spiral_orbiter_destroyed
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03CE2A move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03CE2E add.w d0,d0
-  if (state_jump(rom::SPIRAL_STATE_TABLE, {ORBITER_SETUP}) == 0)  // 03CE30 move.w $03CE38(pc,d0.w),d0
+  if (table_jump(rom::SPIRAL_STATE_TABLE, {ORBITER_SETUP}) == 0)  // 03CE30 move.w $03CE38(pc,d0.w),d0
     return;                                                       // 03CE34 jmp $03CE38(pc,d0.w)
 
   op_move_b(Imm(0xFF), Fld(1, obj::priority));                    // 03CE40 move.b #$FF,24(a1)
@@ -96,7 +96,7 @@ VXM_ROUTINE(0x03CEEC, actor_spiral_orbiter_destroyed) {
 void actor_spiral_orbiter_dying_code() {
   op_move_w(Fld(1, obj::substate), Dn(0));                        // 03CF20 move.w 4(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03CF24 add.w d0,d0
-  const uint32_t step = state_jump(rom::SPIRAL_DYING_TABLE,        // 03CF26 move.w $03CF2E(pc,d0.w),d0
+  const uint32_t step = table_jump(rom::SPIRAL_DYING_TABLE,        // 03CF26 move.w $03CF2E(pc,d0.w),d0
                                    {DYING_BLINK, DYING_RELEASE});  // 03CF2A jmp $03CF2E(pc,d0.w)
   if (step == 0) return;
   if (step == DYING_RELEASE) goto release;

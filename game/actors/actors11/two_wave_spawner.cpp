@@ -14,7 +14,7 @@ constexpr uint32_t TWO_WAVE_SECOND = 0x03C5E0;
 VXM_ROUTINE(0x03C596, actor_two_wave_spawner) {
   op_move_w(Fld(1, obj::state), Dn(0));                           // 03C596 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                         // 03C59A add.w d0,d0
-  const uint32_t state = state_jump(rom::TWO_WAVE_STATE_TABLE,     // 03C59C move.w $03C5A4(pc,d0.w),d0
+  const uint32_t state = table_jump(rom::TWO_WAVE_STATE_TABLE,     // 03C59C move.w $03C5A4(pc,d0.w),d0
                                     {TWO_WAVE_SETUP, TWO_WAVE_FIRST, TWO_WAVE_SECOND});  // 03C5A0 jmp $03C5A4(pc,d0.w)
   if (state == 0) return;
   if (state == TWO_WAVE_FIRST) goto first_wait;
