@@ -3,7 +3,7 @@
 // left or destroys it; then it hops up and right, turns at the top and flies
 // off toward decreasing x, speeding up, and frees itself once left of the
 // screen.
-#include "game/actors/state_dispatch.h"
+#include "struck_dispatch.h"
 #include "game/common/game_common.h"
 
 namespace {
@@ -16,14 +16,7 @@ constexpr uint16_t NEAR_PLAYER = 48;
 }  // namespace
 
 VXM_ROUTINE(0x019068, act_fixed_spawner_update) {
-  op_tst_w(Fld(1, obj::hp));                                               // 019068 tst.w 64(a1)
-  if (!br(CC_PL)) {                                                        // 01906C bpl.w $019080
-    op_move_w(Imm(2), Fld(1, obj::state));                                 // 019070 move.w #2,2(a1)
-    op_clr_w(Fld(1, obj::hp));                                             // 019076 clr.w 64(a1)
-    TR_JSR_L(0x01907A, at::hud_award_points_for_object);                   // 01907A jsr hud_award_points_for_object
-  }
-  uint32_t state_routine = state_table_target(rom::FIXED_SPAWNER_STATES);  // 019080-019086
-  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));                    // 01908A jmp $01908E(pc,d0.w)
+  struck_test_then_dispatch(0x019068, 2, rom::FIXED_SPAWNER_STATES);  // 019068-01908A
 }
 
 VXM_ROUTINE(0x019098, act_fixed_spawner_setup) {

@@ -3,7 +3,7 @@
 // brakes and throws again from the other side. Struck down, it awards its
 // points, jumps, lands at y = 192 and runs off until the manager culls it.
 // Its neighbour, the small projectile, only sets itself up.
-#include "game/actors/state_dispatch.h"
+#include "struck_dispatch.h"
 #include "game/common/game_common.h"
 
 namespace {
@@ -93,14 +93,7 @@ Next pacer_turn_limit(uint32_t pc, int dir) {
 }  // namespace
 
 VXM_ROUTINE(0x019484, act_pacer_update) {
-  op_tst_w(Fld(1, obj::hp));                                        // 019484 tst.w 64(a1)
-  if (!br(CC_PL)) {                                                 // 019488 bpl.w $01949C
-    op_move_w(Imm(10), Fld(1, obj::state));                         // 01948C move.w #10,2(a1)
-    op_clr_w(Fld(1, obj::hp));                                      // 019492 clr.w 64(a1)
-    TR_JSR_L(0x019496, at::hud_award_points_for_object);            // 019496 jsr hud_award_points_for_object
-  }
-  uint32_t state_routine = state_table_target(rom::PACER_STATES);   // 01949C-0194A2
-  TR_JMP_COMPUTED(state_routine, tr_cyc_jmp(EA_PCD8X));             // 0194A6 jmp $0194AA(pc,d0.w)
+  struck_test_then_dispatch(0x019484, 10, rom::PACER_STATES);  // 019484-0194A6
 }
 
 VXM_ROUTINE(0x0194C4, act_pacer_setup) {

@@ -4,6 +4,7 @@
 // copied, y word 24 above; carry set and nothing done when all are taken).
 // Its sound request is not modelled: tests count the calls instead.
 #pragma once
+#include <algorithm>
 #include <cstring>
 
 #include "game/testing/game_kit.h"
@@ -53,6 +54,16 @@ class PacerWorld : public Base {
         return;
       }
       cpu.sr = static_cast<uint16_t>(cpu.sr | SR_X | SR_C);
+    });
+  }
+  // obj_decay_x_vel: x_vel toward 0 by $4000, D0 = the new value.
+  void stand_in_decay() {
+    this->stub(at::obj_decay_x_vel, [] {
+      uint32_t a = (g_machine.cpu.a[1] & 0xFFFFFF) + obj::x_vel.offset;
+      int32_t v = static_cast<int32_t>(ram32(a));
+      v = v > 0 ? std::max(0, v - 0x4000) : std::min(0, v + 0x4000);
+      ram_w32(a, static_cast<uint32_t>(v));
+      g_machine.cpu.d[0] = static_cast<uint32_t>(v);
     });
   }
   // Every slot the spawn searches is taken.

@@ -3,8 +3,6 @@
 // is struck down by damage the manager applies, lands and runs off until the
 // manager culls it. The thrown object is set up by its own handler in the
 // frame it is made and then moved by the manager.
-#include <algorithm>
-
 #include "game/objects/tests/objects_fixture.h"
 #include "pacer_fixture.h"
 
@@ -26,13 +24,7 @@ class PacerIntegrationTest : public PacerWorld<ObjectsTest> {
                             rom::PACER_ANIM_STRUCK, rom::PACER_ANIM_LANDED, rom::SMALL_PROJECTILE_ANIM})
       image().words(script, {0, 0});
     stand_in_services(SVC_SOUND | SVC_RANDOM | SVC_POINTS);
-    stub(at::obj_decay_x_vel, [] {
-      uint32_t a = (g_machine.cpu.a[1] & 0xFFFFFF) + obj::x_vel.offset;
-      int32_t v = static_cast<int32_t>(ram32(a));
-      v = v > 0 ? std::max(0, v - 0x4000) : std::min(0, v + 0x4000);
-      ram_w32(a, static_cast<uint32_t>(v));
-      g_machine.cpu.d[0] = static_cast<uint32_t>(v);
-    });
+    stand_in_decay();
     install();
     SlotBuilder(slot::PLAYER).type(1).pos(PLAYER_X, 150).hp(10);
     // The view's left edge at x 800, its top at y 0.

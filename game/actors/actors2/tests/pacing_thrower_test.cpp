@@ -1,6 +1,4 @@
 // The pacing thrower's cycle, its destruction, and the small projectile.
-#include <algorithm>
-
 #include "pacer_fixture.h"
 
 namespace {
@@ -16,14 +14,7 @@ class PacerTest : public PacerWorld<GameTest> {
     PacerWorld<GameTest>::SetUp();
     pacer_world();
     stand_in_services(SVC_SOUND | SVC_RANDOM | SVC_POINTS);
-    stub(at::obj_decay_x_vel, [] {
-      // obj_decay_x_vel: toward 0 by $4000, D0 = the new value.
-      uint32_t a = (g_machine.cpu.a[1] & 0xFFFFFF) + obj::x_vel.offset;
-      int32_t v = static_cast<int32_t>(ram32(a));
-      v = v > 0 ? std::max(0, v - 0x4000) : std::min(0, v + 0x4000);
-      ram_w32(a, static_cast<uint32_t>(v));
-      g_machine.cpu.d[0] = static_cast<uint32_t>(v);
-    });
+    stand_in_decay();
     image();
     install();
     player_at(X);
