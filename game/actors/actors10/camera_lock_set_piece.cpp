@@ -14,15 +14,15 @@ constexpr uint32_t START_PAN = 0x03524C;
 constexpr uint32_t HOLD_DURING_PAN = 0x03527E;
 constexpr uint32_t DESTROYED_SUBSTATES = 0x0356E4;  // the destroyed sequence's dispatch (state 7)
 
-constexpr uint32_t DESTROYED_SUBSTATE_TABLE = 0x0356F2;
+constexpr uint32_t DESTROYED_SUBSTATE_TABLE = rom::CAMERA_LOCK_DESTROYED_STATES;
 constexpr uint32_t LAUNCH = 0x0356FA;
 constexpr uint32_t END_TYPE94 = 0x03571E;
 constexpr uint32_t FIRST_FLIGHT = 0x035748;
 constexpr uint32_t SECOND_FLIGHT = 0x0357A2;
-constexpr uint32_t DESTROYED_ANIM = 0x035D30;
-constexpr uint32_t FIRST_FLIGHT_PUFFS = 0x035E10;   // effect records
-constexpr uint32_t SECOND_FLIGHT_PUFFS = 0x035E1E;
-constexpr uint32_t SECOND_FLIGHT_STEP = 0x035882;   // runs from the image
+constexpr uint32_t DESTROYED_ANIM = rom::CAMERA_LOCK_DESTROYED_ANIM;
+constexpr uint32_t FIRST_FLIGHT_PUFFS = rom::PUFF_EFFECT_RECORD;
+constexpr uint32_t SECOND_FLIGHT_PUFFS = rom::CAMERA_LOCK_SECOND_PUFFS;
+constexpr uint32_t SECOND_FLIGHT_STEP = at::camera_lock_second_flight_step_035882;  // runs from the image
 constexpr uint32_t TYPE94 = 94;
 constexpr uint32_t TYPE94_ENDED = 3;
 

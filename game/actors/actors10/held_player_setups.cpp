@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t HELD_STATE = 30;
 constexpr uint32_t SLOT3 = 0xFF000000u | 0xFFC180u;  // slot 3 as movea.l #$FFFFC180 leaves it
-constexpr uint32_t FADE_IN_SCRIPT = 0x038140;        // palette script started over the cleared plane
+constexpr uint32_t FADE_IN_SCRIPT = rom::HELD_SETUP_FADE_IN_SCRIPT;
 constexpr uint32_t FILL_TIMER = 200;
 
 uint32_t slot3(SlotField f) { return slot::address(3) + f; }

@@ -23,8 +23,8 @@ constexpr int LOCK_OBJECT = 8;  // $FFC400
 constexpr uint32_t STACK = 0xFFFFFE00;
 constexpr uint32_t OTHER_STATE = 0x035300;  // a table target outside these routines
 constexpr uint32_t DESTROYED_SUBSTATES = 0x0356E4;
-constexpr uint32_t FLIGHT_STEP = 0x035882;  // the second flight's call into the image
-constexpr uint32_t PUFFS_1 = 0x035E10, PUFFS_2 = 0x035E1E;
+constexpr uint32_t FLIGHT_STEP = at::camera_lock_second_flight_step_035882;  // the second flight's call into the image
+constexpr uint32_t PUFFS_1 = rom::PUFF_EFFECT_RECORD, PUFFS_2 = rom::CAMERA_LOCK_SECOND_PUFFS;
 
 // Offsets of the state table: 0 hand-over, 1 wait, 2 start of the pan,
 // 3 hold, 4 a routine of the set piece's that runs elsewhere, 7 the
@@ -38,7 +38,7 @@ class CameraLockTest : public GameTest {
     image()
         .words(TABLE, {20, 134, 164, 214, static_cast<uint16_t>(OTHER_STATE - TABLE), 0, 0,
                        static_cast<uint16_t>(DESTROYED_SUBSTATES - TABLE)})
-        .words(0x0356F2, {8, 44, 86, 176})
+        .words(rom::CAMERA_LOCK_DESTROYED_STATES, {8, 44, 86, 176})
         .words(rom::HIT_POINT_FACTOR_TABLE, {0, 1, 2, 3});
     routines({{at::setpiece_camera_lock, setpiece_camera_lock},
               {at::setpiece_camera_lock_destroyed, setpiece_camera_lock_destroyed},
@@ -312,7 +312,7 @@ TEST_F(CameraLockTest, DestroyedSequenceScoresEndsTheType94ObjectsAndFliesOff) {
       if (f == 0) {  // the entry frame: launch
         EXPECT_EQ(ram16(p.address() + obj::events), 0x0001u);  // events 0, flags: move only
         EXPECT_EQ(p.get(obj::anim_timer), 0u);
-        EXPECT_EQ(p.get(obj::anim_script), 0x035D30u);
+        EXPECT_EQ(p.get(obj::anim_script), rom::CAMERA_LOCK_DESTROYED_ANIM);
         EXPECT_EQ(p.get(obj::x_vel), 0x00050000u);
         EXPECT_EQ(p.get(obj::y_vel), 0xFFFD2000u);
         EXPECT_EQ(p.get(obj::palette_override), 0u);

@@ -22,7 +22,7 @@ void obj_clear_a2_keep();
 
 namespace {
 
-constexpr uint32_t SCRIPT = 0x038140;  // the palette script the plane-A routine starts
+constexpr uint32_t SCRIPT = rom::HELD_SETUP_FADE_IN_SCRIPT;  // the palette script the plane-A routine starts
 constexpr uint32_t RECORD0 = ram::palette_scripts;
 constexpr uint32_t STACK = 0xFFFFFE00;
 constexpr uint32_t SLOT3 = 0xFFC180;
