@@ -3,6 +3,8 @@
 // all fourteen slots, and the guard parts, destroyed one after another
 // before the boss itself can be hit; with them the boss's type-44 child
 // spawner and its type-73 shot.
+#include "game/actors/actors6/boss_body.h"
+
 #include "game/common/game_common.h"
 
 namespace {
@@ -41,13 +43,13 @@ bool guard_step(uint32_t pc, uint32_t slot, int visit) {
 }
 }  // namespace
 
-VXM_ROUTINE(0x02847E, actor_boss_body_step_twice_02847e) {
+void actor_boss_body_step_twice_02847e() {
   op_move_b(Imm(8), Fld(1, boss::control));                   // 02847E move.b #8,92(a1)
   TR_BSR_W(0x028484, at::actor_boss_body_step_028488);        // 028484 bsr.w $028488
-  TR_TAIL(at::actor_boss_body_step_028488, 0);                // runs on into $028488
+  actor_boss_body_step_028488();                              // runs on into $028488
 }
 
-VXM_ROUTINE(0x028488, actor_boss_body_step_028488) {
+void actor_boss_body_step_028488() {
   op_move_w(Imm(4), Fld(1, boss::pose));                      // 028488 move.w #4,94(a1)
   op_move_w(Fld(1, obj::x), Fld(1, boss::body_x_vel));        // 02848E move.w 6(a1),100(a1)
   TR_JSR_L(0x028494, at::actor_set_part5_frame_b);            // 028494 jsr actor_set_part5_frame_b
@@ -63,10 +65,11 @@ VXM_ROUTINE(0x028488, actor_boss_body_step_028488) {
     body_palette();                                           // 0284B6-0284C4
     op_lea(Disp(2, 128), 2);                                  // 0284CA lea 128(a2),a2
   } while (op_dbf(7));                                        // 0284CE dbf d7,$0284AE
-  TR_BRA(at::actor_boss_parts_update_028550);                 // 0284D2 bra.w $028550
+  bra();                                                      // 0284D2 bra.w $028550
+  actor_boss_parts_update_028550();
 }
 
-VXM_ROUTINE(0x0284F8, actor_boss_move_body_0284f8) {
+void actor_boss_move_body_0284f8() {
   op_move_l(Fld(1, boss::body_x_vel), Dn(0));                 // 0284F8 move.l 100(a1),d0
   op_move_l(Fld(1, boss::body_y_vel), Dn(1));                 // 0284FC move.l 104(a1),d1
   op_movea_l(An(1), 2);                                       // 028500 movea.l a1,a2
@@ -86,11 +89,12 @@ VXM_ROUTINE(0x0284F8, actor_boss_move_body_0284f8) {
     body_palette();                                           // 02851E-02852C
     op_lea(Disp(2, 128), 2);                                  // 028532 lea 128(a2),a2
   } while (op_dbf(7));                                        // 028536 dbf d7,$02851E
-  TR_BRA(at::actor_boss_parts_update_028550);                 // 02853A bra.s $028550
+  bra();                                                      // 02853A bra.s $028550
+  actor_boss_parts_update_028550();
 }
 
 // The first surviving guard part is placed and tested, at most one per pass.
-VXM_ROUTINE(0x028550, actor_boss_parts_update_028550) {
+void actor_boss_parts_update_028550() {
   op_lea(AbsW(GUARD_1), 2);                                   // 028550 lea ($C700).w,a2
   op_cmpi_w(GUARD_TYPE, Ind(2));                              // 028554 cmpi.w #161,(a2)
   if (br(CC_EQ)) {                                            // 028558 bne.s $028572

@@ -3,6 +3,7 @@
 // sets) and then the boss it creates in $FFC200, which assembles a body of
 // fourteen slots and flies a fixed pattern. Every frame: the defeat check,
 // then the state's block through the table at $027E5A.
+#include "game/actors/actors6/boss_body.h"
 #include "game/actors/state_dispatch.h"
 #include "game/common/game_common.h"
 
@@ -205,7 +206,8 @@ void block_sweep_left() {
     TR_RTS();                                                 // 028130 rts
   }
   op_subi_l(0x1000, Fld(1, boss::body_x_vel));                // 028132 subi.l #$1000,100(a1)
-  TR_BRA(at::actor_boss_move_body_0284f8);                    // 02813A bra.w actor_boss_move_body_0284f8
+  bra();                                                      // 02813A bra.w actor_boss_move_body_0284f8
+  actor_boss_move_body_0284f8();
 }
 
 void block_return_right() {
@@ -292,7 +294,8 @@ void block_hover_drift() {
   }
   TR_BSR_W(0x028252, at::actor_boss_step_028452);             // 028252 bsr.w $028452
   op_move_b(Imm(8), Fld(1, boss::control));                   // 028256 move.b #8,92(a1)
-  TR_JMP_L(at::actor_boss_body_step_028488);                  // 02825C jmp actor_boss_body_step_028488
+  tr_charge(tr_cyc_jmp(EA_ABSL));                             // 02825C jmp actor_boss_body_step_028488
+  actor_boss_body_step_028488();
 }
 
 void block_hover_count() {
@@ -329,7 +332,8 @@ void block_pace_right() {
   op_addq_w(2, Fld(1, obj::x));                               // 0282B6 addq.w #2,6(a1)
   op_cmpi_w(352, Fld(1, obj::x));                             // 0282BA cmpi.w #352,6(a1)
   if (!br(CC_LT)) op_addq_w(1, Fld(1, obj::state));           // 0282C0 blt.s $0282C6 / 0282C2 addq.w #1,2(a1)
-  TR_BRA(at::actor_boss_body_step_twice_02847e);              // 0282C6 bra.w actor_boss_body_step_twice_02847e
+  bra();                                                      // 0282C6 bra.w actor_boss_body_step_twice_02847e
+  actor_boss_body_step_twice_02847e();
 }
 
 void block_pace_left() {
@@ -348,7 +352,8 @@ void block_pace_left() {
 void block_pace_wait() {
   op_subq_w(1, Fld(1, obj::substate));                        // 0282F0 subq.w #1,4(a1)
   if (!br(CC_NE)) op_addq_w(1, Fld(1, obj::state));           // 0282F4 bne.s $0282FA / 0282F6 addq.w #1,2(a1)
-  TR_BRA(at::actor_boss_body_step_twice_02847e);              // 0282FA bra.w actor_boss_body_step_twice_02847e
+  bra();                                                      // 0282FA bra.w actor_boss_body_step_twice_02847e
+  actor_boss_body_step_twice_02847e();
 }
 
 void block_jump_when_swung() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/actors/actors6/boss_body.h"
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
 
@@ -15,12 +16,10 @@
   X(actor_exit_to_stage_14_028854) X(actor_exit_to_stage_15_02885c) X(actor_exit_to_stage_43_028864)     \
   X(actor_pad2_marker_0287b8) X(actor_create_group_d500) X(actor_delete_group_d500)                      \
   X(actor_surface_row_place_027726) X(actor_return_02776e) X(actor_surface_row_place_odd_027770)         \
-  X(actor_load_palette_target_b_0277aa) X(actor_boss_set_piece_027e28) X(actor_boss_body_step_twice_02847e)    \
-  X(actor_boss_body_step_028488) X(actor_boss_move_body_0284f8) X(actor_boss_parts_update_028550)        \
-  X(actor_boss_return_028600) X(actor_boss_part_destroyed_028602) X(actor_boss_place_parts_02863a)       \
-  X(actor_boss_fire_type73_028680) X(actor_boss_spawn_type44_028766) X(actor_figure_debris_drift_02935e)   \
-  X(actor_figure_drop_debris_02936c) X(actor_figure_spawn_debris_029378) X(actor_debris_0293fe)          \
-  X(actor_falling_block_029e56)
+  X(actor_load_palette_target_b_0277aa) X(actor_boss_set_piece_027e28) X(actor_boss_return_028600)      \
+  X(actor_boss_part_destroyed_028602) X(actor_boss_place_parts_02863a) X(actor_boss_fire_type73_028680)  \
+  X(actor_boss_spawn_type44_028766) X(actor_figure_debris_drift_02935e) X(actor_figure_drop_debris_02936c) \
+  X(actor_figure_spawn_debris_029378) X(actor_debris_0293fe) X(actor_falling_block_029e56)
 
 // The 128 bytes a slot is expected to hold: zeros, then fields by name at
 // their widths; positions in whole pixels (fractions 0).
@@ -43,6 +42,16 @@ inline std::vector<DispatchEntry> arena_routine_entries() {
 #undef ARENA_ENTRY
 }
 
+// The boss's local body steps have no table entry: a call by address runs
+// them from the cartridge in the interpreter. The synthetic image has no
+// code, so these functions stand in for that run at their addresses.
+inline std::vector<DispatchEntry> boss_image_code_stand_ins() {
+  return {{at::actor_boss_body_step_twice_02847e, actor_boss_body_step_twice_02847e},
+          {at::actor_boss_body_step_028488, actor_boss_body_step_028488},
+          {at::actor_boss_move_body_0284f8, actor_boss_move_body_0284f8},
+          {at::actor_boss_parts_update_028550, actor_boss_parts_update_028550}};
+}
+
 class ArenaTest : public GameTest {
  protected:
   // The arena routines, the real slot filling and stage exit trigger, and
@@ -50,6 +59,8 @@ class ArenaTest : public GameTest {
   // when those groups are not among them).
   void use(unsigned groups) {
     for (const DispatchEntry& e : arena_routine_entries()) routines({e});
+    if (boss_image_code)
+      for (const DispatchEntry& e : boss_image_code_stand_ins()) routines({e});
     routines({{at::obj_init_from_registers, obj_init_from_registers},
               {at::obj_spawn_from_registers, obj_spawn_from_registers},
               {at::obj_spawn_return, obj_spawn_return},
@@ -66,6 +77,9 @@ class ArenaTest : public GameTest {
   }
   // Stand-ins of a test's own, installed with the rest.
   virtual void stub_extra() {}
+  // Whether the boss's body steps stand at their addresses; without them a
+  // call of one by address reaches the $4AFC image and fails.
+  bool boss_image_code = true;
 
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   std::vector<StubCall> calls_to(uint32_t address) const {

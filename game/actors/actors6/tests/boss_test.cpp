@@ -5,6 +5,9 @@
 
 #include "arena_fixture.h"
 
+extern const DispatchEntry game_dispatch_table[];
+extern const size_t game_dispatch_count;
+
 namespace {
 
 constexpr int STARTER = 10, BOSS = 4;
@@ -360,6 +363,35 @@ TEST_F(BossTest, MoverMovesAllFourteenSlotsUnlessA3PointsAtType73) {
     EXPECT_EQ(slot_get(SEGMENT_FIRST + 8, obj::palette_override), 0xFEu) << "the palette pass runs either way";
     EXPECT_EQ(slot_x(GUARD_FIRST), slot_x(BOSS) + 52) << "then the guard parts update";
   }
+}
+
+// Without the body steps at their addresses (no table entry, no stand-in):
+// a call by address would reach the $4AFC image, so the sweep's branch into
+// the mover must run it in place, guard parts update included.
+class BossBodyInPlaceTest : public BossTest {
+ protected:
+  BossBodyInPlaceTest() { boss_image_code = false; }
+};
+
+TEST_F(BossBodyInPlaceTest, BodyStepsHaveNoTableEntryAndTheSweepRunsTheMoverInPlace) {
+  for (uint32_t address : {at::actor_boss_body_step_twice_02847e, at::actor_boss_body_step_028488,
+                           at::actor_boss_move_body_0284f8, at::actor_boss_parts_update_028550})
+    for (size_t i = 0; i < game_dispatch_count; ++i)
+      EXPECT_NE(game_dispatch_table[i].address, address) << std::hex << address;
+
+  assembled(200, 100, 13);  // the sweep left, with room to go on
+  SlotBuilder(BOSS, SlotBuilder::keep).field(boss::body_x_vel, 0).field(boss::body_y_vel, 0x00020000);
+  std::vector<uint32_t> x0;
+  for (int s = BOSS; s < BOSS + 14; ++s) x0.push_back(slot_get(s, obj::x));
+  run(BOSS);
+  EXPECT_EQ(slot_get(BOSS, obj::state), 13u);
+  EXPECT_EQ(slot_get(BOSS, boss::body_x_vel), 0xFFFFF000u);
+  for (int s = BOSS; s < BOSS + 10; ++s)
+    EXPECT_EQ(slot_get(s, obj::x), x0[s - BOSS] - 0x1000u) << "body slot " << s;
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(slot_y(BOSS + i), (i < 10 ? 100 + 10 * (i > 0 ? i - 1 : 0) : 84) + 2) << i;
+  EXPECT_EQ(slot_x(GUARD_FIRST), slot_x(BOSS) + 52) << "the guard parts update placed the parts";
+  EXPECT_EQ(slot_get(GUARD_FIRST, obj::flags) & 0x40, 0x40u);
+  EXPECT_EQ(slot_get(SEGMENT_FIRST + 8, obj::palette_override), 0xFEu) << "the palette pass ran";
 }
 
 // The flight blocks: from a state with the given boss, frames until the
