@@ -50,7 +50,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
       rom.words(AIM_SCRIPTS_LEFT + 4 * k, {0x0010, static_cast<uint16_t>(k)});
       rom.words(AIM_SCRIPTS_RIGHT + 4 * k, {0x0010, static_cast<uint16_t>(16 + k)});
     }
-    for (const DispatchEntry& e : set_piece_routine_entries()) routines({e});
+    for (const DispatchEntry& e : set_piece_parts_routine_entries()) routines({e});
     routines({{at::obj_find_free_effect_slot, obj_find_free_effect_slot},
               {at::obj_find_free_effect_slot_down, obj_find_free_effect_slot_down},
               {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
