@@ -2,8 +2,8 @@
 // real object manager (and the real block-area drawing, DMA queue requests,
 // slot clears, searches and hit-point scaling) on a synthetic stage with a
 // scripted player: the anchor draws the figure into plane B, rises into view,
-// the side groups swing beside it, the player's attack wears the core down
-// the side parts, chain links, emitters and aimers ride on it; the player
+// the side groups swing beside it, and the side parts, chain links,
+// emitters and aimers ride on it; the player
 // destroys the left side part (its chain comes down link by link, the right
 // part turns to its hard cycle, the core's hits are halved), then the right
 // one (its chain follows, the hits are quartered, the emitters release),
@@ -299,11 +299,6 @@ class SetPieceIntegrationTest : public ObjectsTest {
                                           [address](const StubCall& c) { return c.address == address; }));
   }
 
-  static int released() {
-    int n = 0;
-    for (int s = slot::EFFECT_POOL_FIRST; s <= slot::LAST; ++s) n += slot_get(s, obj::type) == RELEASED_TYPE;
-    return n;
-  }
 
   // One frame: the script, the object pass, then the vertical blank's DMA.
   void frame(int f, const Plan& plan) {
@@ -433,10 +428,10 @@ TEST_F(SetPieceIntegrationTest, FromTheAnchorToTheCoresEndFrameByFrame) {
   int f = 0;
   while (f < plan.successor + 5) {
     ++f;
-    const int before = released();
+    const int before = released_objects();
     frame(f, plan);
     SCOPED_TRACE(f);
-    for (int n = released(); n > before; --n) releases.push_back(f);
+    for (int n = released_objects(); n > before; --n) releases.push_back(f);
     const uint16_t state = static_cast<uint16_t>(slot_get(CORE, obj::state));
     const uint16_t ran = core_state;  // the state the core ran this frame
     if (ran == 1 && state == 2) hits.push_back(f);
@@ -536,7 +531,7 @@ TEST_F(SetPieceIntegrationTest, FromTheAnchorToTheCoresEndFrameByFrame) {
     EXPECT_EQ(slot_get(s, obj::type), 0u) << "slot " << s;
   }
   for (int k = 0; k < 3; ++k) EXPECT_EQ(slot_get(TRIO_FIRST + k, obj::type), TRIO_TYPE);
-  EXPECT_EQ(released(), static_cast<int>(plan.releases.size()));
+  EXPECT_EQ(released_objects(), static_cast<int>(plan.releases.size()));
   EXPECT_EQ(slot_get(CORE, obj::type), SUCCESSOR_TYPE);
   EXPECT_EQ(slot_get(CORE, obj::timer), 60u);
   EXPECT_EQ(stub_calls(handler(SUCCESSOR_TYPE)), f - plan.successor);

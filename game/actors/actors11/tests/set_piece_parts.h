@@ -94,5 +94,12 @@ inline void chain_explode_step_stand_in() {
   }
 }
 
+// The objects the emitters released (type 287) in the effect pool.
+inline int released_objects() {
+  int n = 0;
+  for (int s = slot::EFFECT_POOL_FIRST; s <= slot::LAST; ++s) n += slot_get(s, obj::type) == RELEASED_TYPE;
+  return n;
+}
+
 }  // namespace set_piece
 
