@@ -50,7 +50,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
       rom.words(AIM_SCRIPTS_LEFT + 4 * k, {0x0010, static_cast<uint16_t>(k)});
       rom.words(AIM_SCRIPTS_RIGHT + 4 * k, {0x0010, static_cast<uint16_t>(16 + k)});
     }
-    for (const DispatchEntry& e : set_piece_routine_entries()) routines({e});
+    for (const DispatchEntry& e : set_piece_parts_routine_entries()) routines({e});
     routines({{at::obj_find_free_effect_slot, obj_find_free_effect_slot},
               {at::obj_find_free_effect_slot_down, obj_find_free_effect_slot_down},
               {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
@@ -74,11 +74,6 @@ class SetPieceIntegrationTest : public ObjectsTest {
     install();
   }
 
-  static int released() {
-    int n = 0;
-    for (int s = slot::EFFECT_POOL_FIRST; s <= slot::LAST; ++s) n += slot_get(s, obj::type) == RELEASED_TYPE;
-    return n;
-  }
   // The aim script index the direction stand-in leads to for (dx, dy).
   static uint32_t aim_index(int dx, int dy) {
     const long dir = std::lround(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 64.0 / (2.0 * M_PI));
@@ -109,9 +104,9 @@ TEST_F(SetPieceIntegrationTest, PiecesHoldFightAndComeDownLinkByLink) {
     if (f == FIGHT + 2) ram_w16(slot::address(11) + obj::damage, 0xFF9C);              // a hit on a link
     if (f == LEFT_HIT) ram_w16(slot::address(LEFT_PART) + obj::damage, 0xFED4);      // -300 on the left part
     if (f == RIGHT_HIT) ram_w16(slot::address(RIGHT_PART) + obj::damage, 0xFED4);     // and on the right one
-    const int before = released();
+    const int before = released_objects();
     call(at::obj_run_all);
-    if (released() > before) (first_release < 0 ? first_release : second_release) = f;
+    if (released_objects() > before) (first_release < 0 ? first_release : second_release) = f;
 
     if (f == 0) {
       // Everything set up in its first frame and placed on the anchor.
@@ -207,7 +202,7 @@ TEST_F(SetPieceIntegrationTest, PiecesHoldFightAndComeDownLinkByLink) {
   // one, run before it, from the next frame, in its 71st.
   EXPECT_EQ(first_release, RIGHT_GONE + 35);
   EXPECT_EQ(second_release, RIGHT_GONE + 1 + 70);
-  EXPECT_EQ(released(), 2);
+  EXPECT_EQ(released_objects(), 2);
   EXPECT_EQ(slot_get(EMITTER_LEFT, obj::type), EMITTER_LEFT_TYPE) << "the emitters never free themselves";
   EXPECT_EQ(slot_get(EMITTER_LEFT, obj::hp), 0xFFFFu) << "handed on by chain A's last link, and ignored";
   EXPECT_EQ(slot_get_signed(EMITTER_LEFT, obj::y), anchor_y() - 0x00450000);
