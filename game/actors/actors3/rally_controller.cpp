@@ -40,24 +40,24 @@ constexpr uint16_t SND_STEP = 0x0247;
 VXM_ROUTINE(0x01BFE4, act_rally_update) {
   op_move_w(AbsW(DOCK_FLASH), AbsW(ram::planebody_flash_count));  // 01BFE4 move.w ($FFD0C2).w,($FFC17E).w
   op_cmpi_w(DOCK_DONE_STATE, AbsW(DOCK_STATE));                     // 01BFEA cmpi.w #7,($FFD082).w
-  if (!br(CC_EQ)) {                                                 // 01BFF0 beq.s $01C01A
-    op_move_w(Fld(1, obj::state), Dn(0));                           // 01BFF2 move.w 2(a1),d0
-    op_add_w(Dn(0), Dn(0));                                         // 01BFF6 add.w d0,d0
-    op_move_w(PcTable(rom::rally_state_table, 0), Dn(0));           // 01BFF8 move.w $01C02E(pc,d0.w),d0
-    const uint32_t routine = rom::rally_state_table + tr_sx16(tr_d(0));
-    TR_JSR_COMPUTED(0x01BFFC, routine, 0x01C000, tr_cyc_jsr(EA_PCD8X));  // 01BFFC jsr $01C02E(pc,d0.w)
-    TR_BSR_W(0x01C000, at::act_rally_swing_satellite);              // 01C000 bsr.w act_rally_swing_satellite
-    TR_BSR_W(0x01C004, at::act_rally_swing_limbs);                  // 01C004 bsr.w act_rally_swing_limbs
-    TR_BSR_W(0x01C008, at::act_rally_run_arms);                     // 01C008 bsr.w act_rally_run_arms
-    TR_BSR_W(0x01C00C, at::actor_place_satellite_pair);             // 01C00C bsr.w actor_place_satellite_pair
-    TR_BSR_W(0x01C010, at::actor_place_twin_limbs);                 // 01C010 bsr.w actor_place_twin_limbs
-    TR_BSR_W(0x01C014, at::actor_place_twin_chains);                // 01C014 bsr.w actor_place_twin_chains
-    TR_RTS();                                                       // 01C018 rts
+  if (br(CC_EQ)) {                                                  // 01BFF0 bne.s $01C006
+    TR_JSR_L(0x01BFF2, at::hud_award_points_for_object);            // 01BFF2 jsr hud_award_points_for_object
+    TR_JSR_PC(0x01BFF8, at::rally_end_routine);                     // 01BFF8 jsr $01CC2A(pc)
+    op_addq_w(1, AbsW(COMPANION_STATE));                            // 01BFFC addq.w #1,($FFC102).w
+    TR_JMP_L(at::obj_clear_slot_a1);                                // 01C000 jmp obj_clear_slot_a1
   }
-  TR_JSR_L(0x01C01A, at::hud_award_points_for_object);              // 01C01A jsr hud_award_points_for_object
-  TR_BSR_W(0x01C020, at::rally_end_routine);                        // 01C020 bsr.w $01CC2A
-  op_addq_w(1, AbsW(COMPANION_STATE));                              // 01C024 addq.w #1,($FFC102).w
-  TR_JMP_L(at::obj_clear_slot_a1);                                  // 01C028 jmp obj_clear_slot_a1
+  op_move_w(Fld(1, obj::state), Dn(0));                             // 01C006 move.w 2(a1),d0
+  op_add_w(Dn(0), Dn(0));                                           // 01C00A add.w d0,d0
+  op_move_w(PcTable(rom::rally_state_table, 0), Dn(0));             // 01C00C move.w $01C02E(pc,d0.w),d0
+  const uint32_t routine = rom::rally_state_table + tr_sx16(tr_d(0));
+  TR_JSR_COMPUTED(0x01C010, routine, 0x01C014, tr_cyc_jsr(EA_PCD8X));  // 01C010 jsr $01C02E(pc,d0.w)
+  TR_JSR_PC(0x01C014, at::act_rally_swing_satellite);               // 01C014 jsr act_rally_swing_satellite(pc)
+  TR_JSR_PC(0x01C018, at::act_rally_swing_limbs);                   // 01C018 jsr act_rally_swing_limbs(pc)
+  TR_JSR_PC(0x01C01C, at::act_rally_run_arms);                      // 01C01C jsr act_rally_run_arms(pc)
+  TR_JSR_PC(0x01C020, at::actor_place_satellite_pair);              // 01C020 jsr actor_place_satellite_pair(pc)
+  TR_JSR_PC(0x01C024, at::actor_place_twin_limbs);                  // 01C024 jsr actor_place_twin_limbs(pc)
+  TR_JSR_PC(0x01C028, at::actor_place_twin_chains);                 // 01C028 jsr actor_place_twin_chains(pc)
+  TR_RTS();                                                         // 01C02C rts
 }
 
 VXM_ROUTINE(0x01C242, act_rally_begin) {
@@ -68,53 +68,52 @@ VXM_ROUTINE(0x01C242, act_rally_begin) {
 }
 
 VXM_ROUTINE(0x01C250, act_rally_volley_phase) {
-  op_move_l(Imm(HOME_X), Fld(1, obj::x));                 // 01C250 move.l #$01000000,6(a1)
-  op_move_w(Imm(2), Dn(0));                               // 01C258 move.w #2,d0
-  TR_JSR_L(0x01C25C, at::act_rally_advance_phase);        // 01C25C jsr act_rally_advance_phase
-  op_move_l(Imm(GRAVITY), Dn(1));                         // 01C262 move.l #$00001400,d1
-  op_move_l(Imm(HOP_SPEED), Dn(2));                       // 01C268 move.l #$FFFC0000,d2
-  TR_JSR_L(0x01C26E, at::act_rally_fall_thud);            // 01C26E jsr act_rally_fall_thud
-  op_tst_w(Fld(1, obj::substate));                        // 01C274 tst.w 4(a1)
-  bool spawn_mark = br(CC_EQ);                            // 01C278 beq.s $01C28E
-  bool volleys = false;
-  if (!spawn_mark) {
-    op_cmpi_w(1, Fld(1, obj::substate));                  // 01C27A cmpi.w #1,4(a1)
-    volleys = br(CC_EQ);                                  // 01C280 beq.s $01C2BE
-  }
-  if (spawn_mark) {
-    op_lea(AbsL(slot::address(SPAWN_SEARCH_FIRST)), 2);   // 01C28E lea ($FFCD80).l,a2
-    op_move_w(Imm(SPAWN_SEARCH_COUNT), Dn(0));            // 01C294 move.w #31,d0
-    TR_JSR_L(0x01C298, at::obj_find_free_slot_down);      // 01C298 jsr obj_find_free_slot_down
-    if (br(CC_CS)) TR_RTS();                              // 01C29E bcs.s $01C28C / 01C28C rts
-    TR_JSR_L(0x01C2A0, at::obj_clear_slot_a2);            // 01C2A0 jsr obj_clear_slot_a2
-    op_move_w(Imm(TYPE_VOLLEY_MARK), Fld(2, obj::type));  // 01C2A6 move.w #$0135,0(a2)
-    op_move_w(Imm(VOLLEYS), Fld(1, rally::volleys_left)); // 01C2AC move.w #10,112(a1)
-    op_move_w(Imm(FIRST_VOLLEY_DELAY), Fld(1, obj::timer)); // 01C2B2 move.w #64,80(a1)
-    op_move_w(Imm(1), Fld(1, obj::substate));             // 01C2B8 move.w #1,4(a1)
+  op_move_l(Imm(HOME_X), Fld(1, obj::x));                   // 01C250 move.l #$01000000,6(a1)
+  op_move_w(Imm(2), Dn(0));                                 // 01C258 move.w #2,d0
+  TR_JSR_L(0x01C25C, at::act_rally_advance_phase);          // 01C25C jsr act_rally_advance_phase
+  op_move_l(Imm(GRAVITY), Dn(1));                           // 01C262 move.l #$00001400,d1
+  op_move_l(Imm(HOP_SPEED), Dn(2));                         // 01C268 move.l #$FFFC0000,d2
+  TR_BSR_W(0x01C26E, at::act_rally_fall_thud);              // 01C26E bsr.w act_rally_fall_thud
+  op_tst_w(Fld(1, obj::substate));                          // 01C272 tst.w 4(a1)
+  bool volleys;
+  if (br(CC_EQ)) {                                          // 01C276 beq.s $01C2D0
+    op_lea(AbsL(slot::address(SPAWN_SEARCH_FIRST)), 2);     // 01C2D0 lea ($FFCD80).l,a2
+    op_move_w(Imm(SPAWN_SEARCH_COUNT), Dn(0));              // 01C2D6 move.w #31,d0
+    TR_JSR_L(0x01C2DA, at::obj_find_free_slot_down);        // 01C2DA jsr obj_find_free_slot_down
+    if (br(CC_CS)) TR_RTS();                                // 01C2E0 bcs.s $01C2CE / 01C2CE rts
+    TR_JSR_L(0x01C2E2, at::obj_clear_slot_a2);              // 01C2E2 jsr obj_clear_slot_a2
+    op_move_w(Imm(TYPE_VOLLEY_MARK), Fld(2, obj::type));    // 01C2E8 move.w #$0135,0(a2)
+    op_move_w(Imm(VOLLEYS), Fld(1, rally::volleys_left));   // 01C2EE move.w #10,112(a1)
+    op_move_w(Imm(FIRST_VOLLEY_DELAY), Fld(1, obj::timer)); // 01C2F4 move.w #64,80(a1)
+    op_move_w(Imm(1), Fld(1, obj::substate));               // 01C2FA move.w #1,4(a1)
+    bra();                                                  // 01C300 bra.w $01C280
     volleys = true;
+  } else {
+    op_cmpi_w(1, Fld(1, obj::substate));                    // 01C278 cmpi.w #1,4(a1)
+    volleys = !br(CC_NE);                                   // 01C27E bne.s $01C2C4
   }
   if (volleys) {
-    op_subq_w(1, Fld(1, obj::timer));                     // 01C2BE subq.w #1,80(a1)
-    if (br(CC_PL)) TR_RTS();                              // 01C2C2 bpl.s $01C28C / 01C28C rts
-    op_move_w(Imm(VOLLEY_GAP), Fld(1, obj::timer));       // 01C2C4 move.w #32,80(a1)
-    op_subq_w(1, Fld(1, rally::volleys_left));            // 01C2CA subq.w #1,112(a1)
-    if (!br(CC_MI)) {                                     // 01C2CE bmi.s $01C2D8
-      TR_JSR_L(0x01C2D0, at::act_rally_fire_volley);      // 01C2D0 jsr act_rally_fire_volley
-      TR_RTS();                                           // 01C2D6 rts
+    op_subq_w(1, Fld(1, obj::timer));                       // 01C280 subq.w #1,80(a1)
+    if (br(CC_PL)) TR_RTS();                                // 01C284 bpl.s $01C2CE / 01C2CE rts
+    op_move_w(Imm(VOLLEY_GAP), Fld(1, obj::timer));         // 01C286 move.w #32,80(a1)
+    op_subq_w(1, Fld(1, rally::volleys_left));              // 01C28C subq.w #1,112(a1)
+    if (br(CC_PL)) {                                        // 01C290 bpl.s $01C2BC
+      TR_JSR_L(0x01C2BC, at::act_rally_fire_volley);        // 01C2BC jsr act_rally_fire_volley
+      TR_RTS();                                             // 01C2C2 rts
     }
-    op_lea(AbsL(ram::rally_end_slot), 2);                 // 01C2D8 lea ($FFD380).l,a2
-    TR_JSR_L(0x01C2DE, at::obj_clear_slot_a2);            // 01C2DE jsr obj_clear_slot_a2
-    op_move_w(Imm(TYPE_VOLLEY_END), Fld(2, obj::type));   // 01C2E4 move.w #$0141,0(a2)
-    op_move_w(Fld(1, obj::x), Fld(2, obj::x));            // 01C2EA move.w 6(a1),6(a2)
-    op_move_w(Fld(1, obj::y), Fld(2, obj::y));            // 01C2F0 move.w 10(a1),10(a2)
-    op_move_w(Imm(FINAL_WAIT), Fld(1, obj::timer));       // 01C2F6 move.w #256,80(a1)
-    op_addq_w(1, Fld(1, obj::substate));                  // 01C2FC addq.w #1,4(a1)
-    bra();                                                // 01C300 bra.w $01C282
+    op_lea(AbsL(ram::rally_end_slot), 2);                   // 01C292 lea ($FFD380).l,a2
+    TR_JSR_L(0x01C298, at::obj_clear_slot_a2);              // 01C298 jsr obj_clear_slot_a2
+    op_move_w(Imm(TYPE_VOLLEY_END), Fld(2, obj::type));     // 01C29E move.w #$0141,0(a2)
+    op_move_w(Fld(1, obj::x), Fld(2, obj::x));              // 01C2A4 move.w 6(a1),6(a2)
+    op_move_w(Fld(1, obj::y), Fld(2, obj::y));              // 01C2AA move.w 10(a1),10(a2)
+    op_move_w(Imm(FINAL_WAIT), Fld(1, obj::timer));         // 01C2B0 move.w #256,80(a1)
+    op_addq_w(1, Fld(1, obj::substate));                    // 01C2B6 addq.w #1,4(a1)
+    bra();                                                  // 01C2BA bra.s $01C2C4
   }
-  op_subq_w(1, Fld(1, obj::timer));                       // 01C282 subq.w #1,80(a1)
-  if (br(CC_PL)) TR_RTS();                                // 01C286 bpl.s $01C28C / 01C28C rts
-  op_addq_w(1, Fld(1, obj::state));                       // 01C288 addq.w #1,2(a1)
-  TR_RTS();                                               // 01C28C rts
+  op_subq_w(1, Fld(1, obj::timer));                         // 01C2C4 subq.w #1,80(a1)
+  if (br(CC_PL)) TR_RTS();                                  // 01C2C8 bpl.s $01C2CE / 01C2CE rts
+  op_addq_w(1, Fld(1, obj::state));                         // 01C2CA addq.w #1,2(a1)
+  TR_RTS();                                                 // 01C2CE rts
 }
 
 VXM_ROUTINE(0x01C304, act_rally_serve_begin) {

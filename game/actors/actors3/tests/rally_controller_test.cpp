@@ -137,6 +137,12 @@ TEST_F(RallyControllerTest, TheDockedPartsLastStateEndsTheSetPieceInThatFrame) {
     // Neither the state routine nor the steps run in the last frame.
     EXPECT_EQ(called(STEPS), ends ? std::vector<uint32_t>{} : STEPS);
     if (!ends) {
+      // Each step returns to the next one's call site.
+      for (const StubCall& c : calls())
+        for (size_t i = 0; i < STEPS.size(); ++i)
+          if (c.address == STEPS[i]) {
+            EXPECT_EQ(c.return_pc, 0x01C018u + 4 * i);
+          }
       EXPECT_EQ(slot_get(CONTROLLER, rally::phase), 4u) << "the await state ran";
       EXPECT_EQ(slot_get_signed(CONTROLLER, obj::hp), -5) << "its own damage changes nothing";
       for (const StubCall& c : calls())
@@ -173,6 +179,10 @@ TEST_F(RallyControllerTest, VolleyPhaseTimeline) {
   std::vector<Volley> expected;
   for (int i = 0; i < 10; ++i) expected.push_back({mark_frame + 64 + 33 * i, static_cast<uint32_t>(9 - i)});
   EXPECT_EQ(volleys, expected);
+  for (const StubCall& c : calls())
+    if (c.address == at::act_rally_fire_volley) {
+      EXPECT_EQ(c.return_pc, 0x01C2C2u);
+    }
   EXPECT_EQ(end_object_frame, mark_frame + 394);
   EXPECT_EQ(advance_frame, mark_frame + 650);
   EXPECT_EQ(slot_get(VOLLEY_END_SLOT, obj::state), 0u);
