@@ -7,7 +7,6 @@
 // stage. The frames of each event are checked against what the handlers'
 // rules predict; one frame of the lift is rendered by the VDP model.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <cstring>
 #include <map>
@@ -16,6 +15,7 @@
 
 #include "game_routines.h"
 #include "journeys_fixture.h"
+#include "game/testing/vdp_frame.h"
 #include "runtime/hardware/vdp.h"
 
 namespace {
@@ -203,29 +203,7 @@ class JourneyIntegrationTest : public JourneyTest {
 };
 
 // ---- The frame on the VDP model ----------------------------------------------------
-void vram_address(VdpState* v, uint32_t code_bits, uint32_t a) {
-  vdp_write_control(v, static_cast<uint16_t>(code_bits | (a & 0x3FFF)));
-  vdp_write_control(v, static_cast<uint16_t>((a >> 14) & 3));
-}
-// A tile of one colour index with an outline of index `edge` (0 = none).
-void put_tile(VdpState* v, uint32_t tile, uint8_t fill, uint8_t edge) {
-  vram_address(v, 0x4000, tile * 32);
-  for (int y = 0; y < 8; ++y) {
-    for (int half = 0; half < 2; ++half) {
-      uint16_t w = 0;
-      for (int i = 0; i < 4; ++i) {
-        int x = half * 4 + i;
-        bool rim = edge && (x == 0 || x == 7 || y == 0 || y == 7);
-        w = static_cast<uint16_t>(w << 4 | (rim ? edge : fill));
-      }
-      vdp_write_data(v, w);
-    }
-  }
-}
-uint32_t argb(uint16_t colour) {
-  auto level = [](uint32_t v) { return (v & 0xE) * 255 / 14; };
-  return 0xFF000000u | level(colour) << 16 | level(colour >> 4) << 8 | level(colour >> 8);
-}
+using vdp_frame::argb;
 
 // The game's sprite table and palette as the vertical blank sends them,
 // uploaded through the VDP ports and drawn by its line renderer (320 x 224,
@@ -233,34 +211,17 @@ uint32_t argb(uint16_t colour) {
 std::string JourneyIntegrationTest::render_png(const std::string& name, std::vector<uint32_t>* rgb) {
   static VdpState vdp;
   VdpState* v = &vdp;
-  vdp_init(v);
-  vdp_reset_state(v);
-  vdp_set_wide_columns(0);
-  vdp_set_min_line_width(0);
-  vdp_set_black_bars(0);
-  for (uint16_t reg : {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8F02, 0x9001})
-    vdp_write_control(v, reg);
-  put_tile(v, SPARKLE_TILE, 15, 0);
-  for (uint32_t t = 0; t < 4; ++t) put_tile(v, LIFTER_TILE + t, 9, 12);
-  for (uint32_t t = 0; t < 8; ++t) put_tile(v, PLAYER_TILE + t, 6, 13);
-  vram_address(v, 0x4000, 0xD800);
-  for (uint32_t i = 0; i < 640; i += 2) vdp_write_data(v, ram16(ram::sprite_table_buffer + i));
-  vram_address(v, 0xC000, 0);
-  for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, ram16(ram::palette_buffer + 2 * i));
-  const int width = vdp_line_width(v), height = static_cast<int>(vdp_frame_height(v));
-  rgb->assign(static_cast<size_t>(width) * height, 0);
-  uint8_t line[VDP_MAX_LINE_WIDTH];
-  for (int y = 0; y < height; ++y) {
-    int w = render_plane_line(v, static_cast<uint32_t>(y), line);
-    for (int x = 0; x < w && x < width; ++x)
-      (*rgb)[static_cast<size_t>(y) * width + x] = line[x] < 64 ? argb(v->cram[line[x]]) : 0xFF000000u;
-  }
-  std::vector<uint8_t> bytes;
-  for (uint32_t p : *rgb) bytes.insert(bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-  std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
-  EXPECT_NE(stbi_write_png(path.c_str(), width, height, 3, bytes.data(), width * 3), 0);
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 224);
+  vdp_frame::start(v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8F02, 0x9001});
+  vdp_frame::outlined_tile(v, SPARKLE_TILE, 15, 0);
+  for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(v, LIFTER_TILE + t, 9, 12);
+  for (uint32_t t = 0; t < 8; ++t) vdp_frame::outlined_tile(v, PLAYER_TILE + t, 6, 13);
+  vdp_frame::upload_sprites_and_palette(v, [this](uint32_t a) { return ram16(a); });
+  const vdp_frame::Picture picture = vdp_frame::draw(v);
+  *rgb = picture.argb;
+  const std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
+  EXPECT_TRUE(vdp_frame::write_png(path, picture));
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 224);
   return path;
 }
 

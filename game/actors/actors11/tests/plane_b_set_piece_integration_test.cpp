@@ -19,7 +19,6 @@
 // state raises the anchor into view, sets up the side groups, starts the
 // fight (state 7) and keeps plane B on the anchor.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <map>
@@ -27,9 +26,12 @@
 
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/game_kit.h"
+#include "game/testing/vdp_frame.h"
 #include "runtime/hardware/vdp.h"
 #include "anchor_core_fixture.h"
 #include "set_piece_parts.h"
+
+using vdp_frame::argb;
 
 namespace {
 
@@ -313,42 +315,19 @@ class SetPieceIntegrationTest : public ObjectsTest {
   // ---- The VDP model -------------------------------------------------------------
   VdpState vdp_{};
   int transfers_ = 0;
-  void vram_address(uint32_t code_bits, uint32_t a) {
-    vdp_write_control(&vdp_, static_cast<uint16_t>(code_bits | (a & 0x3FFF)));
-    vdp_write_control(&vdp_, static_cast<uint16_t>((a >> 14) & 3));
-  }
-  void put_tile(uint32_t tile, uint8_t fill, uint8_t edge) {
-    vram_address(0x4000, tile * 32);
-    for (int y = 0; y < 8; ++y)
-      for (int half = 0; half < 2; ++half) {
-        uint16_t w = 0;
-        for (int i = 0; i < 4; ++i) {
-          const int x = half * 4 + i;
-          const bool rim = edge && (x == 0 || x == 7 || y == 0 || y == 7);
-          w = static_cast<uint16_t>(w << 4 | (rim ? edge : fill));
-        }
-        vdp_write_data(&vdp_, w);
-      }
-  }
   void vdp_setup() {
-    vdp_init(&vdp_);
-    vdp_reset_state(&vdp_);
-    vdp_set_wide_columns(0);
-    vdp_set_min_line_width(0);
-    vdp_set_black_bars(0);
-    for (uint16_t reg : {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001})
-      vdp_write_control(&vdp_, reg);
-    put_tile(TILE_EFFECT, 15, 0);
-    put_tile(TILE_FIGURE, 3, 4);
-    put_tile(TILE_FIGURE + 1, 5, 4);
-    put_tile(TILE_FIGURE + 2, 10, 4);
-    put_tile(TILE_FIGURE + 3, 9, 9);
-    for (uint32_t t = 0; t < 4; ++t) put_tile(TILE_MAIN + t, 6, 7);
-    put_tile(TILE_PIECE1, 11, 12);
-    put_tile(TILE_PIECE2, 14, 13);
-    for (uint32_t t = 0; t < 4; ++t) put_tile(TILE_PART + t, 2, 8);
-    put_tile(TILE_LINK, 1, 0);
-    put_tile(TILE_AIMER, 8, 1);
+    vdp_frame::start(&vdp_, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001});
+    vdp_frame::outlined_tile(&vdp_, TILE_EFFECT, 15, 0);
+    vdp_frame::outlined_tile(&vdp_, TILE_FIGURE, 3, 4);
+    vdp_frame::outlined_tile(&vdp_, TILE_FIGURE + 1, 5, 4);
+    vdp_frame::outlined_tile(&vdp_, TILE_FIGURE + 2, 10, 4);
+    vdp_frame::outlined_tile(&vdp_, TILE_FIGURE + 3, 9, 9);
+    for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(&vdp_, TILE_MAIN + t, 6, 7);
+    vdp_frame::outlined_tile(&vdp_, TILE_PIECE1, 11, 12);
+    vdp_frame::outlined_tile(&vdp_, TILE_PIECE2, 14, 13);
+    for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(&vdp_, TILE_PART + t, 2, 8);
+    vdp_frame::outlined_tile(&vdp_, TILE_LINK, 1, 0);
+    vdp_frame::outlined_tile(&vdp_, TILE_AIMER, 8, 1);
   }
   // The vertical blank's DMA of the queued requests: rows (kind 2) advance
   // by a word, columns (kind 1) by a plane row.
@@ -358,7 +337,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
       if (kind == 0) continue;
       EXPECT_TRUE(kind == 1 || kind == 2) << kind;
       vdp_write_control(&vdp_, kind == 1 ? 0x8F80 : 0x8F02);
-      vram_address(0x4000, ram16(e + dma_queue_entry::destination.offset + 2));
+      vdp_frame::address(&vdp_, 0x4000, ram16(e + dma_queue_entry::destination.offset + 2));
       const uint32_t source = ram32(e + dma_queue_entry::source.offset) & 0xFFFFFF;
       for (uint32_t i = 0; i < ram16(e + dma_queue_entry::length.offset); ++i)
         vdp_write_data(&vdp_, ram16(source + 2 * i));
@@ -367,44 +346,33 @@ class SetPieceIntegrationTest : public ObjectsTest {
       ++transfers_;
     }
   }
-  static uint32_t argb(uint16_t colour) {
-    auto level = [](uint32_t v) { return (v & 0xE) * 255 / 14; };
-    return 0xFF000000u | level(colour) << 16 | level(colour >> 4) << 8 | level(colour >> 8);
-  }
+
   // Sprite table, palette and scroll values as the vertical blank sends
   // them, drawn by the line renderer (320 x 224, widescreen off). The
   // player's entries (2-9) are not drawn in this test: entry 1 links
   // straight to the objects' first entry.
   std::string render_png(const std::string& name, std::vector<uint32_t>* rgb) {
     VdpState* v = &vdp_;
-    vram_address(0x4000, 0xD800);
+    vdp_frame::address(&vdp_, 0x4000, 0xD800);
     for (uint32_t i = 0; i < 640; i += 2) {
       const uint16_t w = ram16(ram::sprite_table_buffer + i);
       vdp_write_data(v, i == 8 + 2 ? static_cast<uint16_t>((w & 0xFF00) | 10) : w);
     }
-    vram_address(0x4000, 0xFC00);
+    vdp_frame::address(&vdp_, 0x4000, 0xFC00);
     vdp_write_data(v, 0);
     vdp_write_data(v, ram16(ram::plane_b_x));
     vdp_write_control(v, 0x4000);
     vdp_write_control(v, 0x0010);
     vdp_write_data(v, 0);
     vdp_write_data(v, ram16(ram::plane_b_y));
-    vram_address(0xC000, 0);
+    vdp_frame::address(v, 0xC000, 0);
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, ram16(ram::palette_buffer + 2 * i));
-    const int width = vdp_line_width(v), height = static_cast<int>(vdp_frame_height(v));
-    rgb->assign(static_cast<size_t>(width) * height, 0);
-    uint8_t line[VDP_MAX_LINE_WIDTH];
-    for (int y = 0; y < height; ++y) {
-      const int w = render_plane_line(v, static_cast<uint32_t>(y), line);
-      for (int x = 0; x < w && x < width; ++x)
-        (*rgb)[static_cast<size_t>(y) * width + x] = line[x] < 64 ? argb(v->cram[line[x]]) : 0xFF000000u;
-    }
-    std::vector<uint8_t> bytes;
-    for (uint32_t p : *rgb) bytes.insert(bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    const vdp_frame::Picture picture = vdp_frame::draw(v);
+    *rgb = picture.argb;
     const std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
-    EXPECT_NE(stbi_write_png(path.c_str(), width, height, 3, bytes.data(), width * 3), 0);
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 224);
+    EXPECT_TRUE(vdp_frame::write_png(path, picture));
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 224);
     return path;
   }
 };

@@ -5,13 +5,13 @@
 // frame, the exit against the frame the player's box first reaches it; one
 // frame is rendered by the VDP model.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <map>
 #include <string>
 
 #include "arena_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
+#include "game/testing/vdp_frame.h"
 #include "runtime/hardware/vdp.h"
 
 namespace {
@@ -36,10 +36,7 @@ uint16_t colour(uint32_t c) {
     default: return static_cast<uint16_t>((c & 7) << 9 | (c & 7) << 5 | (c & 7) << 1);
   }
 }
-uint32_t argb(uint16_t c) {
-  auto level = [](uint32_t v) { return (v & 0xE) * 255 / 14; };
-  return 0xFF000000u | level(c) << 16 | level(c >> 4) << 8 | level(c >> 8);
-}
+using vdp_frame::argb;
 
 // The object system's manager, drivers and slot clears (ObjectsTest) with
 // the arena routines, the slot filling and the real stage exit trigger.
@@ -101,8 +98,7 @@ class ArenaIntegrationTest : public ObjectsTest {
 
 // A tile whose upper four rows are colour `top` and lower four `bottom`.
 void put_tile(VdpState* v, uint32_t tile, uint8_t top, uint8_t bottom) {
-  vdp_write_control(v, static_cast<uint16_t>(0x4000 | ((tile * 32) & 0x3FFF)));
-  vdp_write_control(v, static_cast<uint16_t>((tile * 32) >> 14));
+  vdp_frame::address(v, 0x4000, tile * 32);
   for (int y = 0; y < 8; ++y) {
     uint8_t c = y < 4 ? top : bottom;
     uint16_t w = static_cast<uint16_t>(c << 12 | c << 8 | c << 4 | c);
@@ -116,13 +112,7 @@ void put_tile(VdpState* v, uint32_t tile, uint8_t top, uint8_t bottom) {
 std::vector<uint32_t> ArenaIntegrationTest::render(const std::string& name) {
   static VdpState vdp;
   VdpState* v = &vdp;
-  vdp_init(v);
-  vdp_reset_state(v);
-  vdp_set_wide_columns(0);
-  vdp_set_min_line_width(0);
-  vdp_set_black_bars(0);
-  for (uint16_t reg : {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8F02, 0x9001})
-    vdp_write_control(v, reg);
+  vdp_frame::start(v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8F02, 0x9001});
   // The row's 2 x 2 cells (column by column): yellow in the upper half of
   // the piece, magenta in the lower; the player all green.
   put_tile(v, ROW_TILE + 0, 1, 1);
@@ -130,27 +120,12 @@ std::vector<uint32_t> ArenaIntegrationTest::render(const std::string& name) {
   put_tile(v, ROW_TILE + 2, 1, 1);
   put_tile(v, ROW_TILE + 3, 2, 2);
   for (uint32_t t = 0; t < 4; ++t) put_tile(v, PLAYER_TILE + t, 3, 3);
-  vdp_write_control(v, 0x5800);
-  vdp_write_control(v, 0x0003);  // VRAM $D800: the sprite table
-  for (uint32_t i = 0; i < 640; i += 2) vdp_write_data(v, ram16(ram::sprite_table_buffer + i));
-  vdp_write_control(v, 0xC000);
-  vdp_write_control(v, 0x0000);
-  for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, ram16(ram::palette_buffer + 2 * i));
-  const int width = vdp_line_width(v), height = static_cast<int>(vdp_frame_height(v));
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 224);
-  std::vector<uint32_t> rgb(static_cast<size_t>(width) * height, 0);
-  uint8_t line[VDP_MAX_LINE_WIDTH];
-  for (int y = 0; y < height; ++y) {
-    int w = render_plane_line(v, static_cast<uint32_t>(y), line);
-    for (int x = 0; x < w && x < width; ++x)
-      rgb[static_cast<size_t>(y) * width + x] = line[x] < 64 ? argb(v->cram[line[x]]) : 0xFF000000u;
-  }
-  std::vector<uint8_t> bytes;
-  for (uint32_t p : rgb) bytes.insert(bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-  const std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
-  EXPECT_NE(stbi_write_png(path.c_str(), width, height, 3, bytes.data(), width * 3), 0);
-  return rgb;
+  vdp_frame::upload_sprites_and_palette(v, [this](uint32_t a) { return ram16(a); });
+  const vdp_frame::Picture picture = vdp_frame::draw(v);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 224);
+  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/" + name, picture));
+  return picture.argb;
 }
 
 TEST_F(ArenaIntegrationTest, ExitEndsTheStageOnContactWhileTheRowKeepsToTheSurfaceLine) {
