@@ -26,7 +26,7 @@ constexpr uint32_t SECOND_FLIGHT_STEP = at::camera_lock_second_flight_step_03588
 constexpr uint32_t TYPE94 = 94;
 constexpr uint32_t TYPE94_ENDED = 3;
 
-constexpr uint32_t LOCK_OBJECT = 0xFFFFC400;  // slot 8, as movea.l leaves it
+constexpr uint32_t LOCK_OBJECT = 0xFF000000u | ram::thrower_slot;  // slot 8, as movea.l leaves it
 constexpr uint32_t LOCK_OBJECT_TYPE = 93;
 constexpr uint32_t LOCK_OBJECT_HP = 256;
 constexpr uint32_t ZONE_LEFT = 2040;   // the zone's x range: [2040, 2040 + 352)

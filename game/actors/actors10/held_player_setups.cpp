@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint32_t HELD_STATE = 30;
-constexpr uint32_t SLOT3 = 0xFF000000u | 0xFFC180u;  // slot 3 as movea.l #$FFFFC180 leaves it
+constexpr uint32_t SLOT3 = 0xFF000000u | ram::set_piece_slot_3;  // slot 3 as movea.l #$FFFFC180 leaves it
 constexpr uint32_t FADE_IN_SCRIPT = rom::HELD_SETUP_FADE_IN_SCRIPT;
 constexpr uint32_t FILL_TIMER = 200;
 

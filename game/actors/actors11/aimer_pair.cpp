@@ -32,8 +32,8 @@ VXM_ROUTINE(0x03E3AE, actor_aimer_pair) {
 
 // Both sprites on the anchor, fractions included.
 VXM_ROUTINE(0x03E3FA, actor_aimer_pair_place) {
-  op_move_l(AbsW(ram::anchor_slot + obj::x), Dn(0));              // 03E3FA move.l ($FFC206).w,d0
-  op_move_l(AbsW(ram::anchor_slot + obj::y), Dn(1));              // 03E3FE move.l ($FFC20A).w,d1
+  op_move_l(AbsW(ram::set_piece_slot_4 + obj::x), Dn(0));              // 03E3FA move.l ($FFC206).w,d0
+  op_move_l(AbsW(ram::set_piece_slot_4 + obj::y), Dn(1));              // 03E3FE move.l ($FFC20A).w,d1
   op_move_l(Dn(0), Dn(2));                                        // 03E402 move.l d0,d2
   op_subi_l(0x00200000, Dn(2));                                   // 03E404 subi.l #$00200000,d2
   op_subi_l(0x004F0000, Dn(1));                                   // 03E40A subi.l #$004F0000,d1

@@ -57,7 +57,7 @@ void core_death_step() {
   op_move_w(Imm(80), Fld(1, boss_core::death_frames));            // 03E616 move.w #80,82(a1)
   op_move_w(Imm(4), Fld(1, obj::state));                          // 03E61C move.w #4,2(a1)
   op_clr_w(Fld(1, obj::events));                                  // 03E622 clr.w 38(a1)
-  op_lea(AbsW(ram::anchor_slot), 2);                              // 03E626 lea ($C200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                              // 03E626 lea ($C200).w,a2
   op_move_w(Imm(SHAKEN_FLAGS), Dn(0));                            // 03E62A move.w #$FFAF,d0
   do {
     op_and_w(Dn(0), Fld(2, obj::events));                         // 03E62E and.w d0,38(a2)
@@ -221,7 +221,7 @@ VXM_ROUTINE(0x03E4AC, actor_boss_core) {
 
     case CORE_CLEAR:
       // The set piece's slots cleared; the core's slot carries on as type 358.
-      op_lea(AbsW(ram::anchor_slot), 2);                          // 03E76C lea ($C200).w,a2
+      op_lea(AbsW(ram::set_piece_slot_4), 2);                          // 03E76C lea ($C200).w,a2
       do {
         TR_JSR_L(0x03E770, at::obj_clear_a2_keep);                // 03E770 jsr obj_clear_a2_keep
         op_lea(Disp(2, slot::BYTES), 2);                          // 03E776 lea 128(a2),a2

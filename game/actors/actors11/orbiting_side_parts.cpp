@@ -12,9 +12,9 @@ namespace {
 
 constexpr uint16_t LEFT_PART_TYPE = 286;
 constexpr uint16_t RIGHT_PART_TYPE = 336;
-constexpr uint32_t ANCHOR_STATE = ram::anchor_slot + obj::state;
-constexpr uint32_t ANCHOR_X = ram::anchor_slot + obj::x;
-constexpr uint32_t ANCHOR_Y = ram::anchor_slot + obj::y;
+constexpr uint32_t ANCHOR_STATE = ram::set_piece_slot_4 + obj::state;
+constexpr uint32_t ANCHOR_X = ram::set_piece_slot_4 + obj::x;
+constexpr uint32_t ANCHOR_Y = ram::set_piece_slot_4 + obj::y;
 // The left side part lives in this slot while the set piece runs.
 constexpr uint32_t LEFT_PART_SLOT = ram::thrower_slot;
 

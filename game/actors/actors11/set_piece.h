@@ -7,7 +7,7 @@
 
 namespace set_piece {
 
-constexpr int ANCHOR = 4;          // anchor_slot, $FFC200
+constexpr int ANCHOR = 4;          // set_piece_slot_4, $FFC200
 constexpr int LEFT_PART = 8;       // $FFC400: left orbiting side part
 constexpr int LEFT_LINK_END = 15;  // $FFC780
 constexpr int RIGHT_PART = 16;     // $FFC800: right orbiting side part
@@ -21,13 +21,13 @@ constexpr int RIGHT_PIECE2 = 27;   // $FFCD80
 constexpr int LAST = RIGHT_PIECE2; // the set piece's slots run from ANCHOR to here
 constexpr int TRIO_FIRST = 28;     // $FFCE00: the three type-73 objects of the end
 
-static_assert(slot::address(ANCHOR) == ram::anchor_slot);
+static_assert(slot::address(ANCHOR) == ram::set_piece_slot_4);
 
-constexpr uint32_t ANCHOR_X = ram::anchor_slot + obj::x.offset;
-constexpr uint32_t ANCHOR_Y = ram::anchor_slot + obj::y.offset;
-constexpr uint32_t ANCHOR_Y_VEL = ram::anchor_slot + obj::y_vel.offset;
-constexpr uint32_t ANCHOR_EVENTS = ram::anchor_slot + obj::events.offset;  // the word with flags
-constexpr uint32_t ANCHOR_FLAGS = ram::anchor_slot + obj::flags.offset;
+constexpr uint32_t ANCHOR_X = ram::set_piece_slot_4 + obj::x.offset;
+constexpr uint32_t ANCHOR_Y = ram::set_piece_slot_4 + obj::y.offset;
+constexpr uint32_t ANCHOR_Y_VEL = ram::set_piece_slot_4 + obj::y_vel.offset;
+constexpr uint32_t ANCHOR_EVENTS = ram::set_piece_slot_4 + obj::events.offset;  // the word with flags
+constexpr uint32_t ANCHOR_FLAGS = ram::set_piece_slot_4 + obj::flags.offset;
 
 constexpr uint16_t ANCHOR_TYPE = 285;
 constexpr uint16_t LEFT_MAIN_TYPE = 342;

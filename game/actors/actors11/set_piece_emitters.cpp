@@ -39,7 +39,7 @@ inline uint32_t emitter_handler(uint32_t pc, uint16_t type, uint16_t first_delay
 
 // obj.x = anchor x + dx, obj.y = anchor y - 69 px, whole longs.
 inline void emitter_place(bool right) {
-  op_lea(AbsW(ram::anchor_slot), 2);                              // +00 lea ($FFC200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                              // +00 lea ($FFC200).w,a2
   op_move_l(Fld(2, obj::x), Dn(0));                               // +04 move.l 6(a2),d0
   if (right)
     op_addi_l(0x00360000, Dn(0));                                 // +08 addi.l #$00360000,d0

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t PIECES_LEFT = ram::art_queue + art_queue_state::pieces_left;
 constexpr uint32_t ART_BUSY = ram::art_queue + art_queue_state::started;
-constexpr uint32_t COMPANION_SLOT = 0xFFCF80;
 constexpr uint16_t BODY_TYPE = 299;
 constexpr uint16_t COMPANION_TYPE = 328;
 constexpr uint16_t RED = 0x000E;
@@ -178,10 +177,10 @@ VXM_ROUTINE(0x01A4C0, act_planebody_ctl_load_blocks) {
 
 // Both fixed slots are cleared whatever they held: the set piece owns them.
 VXM_ROUTINE(0x01A4DA, act_planebody_ctl_spawn) {
-  op_lea(AbsL(ram::planebody_body_slot), 2);                             // 01A4DA lea ($FFC180).l,a2
+  op_lea(AbsL(ram::set_piece_slot_3), 2);                             // 01A4DA lea ($FFC180).l,a2
   TR_JSR_L(0x01A4E0, at::obj_clear_slot_a2);                             // 01A4E0 jsr obj_clear_slot_a2
   op_move_w(Imm(BODY_TYPE), Ind(2));                                     // 01A4E6 move.w #299,(a2)
-  op_lea(AbsL(COMPANION_SLOT), 2);                                       // 01A4EA lea ($FFCF80).l,a2
+  op_lea(AbsL(ram::planebody_companion_slot), 2);                                       // 01A4EA lea ($FFCF80).l,a2
   TR_JSR_L(0x01A4F0, at::obj_clear_slot_a2);                             // 01A4F0 jsr obj_clear_slot_a2
   op_move_w(Imm(COMPANION_TYPE), Ind(2));                                // 01A4F6 move.w #328,(a2)
   end_state();                                                           // 01A4FA-01A502 clr, clr, addq

@@ -10,7 +10,7 @@
 namespace {
 constexpr uint16_t GUARD_TYPE = 161;
 constexpr uint16_t SHOT_STOP_TYPE = 73;  // the mover leaves a slot alone while (A3) holds this
-constexpr uint32_t GUARD_1 = 0xFFC700, GUARD_2 = 0xFFC780, GUARD_3 = 0xFFC800, GUARD_4 = 0xFFC880;
+constexpr uint32_t GUARD_1 = ram::boss_guard_slots, GUARD_2 = GUARD_1 + 128, GUARD_3 = GUARD_1 + 256, GUARD_4 = GUARD_1 + 384;
 constexpr uint8_t SECOND_LINE = 0xFE;  // palette byte: line 2
 
 // The boss's palette byte, or line 2 for the last four of the ten body

@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr uint32_t BOSS_SLOT = 0xFFC200;
 constexpr uint16_t DEFEAT_STATE = 34;
 constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t ART_PIECES_LEFT = ram::art_queue + art_queue_state::pieces_left;
 // Body segments and guard parts.
-constexpr uint32_t GUARD_FIRST = 0xFFC700;
 constexpr uint16_t SEGMENT_TYPE_FIRST = 35;
 constexpr uint32_t GUARD_PART = 0x00A1013D;          // type 161, frame $013D
 constexpr uint32_t GUARD_SELECT = 0x03310091;        // priority, x, y; timer 3; flags $91
@@ -79,7 +77,7 @@ void block_send_art_b() { send_art_piece(0x027F42); }         // 027F42-027F52
 
 void block_create_boss() {
   TR_JSR_L(0x027F68, at::obj_clear_slot_a1);                  // 027F68 jsr obj_clear_slot_a1
-  op_lea(AbsL(BOSS_SLOT), 2);                                 // 027F6E lea ($FFC200).l,a2
+  op_lea(AbsL(ram::set_piece_slot_4), 2);                                 // 027F6E lea ($FFC200).l,a2
   op_move_l(Imm(0x00A00039), Dn(0));                          // 027F74 move.l #$00A00039,d0
   op_move_l(Imm(0x033B0091), Dn(1));                          // 027F7A move.l #$033B0091,d1
   op_moveq(0, 2);                                             // 027F80 moveq #0,d2
@@ -88,7 +86,7 @@ void block_create_boss() {
   op_move_w(Imm(0xFFFF), Fld(2, boss::creation_96));          // 027F8A move.w #$FFFF,96(a2)
   op_clr_w(Fld(2, boss::creation_98));                        // 027F90 clr.w 98(a2)
   op_move_w(Imm(8), Fld(2, obj::state));                      // 027F94 move.w #8,2(a2)
-  op_move_l(Imm(BOSS_SLOT), Fld(2, boss::self));              // 027F9A move.l #$00FFC200,88(a2)
+  op_move_l(Imm(ram::set_piece_slot_4), Fld(2, boss::self));              // 027F9A move.l #$00FFC200,88(a2)
   TR_RTS();                                                   // 027FA2 rts
 }
 
@@ -127,7 +125,7 @@ void block_assemble_body() {
   op_subi_w(28, Dn(2));                                       // 02800A subi.w #28,d2
   op_move_w(AbsL(slot_field(4, obj::y)), Dn(3));              // 02800E move.w ($FFC20A).l,d3
   op_subi_w(16, Dn(3));                                       // 028014 subi.w #16,d3
-  op_lea(AbsL(GUARD_FIRST), 2);                               // 028018 lea ($FFC700).l,a2
+  op_lea(AbsL(ram::boss_guard_slots), 2);                               // 028018 lea ($FFC700).l,a2
   op_moveq(3, 7);                                             // 02801E moveq #3,d7
   do {
     op_move_l(Imm(GUARD_PART), Dn(0));                        // 028020 move.l #$00A1013D,d0

@@ -5,7 +5,7 @@
 #include "game/common/game_common.h"
 
 namespace {
-constexpr uint32_t ROW_FIRST = 0xFFD500;      // the row's first slot; five more follow
+constexpr uint32_t ROW_FIRST = ram::surface_row_slots;  // the row's first slot; five more follow
 constexpr uint32_t ROW_LEAD = 0x007A00BB;     // type 122, frame 187
 constexpr uint32_t ROW_MEMBER = 0x007B00BB;   // type 123, frame 187
 // Events 0, flags $01; priority, flip_v, x and y from D2/D3; timer 3.

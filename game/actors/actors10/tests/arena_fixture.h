@@ -53,7 +53,6 @@ class ArenaTest : public GameTest {
   static constexpr int ACTOR = 10;
   static constexpr int LEAPER = 12;        // leaper_slot
   static constexpr int LEAPER_START = 8;   // where the stage set-up creates it
-  static constexpr uint32_t PALETTE_RECORD0 = 0xFFF0C0;
 
   // Stand-ins for the routines of leaper states 15-22 (the attacks).
   static constexpr uint32_t LEAPER_ATTACKS[8] = {
@@ -92,11 +91,11 @@ class ArenaTest : public GameTest {
     stub(at::pal_start_script, [this] {
       CpuBlock& c = cpu();
       palette_starts.push_back(c.a[1]);
-      if (ram16(PALETTE_RECORD0) == 0) {
-        ram_w16(PALETTE_RECORD0, 0x00AA);
-        ram_w32(PALETTE_RECORD0 + 2, c.a[1] + 1);
+      if (ram16(ram::palette_scripts) == 0) {
+        ram_w16(ram::palette_scripts, 0x00AA);
+        ram_w32(ram::palette_scripts + 2, c.a[1] + 1);
       }
-      c.a[0] = 0xFF000000u | PALETTE_RECORD0;
+      c.a[0] = 0xFF000000u | ram::palette_scripts;
     });
   }
 

@@ -136,13 +136,13 @@ TEST_F(ArenaStepsTest, EffectBesideTakesTheFirstFreeSlotAfterTheActor) {
 TEST_F(ArenaStepsTest, PaletteScriptNotedWhetherOrNotItStarted) {
   for (bool busy : {false, true}) {
     palette_starts.clear();
-    ram_w16(PALETTE_RECORD0, busy ? 0x0033 : 0);
+    ram_w16(ram::palette_scripts, busy ? 0x0033 : 0);
     SlotBuilder(ACTOR).type(1).field(leaper::palette_script, 0x12345678);
     step(at::actor_start_palette_script);
     EXPECT_EQ(palette_starts, std::vector<uint32_t>{rom::PALETTE_FADE_SCRIPT});
     EXPECT_EQ(cpu().a[1], 0xFF000000u | slot::address(ACTOR)) << "A1 is restored";
-    EXPECT_EQ(uget(leaper::palette_script) & 0xFFFFFF, PALETTE_RECORD0);
-    EXPECT_EQ(ram16(PALETTE_RECORD0), busy ? 0x0033u : 0x00AAu);
+    EXPECT_EQ(uget(leaper::palette_script) & 0xFFFFFF, ram::palette_scripts);
+    EXPECT_EQ(ram16(ram::palette_scripts), busy ? 0x0033u : 0x00AAu);
   }
 }
 

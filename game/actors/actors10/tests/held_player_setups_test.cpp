@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t SCRIPT = rom::HELD_SETUP_FADE_IN_SCRIPT;  // the palette script the plane-A routine starts
 constexpr uint32_t RECORD0 = ram::palette_scripts;
 constexpr uint32_t STACK = 0xFFFFFE00;
-constexpr uint32_t SLOT3 = 0xFFC180;
 
 struct Decode {
   uint32_t block, dest, buffer;  // A5, A4 (VRAM) or A6 (RAM), A6
@@ -102,7 +101,7 @@ struct SetupCase {
 TEST_F(HeldPlayerTest, SetUpsHoldThePlayerAndPlaceTheirSlot3Object) {
   install();
   constexpr uint32_t A6_IN = 0xFFFF5400;  // past the data the loader decoded at $FF5000
-  const uint32_t s3 = SLOT3;
+  const uint32_t s3 = ram::set_piece_slot_3;
   const SetupCase cases[] = {
       {"type359",
        at::stage_setup_type359,
@@ -289,7 +288,7 @@ TEST_F(HeldPlayerIntegrationTest, EachStageRunsFromItsSetUpToItsEnd) {
     ram_w16(ram::stage_id, 7);
     cpu().a[6] = 0xFFFF5400;
     call(setup);  // as the stage loader does, once
-    const uint16_t type = static_cast<uint16_t>(ram16(SLOT3));
+    const uint16_t type = static_cast<uint16_t>(ram16(ram::set_piece_slot_3));
     ASSERT_TRUE(type == 359 || type == 364 || type == 367);
     EXPECT_EQ(ram16(ram::player_state), 30u);
 
@@ -297,7 +296,7 @@ TEST_F(HeldPlayerIntegrationTest, EachStageRunsFromItsSetUpToItsEnd) {
     for (int f = 0; f < 210; ++f) {
       ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
       call(at::obj_run_all);
-      seen.push_back({f, static_cast<uint16_t>(ram16(SLOT3)), static_cast<uint16_t>(slot_get(3, obj::state)),
+      seen.push_back({f, static_cast<uint16_t>(ram16(ram::set_piece_slot_3)), static_cast<uint16_t>(slot_get(3, obj::state)),
                       static_cast<uint16_t>(slot_get(3, obj::timer)), static_cast<uint16_t>(ram16(ram::stage_end_status))});
       EXPECT_EQ(ram16(ram::player_state), 30u);  // nothing here lets the player go
     }

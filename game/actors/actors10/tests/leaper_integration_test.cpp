@@ -63,10 +63,10 @@ TEST_F(LeaperIntegrationTest, OpeningFromTheStageSlotToTheFight) {
       ram_w16(ram::pan_state_x, ram16(ram::camera_x) == 1536 ? 2 : 1);
     }
     // A started palette script runs for 10 frames.
-    if (ram8(PALETTE_RECORD0 + 1) != 0) {
+    if (ram8(ram::palette_scripts + 1) != 0) {
       if (script_frames < 0) script_frames = 10;
       if (--script_frames == 0) {
-        ram_w8(PALETTE_RECORD0 + 1, 0);
+        ram_w8(ram::palette_scripts + 1, 0);
         script_frames = -1;
       }
     }

@@ -166,7 +166,7 @@ TEST_F(LeaperOpeningTest, DimKeepsBitsTenAndElevenMovedDownAndBlanksLineTwo) {
   }
   EXPECT_EQ(ram16(ram::palette_target + 0x60), 0x0EEEu) << "line 3 untouched";
   EXPECT_EQ(palette_starts, std::vector<uint32_t>{rom::PALETTE_FADE_SCRIPT});
-  EXPECT_EQ(uget(leaper::palette_script, LEAPER) & 0xFFFFFF, PALETTE_RECORD0);
+  EXPECT_EQ(uget(leaper::palette_script, LEAPER) & 0xFFFFFF, ram::palette_scripts);
   EXPECT_EQ(state(), 6u);
 }
 
@@ -177,9 +177,9 @@ TEST_F(LeaperOpeningTest, PaletteWaitsHoldUntilTheScriptEnds) {
       {at::leaper_wait_palette_release, 3, false}, {at::leaper_wait_palette_release, 0, true},
   };
   for (const Case& c : cases) {
-    ram_w16(PALETTE_RECORD0, c.opcode);
+    ram_w16(ram::palette_scripts, c.opcode);
     ram_w16(ram::player_state, 30);
-    SlotBuilder(LEAPER).type(280).field(obj::hidden, 1).timer(9).field(leaper::palette_script, PALETTE_RECORD0);
+    SlotBuilder(LEAPER).type(280).field(obj::hidden, 1).timer(9).field(leaper::palette_script, ram::palette_scripts);
     run_leaper(c.entry, 6);
     EXPECT_EQ(state(), c.advances ? 7u : 6u);
     bool appear = c.entry == at::leaper_wait_palette_appear;

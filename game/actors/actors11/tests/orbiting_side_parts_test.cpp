@@ -301,7 +301,7 @@ TEST_F(SidePartsTest, PlayerFarAboveTestSetsCarryAndExtendOnlyAbove128Pixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "above $" << std::hex << c.above);
     anchor_at(0, 0, 0);
-    ram_w32(ram::anchor_slot + obj::y, 0x01000000);
+    ram_w32(ram::set_piece_slot_4 + obj::y, 0x01000000);
     ram_w32(ram::player_y, 0x01000000 - static_cast<uint32_t>(c.above));
     cpu().sr = c.carry ? 0x2700 : 0x2711;
     cpu().d[1] = 0x11111111;

@@ -68,7 +68,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
                                  std::pair{EMITTER_RIGHT_TYPE, at::actor_emitter_3e352},
                                  std::pair{AIMER_LEFT_TYPE, at::actor_aimer_pair}})
       rom.lng(rom::object_type_table + 4 * type, handler);
-    handler_stub(ANCHOR_TYPE, [] { ram_w32(ram::anchor_slot + obj::y, ram32(ram::anchor_slot + obj::y) + ANCHOR_SINK); });
+    handler_stub(ANCHOR_TYPE, [] { ram_w32(ram::set_piece_slot_4 + obj::y, ram32(ram::set_piece_slot_4 + obj::y) + ANCHOR_SINK); });
     handler_stub(AIMER_RIGHT_TYPE);
     handler_stub(RELEASED_TYPE);
     install();
@@ -79,7 +79,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
     const long dir = std::lround(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 64.0 / (2.0 * M_PI));
     return static_cast<uint32_t>(dir & 63) >> 2;
   }
-  static int32_t anchor_y() { return static_cast<int32_t>(ram32(ram::anchor_slot + obj::y)); }
+  static int32_t anchor_y() { return static_cast<int32_t>(ram32(ram::set_piece_slot_4 + obj::y)); }
 };
 
 TEST_F(SetPieceIntegrationTest, PiecesHoldFightAndComeDownLinkByLink) {
@@ -100,7 +100,7 @@ TEST_F(SetPieceIntegrationTest, PiecesHoldFightAndComeDownLinkByLink) {
   for (int f = 0; f < FRAMES; ++f) {
     SCOPED_TRACE(f);
     ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
-    if (f == FIGHT) ram_w16(ram::anchor_slot + obj::state, 7);                   // the fight starts
+    if (f == FIGHT) ram_w16(ram::set_piece_slot_4 + obj::state, 7);                   // the fight starts
     if (f == FIGHT + 2) ram_w16(slot::address(11) + obj::damage, 0xFF9C);              // a hit on a link
     if (f == LEFT_HIT) ram_w16(slot::address(LEFT_PART) + obj::damage, 0xFED4);      // -300 on the left part
     if (f == RIGHT_HIT) ram_w16(slot::address(RIGHT_PART) + obj::damage, 0xFED4);     // and on the right one

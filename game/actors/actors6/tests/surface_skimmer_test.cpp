@@ -6,8 +6,8 @@
 namespace {
 
 constexpr int SKIMMER = 6;
-constexpr uint32_t LIVE_COUNT = 0xFF2800;  // stage work words: the live count
-constexpr uint32_t RETREAT = 0xFF2802;     // and the retreat order
+constexpr uint32_t LIVE_COUNT = ram::power_on_timer;  // stage work words: the live count
+constexpr uint32_t RETREAT = ram::power_on_timer + 2;     // and the retreat order
 
 class SkimmerTest : public EnemiesTest {
  protected:
