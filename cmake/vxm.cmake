@@ -2,6 +2,37 @@
 
 set(VXM_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Public single-instruction test vectors")
 
+option(VXM_TEST_PCH "Share precompiled headers among the tests" ON)
+
+# Most of a test source's compile time goes into parsing the test framework and,
+# for the game's tests, the game test kit; every test reuses one precompiled
+# copy of them (a game one for tests on the game kit, a plain one otherwise).
+function(_vxm_test_pch name libs)
+  if(NOT VXM_TEST_PCH)
+    return()
+  endif()
+  if("game_testing" IN_LIST libs)
+    set(pch vxm_game_test_pch)
+    set(pch_libs game_testing game_dispatch)
+    set(pch_headers "${CMAKE_SOURCE_DIR}/game/testing/game_kit.h")
+  else()
+    set(pch vxm_test_pch)
+    set(pch_libs "")
+    set(pch_headers "")
+  endif()
+  if(NOT TARGET ${pch})
+    add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch_anchor.cpp)
+    target_link_libraries(${pch} PRIVATE ${pch_libs} GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${pch_headers})
+    # Tests on the SDL-based libraries get _REENTRANT from them; the compiler
+    # takes a precompiled header only where the macros match, so every test
+    # and the header itself have it.
+    target_compile_definitions(${pch} PRIVATE _REENTRANT)
+  endif()
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+endfunction()
+
 # vxm_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS x])
 # A GoogleTest binary whose tests are listed to CTest when CTest runs.
 function(vxm_test name)
@@ -12,6 +43,7 @@ function(vxm_test name)
   # test_home.cpp: every test process works in a scratch directory of its own.
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/test_home.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  _vxm_test_pch(${name} "${T_LIBS}")
   # Value-parameterised tests are named by their suites' name generators; the
   # printed parameter is not added to the CTest name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

@@ -123,6 +123,22 @@ void BM_Z80FastSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_Z80FastSteps);
 
+// The Steps loop's program in z80_run calls with no fast page: every access
+// still goes through the callbacks, but the core keeps running between them.
+void BM_Z80RunCallbacks(benchmark::State& state) {
+  Z80State z;
+  static BenchBus bus;
+  setup(&z, &bus);
+  const Z80FastMem none{nullptr, 0, 0};
+  int64_t instructions = 0;
+  for (auto _ : state) {
+    instructions += static_cast<int64_t>(z80_run(&z, &none, z.cycles + 80000, nullptr));
+    benchmark::DoNotOptimize(bus.fm_writes);
+  }
+  state.SetItemsProcessed(instructions);
+}
+BENCHMARK(BM_Z80RunCallbacks);
+
 // The Frame loop as the frame driver now runs it: a z80_run per line up to
 // the line's end, the step start kept for the callbacks' clock.
 void BM_Z80FastFrame(benchmark::State& state) {
