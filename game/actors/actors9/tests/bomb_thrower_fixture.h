@@ -119,7 +119,8 @@ class BombThrowerTest : public GameTest {
     routines({{at::obj_delete, obj_delete},
               {at::obj_clear_a2, obj_clear_a2},
               {at::obj_clear_a2_keep, obj_clear_a2_keep},
-              {at::obj_overlap_object, obj_overlap_object}});
+              {at::obj_overlap_object, obj_overlap_object},
+              {at::obj_return_carry_set_b, obj_return_carry_set_b}});
     // The effect spawners mark the slot they fill; the random point is the
     // object's own position (the spread is in the recorded D6/D7).
     stub(at::obj_random_point_near_actor, [] {
