@@ -70,41 +70,42 @@ VXM_ROUTINE(0x01D450, actor_place_twin_limbs) {
   TR_RTS();                                                        // 01D488 rts
 }
 
+namespace {
+
+// D0/D1 = the counterpart's point moved by (dx, -16), D2/D3 = the anchor's
+// moved by (16, -8), A0 = the chain's list for the frame's parity: the two
+// lists of a chain take turns. Offsets from the first instruction; the
+// caller's jsr follows at +3A.
+void chain_registers(int16_t dx, uint32_t anchor, uint32_t even_list, uint32_t odd_list) {
+  op_move_w(AbsL(COUNTERPART_X), Dn(0));                           // +00 move.w ($FFC686).l,d0
+  if (dx >= 0) {
+    op_addi_w(static_cast<uint16_t>(dx), Dn(0));                   // +06 addi.w #36,d0
+  } else {
+    op_subi_w(static_cast<uint16_t>(-dx), Dn(0));                  // +06 subi.w #24,d0
+  }
+  op_move_w(AbsL(COUNTERPART_Y), Dn(1));                           // +0A move.w ($FFC68A).l,d1
+  op_subi_w(16, Dn(1));                                            // +10 subi.w #16,d1
+  op_move_w(AbsL(anchor + obj::x.offset), Dn(2));                  // +14 move.w (anchor+6).l,d2
+  op_addi_w(16, Dn(2));                                            // +1A addi.w #16,d2
+  op_move_w(AbsL(anchor + obj::y.offset), Dn(3));                  // +1E move.w (anchor+10).l,d3
+  op_subq_w(8, Dn(3));                                             // +24 subq.w #8,d3
+  op_btst(Imm(0), AbsL(ram::frame_counter + 1));                   // +26 btst #0,($FFB001).l
+  if (!br(CC_NE)) {                                                // +2E bne.s +36
+    op_lea(PcRel(even_list), 0);                                   // +30 lea even_list(pc),a0
+    bra();                                                         // +34 bra.s +3A
+  } else {
+    op_lea(PcRel(odd_list), 0);                                    // +36 lea odd_list(pc),a0
+  }
+}
+
+}  // namespace
+
 VXM_ROUTINE(0x01D48A, actor_place_twin_chains) {
-  op_move_w(AbsL(COUNTERPART_X), Dn(0));                           // 01D48A move.w ($FFC686).l,d0
-  op_addi_w(36, Dn(0));                                            // 01D490 addi.w #36,d0
-  op_move_w(AbsL(COUNTERPART_Y), Dn(1));                           // 01D494 move.w ($FFC68A).l,d1
-  op_subi_w(16, Dn(1));                                            // 01D49A subi.w #16,d1
-  op_move_w(AbsL(CHAIN_A_ANCHOR + obj::x.offset), Dn(2));          // 01D49E move.w ($FFD306).l,d2
-  op_addi_w(16, Dn(2));                                            // 01D4A4 addi.w #16,d2
-  op_move_w(AbsL(CHAIN_A_ANCHOR + obj::y.offset), Dn(3));          // 01D4A8 move.w ($FFD30A).l,d3
-  op_subq_w(8, Dn(3));                                             // 01D4AE subq.w #8,d3
-  // The two lists of a chain take turns by frame parity.
-  op_btst(Imm(0), AbsL(ram::frame_counter + 1));                   // 01D4B0 btst #0,($FFB001).l
-  if (!br(CC_NE)) {                                                // 01D4B8 bne.s $01D4C0
-    op_lea(PcRel(rom::RALLY_CHAIN_A_EVEN), 0);                     // 01D4BA lea $01D50C(pc),a0
-    bra();                                                         // 01D4BE bra.s $01D4C4
-  } else {
-    op_lea(PcRel(rom::RALLY_CHAIN_A_ODD), 0);                      // 01D4C0 lea $01D520(pc),a0
-  }
-  TR_JSR_L(0x01D4C4, at::actor_trail_entry_a);                     // 01D4C4 jsr actor_trail_entry_a
-  op_move_w(AbsL(COUNTERPART_X), Dn(0));                           // 01D4CA move.w ($FFC686).l,d0
-  op_subi_w(24, Dn(0));                                            // 01D4D0 subi.w #24,d0
-  op_move_w(AbsL(COUNTERPART_Y), Dn(1));                           // 01D4D4 move.w ($FFC68A).l,d1
-  op_subi_w(16, Dn(1));                                            // 01D4DA subi.w #16,d1
-  op_move_w(AbsL(CHAIN_B_ANCHOR + obj::x.offset), Dn(2));          // 01D4DE move.w ($FFC906).l,d2
-  op_addi_w(16, Dn(2));                                            // 01D4E4 addi.w #16,d2
-  op_move_w(AbsL(CHAIN_B_ANCHOR + obj::y.offset), Dn(3));          // 01D4E8 move.w ($FFC90A).l,d3
-  op_subq_w(8, Dn(3));                                             // 01D4EE subq.w #8,d3
-  op_btst(Imm(0), AbsL(ram::frame_counter + 1));                   // 01D4F0 btst #0,($FFB001).l
-  if (!br(CC_NE)) {                                                // 01D4F8 bne.s $01D500
-    op_lea(PcRel(rom::RALLY_CHAIN_B_EVEN), 0);                     // 01D4FA lea $01D534(pc),a0
-    bra();                                                         // 01D4FE bra.s $01D504
-  } else {
-    op_lea(PcRel(rom::RALLY_CHAIN_B_ODD), 0);                      // 01D500 lea $01D548(pc),a0
-  }
-  TR_JSR_L(0x01D504, at::actor_trail_entry_a);                     // 01D504 jsr actor_trail_entry_a
-  TR_RTS();                                                        // 01D50A rts
+  chain_registers(36, CHAIN_A_ANCHOR, rom::RALLY_CHAIN_A_EVEN, rom::RALLY_CHAIN_A_ODD);   // 01D48A-01D4C3
+  TR_JSR_L(0x01D4C4, at::actor_trail_entry_a);                                           // 01D4C4 jsr actor_trail_entry_a
+  chain_registers(-24, CHAIN_B_ANCHOR, rom::RALLY_CHAIN_B_EVEN, rom::RALLY_CHAIN_B_ODD);  // 01D4CA-01D503
+  TR_JSR_L(0x01D504, at::actor_trail_entry_a);                                           // 01D504 jsr actor_trail_entry_a
+  TR_RTS();                                                                              // 01D50A rts
 }
 
 VXM_ROUTINE(0x01D55C, actor_place_part_r64) {
