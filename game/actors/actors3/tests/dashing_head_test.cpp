@@ -1,0 +1,216 @@
+// The dashing head's states one frame at a time: set-up and its tail, the
+// aim at the end of a wait, the stops at the dash rectangle and at the end of
+// the dash time, the vanish and the segments' own handler.
+#include "dasher_fixture.h"
+
+namespace {
+
+constexpr int HEAD = 20;
+constexpr int32_t FULL = 255 * 192 * 8;  // a cardinal direction at the dash speed, 16.16
+
+class DashingHeadTest : public DasherWorld<GameTest> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    dasher_world();
+    stand_in_services(SVC_MATHS | SVC_SLOT_CLEARS | SVC_SOUND);
+    install();
+  }
+  void step() {
+    cpu().a[1] = 0xFF000000u | slot::address(HEAD);
+    call(at::actor_dasher_update);
+  }
+  // A head in a running state with its tail made and the rings primed.
+  void running_head(uint16_t state, uint16_t timer, uint16_t dashes_left) {
+    SlotBuilder(HEAD).type(321).pos(100, 100);
+    step();
+    SlotBuilder(HEAD, SlotBuilder::keep).state(state).timer(timer).field(dash_head::dashes_left, dashes_left);
+  }
+};
+
+TEST_F(DashingHeadTest, SetUpWritesTheHeadMakesTheTailAndRunsTheFirstWaitStep) {
+  // Whatever the tail slots held is overwritten where create writes and
+  // kept where it does not.
+  for (int k = 0; k < TAIL_COUNT; ++k)
+    SlotBuilder(TAIL_FIRST + k).type(99).state(5).hp(7).field(obj::hidden, 1).field(obj::palette_override, 0x80).flags(0x13).anim_script(0x1234);
+  SlotBuilder(HEAD).type(321).pos(77, 120).facing(0).field(obj::anim_timer, 9).anim_script(0x00050000);
+  step();
+
+  EXPECT_EQ(slot_get(HEAD, obj::state), 1u);
+  EXPECT_EQ(slot_get(HEAD, obj::timer), 31u) << "32, then the first wait step in the same frame";
+  EXPECT_EQ(slot_get(HEAD, dash_head::dashes_left), 2u);
+  EXPECT_EQ(slot_get(HEAD, obj::events), 0x00u);
+  EXPECT_EQ(slot_get(HEAD, obj::flags), 0x11u);
+  EXPECT_EQ(slot_get(HEAD, obj::box_w), 8u);
+  EXPECT_EQ(slot_get(HEAD, obj::box_h), 16u);
+  EXPECT_EQ(slot_get(HEAD, obj::contact_damage), 12u);
+  EXPECT_EQ(slot_get(HEAD, obj::frame), 48u);
+  EXPECT_EQ(slot_get(HEAD, obj::anim_script), 0u);
+  EXPECT_EQ(slot_get(HEAD, obj::anim_timer), 0u);
+  EXPECT_EQ(slot_get(HEAD, obj::facing), 0xFFu) << "complemented by the wait step";
+  for (int k = 0; k < TAIL_COUNT; ++k) {
+    const int s = TAIL_FIRST + k;
+    SCOPED_TRACE(s);
+    EXPECT_EQ(slot_get(s, obj::type), SEGMENT_TYPE);
+    EXPECT_EQ(slot_get(s, obj::events), 0u);
+    EXPECT_EQ(slot_get(s, obj::flags), 0u);
+    EXPECT_EQ(slot_get(s, obj::hidden), 0u);
+    EXPECT_EQ(slot_get(s, obj::palette_override), 0u);
+    EXPECT_EQ(slot_get(s, obj::anim_script), 0u);
+    EXPECT_EQ(slot_get(s, obj::state), 5u) << "fields create does not write keep their values";
+    EXPECT_EQ(slot_get(s, obj::hp), 7u);
+    // Primed rings: every segment starts on the head's set-up record
+    // (facing still 0 when the record was taken).
+    EXPECT_EQ(slot_x(s), 77);
+    EXPECT_EQ(slot_y(s), 120);
+    EXPECT_EQ(slot_get(s, obj::frame), 48u);
+  }
+  for (int k = 0; k < TAIL_COUNT; ++k) EXPECT_EQ(ram16(TAIL_RINGS + 130 * k + 128), 1u) << "ring " << k;
+}
+
+TEST_F(DashingHeadTest, WaitAimsAtThePlayerOnlyWhenItsTimerGoesNegative) {
+  struct Case {
+    const char* name;
+    uint16_t timer;
+    int player_x, player_y;
+    uint16_t state;
+    int32_t x_vel, y_vel;
+    uint16_t timer_after;
+  } cases[] = {
+      {"timer 1 keeps waiting", 1, 300, 100, 1, 0, 0, 0},
+      {"timer 0 aims right", 0, 300, 100, 2, FULL, 0, 32},
+      {"timer 0 aims up", 0, 100, 20, 2, 0, -FULL, 32},
+      {"timer 0 aims left", 0, 10, 100, 2, -FULL, 0, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    running_head(1, c.timer, 2);
+    SlotBuilder(slot::PLAYER).type(1).pos(c.player_x, c.player_y);
+    const uint32_t facing = slot_get(HEAD, obj::facing);
+    step();
+    EXPECT_EQ(slot_get(HEAD, obj::state), c.state);
+    EXPECT_EQ(slot_get_signed(HEAD, obj::x_vel), c.x_vel);
+    EXPECT_EQ(slot_get_signed(HEAD, obj::y_vel), c.y_vel);
+    EXPECT_EQ(slot_get(HEAD, obj::timer), c.timer_after);
+    EXPECT_EQ(slot_get(HEAD, obj::facing), facing ^ 0xFF);
+    EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(HEAD));
+  }
+}
+
+TEST_F(DashingHeadTest, DashStopsAtTheFirstBoundItMeetsOrAtTheEndOfItsTime) {
+  struct Case {
+    const char* name;
+    int16_t x, y;
+    uint16_t timer;
+    bool stops;
+    int16_t x_after, y_after;
+  } cases[] = {
+      {"inside", 160, 100, 5, false, 160, 100},
+      {"x 0 clamps", 0, 100, 5, true, 0, 100},
+      {"x -3 clamps to 0", -3, 100, 5, true, 0, 100},
+      {"x 1 free", 1, 100, 5, false, 1, 100},
+      {"x 320 clamps", 320, 100, 5, true, 320, 100},
+      {"x 319 free", 319, 100, 5, false, 319, 100},
+      {"y 32 clamps", 160, 32, 5, true, 160, 32},
+      {"y 33 free", 160, 33, 5, false, 160, 33},
+      {"y 240 clamps to 232", 160, 240, 5, true, 160, 232},
+      {"x wins over y: one coordinate a frame", 400, 10, 5, true, 320, 10},
+      {"timer runs out inside", 160, 100, 0, true, 160, 100},
+      {"timer first: no clamp", 400, 100, 0, true, 400, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    running_head(2, c.timer, 2);
+    SlotBuilder(HEAD, SlotBuilder::keep)
+        .x_fx((static_cast<uint32_t>(static_cast<uint16_t>(c.x)) << 16) | 0x4321)
+        .y_fx((static_cast<uint32_t>(static_cast<uint16_t>(c.y)) << 16) | 0x8765)
+        .vel(FULL, -FULL);
+    step();
+    EXPECT_EQ(static_cast<int16_t>(slot_get(HEAD, obj::x) >> 16), c.x_after);
+    EXPECT_EQ(static_cast<int16_t>(slot_get(HEAD, obj::y) >> 16), c.y_after);
+    EXPECT_EQ(slot_get(HEAD, obj::x) & 0xFFFF, 0x4321u) << "clamps write the pixel word only";
+    EXPECT_EQ(slot_get(HEAD, obj::y) & 0xFFFF, 0x8765u);
+    if (c.stops) {
+      EXPECT_EQ(slot_get(HEAD, obj::state), 1u);
+      EXPECT_EQ(slot_get(HEAD, dash_head::dashes_left), 1u);
+      EXPECT_EQ(slot_get(HEAD, obj::x_vel), 0u);
+      EXPECT_EQ(slot_get(HEAD, obj::y_vel), 0u);
+      EXPECT_EQ(slot_get(HEAD, obj::timer), 32u);
+    } else {
+      EXPECT_EQ(slot_get(HEAD, obj::state), 2u);
+      EXPECT_EQ(slot_get(HEAD, dash_head::dashes_left), 2u);
+      EXPECT_EQ(slot_get_signed(HEAD, obj::x_vel), FULL);
+      EXPECT_EQ(slot_get(HEAD, obj::timer), static_cast<uint32_t>(c.timer - 1));
+    }
+  }
+}
+
+TEST_F(DashingHeadTest, TheThirdStopHidesTheHeadAndStartsTheVanish) {
+  running_head(2, 0, 0);
+  SlotBuilder(HEAD, SlotBuilder::keep).vel(FULL, FULL);
+  step();
+  EXPECT_EQ(slot_get(HEAD, obj::state), 3u);
+  EXPECT_EQ(slot_get_signed(HEAD, dash_head::dashes_left), -1);
+  EXPECT_EQ(slot_get(HEAD, obj::frame), 0u);
+  EXPECT_EQ(slot_get(HEAD, obj::hidden), 1u);
+  EXPECT_EQ(slot_get(HEAD, obj::x_vel), 0u);
+  EXPECT_EQ(slot_get(HEAD, obj::y_vel), 0u);
+  EXPECT_EQ(slot_get(HEAD, obj::timer), 32u);
+  EXPECT_EQ(slot_get(HEAD, obj::flags), 0x11u) << "the hidden head keeps hurting until freed";
+}
+
+TEST_F(DashingHeadTest, VanishFreesHeadAndTailWhenItsTimerGoesNegativeWhateverTheStateValue) {
+  struct Case {
+    uint16_t state, timer;
+    bool freed;
+  } cases[] = {{3, 1, false}, {3, 0, true}, {7, 0, true}, {0xFFFF, 0, true}, {0x8000, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    running_head(c.state, c.timer, 0);
+    const uint32_t facing = slot_get(HEAD, obj::facing);
+    services().cleared_slots.clear();
+    step();
+    if (c.freed) {
+      EXPECT_EQ(services().cleared_slots, (std::vector<uint32_t>{slot::address(HEAD)}));
+      for (int k = 0; k < TAIL_COUNT; ++k) {
+        const int s = TAIL_FIRST + k;
+        EXPECT_EQ(slot_get(s, obj::type), 0u) << s;
+        EXPECT_EQ(slot_get(s, obj::x) >> 16, 0u);
+        EXPECT_EQ(slot_get(s, obj::y) >> 16, 0u);
+        EXPECT_EQ(slot_get(s, obj::frame), 0u);
+        EXPECT_EQ(slot_get(s, obj::facing), 0u);
+      }
+    } else {
+      EXPECT_TRUE(services().cleared_slots.empty());
+      EXPECT_EQ(slot_get(HEAD, obj::facing), facing) << "the vanish leaves the facing alone";
+      EXPECT_EQ(slot_get(HEAD, obj::timer), static_cast<uint32_t>(c.timer - 1));
+      EXPECT_EQ(slot_get(TAIL_FIRST, obj::type), SEGMENT_TYPE);
+    }
+  }
+}
+
+TEST_F(DashingHeadTest, TheTrailRecordIsTheHeadsDisplayWords) {
+  SlotBuilder(HEAD).pos(0x1234, 0x0567).frame(0x0030).facing(0xFF).field(obj::flip_v, 0x01);
+  cpu().d[0] = cpu().d[1] = cpu().d[2] = cpu().d[3] = cpu().d[4] = 0xABCD0000;
+  cpu().a[1] = 0xFF000000u | slot::address(HEAD);
+  call(at::actor_dasher_trail_record);
+  EXPECT_EQ(cpu().d[0], 0xABCDFF01u) << "only the low words are written";
+  EXPECT_EQ(cpu().d[1], 0xABCD0030u);
+  EXPECT_EQ(cpu().d[2], 0xABCD1234u);
+  EXPECT_EQ(cpu().d[3], 0xABCD0567u);
+  EXPECT_EQ(cpu().d[4], 0xABCD0002u);
+  EXPECT_EQ(cpu().a[0], rom::DASHER_TAIL_LIST);
+}
+
+TEST_F(DashingHeadTest, ASegmentHidesExactlyWhileItShowsFrameZero) {
+  for (uint16_t frame : {0, 1, 48, 0x8000}) {
+    SCOPED_TRACE(frame);
+    SlotBuilder(TAIL_FIRST).type(SEGMENT_TYPE).frame(frame).field(obj::hidden, frame == 0 ? 0 : 7);
+    cpu().a[1] = 0xFF000000u | slot::address(TAIL_FIRST);
+    call(at::actor_dasher_tail_segment);
+    EXPECT_EQ(slot_get(TAIL_FIRST, obj::hidden), frame == 0 ? 1u : 0u);
+  }
+}
+
+}  // namespace
