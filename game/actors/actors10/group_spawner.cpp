@@ -14,6 +14,7 @@ constexpr uint32_t GROUP_CONTACT_DAMAGE = 12;
 constexpr uint32_t GROUP_FLAGS = 0x00D1;    // move, hurts, attackable, bit 7
 constexpr uint32_t CLOSING_FRAMES = 60;
 constexpr uint32_t GROUP_SOUND = 0x022F;
+constexpr int MAX_GROUP_ENTRIES = 4096;
 
 // One group: every entry takes the first free general slot (none: the entry
 // is dropped, the script still moves past it), then the byte after the
@@ -22,7 +23,10 @@ void play_group() {
   op_move_w(Imm(GROUP_SOUND), Dn(7));                                      // 034F88 move.w #$022F,d7
   TR_JSR_L(0x034F8C, at::snd_request);                                     // 034F8C jsr snd_request
   op_movea_l(Fld(1, spawner::script_pos), 3);                              // 034F92 movea.l 82(a1),a3
-  for (;;) {
+  // A group without its terminator would read on through the image: the
+  // read stops far above any real group and the frame ends there.
+  for (int entries = 0;; ++entries) {
+    if (entries == MAX_GROUP_ENTRIES) TR_RTS();
     op_move_b(PostInc(3), Dn(6));                                          // 034F96 move.b (a3)+,d6
     if (br(CC_MI)) break;                                                  // 034F98 bmi.s $034FFE
     op_move_b(PostInc(3), Dn(7));                                          // 034F9A move.b (a3)+,d7

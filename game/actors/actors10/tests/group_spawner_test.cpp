@@ -159,3 +159,23 @@ TEST_F(GroupSpawnerTest, DeleteAboveY8DropsHitsAndFreesAboveTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group without a terminator in the image: the read stops and the frame
+// ends instead of running on through the whole image.
+TEST_F(GroupSpawnerTest, GroupWithoutTerminatorEndsTheFrame) {
+  std::vector<uint8_t> endless(20000, 0x01);
+  endless[0] = 0;  // delay 0
+  image().lng(rom::GROUP_SCRIPT_TABLE, SCRIPTS).bytes(SCRIPTS, endless);
+  fill_slots(2, 31);
+  spawner(0);
+  step(at::actor_group_spawner);
+  step(at::actor_group_spawner);
+  EXPECT_EQ(cpu().a[7], STACK);
+  EXPECT_EQ(uget(obj::state), 1u);
+  EXPECT_EQ(uget(spawner::script_pos), SCRIPTS + 1) << "the script's place is not moved";
+  EXPECT_EQ(services().sounds, (std::vector<uint16_t>{GROUP_SOUND}));
+}
+
+}  // namespace
