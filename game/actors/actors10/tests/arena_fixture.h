@@ -187,7 +187,7 @@ class ArenaTest : public GameTest {
       stub(at::leaper_fire_shot, [this] { shots.push_back(static_cast<uint16_t>(cpu().d[5])); });
     }
     for (const DispatchEntry& e : arena_routine_entries()) routines({e});
-    stand_in_services(SVC_SOUND | SVC_POINTS);
+    stand_in_services(SVC_SOUND | SVC_POINTS | SVC_MATHS);
     // Starts the script in record 0 only when that record is idle (opcode
     // byte +1 is 0); A0 = the record either way.
     stub(at::pal_start_script, [this] {
