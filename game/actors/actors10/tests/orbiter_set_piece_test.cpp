@@ -1,7 +1,10 @@
 // The orbiter set piece run through its handler on state and substate tables
 // that lead to its routines; its local subroutines (run from the cartridge in
 // the game) are recording stand-ins here.
+#include <algorithm>
+
 #include "arena_fixture.h"
+#include "game/objects/tests/objects_fixture.h"
 
 namespace {
 
@@ -69,10 +72,12 @@ class OrbiterTest : public ArenaTest {
         .longs(rom::ORBITER_FINALE_RECORD, {0x77777777, 0x88888888, 0x00080000})
         .word(rom::ORBITER_FINALE_RECORD + 12, 4);
     for (int i = 0; i < 16; ++i) image().word(rom::LEAPER_PALETTE_LINE1 + 2 * i, 0x0100 + i);
+    before_install();
     install();
     ram_w16(ram::camera_x, 1200);
     ram_w32(ram::camera_y, 0x02A00000);
   }
+  virtual void before_install() {}
   static SlotBuilder orbiter(uint16_t state, uint16_t substate) {
     SlotBuilder b(ORBITER);
     b.type(ORBITER_TYPE).state(state).substate(substate).flags(0xD1).hp(120).pos(1500, 800);
@@ -460,6 +465,74 @@ TEST_F(OrbiterTest, SettleSpawnsNothingWhileAButtonIsHeldTheStateDiffersOrNoSlot
     EXPECT_TRUE(slots_of_type(85).empty());
     EXPECT_EQ(substate(), 5u) << "goes on to the end all the same";
   }
+}
+
+// The orbiter run by the real object manager from its intro through phase
+// one: it flies in, circles, brakes and fires its volleys at a level player,
+// is destroyed by one strong hit, bursts, withdraws and starts phase two. Its
+// part idles; its shots and effects vanish on their first frame.
+class OrbiterIntegrationTest : public OrbiterTest {
+ protected:
+  static constexpr uint32_t SHOT_HANDLER = 0x03ADE2;
+  static constexpr uint32_t EFFECT_HANDLER = 0x03ADE4;
+  static constexpr uint32_t PART_HANDLER = 0x03ADE6;
+  void before_install() override {
+    for (const DispatchEntry& e : manager_routine_entries()) {
+      bool served = std::any_of(table_.begin(), table_.end(),
+                                [&e](const DispatchEntry& t) { return t.address == e.address; });
+      if (!served) routines({e});
+    }
+    image()
+        .lng(rom::object_type_table + 4 * ORBITER_TYPE, at::actor_orbiter_setpiece)
+        .lng(rom::object_type_table + 4 * 226, SHOT_HANDLER)
+        .lng(rom::object_type_table + 4 * 85, EFFECT_HANDLER)
+        .lng(rom::object_type_table + 4 * 87, PART_HANDLER)
+        .words(rom::ORBITER_ANIM_FLY, {0x0000, 0x0000})
+        .words(rom::ORBITER_ANIM_FIRE, {0x0000, 0x0000})
+        .words(rom::LEAPER_ANIM_HURT, {0x0000, 0x0000})
+        .words(rom::LEAPER_ANIM_AIR, {0x0000, 0x0000})
+        .words(rom::ORBITER_PART_ANIM, {0x0000, 0x0000})
+        .words(rom::OBJECT_MAPPING_TABLE, {0x0002, 0x0000, 0x0000, 0x0000, 0x0000, 0x0001});
+    auto vanish = [] { ram_w16(g_machine.cpu.a[1] & 0xFFFFFF, 0); };
+    stub(SHOT_HANDLER, vanish);
+    stub(EFFECT_HANDLER, vanish);
+    stub(PART_HANDLER);
+  }
+};
+
+TEST_F(OrbiterIntegrationTest, IntroPhaseOneDestroyedAndIntoPhaseTwo) {
+  SlotBuilder(ORBITER).type(ORBITER_TYPE);
+  player_at(1400, 700);
+  std::vector<std::pair<uint16_t, uint16_t>> steps;  // (state, substate) as they change
+  int phase_one = -1, hit = -1, phase_two = -1;
+  for (int f = 0; f < 2000 && (phase_two < 0 || f < phase_two + 3); ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
+    // One strong hit once the first volleys have flown.
+    if (hit < 0 && state() == 1 && substate() == 5) {
+      slot_put(ORBITER, obj::damage, static_cast<uint16_t>(-200));
+      hit = f;
+    }
+    call(at::obj_run_all);
+    std::pair<uint16_t, uint16_t> now{state(), substate()};
+    if (steps.empty() || steps.back() != now) steps.push_back(now);
+    if (phase_one < 0 && state() == 1) phase_one = f;
+    if (phase_two < 0 && state() == 2) phase_two = f;
+  }
+  ASSERT_GE(hit, 0) << "the orbiter fired at the level player";
+  ASSERT_GE(phase_two, 0);
+  EXPECT_EQ(phase_one, 181) << "the placing frame and 181 more";
+  using P = std::pair<uint16_t, uint16_t>;
+  // The hit lands after the handler of its frame, so the resume is entered
+  // before the destroyed branch takes over.
+  const std::vector<P> want = {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7},
+                               {1, 8}, {1, 9}, {1, 10}, {2, 0}, {2, 1}, {2, 2}};
+  EXPECT_EQ(steps, want);
+  EXPECT_EQ(calls_to(SHOT_HANDLER), 4) << "two volleys of two shots";
+  EXPECT_EQ(services().awards, std::vector<uint16_t>{ORBITER_TYPE});
+  EXPECT_EQ(calls_to(at::arena_local_039fbc), 1);
+  EXPECT_EQ(uget(obj::hp), 120u);
+  EXPECT_EQ(uget(obj::y), 0x03A00000u) << "a player at or above 808 sends it in low";
+  EXPECT_EQ(uget(obj::type, PART), 87u);
 }
 
 }  // namespace
