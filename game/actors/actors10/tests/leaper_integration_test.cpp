@@ -34,7 +34,9 @@ class LeaperIntegrationTest : public ArenaTest {
   virtual void before_install() {}
 
   // Stands in for the player's movement, the camera pan and the palette
-  // script service over one frame of the opening.
+  // script service over one frame of the opening: the player walks by its
+  // velocity while it is held, the camera pans 8 pixels a frame toward x 1536
+  // (y is already there) and a started palette script runs for 10 frames.
   void opening_world() {
     if (ram16(ram::player_state) == 30)
       ram_w32(ram::player_x, ram32(ram::player_x) + ram32(ram::player_x_vel));
@@ -62,7 +64,6 @@ TEST_F(LeaperIntegrationTest, OpeningFromTheStageSlotToTheFight) {
   ram_w16(ram::camera_y, 767);
 
   std::vector<uint16_t> states;
-  int script_frames = -1;  // frames left of a running palette script
   int appeared = -1, landed = -1, released = -1, closed = -1, fight = -1;
   for (int f = 0; f < 600 && fight < 0; ++f) {
     ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
@@ -75,24 +76,7 @@ TEST_F(LeaperIntegrationTest, OpeningFromTheStageSlotToTheFight) {
     if (released < 0 && ram16(ram::player_state) == 0 && states.size() > 2) released = f;
     if (fight < 0 && !shots.empty()) fight = f;
 
-    // The player walks by its velocity while it is held.
-    if (ram16(ram::player_state) == 30)
-      ram_w32(ram::player_x, ram32(ram::player_x) + ram32(ram::player_x_vel));
-    // The camera pans 8 pixels a frame toward x 1536; y is already there.
-    if (ram16(ram::camera_mode) == 3) {
-      uint16_t cx = ram16(ram::camera_x);
-      ram_w16(ram::camera_x, std::min<uint16_t>(cx + 8, 1536));
-      ram_w16(ram::pan_state_y, 2);
-      ram_w16(ram::pan_state_x, ram16(ram::camera_x) == 1536 ? 2 : 1);
-    }
-    // A started palette script runs for 10 frames.
-    if (ram8(ram::palette_scripts + 1) != 0) {
-      if (script_frames < 0) script_frames = 10;
-      if (--script_frames == 0) {
-        ram_w8(ram::palette_scripts + 1, 0);
-        script_frames = -1;
-      }
-    }
+    opening_world();
   }
 
   EXPECT_EQ(uget(obj::type, LEAPER_START), 0u) << "the stage's slot is freed";
