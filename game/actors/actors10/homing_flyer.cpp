@@ -3,6 +3,7 @@
 // its five following slots when the player is close; then it speeds up
 // again. Its endings: knocked away and falling when destroyed, the retreat
 // to the right and the flashing exit to the left.
+#include "game/actors/actors10/flyer_steps.h"
 #include "game/actors/state_dispatch.h"
 #include "game/common/game_common.h"
 
@@ -66,6 +67,25 @@ void puff(uint32_t pc, int spread_x, int spread_y, uint32_t x_vel, uint32_t reco
   TR_JSR_L(q + 12, at::obj_spawn_effect_from_record);       // q+12 jsr obj_spawn_effect_from_record
 }
 
+// One axis of the chain's tip: the wave value for the angle, sign-extended
+// and scaled (x twice y), times the radius, from the base in D<base>; the
+// tip goes into the tip segment and D<step> = 3/16 of the way to it.
+void tip_axis(uint32_t pc, uint32_t wave, int shift, int base, SlotField axis, int step) {
+  op_move_w(Fld(1, flyer::swing_angle), Dn(7));                        // +0  move.w 110(a1),d7
+  TR_JSR_L(pc + 4, wave);                                              // +4  jsr math_wave(_cos)
+  op_ext_w(7);                                                         // +10 ext.w d7
+  op_asl_w(shift, 7);                                                  // +12 asl.w #shift,d7
+  op_muls(Fld(1, flyer::swing_radius), 7);                             // +14 muls.w 112(a1),d7
+  op_add_l(Dn(base), Dn(7));                                           // +18 add.l dB,d7
+  op_move_l(Dn(7), Disp(1, TIP + axis));                               // +20 move.l d7,tip(a1)
+  op_move_l(Dn(7), Dn(step));                                          // +24 move.l d7,dS
+  op_sub_l(Dn(base), Dn(step));                                        // +26 sub.l dB,dS
+  op_asr_l(4, step);                                                   // +28 asr.l #4,dS
+  op_move_l(Dn(step), Dn(0));                                          // +30 move.l dS,d0
+  op_add_l(Dn(step), Dn(step));                                        // +32 add.l dS,dS
+  op_add_l(Dn(0), Dn(step));                                           // +34 add.l d0,dS
+}
+
 // The palette line cycles one per frame while the flyer leaves.
 void flash_palette() {
   op_move_b(AbsW(ram::frame_counter + 1), Dn(0));  // move.b ($B001).w,d0
@@ -114,11 +134,7 @@ void set_up() {
 }
 
 void steer() {
-  op_move_l(AbsW(ram::player_x), Dn(6));                           // 038266 move.l ($C006).w,d6
-  op_move_l(AbsW(ram::player_y), Dn(7));                           // 03826A move.l ($C00A).w,d7
-  TR_BSR_W(0x03826E, at::actor_steer_toward_point);                // 03826E bsr.w actor_steer_toward_point
-  TR_BSR_W(0x038272, at::actor_face_player);                       // 038272 bsr.w actor_face_player
-  op_subq_w(1, Fld(1, flyer::steer_timer));                        // 038276 subq.w #1,82(a1)
+  flyer_home_on_player(0x038266, flyer::steer_timer);              // 038266-038279
   if (br(CC_PL)) TR_RTS();                                         // 03827A bpl.s $03828A
   TR_BSR_W(0x03827C, at::actor_set_brake_step);                    // 03827C bsr.w actor_set_brake_step
   op_move_w(Imm(BRAKE_FRAMES), Fld(1, obj::timer));                // 038280 move.w #7,80(a1)
@@ -127,12 +143,7 @@ void steer() {
 }
 
 void brake_to_stop() {
-  op_move_l(Fld(1, flyer::brake_x), Dn(0));                        // 03828C move.l 100(a1),d0
-  op_sub_l(Dn(0), Fld(1, obj::x_vel));                             // 038290 sub.l d0,14(a1)
-  op_move_l(Fld(1, flyer::brake_y), Dn(0));                        // 038294 move.l 104(a1),d0
-  op_sub_l(Dn(0), Fld(1, obj::y_vel));                             // 038298 sub.l d0,18(a1)
-  TR_BSR_W(0x03829C, at::actor_face_player);                       // 03829C bsr.w actor_face_player
-  op_subq_w(1, Fld(1, obj::timer));                                // 0382A0 subq.w #1,80(a1)
+  flyer_brake_and_face(0x03828C, false);                           // 03828C-0382A3
   if (br(CC_PL)) TR_RTS();                                         // 0382A4 bpl.s $0382AE
   op_addq_w(1, Fld(1, obj::state));                                // 0382A6 addq.w #1,2(a1)
   op_clr_w(Fld(1, obj::substate));                                 // 0382AA clr.w 4(a1)
@@ -212,32 +223,8 @@ void salvo() {
 // its radius grows and shrinks; the other segments lie on the line to it.
 void swing() {
   chain_base();                                                         // 0383CA-0383E7
-  op_move_w(Fld(1, flyer::swing_angle), Dn(7));                        // 0383E8 move.w 110(a1),d7
-  TR_JSR_L(0x0383EC, at::math_wave_cos);                               // 0383EC jsr math_wave_cos
-  op_ext_w(7);                                                         // 0383F2 ext.w d7
-  op_asl_w(4, 7);                                                      // 0383F4 asl.w #4,d7
-  op_muls(Fld(1, flyer::swing_radius), 7);                             // 0383F6 muls.w 112(a1),d7
-  op_add_l(Dn(2), Dn(7));                                              // 0383FA add.l d2,d7
-  op_move_l(Dn(7), Disp(1, TIP + obj::x));                             // 0383FC move.l d7,134(a1)
-  op_move_l(Dn(7), Dn(4));                                             // 038400 move.l d7,d4
-  op_sub_l(Dn(2), Dn(4));                                              // 038402 sub.l d2,d4
-  op_asr_l(4, 4);                                                      // 038404 asr.l #4,d4
-  op_move_l(Dn(4), Dn(0));                                             // 038406 move.l d4,d0
-  op_add_l(Dn(4), Dn(4));                                              // 038408 add.l d4,d4
-  op_add_l(Dn(0), Dn(4));                                              // 03840A add.l d0,d4
-  op_move_w(Fld(1, flyer::swing_angle), Dn(7));                        // 03840C move.w 110(a1),d7
-  TR_JSR_L(0x038410, at::math_wave);                                   // 038410 jsr math_wave
-  op_ext_w(7);                                                         // 038416 ext.w d7
-  op_asl_w(3, 7);                                                      // 038418 asl.w #3,d7
-  op_muls(Fld(1, flyer::swing_radius), 7);                             // 03841A muls.w 112(a1),d7
-  op_add_l(Dn(3), Dn(7));                                              // 03841E add.l d3,d7
-  op_move_l(Dn(7), Disp(1, TIP + obj::y));                             // 038420 move.l d7,138(a1)
-  op_move_l(Dn(7), Dn(5));                                             // 038424 move.l d7,d5
-  op_sub_l(Dn(3), Dn(5));                                              // 038426 sub.l d3,d5
-  op_asr_l(4, 5);                                                      // 038428 asr.l #4,d5
-  op_move_l(Dn(5), Dn(0));                                             // 03842A move.l d5,d0
-  op_add_l(Dn(5), Dn(5));                                              // 03842C add.l d5,d5
-  op_add_l(Dn(0), Dn(5));                                              // 03842E add.l d0,d5
+  tip_axis(0x0383E8, at::math_wave_cos, 4, 2, obj::x, 4);             // 0383E8-03840B
+  tip_axis(0x03840C, at::math_wave, 3, 3, obj::y, 5);                  // 03840C-03842F
   op_lea(Disp(1, TIP + 128), 2);                                       // 038430 lea 256(a1),a2
   op_moveq(3, 6);                                                      // 038434 moveq #3,d6
   do {
@@ -292,12 +279,7 @@ void attack() {
 // Gives back the eight braking steps: the flyer leaves the attack as fast as
 // it began to brake.
 void speed_up() {
-  op_move_l(Fld(1, flyer::brake_x), Dn(0));                            // 0384BA move.l 100(a1),d0
-  op_add_l(Dn(0), Fld(1, obj::x_vel));                                 // 0384BE add.l d0,14(a1)
-  op_move_l(Fld(1, flyer::brake_y), Dn(0));                            // 0384C2 move.l 104(a1),d0
-  op_add_l(Dn(0), Fld(1, obj::y_vel));                                 // 0384C6 add.l d0,18(a1)
-  TR_BSR_W(0x0384CA, at::actor_face_player);                           // 0384CA bsr.w actor_face_player
-  op_subq_w(1, Fld(1, obj::timer));                                    // 0384CE subq.w #1,80(a1)
+  flyer_brake_and_face(0x0384BA, true);                                // 0384BA-0384D1
   if (br(CC_PL)) TR_RTS();                                             // 0384D2 bpl.s $0384E0
   op_move_w(Imm(1), Fld(1, obj::state));                               // 0384D4 move.w #1,2(a1)
   op_move_w(Imm(STEER_FRAMES), Fld(1, flyer::steer_timer));            // 0384DA move.w #60,82(a1)
@@ -320,10 +302,7 @@ void retreat() {
     op_addq_w(1, Fld(1, obj::substate));                               // 038534 addq.w #1,4(a1)
   }
   if (path < 2) {
-    op_move_l(Fld(1, flyer::brake_x), Dn(0));                          // 038538 move.l 100(a1),d0
-    op_sub_l(Dn(0), Fld(1, obj::x_vel));                               // 03853C sub.l d0,14(a1)
-    op_move_l(Fld(1, flyer::brake_y), Dn(0));                          // 038540 move.l 104(a1),d0
-    op_sub_l(Dn(0), Fld(1, obj::y_vel));                               // 038544 sub.l d0,18(a1)
+    flyer_brake_steps(false);                                          // 038538-038547
     op_subq_w(1, Fld(1, obj::timer));                                  // 038548 subq.w #1,80(a1)
     if (br(CC_PL)) TR_RTS();                                           // 03854C bpl.s $038580
     op_clr_l(Fld(1, obj::x_vel));                                      // 03854E clr.l 14(a1)

@@ -4,6 +4,7 @@
 // attacks that release pairs of type-227 objects, and a retreat to the right;
 // destroyed, it flies to the middle, bursts into debris, leaves to the right
 // and hands every homing flyer of the pool to their own ending.
+#include "game/actors/actors10/flyer_steps.h"
 #include "game/actors/state_dispatch.h"
 #include "game/common/game_common.h"
 
@@ -261,11 +262,7 @@ void home_set_up() {
 }
 
 void home() {
-  op_move_l(AbsW(ram::player_x), Dn(6));                               // 038916 move.l ($C006).w,d6
-  op_move_l(AbsW(ram::player_y), Dn(7));                               // 03891A move.l ($C00A).w,d7
-  TR_BSR_W(0x03891E, at::actor_steer_toward_point);                    // 03891E bsr.w actor_steer_toward_point
-  TR_BSR_W(0x038922, at::actor_face_player);                           // 038922 bsr.w actor_face_player
-  op_subq_w(1, Fld(1, trail_flyer::home_timer));                       // 038926 subq.w #1,82(a1)
+  flyer_home_on_player(0x038916, trail_flyer::home_timer);             // 038916-038929
   if (br(CC_PL)) TR_RTS();                                             // 03892A bpl.s $03893A
   TR_BSR_W(0x03892C, at::actor_set_brake_step);                        // 03892C bsr.w actor_set_brake_step
   op_move_w(Imm(7), Fld(1, obj::timer));                               // 038930 move.w #7,80(a1)
@@ -274,12 +271,7 @@ void home() {
 }
 
 void brake_to_stop() {
-  op_move_l(Fld(1, flyer::brake_x), Dn(0));                            // 03893C move.l 100(a1),d0
-  op_sub_l(Dn(0), Fld(1, obj::x_vel));                                 // 038940 sub.l d0,14(a1)
-  op_move_l(Fld(1, flyer::brake_y), Dn(0));                            // 038944 move.l 104(a1),d0
-  op_sub_l(Dn(0), Fld(1, obj::y_vel));                                 // 038948 sub.l d0,18(a1)
-  TR_BSR_W(0x03894C, at::actor_face_player);                           // 03894C bsr.w actor_face_player
-  op_subq_w(1, Fld(1, obj::timer));                                    // 038950 subq.w #1,80(a1)
+  flyer_brake_and_face(0x03893C, false);                               // 03893C-038953
   if (br(CC_PL)) TR_RTS();                                             // 038954 bpl.s $038974
   op_clr_l(Fld(1, obj::x_vel));                                        // 038956 clr.l 14(a1)
   op_clr_l(Fld(1, obj::y_vel));                                        // 03895A clr.l 18(a1)
@@ -338,12 +330,7 @@ void release_wait() {
 }
 
 void speed_up() {
-  op_move_l(Fld(1, flyer::brake_x), Dn(0));                            // 038A18 move.l 100(a1),d0
-  op_add_l(Dn(0), Fld(1, obj::x_vel));                                 // 038A1C add.l d0,14(a1)
-  op_move_l(Fld(1, flyer::brake_y), Dn(0));                            // 038A20 move.l 104(a1),d0
-  op_add_l(Dn(0), Fld(1, obj::y_vel));                                 // 038A24 add.l d0,18(a1)
-  TR_BSR_W(0x038A28, at::actor_face_player);                           // 038A28 bsr.w actor_face_player
-  op_subq_w(1, Fld(1, obj::timer));                                    // 038A2C subq.w #1,80(a1)
+  flyer_brake_and_face(0x038A18, true);                                // 038A18-038A2F
   if (br(CC_PL)) TR_RTS();                                             // 038A30 bpl.s $038A3E
   op_move_w(Imm(80), Fld(1, trail_flyer::home_timer));                 // 038A32 move.w #80,82(a1)
   op_move_w(Imm(1), Fld(1, obj::substate));                            // 038A38 move.w #1,4(a1)
