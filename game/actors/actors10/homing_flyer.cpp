@@ -86,6 +86,15 @@ void tip_axis(uint32_t pc, uint32_t wave, int shift, int base, SlotField axis, i
   op_add_l(Dn(0), Dn(step));                                           // +34 add.l d0,dS
 }
 
+// cmpi.w #1,4(a1) / beq.s / bgt.s: 0 for substate 0 (or below), 1 for 1,
+// 2 for 2 and above.
+int substate_path() {
+  op_cmpi_w(1, Fld(1, obj::substate));                                 // +0 cmpi.w #1,4(a1)
+  if (br(CC_EQ)) return 1;                                             // +6 beq.s
+  if (br(CC_GT)) return 2;                                             // +8 bgt.s
+  return 0;
+}
+
 // The palette line cycles one per frame while the flyer leaves.
 void flash_palette() {
   op_move_b(AbsW(ram::frame_counter + 1), Dn(0));  // move.b ($B001).w,d0
@@ -289,10 +298,7 @@ void speed_up() {
 // Brakes to a stop, then flies off toward (512, 128) and frees its slot
 // there.
 void retreat() {
-  op_cmpi_w(1, Fld(1, obj::substate));                                 // 038510 cmpi.w #1,4(a1)
-  int path = 0;                                                        // substate 0, 1, 2 and above
-  if (br(CC_EQ)) path = 1;                                             // 038516 beq.s $038538
-  else if (br(CC_GT)) path = 2;                                        // 038518 bgt.s $038582
+  const int path = substate_path();                                    // 038510-038519
   if (path == 0) {
     op_clr_w(Fld(1, obj::anim_timer));                                 // 03851A clr.w 30(a1)
     op_move_l(Imm(rom::HOMING_FLYER_ANIM), Fld(1, obj::anim_script));  // 03851E move.l #$000392D6,34(a1)
@@ -337,10 +343,7 @@ void fall() {
 // Stops, flashes through the palette lines for 11 frames, then leaves to
 // the left ever faster.
 void exit_sequence() {
-  op_cmpi_w(1, Fld(1, obj::substate));                                 // 038656 cmpi.w #1,4(a1)
-  int path = 0;                                                        // substate 0, 1, 2 and above
-  if (br(CC_EQ)) path = 1;                                             // 03865C beq.s $038698
-  else if (br(CC_GT)) path = 2;                                        // 03865E bgt.s $0386FE
+  const int path = substate_path();                                    // 038656-03865F
   if (path == 0) {
     TR_JSR_L(0x038660, at::obj_reset_motion);                          // 038660 jsr obj_reset_motion
     op_bset(Imm(1), Fld(1, obj::flags));                                    // 038666 bset #1,39(a1)

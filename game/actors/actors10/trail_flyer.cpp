@@ -42,6 +42,18 @@ constexpr uint32_t END_HOMING_FLYER = at::homing_flyer_routine_0384FC;
 
 constexpr uint32_t fixed(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 
+// D4 = the direction from the flyer toward the point; all four words carry
+// the bias $4000 so that the compares inside stay positive.
+void aim_at(uint32_t pc, uint32_t x, uint32_t y) {
+  op_move_w(Imm(0x4000 + x), Dn(4));                                   // +0  move.w #$4000+x,d4
+  op_move_w(Imm(0x4000 + y), Dn(5));                                   // +4  move.w #$4000+y,d5
+  op_move_w(Fld(1, obj::x), Dn(6));                                    // +8  move.w 6(a1),d6
+  op_addi_w(0x4000, Dn(6));                                            // +12 addi.w #$4000,d6
+  op_move_w(Fld(1, obj::y), Dn(7));                                    // +16 move.w 10(a1),d7
+  op_addi_w(0x4000, Dn(7));                                            // +20 addi.w #$4000,d7
+  TR_JSR_W(pc + 24, at::math_direction);                               // +24 jsr ($0CB4).w
+}
+
 void set_up() {
   op_move_l(Fld(1, obj::x), PreDec(7));                                // 038800 move.l 6(a1),-(a7)
   op_move_l(Fld(1, obj::y), PreDec(7));                                // 038804 move.l 10(a1),-(a7)
@@ -361,13 +373,7 @@ void retreat() {
   TR_BSR_W(0x038A40, at::actor_trail_place_flicker);                   // 038A40 bsr.w actor_trail_place_flicker
   op_tst_w(Fld(1, obj::substate));                                     // 038A44 tst.w 4(a1)
   if (!br(CC_NE)) {                                                    // 038A48 bne.s $038A84
-    op_move_w(Imm(0x4200), Dn(4));                                     // 038A4A move.w #$4200,d4
-    op_move_w(Imm(0x4088), Dn(5));                                     // 038A4E move.w #$4088,d5
-    op_move_w(Fld(1, obj::x), Dn(6));                                  // 038A52 move.w 6(a1),d6
-    op_addi_w(0x4000, Dn(6));                                          // 038A56 addi.w #$4000,d6
-    op_move_w(Fld(1, obj::y), Dn(7));                                  // 038A5A move.w 10(a1),d7
-    op_addi_w(0x4000, Dn(7));                                          // 038A5E addi.w #$4000,d7
-    TR_JSR_W(0x038A62, at::math_direction);                            // 038A62 jsr ($0CB4).w
+    aim_at(0x038A4A, 512, 136);                                        // 038A4A-038A65
     op_moveq(48, 5);                                                   // 038A66 moveq #48,d5
     TR_JSR_W(0x038A68, at::math_velocity_from_direction);              // 038A68 jsr ($0D98).w
     op_move_l(Dn(4), Fld(1, flyer::accel_x));                          // 038A6C move.l d4,84(a1)
@@ -517,13 +523,7 @@ void destroyed() {
     op_clr_l(Fld(1, obj::x_vel));                                      // 038E56 clr.l 14(a1)
     op_clr_l(Fld(1, obj::y_vel));                                      // 038E5A clr.l 18(a1)
   } else {
-    op_move_w(Imm(0x40A0), Dn(4));                                     // 038E60 move.w #$40A0,d4
-    op_move_w(Imm(0x4080), Dn(5));                                     // 038E64 move.w #$4080,d5
-    op_move_w(Fld(1, obj::x), Dn(6));                                  // 038E68 move.w 6(a1),d6
-    op_addi_w(0x4000, Dn(6));                                          // 038E6C addi.w #$4000,d6
-    op_move_w(Fld(1, obj::y), Dn(7));                                  // 038E70 move.w 10(a1),d7
-    op_addi_w(0x4000, Dn(7));                                          // 038E74 addi.w #$4000,d7
-    TR_JSR_W(0x038E78, at::math_direction);                            // 038E78 jsr ($0CB4).w
+    aim_at(0x038E60, 160, 128);                                        // 038E60-038E7B
     op_move_w(Imm(192), Dn(5));                                        // 038E7C move.w #192,d5
     TR_JSR_W(0x038E80, at::math_velocity_from_direction);              // 038E80 jsr ($0D98).w
     op_asl_l(3, 4);                                                    // 038E84 asl.l #3,d4
