@@ -25,7 +25,7 @@ namespace {
 using namespace rally_kit;
 
 // The exchange's modes in the fixture's table, in the order it steps them.
-enum : uint16_t { M_PART_BEGIN = 5, M_PART, M_FIRST_CATCH, M_BAT_DOWN, M_CATCH_BOTTOM, M_BAT_UP, M_CATCH_TOP };
+enum : uint16_t { M_PART_BEGIN = 5, M_PART, M_FIRST_CATCH, M_BAT_UP, M_CATCH_TOP, M_BAT_DOWN, M_CATCH_BOTTOM };
 
 constexpr int32_t LAUNCH = 255 * 192 * 8;  // a cardinal launch, 16.16
 
@@ -48,12 +48,13 @@ class RallyExchangeTest : public GameTest {
               {at::act_rally_launch_ball, act_rally_launch_ball}});
     stand_in_services(SVC_SOUND | SVC_MATHS);
     stub(at::act_rally_arms_idle);
-    // Modes 0-4 idle; then the exchange, catches stepping back by 3.
+    // Modes 0-4 idle; then the exchange: the first catch steps on to the
+    // downward launch, the bottom catch back to the upward one.
     image().state_table(rom::rally_arms_mode_table,
                         {at::act_rally_arms_idle, at::act_rally_arms_idle, at::act_rally_arms_idle,
                          at::act_rally_arms_idle, at::act_rally_arms_idle, at::act_rally_arms_part_begin,
-                         at::act_rally_arms_part, at::act_rally_first_catch, at::act_rally_bat_down,
-                         at::act_rally_catch_bottom, at::act_rally_bat_up, at::act_rally_catch_top});
+                         at::act_rally_arms_part, at::act_rally_first_catch, at::act_rally_bat_up,
+                         at::act_rally_catch_top, at::act_rally_bat_down, at::act_rally_catch_bottom});
     install();
   }
   SlotBuilder controller(uint16_t mode, int16_t x = 256) {
