@@ -2,9 +2,11 @@
 // between the rows once launched (attackable and hurting), and on recall
 // glides home in 32 frames and tells the rally controller. Hits taken while
 // attackable set its hit state; a hit with no hits left sets its last one.
-#include "game/common/game_common.h"
+#include "rally_parts.h"
 
 namespace {
+
+using rally_parts::glide_velocity;
 
 // Slot 6 holds the rally's satellite while this part is docked beside it.
 constexpr uint32_t DOCK_X = ram::aimer_right_slot + obj::x.offset;
@@ -16,22 +18,8 @@ constexpr uint16_t STATE_SPENT = 6;
 constexpr uint16_t STATE_DOCKED = 1;
 constexpr uint16_t FLIGHT_EVENTS_FLAGS = 0x0051;  // flags: moved, hurts, attackable
 constexpr int FLAG_ATTACKABLE = 6;
-constexpr uint32_t RIGHT_WALL = 0x01400000;  // 320.0
 constexpr uint16_t HOME_FRAMES = 32;
 constexpr uint16_t SND_RECALL = 0x0217;
-
-// One axis of the glide home: (target - position) << 6 over the frames
-// left, in 1/64 pixel, moved to 16.16.
-void glide_axis(SlotField pos, SlotField vel) {
-  op_sub_w(Fld(1, pos), Dn(0));             // +0 sub.w pos(a1),d0
-  op_asl_w(6, 0);                           // +4 asl.w #6,d0
-  op_ext_l(0);                              // +6 ext.l d0
-  op_divs(Fld(1, obj::timer), 0);           // +8 divs.w 80(a1),d0
-  op_swap(0);                               // +C swap d0
-  op_clr_w(Dn(0));                          // +E clr.w d0
-  op_asr_l(6, 0);                           // +10 asr.l #6,d0
-  op_move_l(Dn(0), Fld(1, vel));            // +12 move.l d0,vel(a1)
-}
 
 }  // namespace
 
@@ -83,17 +71,7 @@ VXM_ROUTINE(0x01CD60, act_dockpart_launch) {
 }
 
 VXM_ROUTINE(0x01CD80, act_dockpart_bounce) {
-  op_tst_l(Fld(1, obj::x_vel));                // 01CD80 tst.l 14(a1)
-  if (!br(CC_PL)) {                            // 01CD84 bpl.s $01CD92
-    op_tst_l(Fld(1, obj::x));                  // 01CD86 tst.l 6(a1)
-    if (br(CC_GT)) TR_RTS();                   // 01CD8A bgt.s $01CD90 / 01CD90 rts
-    op_neg_l(Fld(1, obj::x_vel));              // 01CD8C neg.l 14(a1)
-    TR_RTS();                                  // 01CD90 rts
-  }
-  op_cmpi_l(RIGHT_WALL, Fld(1, obj::x));       // 01CD92 cmpi.l #$01400000,6(a1)
-  if (br(CC_LT)) TR_RTS();                     // 01CD9A blt.s $01CDA0 / 01CDA0 rts
-  op_neg_l(Fld(1, obj::x_vel));                // 01CD9C neg.l 14(a1)
-  TR_RTS();                                    // 01CDA0 rts
+  rally_parts::bounce_x(1);  // 01CD80-01CDA0 (bpl.s at 01CD84 to 01CD92)
 }
 
 VXM_ROUTINE(0x01CDA2, act_dockpart_recall) {
@@ -111,9 +89,9 @@ VXM_ROUTINE(0x01CDA2, act_dockpart_recall) {
 VXM_ROUTINE(0x01CDCC, act_dockpart_return) {
   op_move_w(AbsW(DOCK_X), Dn(0));                      // 01CDCC move.w ($FFC306).w,d0
   op_subi_w(DOCK_OFFSET, Dn(0));                       // 01CDD0 subi.w #32,d0
-  glide_axis(obj::x, obj::x_vel);                      // 01CDD4-01CDE6 x_vel toward the dock
+  glide_velocity(1, obj::x, obj::x_vel, obj::timer);   // 01CDD4-01CDE6 x_vel toward the dock
   op_move_w(AbsW(DOCK_Y), Dn(0));                      // 01CDEA move.w ($FFC30A).w,d0
-  glide_axis(obj::y, obj::y_vel);                      // 01CDEE-01CE00 y_vel toward the dock
+  glide_velocity(1, obj::y, obj::y_vel, obj::timer);   // 01CDEE-01CE00 y_vel toward the dock
   op_subq_w(1, Fld(1, obj::timer));                    // 01CE04 subq.w #1,80(a1)
   if (br(CC_GT)) TR_RTS();                             // 01CE08 bgt.s $01CE26 / 01CE26 rts
   op_move_w(Imm(1), AbsW(ram::dockpart_home_flag));    // 01CE0A move.w #1,($FFC27C).w

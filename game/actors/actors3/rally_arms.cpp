@@ -2,18 +2,11 @@
 // both arms on their resting points beside the controller, and the 32-frame
 // glide back to those points. The points sit 64 pixels to either side and 48
 // below the controller, tilted by a quarter of the wave at the arm angle.
-#include "game/common/game_common.h"
+#include "rally_parts.h"
 
 namespace {
 
-constexpr uint32_t RIGHT_X = ram::rally_arm_right + obj::x.offset;
-constexpr uint32_t RIGHT_Y = ram::rally_arm_right + obj::y.offset;
-constexpr uint32_t RIGHT_X_VEL = ram::rally_arm_right + obj::x_vel.offset;
-constexpr uint32_t RIGHT_Y_VEL = ram::rally_arm_right + obj::y_vel.offset;
-constexpr uint32_t LEFT_X = ram::rally_arm_left + obj::x.offset;
-constexpr uint32_t LEFT_Y = ram::rally_arm_left + obj::y.offset;
-constexpr uint32_t LEFT_X_VEL = ram::rally_arm_left + obj::x_vel.offset;
-constexpr uint32_t LEFT_Y_VEL = ram::rally_arm_left + obj::y_vel.offset;
+using namespace rally_parts;
 
 constexpr uint16_t SIDE_OFFSET = 64;
 constexpr uint16_t DROP = 48;
@@ -95,26 +88,10 @@ VXM_ROUTINE(0x01C866, act_rally_arms_return) {
   TR_RTS();                                          // 01C89E rts
 }
 
-// The distance left spread over the frames left: (d << 6) / frames in
-// 1/64 pixel, then moved to 16.16.
 VXM_ROUTINE(0x01C8A0, act_rally_steer_arm) {
-  op_move_w(Dn(1), Dn(0));                         // 01C8A0 move.w d1,d0
-  op_sub_w(Fld(2, obj::x), Dn(0));                 // 01C8A2 sub.w 6(a2),d0
-  op_asl_w(6, 0);                                  // 01C8A6 asl.w #6,d0
-  op_ext_l(0);                                     // 01C8A8 ext.l d0
-  op_divs(Fld(1, rally::return_frames), 0);        // 01C8AA divs.w 126(a1),d0
-  op_swap(0);                                      // 01C8AE swap d0
-  op_clr_w(Dn(0));                                 // 01C8B0 clr.w d0
-  op_asr_l(6, 0);                                  // 01C8B2 asr.l #6,d0
-  op_move_l(Dn(0), Fld(2, obj::x_vel));            // 01C8B4 move.l d0,14(a2)
-  op_move_w(Dn(2), Dn(0));                         // 01C8B8 move.w d2,d0
-  op_sub_w(Fld(2, obj::y), Dn(0));                 // 01C8BA sub.w 10(a2),d0
-  op_asl_w(6, 0);                                  // 01C8BE asl.w #6,d0
-  op_ext_l(0);                                     // 01C8C0 ext.l d0
-  op_divs(Fld(1, rally::return_frames), 0);        // 01C8C2 divs.w 126(a1),d0
-  op_swap(0);                                      // 01C8C6 swap d0
-  op_clr_w(Dn(0));                                 // 01C8C8 clr.w d0
-  op_asr_l(6, 0);                                  // 01C8CA asr.l #6,d0
-  op_move_l(Dn(0), Fld(2, obj::y_vel));            // 01C8CC move.l d0,18(a2)
-  TR_RTS();                                        // 01C8D0 rts
+  op_move_w(Dn(1), Dn(0));                                         // 01C8A0 move.w d1,d0
+  glide_velocity(2, obj::x, obj::x_vel, rally::return_frames);     // 01C8A2-01C8B4 x_vel toward D1.w
+  op_move_w(Dn(2), Dn(0));                                         // 01C8B8 move.w d2,d0
+  glide_velocity(2, obj::y, obj::y_vel, rally::return_frames);     // 01C8BA-01C8CC y_vel toward D2.w
+  TR_RTS();                                                        // 01C8D0 rts
 }

@@ -3,29 +3,14 @@
 // served toward the right arm, and from then on each row's arm catches it and
 // the other row's arm slides along its row to meet it. Every fourth exchange
 // the launches aim at the player.
-#include "game/common/game_common.h"
+#include "rally_parts.h"
 
 namespace {
 
-constexpr uint32_t RIGHT_FLAGS = ram::rally_arm_right + obj::flags.offset;
-constexpr uint32_t RIGHT_X = ram::rally_arm_right + obj::x.offset;
-constexpr uint32_t RIGHT_Y = ram::rally_arm_right + obj::y.offset;
-constexpr uint32_t RIGHT_X_VEL = ram::rally_arm_right + obj::x_vel.offset;
-constexpr uint32_t RIGHT_Y_VEL = ram::rally_arm_right + obj::y_vel.offset;
-constexpr uint32_t LEFT_FLAGS = ram::rally_arm_left + obj::flags.offset;
-constexpr uint32_t LEFT_X = ram::rally_arm_left + obj::x.offset;
-constexpr uint32_t LEFT_Y = ram::rally_arm_left + obj::y.offset;
-constexpr uint32_t LEFT_X_VEL = ram::rally_arm_left + obj::x_vel.offset;
-constexpr uint32_t LEFT_Y_VEL = ram::rally_arm_left + obj::y_vel.offset;
-constexpr uint32_t DOCK_STATE = ram::armed_orbiter_core_slot + obj::state.offset;
-constexpr uint32_t DOCK_X = ram::armed_orbiter_core_slot + obj::x.offset;
-constexpr uint32_t DOCK_Y = ram::armed_orbiter_core_slot + obj::y.offset;
-constexpr uint32_t DOCK_X_VEL = ram::armed_orbiter_core_slot + obj::x_vel.offset;
-constexpr uint32_t DOCK_Y_VEL = ram::armed_orbiter_core_slot + obj::y_vel.offset;
+using namespace rally_parts;
 
 constexpr uint32_t TOP_ROW = 0x00300000;     // 48.0
 constexpr uint32_t BOTTOM_ROW = 0x00E00000;  // 224.0
-constexpr uint32_t RIGHT_WALL = 0x01400000;  // 320.0
 constexpr uint32_t ARM_PULL = 0x00002000;
 // The climb between the rows, negative upward; << 7 and swapped it divides.
 constexpr uint32_t CLIMB_UP = 0xFF500000;
@@ -138,16 +123,22 @@ void meeting_speed(uint32_t arm_x, uint32_t arm_x_vel, uint32_t climb) {
   op_move_l(Dn(1), AbsW(arm_x_vel));       // +2A move.l d1,(arm x_vel).w
 }
 
+// The whole of a bat routine at `base`: the sound, the aim, the clamp to
+// [lo, hi], the launch, and the other row's arm sent to meet the part.
+void bat(uint32_t base, uint8_t lo, uint8_t hi, uint32_t arm_x, uint32_t arm_x_vel, uint32_t climb) {
+  TR_JSR_PC(base, at::act_rally_bat_sound);           // +00 jsr act_rally_bat_sound(pc)
+  TR_JSR_PC(base + 0x04, at::act_rally_aim_ball);     // +04 jsr act_rally_aim_ball(pc)
+  clamp_direction(lo, hi);                            // +08-+1A
+  TR_JSR_PC(base + 0x1E, at::act_rally_launch_ball);  // +1E jsr act_rally_launch_ball(pc)
+  meeting_speed(arm_x, arm_x_vel, climb);             // +22-+4C
+  op_addq_w(1, Fld(1, rally::arms_mode));             // +50 addq.w #1,102(a1)
+  TR_RTS();                                           // +54 rts
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x01C75A, act_rally_bat_up) {
-  TR_JSR_PC(0x01C75A, at::act_rally_bat_sound);    // 01C75A jsr act_rally_bat_sound(pc)
-  TR_JSR_PC(0x01C75E, at::act_rally_aim_ball);     // 01C75E jsr act_rally_aim_ball(pc)
-  clamp_direction(40, 56);                         // 01C762-01C774 direction to 40-56
-  TR_JSR_PC(0x01C778, at::act_rally_launch_ball);  // 01C778 jsr act_rally_launch_ball(pc)
-  meeting_speed(RIGHT_X, RIGHT_X_VEL, CLIMB_UP);   // 01C77C-01C7A6 right arm's meeting speed
-  op_addq_w(1, Fld(1, rally::arms_mode));          // 01C7AA addq.w #1,102(a1)
-  TR_RTS();                                        // 01C7AE rts
+  bat(0x01C75A, 40, 56, RIGHT_X, RIGHT_X_VEL, CLIMB_UP);  // 01C75A-01C7AE: up, the right arm meets it
 }
 
 VXM_ROUTINE(0x01C7B0, act_rally_catch_top) {
@@ -162,13 +153,7 @@ VXM_ROUTINE(0x01C7B0, act_rally_catch_top) {
 }
 
 VXM_ROUTINE(0x01C7D4, act_rally_bat_down) {
-  TR_JSR_PC(0x01C7D4, at::act_rally_bat_sound);    // 01C7D4 jsr act_rally_bat_sound(pc)
-  TR_JSR_PC(0x01C7D8, at::act_rally_aim_ball);     // 01C7D8 jsr act_rally_aim_ball(pc)
-  clamp_direction(8, 24);                          // 01C7DC-01C7EE direction to 8-24
-  TR_JSR_PC(0x01C7F2, at::act_rally_launch_ball);  // 01C7F2 jsr act_rally_launch_ball(pc)
-  meeting_speed(LEFT_X, LEFT_X_VEL, CLIMB_DOWN);   // 01C7F6-01C820 left arm's meeting speed
-  op_addq_w(1, Fld(1, rally::arms_mode));          // 01C824 addq.w #1,102(a1)
-  TR_RTS();                                        // 01C828 rts
+  bat(0x01C7D4, 8, 24, LEFT_X, LEFT_X_VEL, CLIMB_DOWN);  // 01C7D4-01C828: down, the left arm meets it
 }
 
 VXM_ROUTINE(0x01C82A, act_rally_catch_bottom) {
@@ -188,18 +173,9 @@ VXM_ROUTINE(0x01C852, act_rally_bat_sound) {
   TR_JMP_L(at::snd_request);        // 01C856 jmp snd_request
 }
 
+// The bounce's first branch is a word branch (bpl.w at 01C8D6 to 01C8E6).
 VXM_ROUTINE(0x01C8D2, act_rally_arm_bounce) {
-  op_tst_l(Fld(2, obj::x_vel));                // 01C8D2 tst.l 14(a2)
-  if (!br(CC_PL)) {                            // 01C8D6 bpl.w $01C8E6
-    op_tst_l(Fld(2, obj::x));                  // 01C8DA tst.l 6(a2)
-    if (br(CC_GT)) TR_RTS();                   // 01C8DE bgt.s $01C8E4 / 01C8E4 rts
-    op_neg_l(Fld(2, obj::x_vel));              // 01C8E0 neg.l 14(a2)
-    TR_RTS();                                  // 01C8E4 rts
-  }
-  op_cmpi_l(RIGHT_WALL, Fld(2, obj::x));       // 01C8E6 cmpi.l #$01400000,6(a2)
-  if (br(CC_LT)) TR_RTS();                     // 01C8EE blt.s $01C8F4 / 01C8F4 rts
-  op_neg_l(Fld(2, obj::x_vel));                // 01C8F0 neg.l 14(a2)
-  TR_RTS();                                    // 01C8F4 rts
+  bounce_x(2);  // 01C8D2-01C8F4
 }
 
 VXM_ROUTINE(0x01C8F6, act_rally_aim_at_top_arm) {

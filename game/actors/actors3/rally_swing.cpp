@@ -9,21 +9,29 @@ namespace {
 constexpr uint8_t RAMP_CAP = 63;
 constexpr uint16_t SATELLITE_BASE = 48;
 
+enum class Gen { idle, reset, ramp, swing };
+
+// A generator's step word: 0 idle, 1 reset, 2 ramp, any other value swing.
+Gen generator_step(SlotField step) {
+  op_move_w(Fld(1, step), Dn(0));    // +00 move.w step(a1),d0
+  if (br(CC_EQ)) return Gen::idle;   // +04 beq.s rts
+  op_subq_w(2, Dn(0));               // +06 subq.w #2,d0
+  if (br(CC_EQ)) return Gen::ramp;   // +08 beq.s ramp
+  op_addq_w(1, Dn(0));               // +0A addq.w #1,d0
+  if (br(CC_NE)) return Gen::swing;  // +0C bne.s swing
+  return Gen::reset;
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x01C99C, act_rally_swing_satellite) {
-  op_move_w(Fld(1, rally::satellite_step), Dn(0));             // 01C99C move.w 100(a1),d0
-  if (br(CC_EQ)) TR_RTS();                                     // 01C9A0 beq.s $01C9CA / 01C9CA rts
-  op_subq_w(2, Dn(0));                                         // 01C9A2 subq.w #2,d0
-  bool ramp = br(CC_EQ);                                       // 01C9A4 beq.s $01C9B4
-  if (!ramp) {
-    op_addq_w(1, Dn(0));                                       // 01C9A6 addq.w #1,d0
-    if (!br(CC_NE)) {                                          // 01C9A8 bne.s $01C9CC
-      op_clr_w(Fld(1, rally::satellite_angle));                // 01C9AA clr.w 96(a1)
-      op_move_w(Imm(2), Fld(1, rally::satellite_step));        // 01C9AE move.w #2,100(a1)
-      ramp = true;
-    }
+  const Gen step = generator_step(rally::satellite_step);    // 01C99C-01C9A8
+  if (step == Gen::idle) TR_RTS();                             // 01C9CA rts
+  if (step == Gen::reset) {
+    op_clr_w(Fld(1, rally::satellite_angle));                  // 01C9AA clr.w 96(a1)
+    op_move_w(Imm(2), Fld(1, rally::satellite_step));          // 01C9AE move.w #2,100(a1)
   }
+  const bool ramp = step != Gen::swing;
   if (ramp) {
     op_addq_w(1, Fld(1, rally::satellite_angle));                        // 01C9B4 addq.w #1,96(a1)
     op_cmpi_b(RAMP_CAP, Disp(1, rally::satellite_angle.offset + 1));     // 01C9B8 cmpi.b #63,97(a1)
@@ -49,19 +57,14 @@ VXM_ROUTINE(0x01C99C, act_rally_swing_satellite) {
 VXM_ROUTINE(0x01C9F4, act_rally_swing_limbs) {
   constexpr TrOp LOW_A = Disp(1, rally::limb_angle_a.offset + 1);
   constexpr TrOp LOW_B = Disp(1, rally::limb_angle_b.offset + 1);
-  op_move_w(Fld(1, rally::limb_step), Dn(0));                  // 01C9F4 move.w 98(a1),d0
-  if (br(CC_EQ)) TR_RTS();                                     // 01C9F8 beq.s $01CA4C / 01CA4C rts
-  op_subq_w(2, Dn(0));                                         // 01C9FA subq.w #2,d0
-  bool ramp = br(CC_EQ);                                       // 01C9FC beq.s $01CA10
-  if (!ramp) {
-    op_addq_w(1, Dn(0));                                       // 01C9FE addq.w #1,d0
-    if (!br(CC_NE)) {                                          // 01CA00 bne.s $01CA4E
-      op_clr_w(Fld(1, rally::limb_angle_a));                   // 01CA02 clr.w 92(a1)
-      op_clr_w(Fld(1, rally::limb_angle_b));                   // 01CA06 clr.w 94(a1)
-      op_move_w(Imm(2), Fld(1, rally::limb_step));             // 01CA0A move.w #2,98(a1)
-      ramp = true;
-    }
+  const Gen step = generator_step(rally::limb_step);         // 01C9F4-01CA00
+  if (step == Gen::idle) TR_RTS();                             // 01CA4C rts
+  if (step == Gen::reset) {
+    op_clr_w(Fld(1, rally::limb_angle_a));                     // 01CA02 clr.w 92(a1)
+    op_clr_w(Fld(1, rally::limb_angle_b));                     // 01CA06 clr.w 94(a1)
+    op_move_w(Imm(2), Fld(1, rally::limb_step));               // 01CA0A move.w #2,98(a1)
   }
+  const bool ramp = step != Gen::swing;
   if (ramp) {
     op_addq_w(1, Fld(1, rally::limb_angle_a));                 // 01CA10 addq.w #1,92(a1)
     op_cmpi_b(RAMP_CAP, LOW_A);                                // 01CA14 cmpi.b #63,93(a1)

@@ -4,14 +4,6 @@
 
 #include "rally_fixture.h"
 
-void act_rally_run_arms();
-void act_rally_arms_idle();
-void act_rally_arms_attach();
-void act_rally_arm_points();
-void act_rally_arms_return_begin();
-void act_rally_arms_return();
-void act_rally_steer_arm();
-
 namespace {
 
 using namespace rally_kit;
@@ -22,13 +14,8 @@ class RallyArmsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::act_rally_run_arms, act_rally_run_arms},
-              {at::act_rally_arms_idle, act_rally_arms_idle},
-              {at::act_rally_arms_attach, act_rally_arms_attach},
-              {at::act_rally_arm_points, act_rally_arm_points},
-              {at::act_rally_arms_return_begin, act_rally_arms_return_begin},
-              {at::act_rally_arms_return, act_rally_arms_return},
-              {at::act_rally_steer_arm, act_rally_steer_arm}});
+    for (const DispatchEntry& e : arms_routines())
+      if (e.address != at::act_rally_first_catch) routines({e});
     stub(at::act_rally_first_catch);
     put_wave(image());
     // Mode 4, which the return ends in, holds the arms on their points.

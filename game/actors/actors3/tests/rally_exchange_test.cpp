@@ -6,20 +6,6 @@
 
 #include "rally_fixture.h"
 
-void act_rally_run_arms();
-void act_rally_arms_part_begin();
-void act_rally_arms_part();
-void act_rally_first_catch();
-void act_rally_bat_up();
-void act_rally_catch_top();
-void act_rally_bat_down();
-void act_rally_catch_bottom();
-void act_rally_bat_sound();
-void act_rally_arm_bounce();
-void act_rally_aim_at_top_arm();
-void act_rally_aim_ball();
-void act_rally_launch_ball();
-
 namespace {
 
 using namespace rally_kit;
@@ -33,21 +19,8 @@ class RallyExchangeTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::act_rally_run_arms, act_rally_run_arms},
-              {at::act_rally_arms_part_begin, act_rally_arms_part_begin},
-              {at::act_rally_arms_part, act_rally_arms_part},
-              {at::act_rally_first_catch, act_rally_first_catch},
-              {at::act_rally_bat_up, act_rally_bat_up},
-              {at::act_rally_catch_top, act_rally_catch_top},
-              {at::act_rally_bat_down, act_rally_bat_down},
-              {at::act_rally_catch_bottom, act_rally_catch_bottom},
-              {at::act_rally_bat_sound, act_rally_bat_sound},
-              {at::act_rally_arm_bounce, act_rally_arm_bounce},
-              {at::act_rally_aim_at_top_arm, act_rally_aim_at_top_arm},
-              {at::act_rally_aim_ball, act_rally_aim_ball},
-              {at::act_rally_launch_ball, act_rally_launch_ball}});
+    for (const DispatchEntry& e : arms_routines()) routines({e});
     stand_in_services(SVC_SOUND | SVC_MATHS);
-    stub(at::act_rally_arms_idle);
     // Modes 0-4 idle; then the exchange: the first catch steps on to the
     // downward launch, the bottom catch back to the upward one.
     image().state_table(rom::rally_arms_mode_table,

@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "game/testing/game_kit.h"
+#include "game_routines.h"
 
 namespace rally_kit {
 
@@ -26,6 +29,29 @@ inline int8_t wave_byte(unsigned i) { return static_cast<int8_t>(static_cast<uin
 // The image carries the period and a quarter more, for the reads a quarter on.
 inline void put_wave(RomImage& rom) {
   for (unsigned i = 0; i < 256 + 64; ++i) rom.byte(rom::WAVE_TABLE + i, static_cast<uint8_t>(wave_byte(i)));
+}
+
+// The routines of the arms: their modes, the exchange and its helpers.
+inline std::vector<DispatchEntry> arms_routines() {
+  return {{at::act_rally_run_arms, act_rally_run_arms},
+          {at::act_rally_arms_idle, act_rally_arms_idle},
+          {at::act_rally_arms_attach, act_rally_arms_attach},
+          {at::act_rally_arm_points, act_rally_arm_points},
+          {at::act_rally_arms_return_begin, act_rally_arms_return_begin},
+          {at::act_rally_arms_return, act_rally_arms_return},
+          {at::act_rally_steer_arm, act_rally_steer_arm},
+          {at::act_rally_arms_part_begin, act_rally_arms_part_begin},
+          {at::act_rally_arms_part, act_rally_arms_part},
+          {at::act_rally_first_catch, act_rally_first_catch},
+          {at::act_rally_bat_up, act_rally_bat_up},
+          {at::act_rally_catch_top, act_rally_catch_top},
+          {at::act_rally_bat_down, act_rally_bat_down},
+          {at::act_rally_catch_bottom, act_rally_catch_bottom},
+          {at::act_rally_bat_sound, act_rally_bat_sound},
+          {at::act_rally_arm_bounce, act_rally_arm_bounce},
+          {at::act_rally_aim_at_top_arm, act_rally_aim_at_top_arm},
+          {at::act_rally_aim_ball, act_rally_aim_ball},
+          {at::act_rally_launch_ball, act_rally_launch_ball}};
 }
 
 // A1 = the slot, as the controller's steps are called.

@@ -69,25 +69,6 @@ class RallyIntegrationTest : public ObjectsTest {
               {at::act_rally_fall_thud, act_rally_fall_thud},
               {at::act_rally_fire_volley, act_rally_fire_volley},
               {at::act_rally_make_shot, act_rally_make_shot},
-              {at::act_rally_run_arms, act_rally_run_arms},
-              {at::act_rally_arms_idle, act_rally_arms_idle},
-              {at::act_rally_arms_attach, act_rally_arms_attach},
-              {at::act_rally_arm_points, act_rally_arm_points},
-              {at::act_rally_arms_part_begin, act_rally_arms_part_begin},
-              {at::act_rally_arms_part, act_rally_arms_part},
-              {at::act_rally_first_catch, act_rally_first_catch},
-              {at::act_rally_bat_up, act_rally_bat_up},
-              {at::act_rally_catch_top, act_rally_catch_top},
-              {at::act_rally_bat_down, act_rally_bat_down},
-              {at::act_rally_catch_bottom, act_rally_catch_bottom},
-              {at::act_rally_bat_sound, act_rally_bat_sound},
-              {at::act_rally_arms_return_begin, act_rally_arms_return_begin},
-              {at::act_rally_arms_return, act_rally_arms_return},
-              {at::act_rally_steer_arm, act_rally_steer_arm},
-              {at::act_rally_arm_bounce, act_rally_arm_bounce},
-              {at::act_rally_aim_at_top_arm, act_rally_aim_at_top_arm},
-              {at::act_rally_aim_ball, act_rally_aim_ball},
-              {at::act_rally_launch_ball, act_rally_launch_ball},
               {at::act_rally_swing_satellite, act_rally_swing_satellite},
               {at::act_rally_swing_limbs, act_rally_swing_limbs},
               {at::act_dockpart, act_dockpart},
@@ -98,6 +79,7 @@ class RallyIntegrationTest : public ObjectsTest {
               {at::act_dockpart_return, act_dockpart_return},
               {at::act_dockpart_nop, act_dockpart_nop},
               {at::obj_find_free_slot_down, obj_find_free_slot_down}});
+    for (const DispatchEntry& e : arms_routines()) routines({e});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_POINTS);
     stub(at::rally_end_routine);
     // The placements of the satellite and the limbs belong to other types'
