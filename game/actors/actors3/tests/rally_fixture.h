@@ -31,6 +31,20 @@ inline void put_wave(RomImage& rom) {
   for (unsigned i = 0; i < 256 + 64; ++i) rom.byte(rom::WAVE_TABLE + i, static_cast<uint8_t>(wave_byte(i)));
 }
 
+// The controller's own routines.
+inline std::vector<DispatchEntry> controller_routines() {
+  return {{at::act_rally_update, act_rally_update},
+          {at::act_rally_begin, act_rally_begin},
+          {at::act_rally_volley_phase, act_rally_volley_phase},
+          {at::act_rally_serve_begin, act_rally_serve_begin},
+          {at::act_rally_await_dock, act_rally_await_dock},
+          {at::act_rally_walk_begin, act_rally_walk_begin},
+          {at::act_rally_walk, act_rally_walk},
+          {at::act_rally_advance_phase, act_rally_advance_phase},
+          {at::act_rally_fall, act_rally_fall},
+          {at::act_rally_fall_thud, act_rally_fall_thud}};
+}
+
 // The routines of the arms: their modes, the exchange and its helpers.
 inline std::vector<DispatchEntry> arms_routines() {
   return {{at::act_rally_run_arms, act_rally_run_arms},

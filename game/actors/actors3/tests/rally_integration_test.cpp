@@ -57,17 +57,8 @@ class RallyIntegrationTest : public ObjectsTest {
     rom.words(rom::rally_volley_dirs_5, {0, 16, 32, 48, 8}).words(rom::rally_volley_dirs_4, {4, 20, 36, 52});
     rom.lng(rom::object_type_table + 4 * T_CONTROLLER, at::act_rally_update);
     rom.lng(rom::object_type_table + 4 * T_DOCK, at::act_dockpart);
-    routines({{at::act_rally_update, act_rally_update},
-              {at::act_rally_begin, act_rally_begin},
-              {at::act_rally_volley_phase, act_rally_volley_phase},
-              {at::act_rally_serve_begin, act_rally_serve_begin},
-              {at::act_rally_await_dock, act_rally_await_dock},
-              {at::act_rally_walk_begin, act_rally_walk_begin},
-              {at::act_rally_walk, act_rally_walk},
-              {at::act_rally_advance_phase, act_rally_advance_phase},
-              {at::act_rally_fall, act_rally_fall},
-              {at::act_rally_fall_thud, act_rally_fall_thud},
-              {at::act_rally_fire_volley, act_rally_fire_volley},
+    for (const DispatchEntry& e : controller_routines()) routines({e});
+    routines({{at::act_rally_fire_volley, act_rally_fire_volley},
               {at::act_rally_make_shot, act_rally_make_shot},
               {at::act_rally_swing_satellite, act_rally_swing_satellite},
               {at::act_rally_swing_limbs, act_rally_swing_limbs},
