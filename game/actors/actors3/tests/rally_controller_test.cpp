@@ -2,20 +2,11 @@
 // per-frame steps, the volley phase's timeline, the hop and the walk.
 #include <vector>
 
-#include "game/testing/game_kit.h"
-
-void act_rally_update();
-void act_rally_begin();
-void act_rally_volley_phase();
-void act_rally_serve_begin();
-void act_rally_await_dock();
-void act_rally_walk_begin();
-void act_rally_walk();
-void act_rally_advance_phase();
-void act_rally_fall();
-void act_rally_fall_thud();
+#include "rally_fixture.h"
 
 namespace {
+
+using rally_kit::controller_routines;
 
 constexpr int CONTROLLER = 4;
 constexpr int COMPANION = 2;
@@ -45,16 +36,7 @@ class RallyControllerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::act_rally_update, act_rally_update},
-              {at::act_rally_begin, act_rally_begin},
-              {at::act_rally_volley_phase, act_rally_volley_phase},
-              {at::act_rally_serve_begin, act_rally_serve_begin},
-              {at::act_rally_await_dock, act_rally_await_dock},
-              {at::act_rally_walk_begin, act_rally_walk_begin},
-              {at::act_rally_walk, act_rally_walk},
-              {at::act_rally_advance_phase, act_rally_advance_phase},
-              {at::act_rally_fall, act_rally_fall},
-              {at::act_rally_fall_thud, act_rally_fall_thud}});
+    for (const DispatchEntry& e : controller_routines()) routines({e});
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_POINTS);
     // Counts frames: the first step runs once in every frame that is not the last.
     stub(STEPS[0], [this] { ++frame; });
