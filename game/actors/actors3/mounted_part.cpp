@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint32_t MOUNT_X = ram::rally_counterpart_slot + obj::x.offset;
-constexpr uint32_t MOUNT_Y = ram::rally_counterpart_slot + obj::y.offset;
+constexpr uint32_t MOUNT_X = ram::counterpart_slot + obj::x.offset;
+constexpr uint32_t MOUNT_Y = ram::counterpart_slot + obj::y.offset;
 constexpr uint16_t STATE_MOUNTED = 1;
 constexpr uint16_t STATE_DRIFT = 3;
 constexpr uint16_t DRIFT_EVENTS_FLAGS = 0x0001;  // flags: moved by its velocity

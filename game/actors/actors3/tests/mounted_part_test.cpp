@@ -12,7 +12,7 @@ using namespace rally_kit;
 
 constexpr int PART = 20;
 constexpr int COUNTERPART = 13;
-static_assert(slot::address(COUNTERPART) == ram::rally_counterpart_slot);
+static_assert(slot::address(COUNTERPART) == ram::counterpart_slot);
 
 class MountedPartTest : public GameTest {
  protected:
