@@ -86,6 +86,21 @@ void to_orbit_step() {
   orbit_step();
 }
 
+// Holds A and B: orbit steps at a fixed angle until the timer runs out,
+// then the arms' next phase and the turn that follows, entered at once.
+void hold(uint16_t arms_phase, uint16_t turn_state, uint32_t turn) {
+  op_subq_w(1, Fld(1, obj::timer));                                // +00 subq.w #1,80(a1)
+  if (!br(CC_MI)) {                                                // +04 bmi.s +$10
+    orbit_angle_to_d0();                                           // +06-+0A
+    to_orbit_step();                                               // +0C bra.w $019A06
+    return;
+  }
+  op_move_w(Imm(arms_phase), Fld(1, armed_orbiter::arms_phase));   // +10 move.w #phase,82(a1)
+  op_move_w(Imm(turn_state), Fld(1, obj::state));                  // +16 move.w #state,2(a1)
+  op_move_w(Imm(TURN_FRAMES), Fld(1, obj::timer));                 // +1C move.w #$0500,80(a1)
+  TR_TAIL(turn, 0);                                                // falls into the turn
+}
+
 // Hold A from its start: 128 frames, then the forward turn.
 void enter_hold_a() {
   op_move_w(Imm(HOLD_FRAMES), Fld(1, obj::timer));  // 019986 move.w #128,80(a1)
@@ -157,16 +172,7 @@ VXM_ROUTINE(0x01995A, act_armed_orbiter_approach) {
 }
 
 VXM_ROUTINE(0x019992, act_armed_orbiter_hold_a) {
-  op_subq_w(1, Fld(1, obj::timer));                                // 019992 subq.w #1,80(a1)
-  if (!br(CC_MI)) {                                                // 019996 bmi.s $0199A2
-    orbit_angle_to_d0();                                           // 019998-01999C
-    to_orbit_step();                                               // 01999E bra.w $019A06
-    return;
-  }
-  op_move_w(Imm(1), Fld(1, armed_orbiter::arms_phase));            // 0199A2 move.w #1,82(a1)
-  op_move_w(Imm(3), Fld(1, obj::state));                           // 0199A8 move.w #3,2(a1)
-  op_move_w(Imm(TURN_FRAMES), Fld(1, obj::timer));                 // 0199AE move.w #$0500,80(a1)
-  TR_TAIL(at::act_armed_orbiter_turn_fwd, 0);                      // falls into act_armed_orbiter_turn_fwd
+  hold(1, 3, at::act_armed_orbiter_turn_fwd);  // 019992-0199AE
 }
 
 VXM_ROUTINE(0x0199B4, act_armed_orbiter_turn_fwd) {
@@ -183,16 +189,7 @@ VXM_ROUTINE(0x0199B4, act_armed_orbiter_turn_fwd) {
 }
 
 VXM_ROUTINE(0x0199D4, act_armed_orbiter_hold_b) {
-  op_subq_w(1, Fld(1, obj::timer));                                // 0199D4 subq.w #1,80(a1)
-  if (!br(CC_MI)) {                                                // 0199D8 bmi.s $0199E4
-    orbit_angle_to_d0();                                           // 0199DA-0199DE
-    to_orbit_step();                                               // 0199E0 bra.w $019A06
-    return;
-  }
-  op_move_w(Imm(2), Fld(1, armed_orbiter::arms_phase));            // 0199E4 move.w #2,82(a1)
-  op_move_w(Imm(5), Fld(1, obj::state));                           // 0199EA move.w #5,2(a1)
-  op_move_w(Imm(TURN_FRAMES), Fld(1, obj::timer));                 // 0199F0 move.w #$0500,80(a1)
-  TR_TAIL(at::act_armed_orbiter_turn_back, 0);                     // falls into act_armed_orbiter_turn_back
+  hold(2, 5, at::act_armed_orbiter_turn_back);  // 0199D4-0199F0
 }
 
 VXM_ROUTINE(0x0199F6, act_armed_orbiter_turn_back) {
