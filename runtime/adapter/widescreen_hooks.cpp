@@ -29,6 +29,11 @@ constexpr EdgeShiftRow EDGE_SHIFT_TABLE[26] = {
     {0x03D216, 0, 0, 320}, {0x03D2A2, 0, 0, 320},
 };
 
+// Rows whose spawn step reaches the hook after a failed slot search too, with
+// carry set and A2 left on a live slot below the searched range: a set carry
+// there means nothing was spawned.
+constexpr uint32_t SPAWN_MISS_IS_CARRY[] = {0x01986A};
+
 constexpr uint32_t HOOK_CLEAR_SLOT = 0x0116B0;
 constexpr uint32_t HOOK_SPRITE_DMA = 0x002358;
 constexpr uint32_t HOOK_PIECES_START = 0x001FB0;
@@ -271,6 +276,8 @@ void edge_shift(const EdgeShiftRow& row, const ViewValues& v) {
   uint16_t stage = ram_word(live(), ::ram::stage_id);
   if (stage == 3 && v.geometry == 5) return;
   if (row.tiled ? v.kind != SCENE_TILED : v.geometry != 1) return;
+  for (uint32_t a : SPAWN_MISS_IS_CARRY)
+    if (a == row.address && (cpu().sr & SR_C)) return;
   uint32_t slot = cpu().a[2];
   if ((slot & 0xFFFFFF) < 0xFF0000) return;  // not a RAM slot: nothing to move
   int x = static_cast<int16_t>(ram_word(live(), slot + 6));

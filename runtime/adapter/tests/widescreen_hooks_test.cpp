@@ -77,6 +77,18 @@ TEST_F(WidescreenHookTest, EachHookAddressEffect) {
        [] { EXPECT_EQ(get16(SLOT2 + 6), 419); }},
       {"320 threshold row keeps cx + 319", 0x0138E8, [] { put16(SLOT2 + 6, 819); },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 819); }},
+      {"edge spawner row after a failed search (carry set) leaves A2's slot", 0x01986A,
+       [] { put16(SLOT2 + 6, 852); },
+       [] {
+         EXPECT_EQ(get16(SLOT2 + 6), 852);
+         EXPECT_EQ(g_widescreen.edge_shifts, 0u);
+       }},
+      {"edge spawner row after a spawn (carry clear) moves it right", 0x01986A,
+       [] {
+         put16(SLOT2 + 6, 852);
+         g_machine.cpu.sr &= static_cast<uint16_t>(~SR_C);
+       },
+       [] { EXPECT_EQ(get16(SLOT2 + 6), 932); }},
       {"untiled row needs geometry 1", 0x02ED8A, [] { put16(SLOT2 + 6, 400); },
        [] { EXPECT_EQ(get16(SLOT2 + 6), 400); }},
       {"untiled zero-is-left row moves x = 0", 0x016E04,
