@@ -13,6 +13,24 @@ constexpr uint16_t RECORD_TYPE = 0x0133;  // 307
 constexpr uint16_t PART_DAMAGE = 32;
 constexpr uint32_t TILE_ART_SCRIPT = 0x00003564;
 
+// +38 from the followed slot's +38 word through the mask, then the position
+// from the followed slot's, the x offset mirrored with its facing (the y
+// offset never is).
+void follow(uint32_t events, uint32_t facing, TrOp x, TrOp y) {
+  op_move_w(Fld(1, obj::part_mask), Dn(0));                              // +00 move.w 96(a1),d0
+  op_ori_w(MASK_KEEPS, Dn(0));                                           // +04 ori.w #$FF2F,d0
+  op_and_w(AbsW(events), Dn(0));                                         // +08 and.w (events).w,d0
+  op_move_w(Dn(0), Fld(1, obj::events));                                 // +0C move.w d0,38(a1)
+  op_move_l(Fld(1, obj::x_vel), Dn(0));                                  // +10 move.l 14(a1),d0
+  op_tst_b(AbsW(facing));                                                // +14 tst.b (facing).w
+  if (!br(CC_EQ)) op_neg_l(Dn(0));                                       // +18 beq.s +1C / +1A neg.l d0
+  op_add_l(x, Dn(0));                                                    // +1C add.l (x).l,d0
+  op_move_l(Dn(0), Fld(1, obj::x));                                      // +22 move.l d0,6(a1)
+  op_move_l(y, Dn(0));                                                   // +26 move.l (y),d0
+  op_add_l(Fld(1, obj::y_vel), Dn(0));                                   // then add.l 18(a1),d0
+  op_move_l(Dn(0), Fld(1, obj::y));                                      // and move.l d0,10(a1)
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x01B07C, snd_request_0486) {
@@ -77,18 +95,7 @@ VXM_ROUTINE(0x01B4E8, act_planebody_spawn_parts) {
 VXM_ROUTINE(0x01BE32, act_planebody_part_follow_s4) {
   op_tst_w(Fld(1, obj::state));                                          // 01BE32 tst.w 2(a1)
   if (br(CC_EQ)) TR_TAIL(at::act_planebody_part_init, 0);                // 01BE36 beq.s $01BE74
-  op_move_w(Fld(1, obj::part_mask), Dn(0));                              // 01BE38 move.w 96(a1),d0
-  op_ori_w(MASK_KEEPS, Dn(0));                                           // 01BE3C ori.w #$FF2F,d0
-  op_and_w(AbsW(LEAD_EVENTS), Dn(0));                                    // 01BE40 and.w ($C226).w,d0
-  op_move_w(Dn(0), Fld(1, obj::events));                                 // 01BE44 move.w d0,38(a1)
-  op_move_l(Fld(1, obj::x_vel), Dn(0));                                  // 01BE48 move.l 14(a1),d0
-  op_tst_b(AbsW(LEAD_FACING));                                           // 01BE4C tst.b ($C21A).w
-  if (!br(CC_EQ)) op_neg_l(Dn(0));                                       // 01BE50 beq.s $01BE54 / 01BE52 neg.l d0
-  op_add_l(AbsL(LEAD_X), Dn(0));                                         // 01BE54 add.l ($FFC206).l,d0
-  op_move_l(Dn(0), Fld(1, obj::x));                                      // 01BE5A move.l d0,6(a1)
-  op_move_l(AbsL(LEAD_Y), Dn(0));                                        // 01BE5E move.l ($FFC20A).l,d0
-  op_add_l(Fld(1, obj::y_vel), Dn(0));                                   // 01BE64 add.l 18(a1),d0
-  op_move_l(Dn(0), Fld(1, obj::y));                                      // 01BE68 move.l d0,10(a1)
+  follow(LEAD_EVENTS, LEAD_FACING, AbsL(LEAD_X), AbsL(LEAD_Y));          // 01BE38-01BE68
   TR_RTS();                                                              // 01BE6C rts
 }
 
@@ -115,18 +122,7 @@ VXM_ROUTINE(0x01BE74, act_planebody_part_init) {
 
 // The part's +14/+18 hold its offset from the body, not a velocity.
 VXM_ROUTINE(0x01BE96, act_planebody_part_track) {
-  op_move_w(Fld(1, obj::part_mask), Dn(0));                              // 01BE96 move.w 96(a1),d0
-  op_ori_w(MASK_KEEPS, Dn(0));                                           // 01BE9A ori.w #$FF2F,d0
-  op_and_w(AbsW(BODY_EVENTS), Dn(0));                                    // 01BE9E and.w ($C1A6).w,d0
-  op_move_w(Dn(0), Fld(1, obj::events));                                 // 01BEA2 move.w d0,38(a1)
-  op_move_l(Fld(1, obj::x_vel), Dn(0));                                  // 01BEA6 move.l 14(a1),d0
-  op_tst_b(AbsW(BODY_FACING));                                           // 01BEAA tst.b ($C19A).w
-  if (!br(CC_EQ)) op_neg_l(Dn(0));                                       // 01BEAE beq.s $01BEB2 / 01BEB0 neg.l d0
-  op_add_l(AbsL(BODY_X), Dn(0));                                         // 01BEB2 add.l ($FFC186).l,d0
-  op_move_l(Dn(0), Fld(1, obj::x));                                      // 01BEB8 move.l d0,6(a1)
-  op_move_l(AbsW(BODY_Y), Dn(0));                                        // 01BEBC move.l ($C18A).w,d0
-  op_add_l(Fld(1, obj::y_vel), Dn(0));                                   // 01BEC0 add.l 18(a1),d0
-  op_move_l(Dn(0), Fld(1, obj::y));                                      // 01BEC4 move.l d0,10(a1)
+  follow(BODY_EVENTS, BODY_FACING, AbsL(BODY_X), AbsW(BODY_Y));          // 01BE96-01BEC4
   TR_RTS();                                                              // 01BEC8 rts
 }
 

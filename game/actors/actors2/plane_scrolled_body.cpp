@@ -37,6 +37,14 @@ void end_leg(SlotField axis, uint32_t bound, uint32_t x_vel, uint32_t y_vel, int
   op_move_w(Imm(next), Fld(1, obj::substate));                           // +18 move.w #next,4(a1)
 }
 
+// A loop leg: its test on the position the previous frame reached (the
+// routine returns while `waiting` holds); at the bound, the leg's end.
+void leg(SlotField axis, uint32_t bound, Cond waiting, uint32_t x_vel, uint32_t y_vel, int next) {
+  op_cmpi_l(bound, Fld(1, axis));                                        // +00 cmpi.l #bound,axis(a1)
+  if (br(waiting)) return;                                               // +08 bgt.s / blt.s rts
+  end_leg(axis, bound, x_vel, y_vel, next);                              // +0A
+}
+
 // A flight's first call: harmful and attackable, substate 1.
 void start_flight() {
   op_move_w(Imm(FLYING), Fld(1, obj::events));                           // +0 move.w #$00D0,38(a1)
@@ -97,30 +105,22 @@ VXM_ROUTINE(0x01A97C, act_planebody_loop_path) {
   }
   op_subq_w(1, Dn(0));                                                   // 01A99A subq.w #1,d0
   if (!br(CC_NE)) {                                                      // 01A99C bne.s $01A9C8
-    op_cmpi_l(0x00480000, Fld(1, obj::y));                               // 01A99E cmpi.l #$00480000,10(a1)
-    if (br(CC_GT)) TR_RTS();                                             // 01A9A6 bgt.s $01A9C6
-    end_leg(obj::y, 0x00480000, 0, 0x00008000, 2);                       // 01A9A8-01A9C0
+    leg(obj::y, 0x00480000, CC_GT, 0, 0x00008000, 2);               // 01A99E-01A9C0
     TR_RTS();                                                            // 01A9C6 rts
   }
   op_subq_w(1, Dn(0));                                                   // 01A9C8 subq.w #1,d0
   if (!br(CC_NE)) {                                                      // 01A9CA bne.s $01A9F6
-    op_cmpi_l(0x00F90000, Fld(1, obj::y));                               // 01A9CC cmpi.l #$00F90000,10(a1)
-    if (br(CC_LT)) TR_RTS();                                             // 01A9D4 blt.s $01A9F4
-    end_leg(obj::y, 0x00F90000, 0xFFFF8000, 0, 3);                       // 01A9D6-01A9EE
+    leg(obj::y, 0x00F90000, CC_LT, 0xFFFF8000, 0, 3);               // 01A9CC-01A9EE
     TR_RTS();                                                            // 01A9F4 rts
   }
   op_subq_w(1, Dn(0));                                                   // 01A9F6 subq.w #1,d0
   if (!br(CC_NE)) {                                                      // 01A9F8 bne.s $01AA24
-    op_cmpi_l(0x005C0000, Fld(1, obj::x));                               // 01A9FA cmpi.l #$005C0000,6(a1)
-    if (br(CC_GT)) TR_RTS();                                             // 01AA02 bgt.s $01AA22
-    end_leg(obj::x, 0x005C0000, 0, 0xFFFF8000, 4);                       // 01AA04-01AA1C
+    leg(obj::x, 0x005C0000, CC_GT, 0, 0xFFFF8000, 4);               // 01A9FA-01AA1C
     TR_RTS();                                                            // 01AA22 rts
   }
   op_subq_w(1, Dn(0));                                                   // 01AA24 subq.w #1,d0
   if (!br(CC_NE)) {                                                      // 01AA26 bne.s $01AA52
-    op_cmpi_l(0x00940000, Fld(1, obj::y));                               // 01AA28 cmpi.l #$00940000,10(a1)
-    if (br(CC_GT)) TR_RTS();                                             // 01AA30 bgt.s $01AA50
-    end_leg(obj::y, 0x00940000, 0x00008000, 0, 5);                       // 01AA32-01AA4A
+    leg(obj::y, 0x00940000, CC_GT, 0x00008000, 0, 5);               // 01AA28-01AA4A
     TR_RTS();                                                            // 01AA50 rts
   }
   op_cmpi_l(0x00C00000, Fld(1, obj::x));                                 // 01AA52 cmpi.l #$00C00000,6(a1)

@@ -36,7 +36,9 @@ TEST_F(PlaneBPartTest, PlaneBFollowsThePartsTrackedPosition) {
     EXPECT_EQ(slot_get(30, obj::hidden), 1u);
     EXPECT_EQ(slot_get(30, obj::state), 1u);
     EXPECT_EQ(calls_to(at::cam_scroll_plane_b), before + 1) << "after plane B is placed";
-    if (first) EXPECT_EQ(slot_get(30, obj::part_record), rec + 8);
+    if (first) {
+      EXPECT_EQ(slot_get(30, obj::part_record), rec + 8);
+    }
     first = false;
   }
   // Fraction words pass through: the body's subpixel moves plane B too.
