@@ -141,4 +141,20 @@ TEST_F(HatchPartTest, DestroyedPatchesTheBufferOfTheBodysFacingAfterTheRunningSc
   }
 }
 
+TEST_F(HatchPartTest, SecondActivationReArmsHitPointsCounterAndReleasesAtOnce) {
+  frame();
+  slot_put(PART, obj::state, 2);
+  for (int i = 0; i < 10; ++i) frame();
+  slot_put(PART, obj::hp, 5);
+  EXPECT_EQ(slot_get(PART, obj::spawn_count), 63u);
+  slot_put(PART, obj::state, 2);
+  frame();
+  EXPECT_EQ(slot_get(PART, obj::hp), 96u);
+  EXPECT_EQ(slot_get(PART, obj::spawn_count), 64u);
+  const size_t before = released().size();
+  frame();
+  EXPECT_EQ(released().size(), before + 1) << "the timer was reset to 0";
+  EXPECT_EQ(released().back(), 230u) << "count 64 again";
+}
+
 }  // namespace
