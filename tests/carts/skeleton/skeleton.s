@@ -151,14 +151,27 @@
     .org 0x02251A
 | raster_frame_setup
     rts
-    .org 0x02F38A
-| the opening scene's state table (the sequencer is translated): Start's
-| sound, the sprite off to the left (which turns the display on), the flat
-| colour down at once and up to white over 33 frames, then the state below
-    dc.w 0x0034, 0x03F2, 0x01AE, 0x018C, 0x000A
-| the scene's last state: done, without texts
+    .org 0x02F1E0
+| the opening scene's own states of this cartridge, reached through the
+| sequencer's table: the picture's palette lines 0-2 loaded,
+    lea (0x052E8C).l,a0
+    lea (0xFFF680).l,a1
+    moveq #47,d0
+1:  move.w (a0)+,(a1)+
+    dbra d0,1b
+    move.b #1,(0xFFB075).l
+    addq.w #1,(0xFFB168).l
+    rts
+    .org 0x02F210
+| and the last one: the scene done, without texts
     move.w #1,(0xFFB16E).l
     rts
+    .org 0x02F38A
+| the opening scene's state table (the sequencer is translated): Start's
+| sound, the palettes (above), the sprite off to the left (which turns the
+| display on), the flat colour down at once and up to white over 33
+| frames, then the closing state (above)
+    dc.w 0x0034, 0xFE56, 0x03F2, 0x01AE, 0x018C, 0xFE86
     .org 0x052E8C
 | palettes 0-5: 0-3 the picture's final colours, 4 its first (lines 0-2), 5 line 3
     dc.w 0x0000, 0x000E, 0x00E0, 0x0E00, 0, 0, 0x0222, 0x0444, 0x0666, 0x0888, 0x0AAA, 0x0CCC, 0x0EEE, 0x000A, 0x00A0, 0x0A00
