@@ -15,13 +15,12 @@ constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
 constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t PALETTE_LINE_3 = ram::palette_buffer + 0x60;
 constexpr uint32_t MODE2_LOW = ram::vdp_mode2_shadow + 1;
-constexpr uint32_t SPRITE = ram::set_piece_slot_3;      // the scene sprite, slot 3
-constexpr uint32_t BAND_A_SPRITE = ram::rally_arm_left; // slot 18
+constexpr uint32_t SPRITE = ram::set_piece_slot_3;       // the scene sprite, slot 3
+constexpr uint32_t BAND_A_SPRITE = ram::rally_arm_left;  // slot 18
 constexpr uint32_t BAND_B_SPRITE = ram::scene_band_b_sprite;
 constexpr uint16_t WHITE = 0x0EEE;
 constexpr uint16_t ONE_LEVEL = 0x0222;
 constexpr uint16_t BAND_FRAME = 797;
-
 
 }  // namespace
 
