@@ -67,7 +67,7 @@ const char* const MODE_WALK =
     "ASSERT_RAM16 FFB004 0000\n"
     "WAIT_RAM16 FFB002 0000\n"
     "WAIT_RAM16 FFB002 0001\n"
-    "# the intro scene ends at once; the menu runs in step 4\n"
+    "# the short intro scene plays to its end; the menu runs in step 4\n"
     "WAIT_RAM16 FFB004 0004\n"
     "PRESS DOWN 2\n"
     "WAIT 4\n"

@@ -258,12 +258,11 @@ empty_cells:
     .org 0x02251A
 | raster_frame_setup
     rts
-    .org 0x02F37C
-| scene_dispatch: the intro scene ends at once
+    .org 0x02F38A
+| the opening scene's state table (the sequencer is translated): its one
+| state ends the scene at once
+    dc.w 0x0002
     move.w #1,(0xFFB16E).l
-    rts
-    .org 0x02F4CE
-| scene_load_palettes
     rts
     .org 0x052E8C
 | palettes 0-5: 0-3 the picture's final colours, 4 its first (lines 0-2), 5 line 3
