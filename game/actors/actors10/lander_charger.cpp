@@ -183,7 +183,7 @@ void burst() {
   TR_JMP_L(at::obj_delete);                                                // 035B60 jmp obj_delete
 }
 
-void thrown() {
+void thrown_state() {
   switch (substate_target(rom::LANDER_THROWN_STATES, {THROW, FALL_AND_STRIKE, BURST})) {  // 035A56-035A60
     case THROW: return throw_up();
     case FALL_AND_STRIKE: return fall_and_strike();
@@ -202,7 +202,7 @@ void destroyed() {
   op_move_w(Imm(3), Fld(1, obj::state));                                   // 035A46 move.w #3,2(a1)
   op_clr_w(Fld(1, obj::substate));                                         // 035A4C clr.w 4(a1)
   TR_JSR_L(0x035A50, at::hud_award_points_for_object);                     // 035A50 jsr hud_award_points_for_object
-  thrown();                                                                // runs on into $035A56
+  thrown_state();                                                                // runs on into $035A56
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ VXM_ROUTINE(0x03590E, actor_lander_charger) {
     case SETUP: return setup();
     case APPROACH: return approach();
     case CHARGE: return charge();
-    case THROWN: return thrown();
+    case THROWN: return thrown_state();
     default: glue_hybrid_jmp(target);
   }
 }
