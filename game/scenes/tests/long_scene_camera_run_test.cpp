@@ -17,6 +17,16 @@ class LongSceneRunTest : public LongSceneTest {
   static void pool_free() {
     for (int n = 48; n <= 63; ++n) ram_w16(slot::address(n), 0);
   }
+  // One frame of the stopping camera with an empty pool and +92 at 100.0.
+  void stop_stream_frame(uint32_t camera_x, uint16_t frame_no, uint16_t random) {
+    pool_free();
+    ram_w32(ram::camera_x, camera_x);
+    ram_w16(ram::frame_counter, frame_no);
+    ram_w16(ram::random_value, random);
+    actor(36, 9);
+    SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::stream_x, fx(100));
+    frame(at::scene_e934_camera_stop_stream);
+  }
 };
 
 TEST_F(LongSceneRunTest, DescentTremblesThePlayerAndSendsEffectsUp) {
@@ -182,15 +192,9 @@ TEST_F(LongSceneRunTest, CameraStopsAtMinus179AndEffectsFlyFromTheMovingX) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.camera_x);
-    pool_free();
-    ram_w32(ram::camera_x, c.camera_x);
     ram_w32(ram::camera_x_step, 0xFFFF0000);
     ram_w32(ram::camera_y_step, 0x8000);
-    ram_w16(ram::frame_counter, 2);
-    ram_w16(ram::random_value, 0x0025);  // s = 5, t = 5
-    actor(36, 9);
-    SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::stream_x, fx(100));
-    frame(at::scene_e934_camera_stop_stream);
+    stop_stream_frame(c.camera_x, 2, 0x0025);  // s = 5, t = 5
     EXPECT_EQ(ram16(ram::shake_b_amplitude), 4u);
     EXPECT_EQ(ram32(ram::camera_x), c.stops ? 0xFF3D0000u : c.camera_x);
     EXPECT_EQ(ram32(ram::camera_x_step), c.stops ? 0u : 0xFFFF0000u - 0x2000u);
@@ -204,13 +208,7 @@ TEST_F(LongSceneRunTest, CameraStopsAtMinus179AndEffectsFlyFromTheMovingX) {
     EXPECT_EQ(get(obj::priority, POOL), 0u);
   }
   // Odd frames: 48 pixels further left and 64 higher.
-  pool_free();
-  ram_w32(ram::camera_x, 0);
-  ram_w16(ram::frame_counter, 3);
-  ram_w16(ram::random_value, 0x001F);  // s = 31, t = 7
-  actor(36, 9);
-  SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::stream_x, fx(100));
-  frame(at::scene_e934_camera_stop_stream);
+  stop_stream_frame(0, 3, 0x001F);  // s = 31, t = 7
   EXPECT_EQ(get(obj::x, POOL), fx(52));
   EXPECT_EQ(get(obj::y, POOL), fx(489 + 31));
   EXPECT_EQ(get(obj::x_vel, POOL), static_cast<uint32_t>(-(0xA8000 + 0x70000)));
