@@ -24,7 +24,7 @@ void obj_make_effect();
 
 class SceneTest : public GameTest {
  protected:
-  static constexpr int ACTOR = 12;
+  static constexpr int ACTOR = 3;  // below the slots the step scene frees
 
   void SetUp() override {
     GameTest::SetUp();
