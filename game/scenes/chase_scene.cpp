@@ -47,7 +47,7 @@ first_sprite:
   op_move_w(Imm(SPRITE_TYPE), Ind(2));                           // 036BE8 move.w #87,(a2)
   op_move_w(Imm(208), Fld(2, obj::x));                           // 036BEC move.w #208,6(a2)
   op_move_w(Imm(0xFFC0), Fld(2, obj::y));                        // 036BF2 move.w #$FFC0,10(a2)
-  op_move_l(Imm(rom::CHASE_LEAD_ANIMATION), Fld(2, obj::anim_script));  // 036BF8 move.l #$038060,34(a2)
+  op_move_l(Imm(rom::FLASH_SCENE_PART_ANIM), Fld(2, obj::anim_script));  // 036BF8 move.l #$038060,34(a2)
   op_move_w(Imm(80), Fld(1, obj::timer));                        // 036C00 move.w #80,80(a1)
   op_addq_w(1, Fld(1, obj::state));                              // 036C06 addq.w #1,2(a1)
   TR_RTS();                                                      // 036C0A rts

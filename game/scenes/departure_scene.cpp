@@ -44,7 +44,7 @@ VXM_ROUTINE(0x036DDA, scene_departure_init) {
   op_move_w(Imm(SPRITE_TYPE), Ind(2));                               // 036DF6 move.w #87,(a2)
   op_move_w(Imm(1), Fld(2, obj::events));                            // 036DFA move.w #1,38(a2)
   op_move_b(Imm(0xFF), Fld(2, obj::priority));                       // 036E00 move.b #$FF,24(a2)
-  op_move_l(Imm(rom::DEPARTURE_LEAD_ANIMATION), Fld(2, obj::anim_script));  // 036E06 move.l #$03F5AA,34(a2)
+  op_move_l(Imm(rom::FALLING_PLATFORM_PROP_ANIM), Fld(2, obj::anim_script));  // 036E06 move.l #$03F5AA,34(a2)
   op_move_w(Imm(0x0F50), Fld(2, obj::x));                            // 036E0E move.w #$0F50,6(a2)
   op_move_w(Imm(0x0218), Fld(2, obj::y));                            // 036E14 move.w #$0218,10(a2)
   op_lea(AbsW(slot::address(scene_slot::COMPANION)), 2);             // 036E1A lea ($FFC280).w,a2
@@ -218,7 +218,7 @@ VXM_ROUTINE(0x037024, scene_departure_arrive) {
   op_move_w(Imm(36), Fld(2, obj::y));                                     // 037064 move.w #36,10(a2)
   op_move_w(Imm(0x4000), Disp(2, obj::x_vel.offset + 2));                 // 03706A move.w #$4000,16(a2)
   op_move_w(Imm(0x6000), Disp(2, obj::y_vel.offset + 2));                 // 037070 move.w #$6000,20(a2)
-  op_move_l(Imm(rom::DEPARTURE_FLYER_ANIMATION), Fld(2, obj::anim_script));  // 037076 move.l #$03AFB4,34(a2)
+  op_move_l(Imm(rom::FLASH_SCENE_TYPE381_ANIM), Fld(2, obj::anim_script));  // 037076 move.l #$03AFB4,34(a2)
   op_move_b(Imm(0xFF), Fld(2, obj::priority));                            // 03707E move.b #$FF,24(a2)
   op_move_w(Imm(1), Fld(2, obj::events));                                 // 037084 move.w #1,38(a2)
   op_lea(AbsW(ram::palette_target), 3);                                   // 03708A lea ($FFF2C0).w,a3
@@ -228,9 +228,9 @@ VXM_ROUTINE(0x037024, scene_departure_arrive) {
   TR_BSR_S(0x03709C, at::scene_copy_palette_line);                        // 03709C bsr.s scene_copy_palette_line
   op_lea(AbsL(rom::FIGURE_PALETTE), 2);                                   // 03709E lea ($090CFC).l,a2
   TR_BSR_S(0x0370A4, at::scene_copy_palette_line);                        // 0370A4 bsr.s scene_copy_palette_line
-  op_lea(AbsL(rom::SCENE_PALETTE_LINE4), 2);                              // 0370A6 lea ($0C8A8C).l,a2
+  op_lea(AbsL(rom::SCENE_PALETTE_LINE_D), 2);                              // 0370A6 lea ($0C8A8C).l,a2
   TR_BSR_S(0x0370AC, at::scene_copy_palette_line);                        // 0370AC bsr.s scene_copy_palette_line
-  op_move_w(AbsL(rom::SCENE_PALETTE_LINE4), AbsW(ram::palette_target));   // 0370AE move.w ($0C8A8C).l,($FFF2C0).w
+  op_move_w(AbsL(rom::SCENE_PALETTE_LINE_D), AbsW(ram::palette_target));   // 0370AE move.w ($0C8A8C).l,($FFF2C0).w
   TR_BSR_W(0x0370B6, at::scene_start_fade);                               // 0370B6 bsr.w scene_start_fade
   op_move_w(Imm(0x0465), Dn(7));                                          // 0370BA move.w #$0465,d7
   TR_JSR_L(0x0370BE, at::snd_request);                                    // 0370BE jsr snd_request

@@ -78,7 +78,7 @@ TEST_F(ChaseSceneTest, LeadSpriteTakesACleanedSlotFour) {
   EXPECT_EQ(lead(obj::type), 87u);
   EXPECT_EQ(lead(obj::x), 208u << 16);
   EXPECT_EQ(lead(obj::y), 0xFFC00000u);
-  EXPECT_EQ(lead(obj::anim_script), rom::CHASE_LEAD_ANIMATION);
+  EXPECT_EQ(lead(obj::anim_script), rom::FLASH_SCENE_PART_ANIM);
   EXPECT_EQ(lead(obj::state), 0u);
   EXPECT_EQ(lead(obj::hidden), 0u);
   EXPECT_EQ(ram16(slot::address(scene_slot::LEAD) + 38), 0u);

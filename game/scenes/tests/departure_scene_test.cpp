@@ -39,7 +39,7 @@ class DepartureSceneTest : public SceneTest {
     image().longs(rom::DEPARTURE_ART_LIST, {ART[0], ART[1], ART[2], ART[3]});
     for (int line = 0; line < 4; ++line) {
       const uint32_t src[4] = {rom::FIGURE_FLASH_PALETTE, rom::LEAPER_PALETTE_LINE1, rom::FIGURE_PALETTE,
-                               rom::SCENE_PALETTE_LINE4};
+                               rom::SCENE_PALETTE_LINE_D};
       for (int c = 0; c < 16; ++c) rom_w16(src[line] + 2 * c, 0x100 * (line + 1) + c);
     }
     use({{at::scene_stray_entry, scene_stray_entry},
@@ -97,7 +97,7 @@ TEST_F(DepartureSceneTest, InitPlacesTheSpritesAndCountsItsFirstFrame) {
   EXPECT_EQ(lead(obj::type), 87u);
   EXPECT_EQ(ram16(slot::address(scene_slot::LEAD) + 38), 1u) << "moves by velocity, events clear";
   EXPECT_EQ(lead(obj::priority), 0xFFu);
-  EXPECT_EQ(lead(obj::anim_script), rom::DEPARTURE_LEAD_ANIMATION);
+  EXPECT_EQ(lead(obj::anim_script), rom::FALLING_PLATFORM_PROP_ANIM);
   EXPECT_EQ(lead(obj::x), 0x0F500000u);
   EXPECT_EQ(lead(obj::y), 0x02180000u);
   EXPECT_EQ(lead(obj::x_vel), 0u);
@@ -298,7 +298,7 @@ TEST_F(DepartureSceneTest, ArriveBuildsTheSecondPictureAndItsFadeTarget) {
   EXPECT_EQ(slot_get(f, obj::y), 36u << 16);
   EXPECT_EQ(slot_get(f, obj::x_vel), 0x4000u);
   EXPECT_EQ(slot_get(f, obj::y_vel), 0x6000u);
-  EXPECT_EQ(slot_get(f, obj::anim_script), rom::DEPARTURE_FLYER_ANIMATION);
+  EXPECT_EQ(slot_get(f, obj::anim_script), rom::FLASH_SCENE_TYPE381_ANIM);
   EXPECT_EQ(ram16(slot::address(f) + 38), 1u);
   for (int line = 0; line < 4; ++line)
     for (int k = 0; k < 16; ++k)
