@@ -31,6 +31,12 @@ function(_vxm_test_pch name libs)
   endif()
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_precompile_headers(${name} REUSE_FROM ${pch})
+  # GCC 12 stops treating the standard library's inlined string code as a
+  # system header's once it comes from a precompiled header, and then reports
+  # its known false out-of-bounds warnings on ordinary string concatenations.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # vxm_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS x])

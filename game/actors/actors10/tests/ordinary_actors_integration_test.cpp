@@ -102,7 +102,9 @@ TEST_F(OrdinaryActorsIntegrationTest, SpawnerGroupAndFallingPlatformOverTheirLif
     EXPECT_EQ(s.spawner_state, r.state);
     EXPECT_EQ(s.group2_type, r.g2);
     EXPECT_EQ(s.group3_type, r.g3);
-    if (r.g2) EXPECT_EQ(s.group2_y, r.g2_y);
+    if (r.g2) {
+      EXPECT_EQ(s.group2_y, r.g2_y);
+    }
   }
   EXPECT_EQ(slot_get(2, obj::hp), 0u) << "the hit on frame 10 was dropped";
 

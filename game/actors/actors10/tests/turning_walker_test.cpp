@@ -21,7 +21,11 @@ class TurningWalkerTest : public OrdinaryActorsTest {
         .field(walker::accel_82, static_cast<uint32_t>(accel))
         .field(walker::speed_limit, static_cast<uint32_t>(limit));
   }
-  void terrain(uint32_t kind) { services().terrain.push_back(TerrainAnswer{.d2 = kind}); }
+  void terrain(uint32_t kind) {
+    TerrainAnswer answer;
+    answer.d2 = kind;
+    services().terrain.push_back(answer);
+  }
 };
 
 TEST_F(TurningWalkerTest, SetUpAndStartOfTheRun) {

@@ -109,8 +109,11 @@ TEST_F(ExitSequenceTest, AFullTableMakesNothingAndTheCallerGoesOn) {
     SlotBuilder(ACTOR).type(200).pos(ACTOR_X, ACTOR_Y);
     ram_w16(ram::frame_counter, 0);
     run(entry);
-    for (int s = 0; s < slot::COUNT; ++s)
-      if (s != ACTOR) EXPECT_EQ(slot_get(s, obj::type), 9u) << s;
+    for (int s = 0; s < slot::COUNT; ++s) {
+      if (s != ACTOR) {
+        EXPECT_EQ(slot_get(s, obj::type), 9u) << s;
+      }
+    }
     EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(ACTOR));
   }
 }
