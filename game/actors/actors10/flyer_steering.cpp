@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint32_t FIRST_FOLLOWER = 0xFFCB80;  // slots 23-26 follow the trail flyer
 constexpr uint32_t TRAIL_SPACING = 3;           // ring entries between followers
 
 // One axis of the steering: accelerate toward the target and bound the
@@ -70,7 +69,7 @@ VXM_ROUTINE(0x039032, actor_trail_place_flicker) {
   op_moveq(TRAIL_SPACING, 4);                        // 039042 moveq #3,d4
   op_lea(PcRel(rom::TRAIL_FLYER_TRAIL_LIST), 0);     // 039044 lea $039082(pc),a0
   TR_JSR_L(0x039048, at::actor_trail_place_b);       // 039048 jsr actor_trail_place_b
-  op_lea(AbsW(FIRST_FOLLOWER), 2);                   // 03904E lea ($CB80).w,a2
+  op_lea(AbsW(ram::trail_flyer_segments), 2);                 // 03904E lea ($CB80).w,a2
   op_moveq(2, 0);                                    // 039052 moveq #2,d0
   op_moveq(3, 7);                                    // 039054 moveq #3,d7
   do {

@@ -22,11 +22,8 @@ constexpr uint32_t HOME_SET_UP = 0x0388D8, HOME = 0x038916, BRAKE = 0x03893C, RE
 constexpr uint32_t RELEASE_WAIT = 0x0389EC, SPEED_UP = 0x038A18;
 constexpr uint32_t DRIFT_START = 0x038EAA, DEBRIS = 0x038F10, LEAVE = 0x038F94;
 
-constexpr uint32_t FLYER_SLOT = 0xFFCB00;
-constexpr uint32_t FIRST_SEGMENT = 0xFFCB80;
-constexpr uint32_t HIDDEN_PART = 0xFFCD80;
-constexpr uint32_t HIDDEN_PART_BOX = HIDDEN_PART + 54;
-constexpr uint32_t HIDDEN_PART_FLAGS = HIDDEN_PART + 39;
+constexpr uint32_t HIDDEN_PART_BOX = ram::trail_flyer_hidden_part + 54;
+constexpr uint32_t HIDDEN_PART_FLAGS = ram::trail_flyer_hidden_part + 39;
 constexpr uint32_t FLYER_TYPE = 232, SEGMENT_TYPE = 87, PAIR_TYPE = 227, HOMING_FLYER_TYPE = 231;
 constexpr uint32_t PAIR_POOL = 0xFFFFD100, PAIR_POOL_END = 0xFFFFD800;
 constexpr uint32_t PAIR_SLOTS = 0xFF000000u | ram::picture_timer;  // $FF3000: the two slots found
@@ -58,7 +55,7 @@ void set_up() {
   op_move_l(Fld(1, obj::x), PreDec(7));                                // 038800 move.l 6(a1),-(a7)
   op_move_l(Fld(1, obj::y), PreDec(7));                                // 038804 move.l 10(a1),-(a7)
   TR_BSR_W(0x038808, at::obj_delete);                                  // 038808 bsr.w obj_delete
-  op_lea(AbsW(FLYER_SLOT), 2);                                         // 03880C lea ($CB00).w,a2
+  op_lea(AbsW(ram::trail_flyer_slot), 2);                                         // 03880C lea ($CB00).w,a2
   TR_BSR_W(0x038810, at::obj_clear_a2_keep);                           // 038810 bsr.w obj_clear_a2_keep
   op_lea(PcRel(rom::TRAIL_FLYER_ANIM), 3);                             // 038814 lea $039332(pc),a3
   op_move_w(Imm(FLYER_TYPE), Ind(2));                                  // 038818 move.w #232,(a2)
@@ -72,7 +69,7 @@ void set_up() {
   op_move_w(Imm(0x7FFF), Fld(2, obj::hp));                             // 038840 move.w #$7FFF,64(a2)
   op_move_w(Imm(0x00D1), Fld(2, obj::events));                         // 038846 move.w #$00D1,38(a2)
   op_addq_w(1, Fld(2, obj::state));                                    // 03884C addq.w #1,2(a2)
-  op_lea(AbsW(FIRST_SEGMENT), 2);                                      // 038850 lea ($CB80).w,a2
+  op_lea(AbsW(ram::trail_flyer_segments), 2);                                      // 038850 lea ($CB80).w,a2
   op_moveq(4, 7);                                                      // 038854 moveq #4,d7
   do {
     op_move_w(Dn(7), PreDec(7));                                       // 038856 move.w d7,-(a7)
@@ -92,7 +89,7 @@ void set_up() {
   op_moveq(12, 4);                                                     // 038892 moveq #12,d4
   op_lea(PcRel(rom::TRAIL_FLYER_TRAIL_LIST), 0);                       // 038894 lea $039082(pc),a0
   TR_JSR_L(0x038898, at::actor_trail_update_b);                        // 038898 jsr actor_trail_update_b
-  op_lea(AbsW(FIRST_SEGMENT), 2);                                      // 03889E lea ($CB80).w,a2
+  op_lea(AbsW(ram::trail_flyer_segments), 2);                                      // 03889E lea ($CB80).w,a2
   op_moveq(2, 0);                                                      // 0388A2 moveq #2,d0
   op_moveq(3, 7);                                                      // 0388A4 moveq #3,d7
   do {
@@ -416,7 +413,7 @@ void drift_start() {
   TR_BSR_W(0x038EB8, at::actor_trail_place_flicker);                   // 038EB8 bsr.w actor_trail_place_flicker
   TR_BSR_W(0x038EBC, STOP_TEST);                                       // 038EBC bsr.w $038EF4
   if (br(CC_CC)) TR_RTS();                                             // 038EC0 bcc.s $038EF2
-  op_lea(AbsW(FIRST_SEGMENT), 2);                                      // 038EC2 lea ($CB80).w,a2
+  op_lea(AbsW(ram::trail_flyer_segments), 2);                                      // 038EC2 lea ($CB80).w,a2
   op_moveq(3, 7);                                                      // 038EC6 moveq #3,d7
   do {
     op_move_w(Dn(7), PreDec(7));                                       // 038EC8 move.w d7,-(a7)
@@ -508,7 +505,7 @@ void destroyed() {
   TR_JSR_L(0x038E18, at::hud_award_points_for_object);                 // 038E18 jsr hud_award_points_for_object
   op_move_b(Imm(1), Fld(1, obj::facing));                              // 038E1E move.b #1,26(a1)
   TR_JSR_L(0x038E24, at::obj_reset_motion);                            // 038E24 jsr obj_reset_motion
-  op_lea(AbsW(HIDDEN_PART), 2);                                        // 038E2A lea ($CD80).w,a2
+  op_lea(AbsW(ram::trail_flyer_hidden_part), 2);                                        // 038E2A lea ($CD80).w,a2
   TR_BSR_W(0x038E2E, at::obj_clear_a2_keep);                           // 038E2E bsr.w obj_clear_a2_keep
   op_clr_w(AbsW(ram::camera_x));                                       // 038E32 clr.w ($B1D2).w
   op_clr_w(AbsW(ram::camera_y));                                       // 038E36 clr.w ($B1D6).w

@@ -15,7 +15,6 @@ namespace {
 constexpr uint16_t CONTROLLER_TYPE = 230;
 constexpr int CONTROLLER = 5;
 constexpr uint32_t SEGMENT_HANDLER = 0x03FF00;  // the type-87 parts' handler: a stand-in
-constexpr uint32_t RINGS = 0xFF4000;
 
 class FlyerEncounterIntegrationTest : public EncounterTest {
  protected:
@@ -47,7 +46,7 @@ class FlyerEncounterIntegrationTest : public EncounterTest {
         .state_table(rom::TRAIL_FLYER_ATTACK_TABLE,
                      {0x0388D8, 0x038916, 0x03893C, 0x038976, 0x0389EC, 0x038A18})
         .lng(rom::TRAIL_FLYER_TRAIL_LIST, 0xFF000000u | slot::address(23))
-        .lng(rom::TRAIL_FLYER_TRAIL_LIST + 4, 0xFF000000u | RINGS)
+        .lng(rom::TRAIL_FLYER_TRAIL_LIST + 4, 0xFF000000u | ram::chain_position_ring)
         .words(rom::TRAIL_FLYER_TRAIL_LIST + 8, {0, 128, 256, 384, 0xFFFF})
         // Mapping frame 0: one 8 x 8 piece at the origin.
         .words(rom::OBJECT_MAPPING_TABLE, {0x0002, 0x0000, 0x0000, 0x0000, 0x0000, 0x0001});
@@ -60,7 +59,7 @@ class FlyerEncounterIntegrationTest : public EncounterTest {
     stub(SEGMENT_HANDLER);
     stub(at::trail_flyer_run_step, [] { g_machine.cpu.d[1] = 0; });
     install();
-    for (uint32_t i = 0; i < 4 * 130; i += 2) ram_w16(RINGS + i, 0);
+    for (uint32_t i = 0; i < 4 * 130; i += 2) ram_w16(ram::chain_position_ring + i, 0);
   }
 };
 

@@ -129,11 +129,10 @@ class FlyerTrailTest : public FlyerTest {
 // The real ring routine on the trail's list: each follower takes the record
 // three frames older than the one ahead of it.
 TEST_F(FlyerTrailTest, FollowersTakeThePathThreeFramesBehind) {
-  constexpr uint32_t RINGS = 0xFF4000;
   image().lng(rom::TRAIL_FLYER_TRAIL_LIST, 0xFF000000u | slot::address(FOLLOWER))
-      .lng(rom::TRAIL_FLYER_TRAIL_LIST + 4, 0xFF000000u | RINGS)
+      .lng(rom::TRAIL_FLYER_TRAIL_LIST + 4, 0xFF000000u | ram::chain_position_ring)
       .words(rom::TRAIL_FLYER_TRAIL_LIST + 8, {0, 128, 256, 384, 0xFFFF});
-  for (int i = 0; i < 4 * 130; i += 2) ram_w16(RINGS + i, 0);
+  for (int i = 0; i < 4 * 130; i += 2) ram_w16(ram::chain_position_ring + i, 0);
   SlotBuilder f(FLYER);
   for (int k = 0; k < 4; ++k) SlotBuilder{FOLLOWER + k}.type(87);
   for (int frame = 0; frame < 14; ++frame) {
