@@ -22,8 +22,8 @@ constexpr uint32_t HOME_SET_UP = 0x0388D8, HOME = 0x038916, BRAKE = 0x03893C, RE
 constexpr uint32_t RELEASE_WAIT = 0x0389EC, SPEED_UP = 0x038A18;
 constexpr uint32_t DRIFT_START = 0x038EAA, DEBRIS = 0x038F10, LEAVE = 0x038F94;
 
-constexpr uint32_t HIDDEN_PART_BOX = ram::trail_flyer_hidden_part + 54;
-constexpr uint32_t HIDDEN_PART_FLAGS = ram::trail_flyer_hidden_part + 39;
+constexpr uint32_t HIDDEN_PART_BOX = ram::trail_flyer_hidden_part + obj::box_w.offset;
+constexpr uint32_t HIDDEN_PART_FLAGS = ram::trail_flyer_hidden_part + obj::flags.offset;
 constexpr uint32_t FLYER_TYPE = 232, SEGMENT_TYPE = 87, PAIR_TYPE = 227, HOMING_FLYER_TYPE = 231;
 constexpr uint32_t PAIR_POOL = 0xFFFFD100, PAIR_POOL_END = 0xFFFFD800;
 constexpr uint32_t PAIR_SLOTS = 0xFF000000u | ram::picture_timer;  // $FF3000: the two slots found
