@@ -23,6 +23,9 @@ constexpr int16_t ROOT_B = 1152;    // k 9
 
 constexpr int16_t part_offset(int k) { return static_cast<int16_t>(SLOT_BYTES * k); }
 
+// d16(An) on a field of the part at `part` bytes from the lead in An.
+constexpr TrOp PartFld(int an, int16_t part, SlotField f) { return Disp(an, part + f.offset); }
+
 // The two fixed group positions.
 constexpr uint32_t GROUP_C200 = ram::set_piece_slot_4;
 constexpr uint32_t GROUP_C700 = ram::boss_guard_slots;
