@@ -60,10 +60,12 @@ template <class Base>
 class WalkerWorld : public Base {
  protected:
   // Call after the base fixture's SetUp and image(), before install().
-  void walker_world(const std::vector<uint32_t>& lead_states) {
+  void walker_world(const std::vector<uint32_t>& lead_states,
+                    unsigned services = SVC_MATHS | SVC_SOUND | SVC_SLOT_CLEARS) {
 #define WALKER_ENTRY(name) {at::name, name},
     this->routines({WALKER_ROUTINES(WALKER_ENTRY)});
 #undef WALKER_ENTRY
+    this->routines({{at::obj_init_from_registers, obj_init_from_registers}, {at::obj_spawn_return, obj_spawn_return}});
     RomImage& rom = this->image();
     for (size_t i = 0; i < lead_states.size(); ++i)
       rom.word(rom::WALKER_LEAD_STATES + 2 * static_cast<uint32_t>(i), lead_states[i] - rom::WALKER_LEAD_STATES);
@@ -72,7 +74,7 @@ class WalkerWorld : public Base {
     for (int i = 0; i < 52; ++i) rom.byte(rom::WALKER_LOWER_ANGLES + static_cast<uint32_t>(i), lower_angle(i));
     for (int i = 0; i < 16; ++i) rom.byte(rom::WALKER_MIDDLE_FRAMES + static_cast<uint32_t>(i), middle_frame(i));
     this->stub(at::actor_spawn_child_periodic);
-    this->stand_in_services(SVC_MATHS | SVC_SOUND | SVC_SLOT_CLEARS);
+    this->stand_in_services(services);
     this->services().wave = square_wave;
     // Probes: the floor answers class 1 kind 2; terrain_slope_by_kind rests
     // the point on the floor line.

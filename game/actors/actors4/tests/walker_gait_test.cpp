@@ -12,7 +12,6 @@ class WalkerGaitTest : public WalkerWorld<GameTest> {
     GameTest::SetUp();
     image();
     walker_world({});
-    routines({{at::obj_init_from_registers, obj_init_from_registers}, {at::obj_spawn_return, obj_spawn_return}});
     install();
   }
   // The group in place: lead at (x, y), group lead its own slot, parts at the lead.

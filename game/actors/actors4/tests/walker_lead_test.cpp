@@ -19,7 +19,6 @@ class WalkerLeadTest : public WalkerWorld<GameTest> {
     // State 3 is the plain state step; the others are not reached here.
     walker_world({at::actor_walker_next_state, at::actor_walker_next_state, at::actor_walker_next_state,
                   at::actor_walker_next_state});
-    routines({{at::obj_init_from_registers, obj_init_from_registers}, {at::obj_spawn_return, obj_spawn_return}});
     install();
   }
   void group(int32_t x, int32_t y, uint16_t type = 47) {
