@@ -19,7 +19,8 @@ constexpr uint32_t LOOK_LEFT = 0x00800000;
 constexpr uint16_t TURN_PAUSE = 16;
 constexpr uint32_t SEARCH_STEP = 0x00100000;  // 16 pixels
 // The search below the supporting tip relies on ground under every tip;
-// without it the search covers the whole y range once and gives up there.
+// without it the search covers the whole y range once and gives up there,
+// leaving the group at its height.
 constexpr int MAX_GROUND_PROBES = 4096;
 
 // The four stepping entries: step in D4, the value after 0 when lowering in D5.
@@ -276,7 +277,11 @@ VXM_ROUTINE(0x0238E2, actor_walker_ground_below_support) {
   op_movea_l(Fld(3, obj::x), 4);                                     // 0238EC movea.l 6(a3),a4
   op_movea_l(Fld(3, obj::y), 5);                                     // 0238F0 movea.l 10(a3),a5
   for (int probes = 0;; ++probes) {
-    if (probes == MAX_GROUND_PROBES) TR_RTS();
+    if (probes == MAX_GROUND_PROBES) {
+      op_moveq(0, 5);                                                // no ground: no vertical move
+      op_lea(Disp(1, TIP_B), 3);
+      TR_RTS();
+    }
     op_move_l(Dn(3), PreDec(7));                                     // 0238F4 move.l d3,-(sp)
     TR_JSR_L(0x0238F6, at::terrain_probe_at);                        // 0238F6 jsr terrain_probe_at
     TR_JSR_L(0x0238FC, at::terrain_slope_by_kind);                   // 0238FC jsr terrain_slope_by_kind

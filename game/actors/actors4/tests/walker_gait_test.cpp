@@ -222,6 +222,18 @@ TEST_F(WalkerGaitTest, FootingSearchesDownBelowTipAWhenItCarries) {
   EXPECT_EQ(slot_y(LEAD), 150);
 }
 
+TEST_F(WalkerGaitTest, FootingWithoutGroundBelowEndsAndKeepsTheHeight) {
+  group(LEAD, 520, 100);
+  SlotBuilder(TIP_B_SLOT, SlotBuilder::keep).x(480).y(190).frame(FRAME_TIP).field(obj::step_dir, 4)
+      .field(obj::tip_b_prev_x, 500);
+  terrain_at = [](uint32_t, uint32_t) { return 0u; };
+  on_lead(at::actor_walker_footing);
+  EXPECT_EQ(probes.size(), 4096u) << "the whole y range once";
+  EXPECT_EQ(slot_x(TIP_B_SLOT), 500) << "the drift still applies";
+  EXPECT_EQ(slot_y(TIP_B_SLOT), 190);
+  EXPECT_EQ(slot_y(LEAD), 100);
+}
+
 TEST_F(WalkerGaitTest, FootingWaitsForTheTipFrameAndAFirstPhaseStep) {
   for (auto [frame, dir] : {std::pair<uint16_t, uint8_t>{0x0070, 4}, {FRAME_TIP, 0}}) {
     group(LEAD, 520, 100);
