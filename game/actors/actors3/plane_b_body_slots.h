@@ -33,4 +33,25 @@ constexpr uint32_t HOME_Y = 0x00800000;  // 128.0
 constexpr uint32_t PARK_X = 0x0CB00000;  // 3248.0
 constexpr uint32_t PARK_Y = 0x01300000;  // 304.0
 
+constexpr uint32_t DAMPING = 0x00001000;
+
+// The damping of one velocity long: $1000 toward 0, a value within $1000 of
+// 0 becoming 0 (36 bytes). D0 holds the new velocity.
+inline void damp_toward_zero(SlotField vel) {
+  op_move_l(Fld(1, vel), Dn(0));      // +00 move.l vel(a1),d0
+  if (!br(CC_PL)) {                   // +04 bpl.s +14
+    op_addi_l(DAMPING, Dn(0));        // +06 addi.l #$00001000,d0
+    op_tst_l(Dn(0));                  // +0C tst.l d0
+    if (!br(CC_MI)) {                 // +0E bmi.s +20
+      op_moveq(0, 0);                 // +10 moveq #0,d0
+      bra();                          // +12 bra.s +20
+    }
+  } else {
+    op_subi_l(DAMPING, Dn(0));        // +14 subi.l #$00001000,d0
+    op_tst_l(Dn(0));                  // +1A tst.l d0
+    if (!br(CC_PL)) op_moveq(0, 0);   // +1C bpl.s +20 / +1E moveq #0,d0
+  }
+  op_move_l(Dn(0), Fld(1, vel));      // +20 move.l d0,vel(a1)
+}
+
 }  // namespace plane_b_body

@@ -29,7 +29,6 @@ constexpr uint16_t STEP_OVER = 5;
 constexpr uint16_t STEP_CLOSE = 3;
 constexpr uint16_t COMPANION_HIT = 2;
 constexpr uint16_t SUBSTATE_PAUSE = 3;
-constexpr uint32_t DAMPING = 0x00001000;
 
 }  // namespace
 
@@ -276,19 +275,6 @@ VXM_ROUTINE(0x01DE12, actor_plane_body_repeat) {
 }
 
 VXM_ROUTINE(0x01DF80, actor_damp_y_velocity) {
-  op_move_l(Fld(1, obj::y_vel), Dn(0));                          // 01DF80 move.l 18(a1),d0
-  if (!br(CC_PL)) {                                              // 01DF84 bpl.s $01DF94
-    op_addi_l(DAMPING, Dn(0));                                   // 01DF86 addi.l #$00001000,d0
-    op_tst_l(Dn(0));                                             // 01DF8C tst.l d0
-    if (!br(CC_MI)) {                                            // 01DF8E bmi.s $01DFA0
-      op_moveq(0, 0);                                            // 01DF90 moveq #0,d0
-      bra();                                                     // 01DF92 bra.s $01DFA0
-    }
-  } else {
-    op_subi_l(DAMPING, Dn(0));                                   // 01DF94 subi.l #$00001000,d0
-    op_tst_l(Dn(0));                                             // 01DF9A tst.l d0
-    if (!br(CC_PL)) op_moveq(0, 0);                              // 01DF9C bpl.s $01DFA0 / 01DF9E moveq #0,d0
-  }
-  op_move_l(Dn(0), Fld(1, obj::y_vel));                          // 01DFA0 move.l d0,18(a1)
+  damp_toward_zero(obj::y_vel);                                  // 01DF80-01DFA3 y_vel $1000 toward 0
   TR_RTS();                                                      // 01DFA4 rts
 }

@@ -23,6 +23,14 @@ void start_animation(uint32_t script) {
   op_clr_w(Fld(1, obj::anim_delay));                     // +12 clr.w 32(a1)
 }
 
+// The set-up of the effects that only move: the events and flags word
+// cleared, then moved by the manager, animation from its start.
+void start_moving_animation(uint32_t script) {
+  op_move_w(Imm(0), Fld(1, obj::events));                // +0 move.w #0,38(a1)
+  op_bset(Imm(FLAG_MOVE), Fld(1, obj::flags));           // +6 bset #0,39(a1)
+  start_animation(script);                               // +C-+1E
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x01D868, actor_rising_effect) {
@@ -56,9 +64,7 @@ VXM_ROUTINE(0x01D8EA, actor_flashing_rising_effect) {
 }
 
 VXM_ROUTINE(0x01D8F2, actor_flashing_effect_init) {
-  op_move_w(Imm(0), Fld(1, obj::events));                // 01D8F2 move.w #0,38(a1)
-  op_bset(Imm(FLAG_MOVE), Fld(1, obj::flags));           // 01D8F8 bset #0,39(a1)
-  start_animation(rom::FLASHING_EFFECT_ANIM);  // 01D8FE-01D910 priority, animation from its start
+  start_moving_animation(rom::FLASHING_EFFECT_ANIM);  // 01D8F2-01D910 moved, priority, animation from its start
   op_move_w(Imm(FLASHING_FRAMES), Fld(1, obj::timer));   // 01D914 move.w #32,80(a1)
   op_move_w(Imm(1), Fld(1, obj::state));                 // 01D91A move.w #1,2(a1)
   TR_TAIL(at::actor_flashing_rising_step, 0);            // runs on into $01D920
@@ -75,9 +81,7 @@ VXM_ROUTINE(0x01D920, actor_flashing_rising_step) {
 VXM_ROUTINE(0x01D9F2, actor_fast_rising_effect) {
   op_tst_w(Fld(1, obj::state));                          // 01D9F2 tst.w 2(a1)
   if (!br(CC_NE)) {                                      // 01D9F6 bne.w $01DA28
-    op_move_w(Imm(0), Fld(1, obj::events));              // 01D9FA move.w #0,38(a1)
-    op_bset(Imm(FLAG_MOVE), Fld(1, obj::flags));         // 01DA00 bset #0,39(a1)
-    start_animation(rom::FAST_RISING_EFFECT_ANIM);  // 01DA06-01DA18 priority, animation from its start
+    start_moving_animation(rom::FAST_RISING_EFFECT_ANIM);  // 01D9FA-01DA18 moved, priority, animation from its start
     op_move_w(Imm(FAST_RISING_FRAMES), Fld(1, obj::timer));  // 01DA1C move.w #16,80(a1)
     op_move_w(Imm(1), Fld(1, obj::state));               // 01DA22 move.w #1,2(a1)
   }
@@ -90,9 +94,7 @@ VXM_ROUTINE(0x01D9F2, actor_fast_rising_effect) {
 VXM_ROUTINE(0x01DA56, actor_flipped_effect) {
   op_tst_w(Fld(1, obj::state));                          // 01DA56 tst.w 2(a1)
   if (!br(CC_NE)) {                                      // 01DA5A bne.w $01DA92
-    op_move_w(Imm(0), Fld(1, obj::events));              // 01DA5E move.w #0,38(a1)
-    op_bset(Imm(FLAG_MOVE), Fld(1, obj::flags));         // 01DA64 bset #0,39(a1)
-    start_animation(rom::FLIPPED_EFFECT_ANIM);  // 01DA6A-01DA7C priority, animation from its start
+    start_moving_animation(rom::FLIPPED_EFFECT_ANIM);  // 01DA5E-01DA7C moved, priority, animation from its start
     op_move_b(Imm(1), Fld(1, obj::flip_v));              // 01DA80 move.b #1,27(a1)
     op_move_w(Imm(FLIPPED_FRAMES), Fld(1, obj::timer));  // 01DA86 move.w #24,80(a1)
     op_move_w(Imm(1), Fld(1, obj::state));               // 01DA8C move.w #1,2(a1)
