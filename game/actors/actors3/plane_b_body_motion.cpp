@@ -3,7 +3,7 @@
 // inside a fixed box, rebounding off its walls, friction, the launch when
 // the part is destroyed, and the part's placement along one of eight
 // directions.
-#include "game/common/game_common.h"
+#include "plane_b_body_slots.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ constexpr uint32_t GRAVITY = 0x00003000;
 constexpr uint32_t BOUNCE_VEL = 0xFFF80000;  // -8.0 whatever the fall
 constexpr uint32_t HOME_MAX = 0x00018000;    // 1.5
 constexpr uint32_t HOME_MIN = 0xFFFE8000;    // -1.5
-constexpr uint32_t FRICTION = 0x00001000;
 constexpr uint16_t SND_WALL = 0x0254;
 constexpr uint16_t SND_PART_HIT = 0x0292;
 constexpr uint16_t POINTS_PART = 0x014C;
@@ -85,20 +84,7 @@ VXM_ROUTINE(0x01DF52, act_bgbody_friction) {
 }
 
 VXM_ROUTINE(0x01DF5A, act_bgbody_friction_x) {
-  op_move_l(Fld(1, obj::x_vel), Dn(0));                                 // 01DF5A move.l 14(a1),d0
-  if (!br(CC_PL)) {                                                     // 01DF5E bpl.s $01DF6E
-    op_addi_l(FRICTION, Dn(0));                                         // 01DF60 addi.l #$00001000,d0
-    op_tst_l(Dn(0));                                                    // 01DF66 tst.l d0
-    if (!br(CC_MI)) {                                                   // 01DF68 bmi.s $01DF7A
-      op_moveq(0, 0);                                                   // 01DF6A moveq #0,d0
-      bra();                                                            // 01DF6C bra.s $01DF7A
-    }
-  } else {
-    op_subi_l(FRICTION, Dn(0));                                         // 01DF6E subi.l #$00001000,d0
-    op_tst_l(Dn(0));                                                    // 01DF74 tst.l d0
-    if (!br(CC_PL)) op_moveq(0, 0);                                     // 01DF76 bpl.s $01DF7A / 01DF78 moveq #0,d0
-  }
-  op_move_l(Dn(0), Fld(1, obj::x_vel));                                 // 01DF7A move.l d0,14(a1)
+  plane_b_body::damp_toward_zero(obj::x_vel);                           // 01DF5A-01DF7D x_vel $1000 toward 0
   TR_RTS();                                                             // 01DF7E rts
 }
 
