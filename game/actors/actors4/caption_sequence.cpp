@@ -3,17 +3,16 @@
 // the record asks, by idle palette scripts); a control record blanks the
 // caption area row by row; the end record lets the object in slot 3 go on.
 // Debris rains over the screen all the while.
+#include "game/actors/actors4/closing_screen_rain.h"
 #include "game/common/game_common.h"
 
 namespace {
 
 constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint16_t WINDOW_OFF = 0x9200;
-constexpr uint16_t RAIN_MASK = 3;
-constexpr uint16_t RAIN_X = 160;
 constexpr uint16_t RAIN_Y = 384;
 constexpr uint16_t RAIN_SPREAD = 0x01FF;
-constexpr uint32_t RAIN_TYPE = 0x0179;
+constexpr uint16_t RAIN_TYPE = 0x0179;
 
 constexpr uint32_t PARTNER_SLOT = ram::set_piece_slot_3;
 constexpr uint16_t PARTNER_TYPE = 0x0178;
@@ -137,21 +136,21 @@ void running() {
 }
 
 void set_up() {
-  TR_JSR_L(0x021AE0, at::actor_draw_priority_strips);       // 021AE0 jsr actor_draw_priority_strips
-  op_lea(AbsL(PARTNER_SLOT), 2);                            // 021AE6 lea ($FFC180).l,a2
-  TR_JSR_L(0x021AEC, at::obj_clear_slot_a2);                // 021AEC jsr obj_clear_slot_a2
-  op_move_w(Imm(PARTNER_TYPE), Ind(2));                     // 021AF2 move.w #$0178,(a2)
-  op_move_b(Imm(0xFF), AbsW(ram::player_hidden));           // 021AF6 move.b #$FF,($FFC01C).w
-  op_move_w(Imm(WINDOW_OFF), AbsL(vdp_ctrl));               // 021AFC move.w #$9200,($C00004).l
-  op_move_w(Imm(0), Fld(1, obj::caption_index));            // 021B04 move.w #0,82(a1)
-  op_lea(AbsL(ram::blank_line), 0);                         // 021B0A lea ($FF3A20).l,a0
-  op_moveq(BLANK_CELLS, 0);                                 // 021B10 moveq #40,d0
+  TR_JSR_L(0x021ADC, at::actor_draw_priority_strips);       // 021ADC jsr actor_draw_priority_strips
+  op_lea(AbsL(PARTNER_SLOT), 2);                            // 021AE2 lea ($FFC180).l,a2
+  TR_JSR_L(0x021AE8, at::obj_clear_slot_a2);                // 021AE8 jsr obj_clear_slot_a2
+  op_move_w(Imm(PARTNER_TYPE), Ind(2));                     // 021AEE move.w #$0178,(a2)
+  op_move_b(Imm(0xFF), AbsW(ram::player_hidden));           // 021AF2 move.b #$FF,($FFC01C).w
+  op_move_w(Imm(WINDOW_OFF), AbsL(vdp_ctrl));               // 021AF8 move.w #$9200,($C00004).l
+  op_move_w(Imm(0), Fld(1, obj::caption_index));            // 021B00 move.w #0,82(a1)
+  op_lea(AbsL(ram::blank_line), 0);                         // 021B06 lea ($FF3A20).l,a0
+  op_move_w(Imm(BLANK_CELLS), Dn(0));                       // 021B0C move.w #40,d0
   do {
-    op_move_b(Imm(BLANK_TILE), PostInc(0));                 // 021B12 move.b #$20,(a0)+
-  } while (op_dbf(0));                                      // 021B16 dbf d0,$021B12
-  op_move_b(Imm(0xFF), Ind(0));                             // 021B1A move.b #$FF,(a0)
-  op_move_w(Imm(FIRST_WAIT), Fld(1, obj::timer));           // 021B1E move.w #$0348,80(a1)
-  op_clr_w(Fld(1, obj::substate));                          // 021B24 clr.w 4(a1)
+    op_move_b(Imm(BLANK_TILE), PostInc(0));                 // 021B10 move.b #$20,(a0)+
+  } while (op_dbf(0));                                      // 021B14 dbf d0,$021B10
+  op_move_b(Imm(0xFF), Ind(0));                             // 021B18 move.b #$FF,(a0)
+  op_move_w(Imm(FIRST_WAIT), Fld(1, obj::timer));           // 021B1C move.w #$0348,80(a1)
+  op_move_w(Imm(0), Fld(1, obj::substate));                 // 021B22 move.w #0,4(a1)
   op_addq_w(1, Fld(1, obj::state));                         // 021B28 addq.w #1,2(a1)
   return running();
 }
@@ -159,19 +158,12 @@ void set_up() {
 }  // namespace
 
 VXM_ROUTINE(0x021AB0, actor_caption_sequence) {
-  op_move_w(Imm(RAIN_MASK), Dn(0));                         // 021AB0 move.w #3,d0
-  op_move_w(Imm(RAIN_X), Dn(2));                            // 021AB4 move.w #160,d2
-  op_move_w(Imm(RAIN_Y), Dn(3));                            // 021AB8 move.w #384,d3
-  op_moveq(0, 4);                                           // 021ABC moveq #0,d4
-  op_moveq(0, 5);                                           // 021ABE moveq #0,d5
-  op_move_w(Imm(RAIN_SPREAD), Dn(6));                       // 021AC0 move.w #$01FF,d6
-  op_move_w(Imm(RAIN_SPREAD), Dn(7));                       // 021AC4 move.w #$01FF,d7
-  op_movea_l(Imm(RAIN_TYPE), 3);                            // 021AC8 movea.l #$00000179,a3
-  TR_JSR_L(0x021ACE, at::obj_spawn_debris);                 // 021ACE jsr obj_spawn_debris
-  op_cmpi_w(1, Fld(1, obj::state));                         // 021AD4 cmpi.w #1,2(a1)
-  if (br(CC_EQ)) return running();                          // 021ADA beq.s $021B2C
-  if (br(CC_CS)) return set_up();                           // 021ADC bcs.s $021AE0
-  TR_RTS();                                                 // 021ADE rts
+  closing_screen_rain_registers(RAIN_Y, RAIN_SPREAD, RAIN_TYPE);  // 021AB0-021AC9
+  TR_JSR_L(0x021ACA, at::obj_spawn_debris);                 // 021ACA jsr obj_spawn_debris
+  op_cmpi_w(1, Fld(1, obj::state));                         // 021AD0 cmpi.w #1,2(a1)
+  if (br(CC_EQ)) return running();                          // 021AD6 beq.s $021B2C
+  if (br(CC_CS)) return set_up();                           // 021AD8 bcs.s $021ADC
+  TR_RTS();                                                 // 021ADA rts
 }
 
 // Blanks the rest of the row after the revealed cells (the working tiles

@@ -2,14 +2,13 @@
 // current choice, waits 300 frames of idle palette scripts, then on Start
 // raises the choice (at most 3), applies it and leaves the in-game sequence
 // (stage end 4). Debris rains over it all the while.
+#include "game/actors/actors4/closing_screen_rain.h"
 #include "game/common/game_common.h"
 
 namespace {
 
 constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint16_t WINDOW_OFF = 0x9200;
-constexpr uint16_t RAIN_MASK = 3;            // one drop every fourth frame
-constexpr uint16_t RAIN_X = 160;
 constexpr uint16_t RAIN_Y = 0x0270;
 constexpr uint16_t RAIN_SPREAD = 0x03FF;
 constexpr uint16_t RAIN_TYPE = 0x0185;
@@ -23,14 +22,7 @@ constexpr uint16_t LEAVE_SEQUENCE = 4;
 }  // namespace
 
 VXM_ROUTINE(0x02239E, actor_difficulty_step_screen) {
-  op_moveq(RAIN_MASK, 0);                                   // 02239E moveq #3,d0
-  op_move_w(Imm(RAIN_X), Dn(2));                            // 0223A0 move.w #160,d2
-  op_move_w(Imm(RAIN_Y), Dn(3));                            // 0223A4 move.w #$0270,d3
-  op_moveq(0, 4);                                           // 0223A8 moveq #0,d4
-  op_moveq(0, 5);                                           // 0223AA moveq #0,d5
-  op_move_w(Imm(RAIN_SPREAD), Dn(6));                       // 0223AC move.w #$03FF,d6
-  op_move_w(Imm(RAIN_SPREAD), Dn(7));                       // 0223B0 move.w #$03FF,d7
-  op_movea_w(Imm(RAIN_TYPE), 3);                            // 0223B4 movea.w #$0185,a3
+  closing_screen_rain_registers(RAIN_Y, RAIN_SPREAD, RAIN_TYPE);  // 02239E-0223B7
   TR_JSR_L(0x0223B8, at::obj_spawn_debris);                 // 0223B8 jsr obj_spawn_debris
   op_cmpi_w(1, Fld(1, obj::state));                         // 0223BE cmpi.w #1,2(a1)
   if (!br(CC_EQ)) {                                         // 0223C4 beq.s $022416

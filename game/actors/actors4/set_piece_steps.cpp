@@ -51,44 +51,37 @@ VXM_ROUTINE(0x021690, actor_set_anim_script) {
   TR_RTS();                                                 // 02169C rts
 }
 
-// Only the bound on the side the thrust points to is applied; zero thrust
-// counts as positive.
-VXM_ROUTINE(0x02169E, actor_apply_acceleration) {
-  op_move_l(Fld(1, obj::thrust_x), Dn(1));                  // 02169E move.l 84(a1),d1
-  op_add_l(Dn(1), Fld(1, obj::x_vel));                      // 0216A2 add.l d1,14(a1)
-  op_move_l(Fld(1, obj::thrust_limit_x), Dn(0));            // 0216A6 move.l 88(a1),d0
-  op_tst_l(Fld(1, obj::thrust_x));                          // 0216AA tst.l 84(a1)
-  if (!br(CC_PL)) {                                         // 0216AE bpl.s $0216BE
-    op_neg_l(Dn(0));                                        // 0216B0 neg.l d0
-    op_cmp_l(Fld(1, obj::x_vel), Dn(0));                    // 0216B2 cmp.l 14(a1),d0
-    if (!br(CC_LE)) {                                       // 0216B6 ble.s $0216BC
-      op_move_l(Dn(0), Fld(1, obj::x_vel));                 // 0216B8 move.l d0,14(a1)
+namespace {
+
+// Thrust toward a speed limit on one axis; only the bound on the side the
+// thrust points to is applied, and zero thrust counts as positive. Both axes
+// are the same 44 bytes of code on their own fields.
+void accelerate(SlotField vel, SlotField thrust, SlotField limit) {
+  op_move_l(Fld(1, thrust), Dn(1));                         // +00 move.l thrust(a1),d1
+  op_add_l(Dn(1), Fld(1, vel));                             // +04 add.l d1,vel(a1)
+  op_move_l(Fld(1, limit), Dn(0));                          // +08 move.l limit(a1),d0
+  op_tst_l(Fld(1, thrust));                                 // +0C tst.l thrust(a1)
+  if (!br(CC_PL)) {                                         // +10 bpl.s +20
+    op_neg_l(Dn(0));                                        // +12 neg.l d0
+    op_cmp_l(Fld(1, vel), Dn(0));                           // +14 cmp.l vel(a1),d0
+    if (!br(CC_LE)) {                                       // +18 ble.s +1E
+      op_move_l(Dn(0), Fld(1, vel));                        // +1A move.l d0,vel(a1)
     }
-    TR_RTS();                                               // 0216BC rts
+    TR_RTS();                                               // +1E rts
   }
-  op_cmp_l(Fld(1, obj::x_vel), Dn(0));                      // 0216BE cmp.l 14(a1),d0
-  if (!br(CC_GE)) {                                         // 0216C2 bge.s $0216C8
-    op_move_l(Dn(0), Fld(1, obj::x_vel));                   // 0216C4 move.l d0,14(a1)
+  op_cmp_l(Fld(1, vel), Dn(0));                             // +20 cmp.l vel(a1),d0
+  if (!br(CC_GE)) {                                         // +24 bge.s +2A
+    op_move_l(Dn(0), Fld(1, vel));                          // +26 move.l d0,vel(a1)
   }
-  TR_RTS();                                                 // 0216C8 rts
+  TR_RTS();                                                 // +2A rts
+}
+
+}  // namespace
+
+VXM_ROUTINE(0x02169E, actor_apply_acceleration) {
+  accelerate(obj::x_vel, obj::thrust_x, obj::thrust_limit_x);  // 02169E-0216C9 on 14, 84 and 88(a1)
 }
 
 VXM_ROUTINE(0x0216CA, actor_apply_acceleration_y) {
-  op_move_l(Fld(1, obj::thrust_y), Dn(1));                  // 0216CA move.l 100(a1),d1
-  op_add_l(Dn(1), Fld(1, obj::y_vel));                      // 0216CE add.l d1,18(a1)
-  op_move_l(Fld(1, obj::thrust_limit_y), Dn(0));            // 0216D2 move.l 104(a1),d0
-  op_tst_l(Fld(1, obj::thrust_y));                          // 0216D6 tst.l 100(a1)
-  if (!br(CC_PL)) {                                         // 0216DA bpl.s $0216EA
-    op_neg_l(Dn(0));                                        // 0216DC neg.l d0
-    op_cmp_l(Fld(1, obj::y_vel), Dn(0));                    // 0216DE cmp.l 18(a1),d0
-    if (!br(CC_LE)) {                                       // 0216E2 ble.s $0216E8
-      op_move_l(Dn(0), Fld(1, obj::y_vel));                 // 0216E4 move.l d0,18(a1)
-    }
-    TR_RTS();                                               // 0216E8 rts
-  }
-  op_cmp_l(Fld(1, obj::y_vel), Dn(0));                      // 0216EA cmp.l 18(a1),d0
-  if (!br(CC_GE)) {                                         // 0216EE bge.s $0216F4
-    op_move_l(Dn(0), Fld(1, obj::y_vel));                   // 0216F0 move.l d0,18(a1)
-  }
-  TR_RTS();                                                 // 0216F4 rts
+  accelerate(obj::y_vel, obj::thrust_y, obj::thrust_limit_y);  // 0216CA-0216F5 on 18, 100 and 104(a1)
 }

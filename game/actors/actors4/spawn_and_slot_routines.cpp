@@ -16,6 +16,15 @@ constexpr uint16_t EFFECT_LIFETIME = 14;
 constexpr uint32_t EFFECT_RISE = 0xFFFE8000;  // -1.5 pixels per frame
 constexpr uint32_t FALL_GRAVITY = 0x2000;
 
+// +64 counts the object's remaining frames; it frees itself at 0. The same
+// 18 bytes stand at two addresses.
+void lifetime_countdown() {
+  op_subq_w(1, Fld(1, obj::hp));                   // +00 subq.w #1,64(a1)
+  op_tst_w(Fld(1, obj::hp));                       // +04 tst.w 64(a1)
+  if (br(CC_NE)) TR_RTS();                         // +08 bne.s +10 / +10 rts
+  TR_JMP_L(at::obj_clear_slot_a1);                 // +0A jmp obj_clear_slot_a1
+}
+
 }  // namespace
 
 // A3 = the first slot whose type is D0.w. None: A3 = $FFE000 and carry set,
@@ -112,12 +121,8 @@ VXM_ROUTINE(0x022DB8, actor_debris_fall_step) {
   TR_RTS();                                        // 022E14 rts
 }
 
-// +64 counts the object's remaining frames; it frees itself at 0.
 VXM_ROUTINE(0x022FEA, actor_lifetime_countdown) {
-  op_subq_w(1, Fld(1, obj::hp));                   // 022FEA subq.w #1,64(a1)
-  op_tst_w(Fld(1, obj::hp));                       // 022FEE tst.w 64(a1)
-  if (br(CC_NE)) TR_RTS();                         // 022FF2 bne.s $022FFA / 022FFA rts
-  TR_JMP_L(at::obj_clear_slot_a1);                 // 022FF4 jmp obj_clear_slot_a1
+  lifetime_countdown();                            // 022FEA-022FFB
 }
 
 // A child of type D4.w beside the parent at A3 on frames where
@@ -148,12 +153,8 @@ VXM_ROUTINE(0x023026, actor_spawn_child_periodic) {
   TR_RTS();                                        // 02307A rts
 }
 
-// The same countdown as actor_lifetime_countdown, at its second address.
 VXM_ROUTINE(0x023098, actor_lifetime_countdown_b) {
-  op_subq_w(1, Fld(1, obj::hp));                   // 023098 subq.w #1,64(a1)
-  op_tst_w(Fld(1, obj::hp));                       // 02309C tst.w 64(a1)
-  if (br(CC_NE)) TR_RTS();                         // 0230A0 bne.s $0230A8 / 0230A8 rts
-  TR_JMP_L(at::obj_clear_slot_a1);                 // 0230A2 jmp obj_clear_slot_a1
+  lifetime_countdown();                            // 023098-0230A9
 }
 
 VXM_ROUTINE(0x0230AA, actor_emit_type45_every_16) {
