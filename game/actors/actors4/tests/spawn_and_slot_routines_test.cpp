@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr uint32_t SCAN_END = 0xFFE000;
-constexpr uint32_t X_TABLE = 0x022D70, Y_TABLE = 0x022D94;
+constexpr uint32_t SCAN_END = slot::TABLE_END;
+constexpr uint32_t X_TABLE = 0x040100, Y_TABLE = 0x040200;  // any velocity tables
 constexpr uint16_t EFFECT = 45;
 
 uint32_t low24(uint32_t v) { return v & 0xFFFFFF; }
@@ -336,7 +336,7 @@ TEST_F(SlotRoutinesTest, EffectSearchCoversThirtyThreeSlotsDownToSlotThirtyOne) 
     EXPECT_EQ(carry(), !c.found);
     EXPECT_EQ(slot_get(c.free_slot, obj::type), c.found ? EFFECT : 0u);
     if (!c.found) {
-      EXPECT_EQ(low24(cpu().a[2]), 0xFFCF00u);
+      EXPECT_EQ(low24(cpu().a[2]), slot::address(30));  // below the last slot tested
       EXPECT_EQ(cpu().d[0] & 0xFFFF, 0xFFFFu);
     }
   }
