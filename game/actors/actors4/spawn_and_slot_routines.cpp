@@ -97,7 +97,7 @@ VXM_ROUTINE(0x022DB8, actor_debris_fall_step) {
   op_move_w(AbsW(ram::camera_x), Dn(0));           // 022DCA move.w ($FFB1D2).w,d0
   op_cmp_w(Fld(1, obj::x), Dn(0));                 // 022DCE cmp.w 6(a1),d0
   if (!br(CC_LS)) {                                // 022DD2 bls.s $022DE6
-    op_cmpi_w(TYPE_BOUNCER, Fld(1, obj::type));    // 022DD4 cmpi.w #$20,0(a1)
+    op_cmpi_w(TYPE_BOUNCER, Ind(1));               // 022DD4 cmpi.w #$20,(a1)
     if (br(CC_NE)) TR_JMP_L(at::obj_clear_slot_a1);  // 022DD8 bne.s $022DE0 / 022DE0 jmp obj_clear_slot_a1
     op_addq_w(1, Fld(1, obj::state));              // 022DDA addq.w #1,2(a1)
     TR_RTS();                                      // 022DDE rts
