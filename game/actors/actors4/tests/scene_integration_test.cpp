@@ -1,5 +1,5 @@
-// The fly-in scene through the real object manager, from its controller's
-// first frame to the stage end: the parts run from the controller's turn,
+// The two scenes through the real object manager, from their controller's
+// first frame to their end. The fly-in scene: the parts run from the controller's turn,
 // the manager moves and animates them afterwards in the same frame, and the
 // cues pass between the parts in slot order. The frames below are worked
 // out from the scene's rules: the flyer waits 129 frames, launches at
@@ -138,6 +138,127 @@ TEST_F(FlyinIntegrationTest, TheSceneRunsToTheStageEnd) {
   EXPECT_EQ(scene_entries(), std::vector<uint32_t>{at::stage_advance});
   EXPECT_EQ(ram16(ram::stage_id), ADVANCED_STAGE);
   EXPECT_EQ(at_frame(999).b.state, 2u) << "the flyer flies on";
+}
+
+// The meeting scene: B comes down 0.5 a frame from -96 and cues A at y 80
+// (frame 353) and at its landing at 160 (frame 513); they walk toward each
+// other, meet, and A holds 321 frames; the carrier walks the player 129
+// frames; B reappears 65 frames later and leaves left, and once it is back
+// at x 80 the clock starts the fade; 30 frames later the palette record is
+// idle again (the test plays the palette runner) and the scene closes.
+class MeetingIntegrationTest : public SceneWorld<ObjectsTest> {
+ protected:
+  static constexpr uint16_t NEXT_TYPE = 373;
+  static constexpr int FADE_FRAMES = 30;
+
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    scene_world();
+    rom_w32(rom::object_type_table + 4 * CONTROLLER_TYPE, at::actor_meeting_scene);
+    handler_stub(1);
+    handler_stub(NEXT_TYPE);
+    uint16_t frame = 1;
+    for (uint32_t script : {rom::MEET_B_DESCEND_ANIMATION, rom::MEET_A_SWAY_ANIMATION, rom::MEET_A_RUN_ANIMATION,
+                            rom::MEET_A_CUED_ANIMATION, rom::MEET_B_LAND_ANIMATION, rom::MEET_B_RUN_ANIMATION,
+                            rom::MEET_A_MEET_ANIMATION, rom::MEET_A_TURN_ANIMATION, rom::MEET_A_REST_ANIMATION})
+      image().words(script, {0, frame++});
+    mapping_frames(std::vector<std::vector<Piece>>(frame, {{0, 0, 0x00, 1}}));
+    stand_in_services(SVC_SOUND);
+    install();
+    ram_w16(ram::screen_origin, 0);
+    ram_w16(ram::screen_origin + 4, 0);
+    SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE);
+  }
+};
+
+struct MeetSeen {
+  uint16_t state[4];
+  int32_t x[4];
+  uint8_t b_hidden, player_hidden;
+  int16_t player_x, player_y;
+};
+
+TEST_F(MeetingIntegrationTest, TheSceneRunsToItsClose) {
+  std::vector<MeetSeen> frames;
+  int busy_since = -1, closed_at = -1, next_ran_at = -1;
+  for (int f = 0; f < 1400 && next_ran_at < 0; ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
+    if (busy_since >= 0 && f == busy_since + FADE_FRAMES) ram_w16(ram::palette_scripts, 0);
+    const size_t calls_before = calls().size();
+    call(at::obj_run_all);
+    if (busy_since < 0 && ram16(ram::palette_scripts) != 0) busy_since = f;
+    if (closed_at < 0 && slot_get(CONTROLLER, obj::type) == NEXT_TYPE) closed_at = f;
+    for (size_t k = calls_before; k < calls().size(); ++k)
+      if (calls()[k].address == handler(NEXT_TYPE)) next_ran_at = f;
+    MeetSeen s{};
+    for (int k = 0; k < 4; ++k) {
+      s.state[k] = static_cast<uint16_t>(slot_get(3 + k, obj::state));
+      s.x[k] = slot_get_signed(3 + k, obj::x);
+    }
+    s.b_hidden = static_cast<uint8_t>(slot_get(B, obj::hidden));
+    s.player_hidden = ram8(ram::player_hidden);
+    s.player_x = static_cast<int16_t>(ram16(ram::player_x));
+    s.player_y = static_cast<int16_t>(ram16(ram::player_y));
+    frames.push_back(s);
+  }
+  ASSERT_EQ(busy_since, 1210) << "B back at x 80";
+  ASSERT_EQ(closed_at, 1240);
+  EXPECT_EQ(next_ran_at, 1241);
+
+  // Each part's state changes in the frame worked out for it.
+  struct Change {
+    int frame, part, state;
+  } changes[] = {
+      {1, 0, 1}, {1, 1, 1}, {1, 2, 1}, {1, 3, 1},
+      {353, 1, 2}, {354, 0, 2}, {419, 0, 3}, {513, 1, 3}, {513, 2, 2}, {514, 0, 4}, {574, 1, 4},
+      {579, 0, 5}, {617, 0, 6}, {617, 1, 5}, {938, 2, 3}, {1067, 2, 4}, {1068, 0, 7}, {1068, 1, 6},
+      {1133, 1, 7}, {1133, 3, 2}, {1134, 0, 8}, {1210, 3, 3},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " part " << c.part);
+    EXPECT_EQ(frames[static_cast<size_t>(c.frame - 1)].state[c.part], c.state - 1);
+    EXPECT_EQ(frames[static_cast<size_t>(c.frame)].state[c.part], c.state);
+  }
+  // Positions after the manager's moves.
+  struct Where {
+    int frame;
+    int32_t a_x, b_x, c_x;
+  } places[] = {
+      {300, 0x00F34000, 0x00500000, 0x00500000},
+      {560, 0x00F31800, 0x005FC000, 0x00500000},
+      {600, 0x00D0B800, 0x00886000, 0x00500000},
+      {700, 0x00B4B800, 0x00A46000, 0x00500000},
+      {1000, 0x00B4B800, 0x00A46000, 0x0038C000},
+      {1200, 0x00B4B800, 0x005F4000, static_cast<int32_t>(0xFFD4C000)},
+  };
+  for (const Where& w : places) {
+    SCOPED_TRACE(w.frame);
+    const MeetSeen& s = frames[static_cast<size_t>(w.frame)];
+    EXPECT_EQ(s.x[0], w.a_x);
+    EXPECT_EQ(s.x[1], w.b_x);
+    EXPECT_EQ(s.x[2], w.c_x);
+  }
+  EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0060, 0x005F}));
+  // B vanishes at the meeting and shows again when it leaves.
+  EXPECT_EQ(frames[616].b_hidden, 0u);
+  EXPECT_EQ(frames[617].b_hidden, 1u);
+  EXPECT_EQ(frames[1132].b_hidden, 1u);
+  EXPECT_EQ(frames[1133].b_hidden, 0u);
+  // The player stays hidden until B lands, and stands where the carrier
+  // stood before the manager moved it.
+  EXPECT_EQ(frames[512].player_hidden, 1u);
+  EXPECT_EQ(frames[513].player_hidden, 0u);
+  for (int f = 2; f < closed_at; ++f) {
+    ASSERT_EQ(frames[static_cast<size_t>(f)].player_x, frames[static_cast<size_t>(f - 1)].x[2] >> 16) << f;
+    ASSERT_EQ(frames[static_cast<size_t>(f)].player_y, 160) << f;
+  }
+  // The close: palette scripts, plane fill, strips; the parts' slots
+  // cleared and slot 2 handed to the next screen's object.
+  EXPECT_EQ(scene_entries(), (std::vector<uint32_t>{at::pal_start_script, at::pal_start_script,
+                                                    at::gfx_fill_plane_a_top, at::actor_draw_priority_strips}));
+  for (int n = 3; n <= 6; ++n) EXPECT_EQ(slot_get(n, obj::type), 0u) << n;
+  EXPECT_EQ(ram16(ram::scroll_mode), 6u);
+  EXPECT_EQ(ram16(ram::plane_b_y), 256u);
 }
 
 }  // namespace
