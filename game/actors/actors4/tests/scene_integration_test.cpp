@@ -22,33 +22,46 @@ constexpr int A = scene::FLYIN_A, B = scene::FLYIN_B, C = scene::FLYIN_C;
 constexpr uint32_t FLYER_SCRIPT_1 = 0x034000;
 constexpr uint32_t FLYER_SCRIPT_2 = 0x034010;
 
-class FlyinIntegrationTest : public SceneWorld<ObjectsTest> {
+// A scene in the object manager's hands: its controller in slot 2, the
+// parts' type and the other types the scene makes with recording handlers,
+// and every animation script it plays showing one frame and ending, so the
+// frame number tells which script ran (1, 2, ... in the order given).
+class SceneRunTest : public SceneWorld<ObjectsTest> {
  protected:
-  void SetUp() override {
+  void begin(uint32_t controller, std::initializer_list<uint16_t> other_types,
+             std::initializer_list<uint32_t> scripts) {
     ObjectsTest::SetUp();
     scene_world();
-    routines({{at::obj_spawn_debris, obj_spawn_debris},
-              {at::obj_place_debris, obj_place_debris},
-              {at::obj_debris_return, obj_debris_return},
-              {at::obj_find_free_slot_down, obj_find_free_slot_down}});
-    rom_w32(rom::object_type_table + 4 * CONTROLLER_TYPE, at::actor_flyin_scene);
+    rom_w32(rom::object_type_table + 4 * CONTROLLER_TYPE, controller);
     handler_stub(1);
-    handler_stub(EXHAUST_TYPE);
-    // Every script shows one frame and ends: the frame tells which ran.
-    image()
-        .words(rom::FLYIN_A_REST_ANIMATION, {0, 1})
-        .words(rom::FLYIN_A_CUED_ANIMATION, {0, 2})
-        .words(FLYER_SCRIPT_1, {0, 3})
-        .words(FLYER_SCRIPT_2, {0, 4})
-        .word(rom::FLYER_ANIM_SEQUENCE, 9).lng(rom::FLYER_ANIM_SEQUENCE + 2, FLYER_SCRIPT_1)
-        .word(rom::FLYER_ANIM_SEQUENCE + 6, 5).lng(rom::FLYER_ANIM_SEQUENCE + 8, FLYER_SCRIPT_2)
-        .word(rom::FLYER_ANIM_SEQUENCE + 12, 0xFFFF).lng(rom::FLYER_ANIM_SEQUENCE + 14, rom::FLYER_ANIM_SEQUENCE);
-    mapping_frames(std::vector<std::vector<Piece>>(5, {{0, 0, 0x00, 1}}));
-    stand_in_services(SVC_SOUND | SVC_RANDOM);
+    for (uint16_t type : other_types) handler_stub(type);
+    uint16_t frame = 1;
+    for (uint32_t script : scripts) image().words(script, {0, frame++});
+    mapping_frames(std::vector<std::vector<Piece>>(frame, {{0, 0, 0x00, 1}}));
+  }
+  void finish(unsigned service_groups) {
+    stand_in_services(service_groups);
     install();
     ram_w16(ram::screen_origin, 0);
     ram_w16(ram::screen_origin + 4, 0);
     SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE);
+  }
+};
+
+class FlyinIntegrationTest : public SceneRunTest {
+ protected:
+  void SetUp() override {
+    begin(at::actor_flyin_scene, {EXHAUST_TYPE},
+          {rom::FLYIN_A_REST_ANIMATION, rom::FLYIN_A_CUED_ANIMATION, FLYER_SCRIPT_1, FLYER_SCRIPT_2});
+    routines({{at::obj_spawn_debris, obj_spawn_debris},
+              {at::obj_place_debris, obj_place_debris},
+              {at::obj_debris_return, obj_debris_return},
+              {at::obj_find_free_slot_down, obj_find_free_slot_down}});
+    image()
+        .word(rom::FLYER_ANIM_SEQUENCE, 9).lng(rom::FLYER_ANIM_SEQUENCE + 2, FLYER_SCRIPT_1)
+        .word(rom::FLYER_ANIM_SEQUENCE + 6, 5).lng(rom::FLYER_ANIM_SEQUENCE + 8, FLYER_SCRIPT_2)
+        .word(rom::FLYER_ANIM_SEQUENCE + 12, 0xFFFF).lng(rom::FLYER_ANIM_SEQUENCE + 14, rom::FLYER_ANIM_SEQUENCE);
+    finish(SVC_SOUND | SVC_RANDOM);
   }
 };
 
@@ -146,28 +159,17 @@ TEST_F(FlyinIntegrationTest, TheSceneRunsToTheStageEnd) {
 // frames; B reappears 65 frames later and leaves left, and once it is back
 // at x 80 the clock starts the fade; 30 frames later the palette record is
 // idle again (the test plays the palette runner) and the scene closes.
-class MeetingIntegrationTest : public SceneWorld<ObjectsTest> {
+class MeetingIntegrationTest : public SceneRunTest {
  protected:
   static constexpr uint16_t NEXT_TYPE = 373;
   static constexpr int FADE_FRAMES = 30;
 
   void SetUp() override {
-    ObjectsTest::SetUp();
-    scene_world();
-    rom_w32(rom::object_type_table + 4 * CONTROLLER_TYPE, at::actor_meeting_scene);
-    handler_stub(1);
-    handler_stub(NEXT_TYPE);
-    uint16_t frame = 1;
-    for (uint32_t script : {rom::MEET_B_DESCEND_ANIMATION, rom::MEET_A_SWAY_ANIMATION, rom::MEET_A_RUN_ANIMATION,
-                            rom::MEET_A_CUED_ANIMATION, rom::MEET_B_LAND_ANIMATION, rom::MEET_B_RUN_ANIMATION,
-                            rom::MEET_A_MEET_ANIMATION, rom::MEET_A_TURN_ANIMATION, rom::MEET_A_REST_ANIMATION})
-      image().words(script, {0, frame++});
-    mapping_frames(std::vector<std::vector<Piece>>(frame, {{0, 0, 0x00, 1}}));
-    stand_in_services(SVC_SOUND);
-    install();
-    ram_w16(ram::screen_origin, 0);
-    ram_w16(ram::screen_origin + 4, 0);
-    SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE);
+    begin(at::actor_meeting_scene, {NEXT_TYPE},
+          {rom::MEET_B_DESCEND_ANIMATION, rom::MEET_A_SWAY_ANIMATION, rom::MEET_A_RUN_ANIMATION,
+           rom::MEET_A_CUED_ANIMATION, rom::MEET_B_LAND_ANIMATION, rom::MEET_B_RUN_ANIMATION,
+           rom::MEET_A_MEET_ANIMATION, rom::MEET_A_TURN_ANIMATION, rom::MEET_A_REST_ANIMATION});
+    finish(SVC_SOUND);
   }
 };
 
