@@ -10,6 +10,13 @@
 
 #include "game/objects/tests/objects_fixture.h"
 #include "scene_fixture.h"
+#ifdef VXM_TEST_SHOT_DIR
+#include <algorithm>
+#include <string>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "game/testing/vdp_frame.h"
+#endif
 
 namespace {
 
@@ -42,8 +49,9 @@ class SceneRunTest : public SceneWorld<ObjectsTest> {
   void finish(unsigned service_groups) {
     stand_in_services(service_groups);
     install();
-    ram_w16(ram::screen_origin, 0);
-    ram_w16(ram::screen_origin + 4, 0);
+    // The camera at (0, 0): the screen origin lies 128 pixels before it.
+    ram_w16(ram::screen_origin, static_cast<uint16_t>(-128));
+    ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(-128));
     SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE);
   }
 };
@@ -152,6 +160,58 @@ TEST_F(FlyinIntegrationTest, TheSceneRunsToTheStageEnd) {
   EXPECT_EQ(ram16(ram::stage_id), ADVANCED_STAGE);
   EXPECT_EQ(at_frame(999).b.state, 2u) << "the flyer flies on";
 }
+
+#ifdef VXM_TEST_SHOT_DIR
+// One frame of the flight on the VDP model (320 x 224, widescreen off): the
+// flyer rising to the right with its exhaust behind it, the figure standing
+// (the stage ender, which never moves from the (0, 0) of its fresh slot,
+// shows its frame 0 in the corner).
+TEST_F(FlyinIntegrationTest, AFrameOfTheFlightOnScreen) {
+  constexpr uint16_t TILE_EXHAUST = 1, TILE_FIGURE = 2, TILE_FLYER = 10;
+  constexpr uint8_t EXHAUST_INK = 7, FIGURE_INK = 6, FLYER_INK = 5;
+  constexpr uint16_t PALETTE[16] = {0x0200, 0x0EEE, 0x00E0, 0x0A40, 0x0422, 0x00EE, 0x0E0E, 0x0EE0,
+                                    0x000E, 0x0E00, 0x0088, 0x0808, 0x0880, 0x0444, 0x0AAA, 0x0ECA};
+  mapping_frames({{{-4, -4, 0x00, TILE_EXHAUST}},
+                  {{-8, -32, 0x07, TILE_FIGURE}},
+                  {{-8, -32, 0x07, TILE_FIGURE}},
+                  {{-12, -8, 0x09, TILE_FLYER}},
+                  {{-12, -8, 0x09, TILE_FLYER}}});
+  for (int f = 0; f <= 200; ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
+    call(at::obj_run_all);
+  }
+  ASSERT_EQ(slot_x(B), 112);
+  ASSERT_EQ(slot_y(B), 55);
+
+  VdpState v{};
+  vdp_frame::start(&v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001});
+  vdp_frame::outlined_tile(&v, TILE_EXHAUST, EXHAUST_INK, 0);
+  for (uint32_t t = 0; t < 8; ++t) vdp_frame::outlined_tile(&v, TILE_FIGURE + t, FIGURE_INK, 1);
+  for (uint32_t t = 0; t < 6; ++t) vdp_frame::outlined_tile(&v, TILE_FLYER + t, FLYER_INK, 1);
+  // The sprite table as the vertical blank sends it; the player's entry 2
+  // (the player is not run here) stands off screen and links on to the
+  // first group's entry 10.
+  vdp_frame::address(&v, 0x4000, 0xD800);
+  for (uint32_t i = 0; i < 640; i += 2) {
+    uint16_t w = ram16(ram::sprite_table_buffer + i);
+    if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;
+    vdp_write_data(&v, w);
+  }
+  vdp_frame::address(&v, 0xC000, 0);
+  for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
+  const vdp_frame::Picture picture = vdp_frame::draw(&v);
+  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/flyin_scene_flight.png", picture));
+
+  EXPECT_EQ(picture.at(112, 58), vdp_frame::argb(PALETTE[FLYER_INK]));
+  EXPECT_EQ(picture.at(100, 58), vdp_frame::argb(PALETTE[1])) << "the flyer's outline";
+  EXPECT_EQ(picture.at(157, 170), vdp_frame::argb(PALETTE[FIGURE_INK]));
+  EXPECT_EQ(picture.at(10, 10), vdp_frame::argb(PALETTE[0])) << "background";
+  // The newest exhaust piece, from this frame, 32 left of and 24 below
+  // where the flyer stood before the manager moved it.
+  const int ex = 112 - 32 - 1, ey = 55 + 24 + 1;
+  EXPECT_EQ(picture.at(ex, ey), vdp_frame::argb(PALETTE[EXHAUST_INK]));
+}
+#endif
 
 // The meeting scene: B comes down 0.5 a frame from -96 and cues A at y 80
 // (frame 353) and at its landing at 160 (frame 513); they walk toward each
