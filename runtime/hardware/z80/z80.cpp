@@ -1304,26 +1304,31 @@ op_0xED: {
 }
   END_STEP
 
-op_0xDD:
-op_0xFD: {
-  uint8_t next = fetch_opcode(s, m, pc);
-  ++v.r;
-  IndexedOp run = INDEXED[op == 0xFD][next];
-  if (run) {
-    Ran ran = run(s, m, pc, v.f);
-    v.f = ran.f;
-    pc = ran.pc;
-    cycles += ran.cyc;
-  } else {
-    // The prefix costs 4 and the opcode runs as usual (another prefix
-    // included), its callbacks seeing the prefix's time.
-    cycles += 4;
-    s.cycles = cycles;
-    op = next;
-    goto* OPS[op];
-  }
-}
+// DD / FD: the indexed opcodes run out of the body; before any other
+// opcode the prefix costs 4 and the opcode runs as usual (another prefix
+// included), its callbacks seeing the prefix's time. One copy per prefix,
+// so the prefix byte need not be kept through the fetch.
+#define INDEX_PREFIX(T)                           \
+  {                                               \
+    op = fetch_opcode(s, m, pc);                  \
+    ++v.r;                                        \
+    IndexedOp run = INDEXED[T][op];               \
+    if (!run) {                                   \
+      cycles += 4;                                \
+      s.cycles = cycles;                          \
+      goto* OPS[op];                              \
+    }                                             \
+    Ran ran = run(s, m, pc, v.f);                 \
+    v.f = ran.f;                                  \
+    pc = ran.pc;                                  \
+    cycles += ran.cyc;                            \
+  }                                               \
   END_STEP
+op_0xDD:
+  INDEX_PREFIX(0)
+op_0xFD:
+  INDEX_PREFIX(1)
+#undef INDEX_PREFIX
 #undef END_STEP
 }
 
