@@ -152,8 +152,11 @@ struct Live {
 };
 
 Z80_INLINE Live load_live(const Z80State& s) { return {FLAGS.swap[s.f], s.r}; }
+// The flags are stored only when they changed, so a step that leaves them
+// alone does not make the next one wait for its store.
 Z80_INLINE void store_live(Z80State& s, Live v) {
-  s.f = FLAGS.swap[v.f];
+  uint8_t packed = FLAGS.swap[v.f];
+  if (packed != s.f) s.f = packed;
   s.r = static_cast<uint8_t>((s.r & 0x80) | (v.r & 0x7F));
 }
 
