@@ -1,9 +1,9 @@
 // Z80 core: one instruction per z80_step, then interrupt service.
 //
-// Every opcode has its own small handler, reached through a table, so a
-// step saves and restores only what that one instruction needs. Flags are
-// worked on in the ordinary order and converted from and to the record's
-// packed order only by the instructions that read or write them.
+// One run loop serves z80_run and z80_step: every unprefixed opcode has its
+// own code in it, compiled for that opcode alone, which ends by fetching and
+// jumping to the next. PC, clock, flags (in the ordinary order) and R stay
+// in registers while it runs and go back to the record when it returns.
 #include "z80.h"
 
 #include <array>
@@ -51,7 +51,7 @@ constexpr FlagTables make_flag_tables() {
 constexpr FlagTables FLAGS = make_flag_tables();
 
 // T-states of unprefixed opcodes; conditional ones at their not-taken time,
-// prefixes 0 (their handlers charge).
+// prefixes 0 (their own code charges).
 constexpr uint8_t CYCLES_BASE[256] = {
     // 0  1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
     4,  10, 7,  6,  4,  4,  7,  4,  4,  11, 7,  6,  4,  4,  7,  4,   // 0x
@@ -141,79 +141,24 @@ enum Idx : int { USE_HL = 0, USE_IX = 1, USE_IY = 2 };
 
 #define Z80_NOINLINE __attribute__((noinline))
 
-Z80_INLINE void bump_r(Z80State& s) { s.r = static_cast<uint8_t>((s.r & 0x80) | ((s.r + 1) & 0x7F)); }
 
-// The live flags of one handler in the ordinary order: read from the record
-// until the instruction first sets them, stored back by Core::finish only if
-// it did. With the opcode known when the handler is compiled, both tests
-// fold away.
-struct FlagReg {
-  Z80State& s;
-  uint8_t v;
-  bool dirty;
-  Z80_INLINE operator uint8_t() const { return dirty ? v : FLAGS.swap[s.f]; }
-  Z80_INLINE FlagReg& operator=(uint8_t x) {
-    v = x;
-    dirty = true;
-    return *this;
-  }
+// What the run loop keeps in registers rather than in the record: the
+// flags in the ordinary order, and R, whose bits 0-6 count opcode fetches
+// (bit 7 stays the record's). Code run out of the loop's body takes them
+// from the record and puts them back.
+struct Live {
+  uint8_t f;
+  uint8_t r;
 };
 
-// One z80_run call (or one z80_step): the fast page and where to stop.
-struct Run {
-  Z80FastMem m;
-  uint64_t until;         // run while `cycles` is below
-  uint64_t* step_start;   // receives each instruction's starting `cycles`
-  uint64_t count;         // instructions started
-  uint64_t chain_end;     // `count` at which a handler chain unwinds
-};
-
-// An opcode handler: the opcode is fetched, R counted; the handler charges
-// the whole instruction and ends the step (a prefix handler fetches and
-// dispatches the next opcode). It then starts the next instruction itself
-// when the run goes on, so each handler has its own dispatch jump.
-// The PC travels in a register from handler to handler (`pc`, just past
-// the opcode); the record's copy is brought up to date before every callback
-// and when the step ends.
-using Handler = void (*)(Z80State& s, Run& r, uint16_t pc);
-
-template <int X, int OP>
-void run_op(Z80State& s, Run& r, uint16_t pc);
-template <int OP>
-void run_prefixed_plain(Z80State& s, Run& r, uint16_t pc);
-template <int X>
-void run_index(Z80State& s, Run& r, uint16_t pc);
-void run_cb(Z80State& s, Run& r, uint16_t pc);
-template <int X>
-void run_index_cb(Z80State& s, Run& r, uint16_t pc);
-void run_ed(Z80State& s, Run& r, uint16_t pc);
-
-template <int X, int OP>
-constexpr Handler pick_handler() {
-  if constexpr (X == USE_HL) {
-    if constexpr (OP == 0xCB) return run_cb;
-    else if constexpr (OP == 0xDD) return run_index<USE_IX>;
-    else if constexpr (OP == 0xED) return run_ed;
-    else if constexpr (OP == 0xFD) return run_index<USE_IY>;
-    else return run_op<USE_HL, OP>;
-  } else {
-    if constexpr (OP == 0xCB) return run_index_cb<X>;
-    else if constexpr (CYCLES_INDEX[OP] != 4) return run_op<X, OP>;
-    else return run_prefixed_plain<OP>;
-  }
+Z80_INLINE Live load_live(const Z80State& s) { return {FLAGS.swap[s.f], s.r}; }
+// The flags are stored only when they changed, so a step that leaves them
+// alone does not make the next one wait for its store.
+Z80_INLINE void store_live(Z80State& s, Live v) {
+  uint8_t packed = FLAGS.swap[v.f];
+  if (packed != s.f) s.f = packed;
+  s.r = static_cast<uint8_t>((s.r & 0x80) | (v.r & 0x7F));
 }
-
-template <int X, size_t... OP>
-constexpr std::array<Handler, 256> make_handlers(std::index_sequence<OP...>) {
-  return {pick_handler<X, static_cast<int>(OP)>()...};
-}
-
-// The handlers of the unprefixed opcodes and of those after DD and FD.
-constexpr std::array<Handler, 256> HANDLERS[3] = {
-    make_handlers<USE_HL>(std::make_index_sequence<256>()),
-    make_handlers<USE_IX>(std::make_index_sequence<256>()),
-    make_handlers<USE_IY>(std::make_index_sequence<256>()),
-};
 
 // No fast page: every access goes through the callbacks.
 constexpr Z80FastMem NO_FAST_MEM{nullptr, 0, 0};
@@ -223,17 +168,13 @@ struct Core {
   // The fast page held in locals: byte stores may alias anything, so a
   // reference would be read again after each one.
   const Z80FastMem m;
-  FlagReg F;     // live flags, ordinary order
-  uint32_t cyc;  // T-states charged, added to `cycles` by finish()
+  Live& v;
+  uint8_t& F;    // live flags, ordinary order
+  uint32_t cyc;  // T-states charged; the run loop adds them to its clock
   uint16_t pc;   // live PC; the record's copy is written before callbacks
 
-  Z80_INLINE Core(Z80State& state, const Z80FastMem& mem, uint16_t at)
-      : s(state), m(mem), F{state, 0, false}, cyc(0), pc(at) {}
-  Z80_INLINE void finish() {
-    if (F.dirty) s.f = FLAGS.swap[F.v];
-    s.cycles += cyc;
-    s.pc = pc;
-  }
+  Z80_INLINE Core(Z80State& state, const Z80FastMem& mem, uint16_t at, Live& live)
+      : s(state), m(mem), v(live), F(live.f), cyc(0), pc(at) {}
   // Callbacks may look at the record (the console's bus notes the PC of
   // each sound write), so it holds the PC fetched so far during each one.
   Z80_INLINE void sync() { s.pc = pc; }
@@ -291,12 +232,19 @@ struct Core {
     return static_cast<uint16_t>(lo | hi << 8);
   }
   Z80_INLINE void charge(int t) { cyc += static_cast<uint32_t>(t); }
-  Z80_INLINE void bump_r() { ::bump_r(s); }
+  Z80_INLINE void bump_r() { ++v.r; }
 
   // ---- register access ----------------------------------------------------
-  Z80_INLINE uint16_t bc() const { return static_cast<uint16_t>(s.b << 8 | s.c); }
-  Z80_INLINE uint16_t de() const { return static_cast<uint16_t>(s.d << 8 | s.e); }
-  Z80_INLINE uint16_t hl() const { return static_cast<uint16_t>(s.h << 8 | s.l); }
+  // A pair is read as its two bytes: the compiler would otherwise merge
+  // them into one 16-bit load, which stalls when the bytes were just
+  // stored one at a time (LD E,A then ADD HL,DE).
+  static Z80_INLINE uint16_t pair(uint8_t hi, uint8_t lo) {
+    asm("" : "+r"(lo));
+    return static_cast<uint16_t>(hi << 8 | lo);
+  }
+  Z80_INLINE uint16_t bc() const { return pair(s.b, s.c); }
+  Z80_INLINE uint16_t de() const { return pair(s.d, s.e); }
+  Z80_INLINE uint16_t hl() const { return pair(s.h, s.l); }
   Z80_INLINE void set_bc(uint16_t v) { s.b = static_cast<uint8_t>(v >> 8); s.c = static_cast<uint8_t>(v); }
   Z80_INLINE void set_de(uint16_t v) { s.d = static_cast<uint8_t>(v >> 8); s.e = static_cast<uint8_t>(v); }
   Z80_INLINE void set_hl(uint16_t v) { s.h = static_cast<uint8_t>(v >> 8); s.l = static_cast<uint8_t>(v); }
@@ -605,7 +553,7 @@ struct Core {
     }
   }
 
-  // Instruction groups; each runs inside a handler (see below).
+  // Instruction groups; each runs inside the run loop (see below).
   Z80_INLINE void exec_cb();
   template <int X>
   Z80_INLINE void exec_index_cb();
@@ -618,8 +566,8 @@ struct Core {
 
 // One unprefixed opcode (already fetched and charged), with HL standing for
 // IX or IY when X says so. Opcodes that do not involve the index register
-// are only ever run with X == USE_HL; the prefixes have handlers of their
-// own. Each handler passes a constant, so only its own case is compiled in.
+// are only ever run with X == USE_HL; the prefixes have code of their own.
+// Each caller passes a constant, so only its own case is compiled in.
 template <int X, int OP>
 inline void Core::exec() {
 #define LD_ROW(D)                                                                               \
@@ -1021,10 +969,13 @@ inline void Core::exec_ed() {
     case 0x56: case 0x76: s.interrupt_mode = 1; break;
     case 0x5E: case 0x7E: s.interrupt_mode = 2; break;
     case 0x47: s.i = s.a; break;
-    case 0x4F: s.r = s.a; break;
+    case 0x4F:  // LD R,A
+      s.r = s.a;
+      v.r = s.a;
+      break;
     case 0x57:  // LD A,I
     case 0x5F:  // LD A,R
-      s.a = op == 0x57 ? s.i : s.r;
+      s.a = op == 0x57 ? s.i : static_cast<uint8_t>((s.r & 0x80) | (v.r & 0x7F));
       F = static_cast<uint8_t>((F & (FC | FYX)) | (s.a & FS) | (s.a ? 0 : FZ) |
                                ((s.irq_flags & Z80_IFF2) ? FP : 0));
       break;
@@ -1148,7 +1099,7 @@ inline int Core::service_interrupts() {
   return -1;
 }
 
-// ---- handlers ---------------------------------------------------------------
+// ---- the run loop -----------------------------------------------------------
 
 // An EI delay running or an interrupt pending: one load and test for the
 // two bytes, which share a 32-bit word of the record.
@@ -1162,8 +1113,6 @@ Z80_INLINE bool interrupt_work(const Z80State& s) {
   return (word & MASK) != 0;
 }
 
-void service_interrupts(Z80State& s, Run& r);
-
 // An opcode fetch at the start of an instruction or after a prefix.
 Z80_INLINE uint8_t fetch_opcode(Z80State& s, const Z80FastMem& m, uint16_t& pc) {
   uint16_t a = pc++;
@@ -1172,94 +1121,218 @@ Z80_INLINE uint8_t fetch_opcode(Z80State& s, const Z80FastMem& m, uint16_t& pc) 
   return s.read_byte(s.user, a);
 }
 
-// Instructions one handler chain may run before it unwinds to z80_run: the
-// next handler is a tail call in optimised builds, a nested one otherwise,
-// and this bounds the stack the latter takes.
-constexpr uint32_t MAX_CHAIN = 256;
-
-// The end of a step, in each handler: interrupt service, then the next
-// instruction's fetch and dispatch while the run goes on. A halted CPU goes
-// back to z80_run, which steps it; only HALT itself can leave it halted, so
-// only its handler looks.
-template <bool MAY_HALT = false>
-Z80_INLINE void end_step(Z80State& s, Run& r, uint16_t pc) {
-  if (interrupt_work(s)) [[unlikely]] {
-    service_interrupts(s, r);
-    pc = s.pc;
-  }
-  if (s.cycles >= r.until || r.count == r.chain_end) return;
-  if (MAY_HALT && (s.irq_flags & Z80_HALTED)) return;
-  *r.step_start = s.cycles;
-  ++r.count;
-  uint8_t op = fetch_opcode(s, r.m, pc);
-  bump_r(s);
-  HANDLERS[USE_HL][op](s, r, pc);
-}
-
-// An opcode with HL, or with IX / IY after its prefix (which is charged in
-// the indexed times).
+// One opcode after its fetch (and its prefix, for IX / IY): runs it and
+// returns its T-states, the prefix's included.
 template <int X, int OP>
-void run_op(Z80State& s, Run& r, uint16_t pc) {
-  Core c(s, r.m, pc);
-  c.charge(X == USE_HL ? CYCLES_BASE[OP] : CYCLES_INDEX[OP]);
-  c.exec<X, OP>();
-  c.finish();
-  end_step<OP == 0x76>(s, r, c.pc);
-}
-
-// DD / FD before an opcode that does not use the index register: the prefix
-// costs 4 and the opcode runs as usual (another prefix included).
-template <int OP>
-void run_prefixed_plain(Z80State& s, Run& r, uint16_t pc) {
-  s.cycles += 4;
-  HANDLERS[USE_HL][OP](s, r, pc);
-}
-
-template <int X>
-void run_index(Z80State& s, Run& r, uint16_t pc) {
-  uint8_t op = fetch_opcode(s, r.m, pc);
-  bump_r(s);
-  HANDLERS[X][op](s, r, pc);
-}
-
-void run_cb(Z80State& s, Run& r, uint16_t pc) {
-  Core c(s, r.m, pc);
-  c.exec_cb();
-  c.finish();
-  end_step(s, r, c.pc);
-}
-
-template <int X>
-void run_index_cb(Z80State& s, Run& r, uint16_t pc) {
-  Core c(s, r.m, pc);
-  c.exec_index_cb<X>();
-  c.finish();
-  end_step(s, r, c.pc);
-}
-
-void run_ed(Z80State& s, Run& r, uint16_t pc) {
-  Core c(s, r.m, pc);
-  c.exec_ed();
-  c.finish();
-  end_step(s, r, c.pc);
-}
-
-// Set while the opcode of an IM 0 acknowledge runs: it ends inside this
-// service, so its handler's own end-of-step check must not start another.
-thread_local bool im0_opcode_running = false;
-
-void service_interrupts(Z80State& s, Run& r) {
-  if (im0_opcode_running) return;
-  Core c(s, r.m, s.pc);
-  int op = c.service_interrupts();
-  c.finish();
-  if (op >= 0) {
-    // The opcode ends this step: its handler must not start the next one.
-    Run once{r.m, 0, r.step_start, 0, 1};
-    im0_opcode_running = true;
-    HANDLERS[USE_HL][op](s, once, s.pc);  // charges the opcode's own time
-    im0_opcode_running = false;
+Z80_INLINE uint32_t exec_op(Z80State& s, const Z80FastMem& m, uint16_t& pc, Live& v) {
+  Core c(s, m, pc, v);
+  if constexpr (X == USE_HL) {
+    c.charge(CYCLES_BASE[OP]);
+    c.exec<X, OP>();
+  } else if constexpr (OP == 0xCB) {
+    c.exec_index_cb<X>();  // charges the whole DD CB d op itself
+  } else {
+    c.charge(CYCLES_INDEX[OP]);
+    c.exec<X, OP>();
   }
+  pc = c.pc;
+  return c.cyc;
+}
+
+// What an instruction run out of the loop's body hands back, in one
+// register so that the loop's PC never needs an address.
+struct Ran {
+  uint16_t pc;
+  uint16_t cyc;
+  int16_t op;  // the opcode an IM 0 acknowledge runs, else -1
+  uint8_t f;   // the flags, ordinary order
+};
+
+// The IX / IY opcodes stay out of the loop's body, one call each; none of
+// them touches R.
+using IndexedOp = Ran (*)(Z80State& s, const Z80FastMem& m, uint16_t pc, uint8_t f);
+
+template <int X, int OP>
+Z80_NOINLINE Ran run_indexed(Z80State& s, const Z80FastMem& m, uint16_t pc, uint8_t f) {
+  Live v{f, 0};
+  uint32_t cyc = exec_op<X, OP>(s, m, pc, v);
+  return {pc, static_cast<uint16_t>(cyc), -1, v.f};
+}
+
+// Null where DD / FD only add 4 T-states to the unprefixed opcode.
+template <int X, size_t... OP>
+constexpr std::array<IndexedOp, 256> make_indexed(std::index_sequence<OP...>) {
+  return {(OP == 0xCB || CYCLES_INDEX[OP] != 4 ? &run_indexed<X, static_cast<int>(OP)> : nullptr)...};
+}
+
+constexpr std::array<IndexedOp, 256> INDEXED[2] = {
+    make_indexed<USE_IX>(std::make_index_sequence<256>()),
+    make_indexed<USE_IY>(std::make_index_sequence<256>()),
+};
+
+// ED opcodes and interrupt service: the flags and R travel through the
+// record.
+Z80_NOINLINE Ran run_ed(Z80State& s, const Z80FastMem& m, uint16_t pc) {
+  Live v = load_live(s);
+  Core c(s, m, pc, v);
+  c.exec_ed();
+  store_live(s, v);
+  return {c.pc, static_cast<uint16_t>(c.cyc), -1, 0};
+}
+
+Z80_NOINLINE Ran run_service(Z80State& s, const Z80FastMem& m, uint16_t pc) {
+  Live v = load_live(s);
+  Core c(s, m, pc, v);
+  int op = c.service_interrupts();
+  store_live(s, v);
+  return {c.pc, static_cast<uint16_t>(c.cyc), static_cast<int16_t>(op), 0};
+}
+
+// Runs instructions, each a whole step with its interrupt service, until
+// the clock reaches `until` (at least one; every step takes 4 T-states or
+// more, so `cycles` + 1 runs exactly one).
+// PC, clock and step count live in registers; the record's PC is written
+// before each callback, and its `cycles` holds the step's starting clock
+// while the step runs, as callbacks saw it when every step was a call.
+// Each opcode's code ends by fetching and jumping to the next one itself:
+// one jump per opcode predicts far better than one shared jump.
+uint64_t run_loop(Z80State& s, const Z80FastMem m, uint64_t until, uint64_t* step_start) {
+#define ROW(M, H) M(H##0) M(H##1) M(H##2) M(H##3) M(H##4) M(H##5) M(H##6) M(H##7) \
+                  M(H##8) M(H##9) M(H##A) M(H##B) M(H##C) M(H##D) M(H##E) M(H##F)
+#define ADDRESS(N) &&op_##N,
+  static const void* const OPS[256] = {
+      ROW(ADDRESS, 0x0) ROW(ADDRESS, 0x1) ROW(ADDRESS, 0x2) ROW(ADDRESS, 0x3)
+      ROW(ADDRESS, 0x4) ROW(ADDRESS, 0x5) ROW(ADDRESS, 0x6) ROW(ADDRESS, 0x7)
+      ROW(ADDRESS, 0x8) ROW(ADDRESS, 0x9) ROW(ADDRESS, 0xA) ROW(ADDRESS, 0xB)
+      ROW(ADDRESS, 0xC) ROW(ADDRESS, 0xD) ROW(ADDRESS, 0xE) ROW(ADDRESS, 0xF)};
+#undef ADDRESS
+  uint64_t cycles = s.cycles;
+  uint16_t pc = s.pc;
+  uint64_t count = 0;
+  uint64_t im0_step = 0;  // the step whose IM 0 acknowledge runs an opcode
+  Live v = load_live(s);
+  uint8_t op;
+
+// The end of a step in every opcode's code: interrupt work leaves for the
+// shared path; only HALT can leave the CPU halted, and it takes the shared
+// path too, so the next step here needs no halt test.
+#define END_STEP                                        \
+  if (interrupt_work(s)) [[unlikely]] goto service;     \
+  if (cycles >= until) [[unlikely]] goto done;          \
+  *step_start = cycles;                                 \
+  s.cycles = cycles;                                    \
+  ++count;                                              \
+  op = fetch_opcode(s, m, pc);                          \
+  ++v.r;                                                \
+  goto* OPS[op];
+
+start_step:
+  *step_start = cycles;
+  s.cycles = cycles;
+  ++count;
+  if (s.irq_flags & Z80_HALTED) [[unlikely]] {
+    cycles += CYCLES_HALTED;
+    ++v.r;
+    goto step_done;
+  }
+  op = fetch_opcode(s, m, pc);
+  ++v.r;
+  goto* OPS[op];
+
+step_done:
+  if (interrupt_work(s)) goto service;
+next_step:
+  if (cycles < until) goto start_step;
+done:
+  s.cycles = cycles;
+  s.pc = pc;
+  store_live(s, v);
+  return count;
+
+service:
+  // The opcode of an IM 0 acknowledge ends inside that step's service.
+  if (im0_step == count) goto next_step;
+  {
+    s.cycles = cycles;
+    s.pc = pc;
+    store_live(s, v);
+    Ran ran = run_service(s, m, pc);
+    v = load_live(s);
+    pc = ran.pc;
+    cycles += ran.cyc;
+    if (ran.op < 0) goto next_step;
+    // The data byte runs as an opcode never fetched from memory.
+    s.cycles = cycles;
+    im0_step = count;
+    op = static_cast<uint8_t>(ran.op);
+    goto* OPS[op];
+  }
+
+#define OP(N)                                  \
+  op_##N : cycles += exec_op<USE_HL, N>(s, m, pc, v); \
+  END_STEP
+  ROW(OP, 0x0) ROW(OP, 0x1) ROW(OP, 0x2) ROW(OP, 0x3) ROW(OP, 0x4) ROW(OP, 0x5) ROW(OP, 0x6)
+  OP(0x70) OP(0x71) OP(0x72) OP(0x73) OP(0x74) OP(0x75) OP(0x77)
+  OP(0x78) OP(0x79) OP(0x7A) OP(0x7B) OP(0x7C) OP(0x7D) OP(0x7E) OP(0x7F)
+  ROW(OP, 0x8) ROW(OP, 0x9) ROW(OP, 0xA) ROW(OP, 0xB)
+  OP(0xC0) OP(0xC1) OP(0xC2) OP(0xC3) OP(0xC4) OP(0xC5) OP(0xC6) OP(0xC7)
+  OP(0xC8) OP(0xC9) OP(0xCA) OP(0xCC) OP(0xCD) OP(0xCE) OP(0xCF)
+  OP(0xD0) OP(0xD1) OP(0xD2) OP(0xD3) OP(0xD4) OP(0xD5) OP(0xD6) OP(0xD7)
+  OP(0xD8) OP(0xD9) OP(0xDA) OP(0xDB) OP(0xDC) OP(0xDE) OP(0xDF)
+  OP(0xE0) OP(0xE1) OP(0xE2) OP(0xE3) OP(0xE4) OP(0xE5) OP(0xE6) OP(0xE7)
+  OP(0xE8) OP(0xE9) OP(0xEA) OP(0xEB) OP(0xEC) OP(0xEE) OP(0xEF)
+  OP(0xF0) OP(0xF1) OP(0xF2) OP(0xF3) OP(0xF4) OP(0xF5) OP(0xF6) OP(0xF7)
+  OP(0xF8) OP(0xF9) OP(0xFA) OP(0xFB) OP(0xFC) OP(0xFE) OP(0xFF)
+#undef OP
+#undef ROW
+
+op_0x76:  // HALT
+  cycles += exec_op<USE_HL, 0x76>(s, m, pc, v);
+  goto step_done;
+
+op_0xCB: {
+  Core c(s, m, pc, v);
+  c.exec_cb();
+  pc = c.pc;
+  cycles += c.cyc;
+}
+  END_STEP
+
+op_0xED: {
+  store_live(s, v);
+  Ran ran = run_ed(s, m, pc);
+  v = load_live(s);
+  pc = ran.pc;
+  cycles += ran.cyc;
+}
+  END_STEP
+
+// DD / FD: the indexed opcodes run out of the body; before any other
+// opcode the prefix costs 4 and the opcode runs as usual (another prefix
+// included), its callbacks seeing the prefix's time. One copy per prefix,
+// so the prefix byte need not be kept through the fetch.
+#define INDEX_PREFIX(T)                           \
+  {                                               \
+    op = fetch_opcode(s, m, pc);                  \
+    ++v.r;                                        \
+    IndexedOp run = INDEXED[T][op];               \
+    if (!run) {                                   \
+      cycles += 4;                                \
+      s.cycles = cycles;                          \
+      goto* OPS[op];                              \
+    }                                             \
+    Ran ran = run(s, m, pc, v.f);                 \
+    v.f = ran.f;                                  \
+    pc = ran.pc;                                  \
+    cycles += ran.cyc;                            \
+  }                                               \
+  END_STEP
+op_0xDD:
+  INDEX_PREFIX(0)
+op_0xFD:
+  INDEX_PREFIX(1)
+#undef INDEX_PREFIX
+#undef END_STEP
 }
 
 }  // namespace
@@ -1292,46 +1365,15 @@ void z80_reset(Z80State* z80) {
   z80->irq_flags &= static_cast<uint8_t>(~Z80_IRQ_STATE_MASK);
 }
 
-namespace {
-
-// One instruction (or one halted cycle), then interrupt service.
-Z80_INLINE void step(Z80State& s, Run& r) {
-  if (s.irq_flags & Z80_HALTED) [[unlikely]] {
-    s.cycles += CYCLES_HALTED;
-    bump_r(s);
-  } else {
-    uint16_t pc = s.pc;
-    uint8_t op = fetch_opcode(s, r.m, pc);
-    bump_r(s);
-    HANDLERS[USE_HL][op](s, r, pc);
-    return;
-  }
-  if (interrupt_work(s)) [[unlikely]] service_interrupts(s, r);
+void z80_step(Z80State* z80) {
+  uint64_t unused;
+  run_loop(*z80, NO_FAST_MEM, z80->cycles + 1, &unused);
 }
 
-}  // namespace
-
-namespace {
-// A single step's run: with a limit of 0 no handler starts another
-// instruction, so nothing ever writes to it and one serves every step.
-uint64_t g_unused_step_start;
-Run g_single_step{NO_FAST_MEM, 0, &g_unused_step_start, 0, 0};
-}  // namespace
-
-void z80_step(Z80State* z80) { step(*z80, g_single_step); }
-
 uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start) {
-  Z80State& s = *z80;
+  if (z80->cycles >= until) return 0;
   uint64_t unused;
-  uint64_t* start = step_start ? step_start : &unused;
-  Run r{fast ? *fast : NO_FAST_MEM, until, start, 0, 0};
-  while (s.cycles < until) {
-    *start = s.cycles;
-    ++r.count;
-    r.chain_end = r.count + MAX_CHAIN;
-    step(s, r);
-  }
-  return r.count;
+  return run_loop(*z80, fast ? *fast : NO_FAST_MEM, until, step_start ? step_start : &unused);
 }
 
 void z80_pulse_irq(Z80State* z80, uint8_t data) {
