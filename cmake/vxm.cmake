@@ -2,40 +2,13 @@
 
 set(VXM_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Public single-instruction test vectors")
 
-option(VXM_TEST_PCH "Share precompiled headers among the tests" ON)
-
-# Most of a test source's compile time goes into parsing the test framework and,
-# for the game's tests, the game test kit; every test reuses one precompiled
-# copy of them (a game one for tests on the game kit, a plain one otherwise).
-function(_vxm_test_pch name libs)
-  if(NOT VXM_TEST_PCH)
-    return()
-  endif()
-  if("game_testing" IN_LIST libs)
-    set(pch vxm_game_test_pch)
-    set(pch_libs game_testing game_dispatch)
-    set(pch_headers "${CMAKE_SOURCE_DIR}/game/testing/game_kit.h")
-  else()
-    set(pch vxm_test_pch)
-    set(pch_libs "")
-    set(pch_headers "")
-  endif()
-  if(NOT TARGET ${pch})
-    add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch_anchor.cpp)
-    target_link_libraries(${pch} PRIVATE ${pch_libs} GTest::gtest GTest::gmock Threads::Threads)
-    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${pch_headers})
-    # Tests on the SDL-based libraries get _REENTRANT from them; the compiler
-    # takes a precompiled header only where the macros match, so every test
-    # and the header itself have it.
-    target_compile_definitions(${pch} PRIVATE _REENTRANT)
-  endif()
-  target_compile_definitions(${name} PRIVATE _REENTRANT)
-  target_precompile_headers(${name} REUSE_FROM ${pch})
-  # GCC 12 stops treating the standard library's inlined string code as a
-  # system header's once it comes from a precompiled header, and then reports
-  # its known false out-of-bounds warnings on ordinary string concatenations.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+# Test sources are compiled for a quick build, not for speed: the code they
+# exercise lives in the libraries, built with the project's own flags. Line
+# tables are enough for the sanitizers' and debuggers' backtraces.
+function(_vxm_test_flags name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  if(VXM_SANITIZE)
+    target_compile_options(${name} PRIVATE -g1)
   endif()
 endfunction()
 
@@ -47,9 +20,14 @@ function(vxm_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   # test_home.cpp: every test process works in a scratch directory of its own.
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/test_home.cpp)
+  # Compiled once and linked as an object, so its global constructor always runs.
+  if(NOT TARGET vxm_test_home)
+    add_library(vxm_test_home OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_home.cpp)
+    _vxm_test_flags(vxm_test_home)
+  endif()
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:vxm_test_home>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  _vxm_test_pch(${name} "${T_LIBS}")
+  _vxm_test_flags(${name})
   # Value-parameterised tests are named by their suites' name generators; the
   # printed parameter is not added to the CTest name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

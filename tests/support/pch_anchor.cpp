@@ -1,1 +1,0 @@
-// The precompiled test headers are built with this empty source.
