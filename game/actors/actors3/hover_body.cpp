@@ -98,7 +98,7 @@ VXM_ROUTINE(0x01FF1A, actor_hover_body_hover_start) {
 VXM_ROUTINE(0x01FF2A, actor_hover_body_hover) {
   op_tst_w(Fld(1, obj::y));                                           // 01FF2A tst.w 10(a1)
   if (!br(CC_MI)) {                                                   // 01FF2E bmi.s $01FF34
-    TR_BSR_W(0x01FF30, at::act_thrower_spawn_group);                  // 01FF30 bsr.w actor_throw_leader
+    TR_BSR_W(0x01FF30, at::act_thrower_spawn_group);                  // 01FF30 bsr.w act_thrower_spawn_group
   }
   TR_BSR_W(0x01FF34, at::actor_hover_body_spring);                    // 01FF34 bsr.w actor_hover_body_spring
   op_subq_w(1, Fld(1, obj::timer));                                   // 01FF38 subq.w #1,80(a1)
@@ -109,7 +109,7 @@ VXM_ROUTINE(0x01FF2A, actor_hover_body_hover) {
 
 VXM_ROUTINE(0x01FF46, actor_hover_body_dive_start) {
   op_move_w(Imm(LIMBS_BEND), Fld(1, hover::limb_state));              // 01FF46 move.w #2,82(a1)
-  TR_BSR_W(0x01FF4C, at::act_thrower_aim_corner);                     // 01FF4C bsr.w actor_aim_dive
+  TR_BSR_W(0x01FF4C, at::act_thrower_aim_corner);                     // 01FF4C bsr.w act_thrower_aim_corner
   op_addq_w(1, Fld(1, obj::substate));                                // 01FF50 addq.w #1,4(a1)
   TR_TAIL(at::actor_hover_body_dive, 0);                              // runs on into $01FF54
 }

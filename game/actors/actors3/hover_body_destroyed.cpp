@@ -141,7 +141,7 @@ VXM_ROUTINE(0x0203AE, actor_spawn_body_pieces) {
 }
 
 VXM_ROUTINE(0x020444, actor_rising_piece) {
-  TR_JSR_L(0x020444, at::obj_random_sound_copy);                      // 020444 jsr obj_return_stub
+  TR_JSR_L(0x020444, at::obj_random_sound_copy);                      // 020444 jsr obj_random_sound_copy
   TR_BSR_W(0x02044A, at::actor_debris312_trickle);                    // 02044A bsr.w actor_debris312_trickle
   op_subi_l(RISING_PULL, Fld(1, obj::y_vel));                         // 02044E subi.l #$00004800,18(a1)
   op_tst_w(Fld(1, obj::y));                                           // 020456 tst.w 10(a1)

@@ -18,7 +18,7 @@ constexpr uint16_t TRAIL_DELAY = 4;               // frames between one follower
 }  // namespace
 
 VXM_ROUTINE(0x0200A6, actor_clamp_signed_entry) {
-  TR_BRA(at::act_splitline_clamp);                                    // 0200A6 bra.w actor_clamp_signed
+  TR_BRA(at::act_splitline_clamp);                                    // 0200A6 bra.w act_splitline_clamp
 }
 
 VXM_ROUTINE(0x020146, actor_thrown_leader) {

@@ -50,6 +50,7 @@ struct Model {
   uint16_t state = 0, sub = 0, limb = 0, phase = 0;
   int32_t step_x = 0, step_y = 0;
   bool moving = false, freed = false;
+  int attempts = 0;      // throw countdowns run out
   int throws = 0;        // throw attempts that found a slot
   int thrown_slot = -1;  // where this frame's throw went
   int sweeps = 0;
@@ -69,6 +70,7 @@ struct Model {
   void hover(bool a_free, bool b_free) {
     if (pixel(y) >= 0 && --throw_cd < 0) {
       throw_cd = 32;
+      attempts += 1;
       thrown_slot = a_free ? LEADER_A : b_free ? LEADER_B : -1;
       throws += thrown_slot >= 0;
     }
@@ -270,6 +272,7 @@ TEST_F(HoverIntegrationTest, AttackCycleThenTheDestroyedSequence) {
   EXPECT_GE(Model::pixel(body[static_cast<size_t>(throw_frames[0])].y), 0);
   EXPECT_LT(Model::pixel(body[static_cast<size_t>(throw_frames[0]) - 1].y), 0);
   EXPECT_EQ(throw_frames[1] - throw_frames[0], 33);
+  EXPECT_GT(m.attempts, m.throws) << "some countdowns ran out with both leader slots in use";
   EXPECT_EQ(std::count(services().sounds.begin(), services().sounds.end(), 0x0050),
             static_cast<long>(throw_frames.size()));
   // Destroyed: back at (160, -160), 320 frames of drop, the limbs shed on
