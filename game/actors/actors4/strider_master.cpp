@@ -320,6 +320,6 @@ VXM_ROUTINE(0x022FFC, actor_strider_spawn_type44) {
   op_move_w(Imm(TYPE_DROP), Dn(4));                          // 023014 move.w #44,d4
   op_move_w(Imm(static_cast<uint16_t>(DROP_DY)), Dn(5));     // 023018 move.w #-72,d5
   op_move_w(Imm(DROP_LIFE), Dn(6));                          // 02301C move.w #8,d6
-  op_move_l(Imm(rom::STRIDER_DROP_ANIMATION), Dn(7));        // 023020 move.l #$023088,d7
+  op_move_l(Imm(rom::WALKER_CHILD_ANIMATION), Dn(7));         // 023020 move.l #$023088,d7
   TR_TAIL(at::actor_spawn_child_periodic, 0);                // falls into actor_spawn_child_periodic
 }

@@ -1,17 +1,18 @@
 // The walker lead's arrival graphics (an art set, one piece a frame, then two
 // block areas), its defeat that throws its nine parts, and the handler of
 // the thrown parts, which fall and bounce as debris until they are freed.
-#include "game/common/game_common.h"
+#include "game/actors/actors4/walker_group.h"
 
 namespace {
 
-constexpr uint16_t TYPE_NO_ART = 64;         // this lead arrives without loading anything
+using namespace walker_group;
+
+constexpr uint16_t TYPE_NO_ART = LEAD_TYPE_LEFT;  // this lead arrives without loading anything
 constexpr uint16_t NO_ART_STATE = 5;
 constexpr uint16_t RAISE_BELOW_Y = 208;
 constexpr uint16_t STATE_FALLING = 1;
 constexpr uint16_t STATE_LANDED = 2;
 constexpr uint16_t DEFEAT_SOUND = 0x0470;
-constexpr uint16_t THROWN_PARTS = 9;
 constexpr uint32_t PIECES_LEFT = ram::art_queue;  // word: pieces still to decode, negative when done
 
 }  // namespace
@@ -71,9 +72,9 @@ VXM_ROUTINE(0x023A9A, actor_walker_defeat) {
   op_move_w(Imm(DEFEAT_SOUND), Dn(7));                          // 023AA0 move.w #$0470,d7
   TR_JSR_L(0x023AA4, at::snd_request);                          // 023AA4 jsr snd_request
   op_addq_w(1, Fld(1, obj::state));                             // 023AAA addq.w #1,2(a1)
-  op_move_w(Imm(THROWN_PARTS - 1), Dn(0));                      // 023AAE move.w #8,d0
+  op_move_w(Imm(PARTS - 1), Dn(0));                             // 023AAE move.w #8,d0
   op_move_w(Imm(STATE_FALLING), Dn(1));                         // 023AB2 move.w #1,d1
-  op_lea(Disp(1, slot::BYTES), 3);                              // 023AB6 lea 128(a1),a3
+  op_lea(Disp(1, JOINT_A), 3);                                  // 023AB6 lea 128(a1),a3
   op_lea(AbsL(rom::LAUNCH_X_VELOCITIES), 4);                    // 023ABA lea ($022D70).l,a4
   op_lea(AbsL(rom::LAUNCH_Y_VELOCITIES), 5);                    // 023AC0 lea ($022D94).l,a5
   TR_JMP_L(at::actor_launch_slot_run);                          // 023AC6 jmp actor_launch_slot_run

@@ -1,26 +1,23 @@
 // The walker lead's leap, drop and landing, the stride it then takes in a
 // fixed phase-step mode, and the pause before it walks again. While it drops
 // the lead arms its companion, whose hit points decide the walker's defeat.
-#include "game/common/game_common.h"
+#include "game/actors/actors4/walker_group.h"
 
 namespace {
+
+using namespace walker_group;
 
 constexpr uint16_t LEAP_MODE = 3;
 constexpr uint16_t STRIDE_MODE = 2;
 constexpr uint32_t LEAP_SPEED = 0xFFF50000;  // -11.0 pixels per frame
 constexpr uint32_t GRAVITY = 0x8000;         // 0.5 pixel per frame each frame
 constexpr uint32_t TIP_CLEARANCE = 0x40000;  // ground looked for 4 pixels below the tip
-constexpr uint32_t TIP_A = 2 * slot::BYTES;  // lead + 256
-constexpr uint32_t TIP_B = 7 * slot::BYTES;  // lead + 896
 constexpr uint16_t PAUSE_FRAMES = 16;
-constexpr uint8_t NOT_NEAR = 0xEF;           // steer bit 4 (near the player) cleared
+constexpr uint8_t NOT_NEAR = static_cast<uint8_t>(~STEER_NEAR);
 constexpr uint16_t WALK_STATE = 9;
 
 // The companion: armed once the lead shows in front, within 208 lines.
 constexpr uint16_t ARM_BELOW_Y = 208;
-constexpr uint16_t COMPANION_SELECT_TYPE = 47;
-constexpr uint32_t COMPANION_47 = 0xFFD900;
-constexpr uint32_t COMPANION_OTHER = 0xFFD980;
 constexpr uint8_t ARMED_FLAGS = 0xD0;        // hurts the player, attackable, flashes
 constexpr uint16_t BASE_HIT_POINTS = 32;
 constexpr uint16_t BOX_W = 24;
@@ -40,7 +37,7 @@ VXM_ROUTINE(0x02353C, actor_walker_leap) {
 }
 
 VXM_ROUTINE(0x02355A, actor_walker_drop_entry) {
-  TR_JMP_L(at::actor_walker_drop);  // 02355A jmp actor_walker_drop
+  TR_JMP_L(at::actor_walker_drop);                              // 02355A jmp actor_walker_drop
 }
 
 // One stride in mode 2, until the support has passed to the other tip.
@@ -95,9 +92,9 @@ VXM_ROUTINE(0x023ACC, actor_walker_arm_companion) {
     if (!br(CC_LT)) TR_RTS();                                   // 023AD8 blt.s $023ADC / 023ADA rts
     op_move_b(Imm(0xFF), Fld(1, obj::priority));                // 023ADC move.b #$FF,24(a1)
   }
-  op_lea(AbsW(COMPANION_OTHER), 2);                             // 023AE2 lea ($FFD980).w,a2
-  op_cmpi_w(COMPANION_SELECT_TYPE, Ind(1));                     // 023AE6 cmpi.w #47,(a1)
-  if (!br(CC_NE)) op_lea(AbsW(COMPANION_47), 2);                // 023AEA bne.s $023AF0 / 023AEC lea ($FFD900).w,a2
+  op_lea(AbsW(ram::walker_companion_b), 2);                     // 023AE2 lea ($FFD980).w,a2
+  op_cmpi_w(LEAD_TYPE_COMPANION_A, Ind(1));                     // 023AE6 cmpi.w #47,(a1)
+  if (!br(CC_NE)) op_lea(AbsW(ram::walker_companion_a), 2);     // 023AEA bne.s $023AF0 / 023AEC lea ($FFD900).w,a2
   op_ori_b(ARMED_FLAGS, Fld(2, obj::flags));                    // 023AF0 ori.b #$D0,39(a2)
   op_move_w(Imm(BASE_HIT_POINTS), AbsW(ram::scaled_hit_points));  // 023AF6 move.w #32,($FFB178).w
   TR_JSR_L(0x023AFC, at::util_scale_hit_points);                // 023AFC jsr util_scale_hit_points

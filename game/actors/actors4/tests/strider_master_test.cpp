@@ -222,7 +222,7 @@ TEST_F(StriderMasterTest, RoamAsksForADropEveryEightFramesAboveTheMaster) {
   EXPECT_EQ(r.d[4] & 0xFFFF, TYPE_DROP);
   EXPECT_EQ(r.d[5] & 0xFFFF, 0xFFB8u);
   EXPECT_EQ(r.d[6] & 0xFFFF, 8u);
-  EXPECT_EQ(r.d[7], rom::STRIDER_DROP_ANIMATION);
+  EXPECT_EQ(r.d[7], rom::WALKER_CHILD_ANIMATION);
 }
 
 TEST_F(StriderMasterTest, KindOneTerrainAheadBreaksItApartWhileWalkingRight) {

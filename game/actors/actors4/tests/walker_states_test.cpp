@@ -8,8 +8,8 @@ namespace {
 constexpr int LEAD = 4;               // the group from $FFC200
 constexpr int TIP_A = LEAD + 2;
 constexpr int TIP_B = LEAD + 7;
-constexpr int COMPANION_47 = 50;      // $FFD900
-constexpr int COMPANION_OTHER = 51;   // $FFD980
+constexpr int COMPANION_47 = slot::index(ram::walker_companion_a);
+constexpr int COMPANION_OTHER = slot::index(ram::walker_companion_b);
 
 struct Seen {
   uint16_t walk_mode, state;
