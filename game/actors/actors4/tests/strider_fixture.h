@@ -125,3 +125,15 @@ class StriderWorld : public Base {
     this->call(entry);
   }
 };
+
+// The strider's routines with every shared service stood in.
+class StriderTest : public StriderWorld<GameTest> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    strider_world();
+    stand_in_services();
+    install();
+  }
+};

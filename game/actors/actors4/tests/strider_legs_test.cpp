@@ -10,16 +10,7 @@ constexpr int M = MASTER_SLOT;
 constexpr int A = LEG_A_SLOT;
 constexpr int B = LEG_B_SLOT;
 
-class StriderLegsTest : public StriderWorld<GameTest> {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    image();
-    strider_world();
-    stand_in_services();
-    install();
-  }
-};
+using StriderLegsTest = StriderTest;
 
 TEST_F(StriderLegsTest, TheFirstLegPlacesBothUnderTheBody) {
   SlotBuilder(M).type(TYPE_MASTER).pos(1500, 80);

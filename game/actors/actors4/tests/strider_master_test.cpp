@@ -13,15 +13,8 @@ constexpr int A = LEG_A_SLOT;
 constexpr int B = LEG_B_SLOT;
 constexpr uint16_t STEP_SOUND = 0x0418;
 
-class StriderMasterTest : public StriderWorld<GameTest> {
+class StriderMasterTest : public StriderTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    image();
-    strider_world();
-    stand_in_services();
-    install();
-  }
   // The master in the state given with both legs made.
   void group(uint16_t state, uint8_t facing = 1) {
     SlotBuilder(M).type(TYPE_MASTER).state(state).substate(1).pos(1500, 80).facing(facing).hp(48);
