@@ -310,7 +310,7 @@ void GameTest::stand_in_services(unsigned groups) {
       log.scores.push_back(points);
       d(0) = points;
       d(1) = d(2) = d(3) = d(4) = d(5) = d(6) = d(7) = CLOBBER;
-      a(0) = rom::points_by_type_table;
+      a(0) = rom::POINTS_BY_TYPE_TABLE;
     };
     auto keeping = [](uint32_t mask, const std::function<void()>& body) {
       CpuBlock before = g_machine.cpu;

@@ -61,7 +61,7 @@ VXM_ROUTINE(0x01CD46, act_dockpart_hold) {
 
 VXM_ROUTINE(0x01CD60, act_dockpart_launch) {
   op_move_w(Imm(FLIGHT_EVENTS_FLAGS), Fld(1, obj::events));        // 01CD60 move.w #$0051,38(a1)
-  op_move_l(Imm(rom::dockpart_anim_flight), Fld(1, obj::anim_script)); // 01CD66 move.l #$0001CE44,34(a1)
+  op_move_l(Imm(rom::DOCKPART_ANIM_FLIGHT), Fld(1, obj::anim_script)); // 01CD66 move.l #$0001CE44,34(a1)
   op_moveq(0, 0);                                                  // 01CD6E moveq #0,d0
   op_move_w(Dn(0), Fld(1, obj::anim_timer));                       // 01CD70 move.w d0,30(a1)
   op_move_w(Dn(0), Fld(1, obj::anim_delay));                       // 01CD74 move.w d0,32(a1)
@@ -78,7 +78,7 @@ VXM_ROUTINE(0x01CDA2, act_dockpart_recall) {
   op_move_w(Imm(SND_RECALL), Dn(7));                             // 01CDA2 move.w #$0217,d7
   TR_JSR_L(0x01CDA6, at::snd_request);                           // 01CDA6 jsr snd_request
   op_bclr(Imm(FLAG_ATTACKABLE), Fld(1, obj::flags));             // 01CDAC bclr #6,39(a1)
-  op_move_l(Imm(rom::dockpart_anim_home), Fld(1, obj::anim_script)); // 01CDB2 move.l #$0001CE40,34(a1)
+  op_move_l(Imm(rom::DOCKPART_ANIM_HOME), Fld(1, obj::anim_script)); // 01CDB2 move.l #$0001CE40,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                             // 01CDBA clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                             // 01CDBE clr.w 32(a1)
   op_move_w(Imm(HOME_FRAMES), Fld(1, obj::timer));               // 01CDC2 move.w #32,80(a1)

@@ -33,8 +33,8 @@ constexpr uint16_t LIMBS_SWEEP = 3;
 VXM_ROUTINE(0x01FE4A, actor_hover_body) {
   op_move_w(Fld(1, obj::state), Dn(0));                               // 01FE4A move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                             // 01FE4E add.w d0,d0
-  op_move_w(PcTable(rom::hover_body_state_table, 0), Dn(0));          // 01FE50 move.w $01FE6E(pc,d0.w),d0
-  const uint32_t routine = rom::hover_body_state_table + tr_sx16(tr_d(0));
+  op_move_w(PcTable(rom::HOVER_BODY_STATE_TABLE, 0), Dn(0));          // 01FE50 move.w $01FE6E(pc,d0.w),d0
+  const uint32_t routine = rom::HOVER_BODY_STATE_TABLE + tr_sx16(tr_d(0));
   TR_JSR_COMPUTED(0x01FE54, routine, 0x01FE58, tr_cyc_jsr(EA_PCD8X));  // 01FE54 jsr $01FE6E(pc,d0.w)
   op_clr_w(Fld(1, obj::damage));                                      // 01FE58 clr.w 62(a1)
   op_move_w(Imm(0xFFFF), Fld(1, obj::hp));                            // 01FE5C move.w #$FFFF,64(a1)
@@ -49,7 +49,7 @@ VXM_ROUTINE(0x01FE7A, actor_hover_body_init) {
   op_clr_w(Fld(1, obj::hp));                                          // 01FE88 clr.w 64(a1)
   op_move_l(Imm(START_X), Fld(1, obj::x));                            // 01FE8C move.l #$00A00000,6(a1)
   op_move_l(Imm(START_Y), Fld(1, obj::y));                            // 01FE94 move.l #$00200000,10(a1)
-  op_move_l(Imm(rom::hover_body_anim), Fld(1, obj::anim_script));     // 01FE9C move.l #$0002075E,34(a1)
+  op_move_l(Imm(rom::HOVER_BODY_ANIM), Fld(1, obj::anim_script));     // 01FE9C move.l #$0002075E,34(a1)
   op_clr_w(Fld(1, obj::anim_timer));                                  // 01FEA4 clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                  // 01FEA8 clr.w 32(a1)
   op_clr_w(Fld(1, hover::limb_state));                                // 01FEAC clr.w 82(a1)
@@ -68,8 +68,8 @@ VXM_ROUTINE(0x01FEBE, actor_hover_body_begin) {
 VXM_ROUTINE(0x01FEC6, actor_hover_body_cycle) {
   op_move_w(Fld(1, obj::substate), Dn(0));                            // 01FEC6 move.w 4(a1),d0
   op_add_w(Dn(0), Dn(0));                                             // 01FECA add.w d0,d0
-  op_move_w(PcTable(rom::hover_body_cycle_table, 0), Dn(0));          // 01FECC move.w $01FED4(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::hover_body_cycle_table + tr_sx16(tr_d(0)),     // 01FED0 jmp $01FED4(pc,d0.w)
+  op_move_w(PcTable(rom::HOVER_BODY_CYCLE_TABLE, 0), Dn(0));          // 01FECC move.w $01FED4(pc,d0.w),d0
+  TR_JMP_COMPUTED(rom::HOVER_BODY_CYCLE_TABLE + tr_sx16(tr_d(0)),     // 01FED0 jmp $01FED4(pc,d0.w)
                   tr_cyc_jmp(EA_PCD8X));
 }
 

@@ -36,8 +36,8 @@ VXM_ROUTINE(0x020248, actor_hover_body_fall_begin) {
 VXM_ROUTINE(0x020256, actor_hover_body_fall) {
   op_move_w(Fld(1, obj::substate), Dn(0));                            // 020256 move.w 4(a1),d0
   op_add_w(Dn(0), Dn(0));                                             // 02025A add.w d0,d0
-  op_move_w(PcTable(rom::hover_body_fall_table, 0), Dn(0));           // 02025C move.w $020264(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::hover_body_fall_table + tr_sx16(tr_d(0)),      // 020260 jmp $020264(pc,d0.w)
+  op_move_w(PcTable(rom::HOVER_BODY_FALL_TABLE, 0), Dn(0));           // 02025C move.w $020264(pc,d0.w),d0
+  TR_JMP_COMPUTED(rom::HOVER_BODY_FALL_TABLE + tr_sx16(tr_d(0)),      // 020260 jmp $020264(pc,d0.w)
                   tr_cyc_jmp(EA_PCD8X));
 }
 
@@ -124,17 +124,17 @@ VXM_ROUTINE(0x0203AE, actor_spawn_body_pieces) {
     op_move_w(Imm(PIECE_FLAGS), Fld(2, obj::events));                 // 0203C2 move.w #$0001,38(a2)
     op_move_w(Dn(0), Dn(1));                                          // 0203C8 move.w d0,d1
     op_add_w(Dn(1), Dn(1));                                           // 0203CA add.w d1,d1
-    op_move_w(PcTable(rom::body_piece_frames, 1), Fld(2, obj::frame));  // 0203CC move.w $0203A4(pc,d1.w),22(a2)
+    op_move_w(PcTable(rom::BODY_PIECE_FRAMES, 1), Fld(2, obj::frame));  // 0203CC move.w $0203A4(pc,d1.w),22(a2)
     op_add_w(Dn(1), Dn(1));                                           // 0203D2 add.w d1,d1
     op_move_w(Fld(1, obj::x), Fld(2, obj::x));                        // 0203D4 move.w 6(a1),6(a2)
-    op_move_w(PcTable(rom::body_piece_offsets, 1), Dn(2));            // 0203DA move.w $020408(pc,d1.w),d2
+    op_move_w(PcTable(rom::BODY_PIECE_OFFSETS, 1), Dn(2));            // 0203DA move.w $020408(pc,d1.w),d2
     op_add_w(Dn(2), Fld(2, obj::x));                                  // 0203DE add.w d2,6(a2)
     op_move_w(Fld(1, obj::y), Fld(2, obj::y));                        // 0203E2 move.w 10(a1),10(a2)
-    op_move_w(PcTable(rom::body_piece_offsets + 2, 1), Dn(2));        // 0203E8 move.w $02040A(pc,d1.w),d2
+    op_move_w(PcTable(rom::BODY_PIECE_OFFSETS + 2, 1), Dn(2));        // 0203E8 move.w $02040A(pc,d1.w),d2
     op_add_w(Dn(2), Fld(2, obj::y));                                  // 0203EC add.w d2,10(a2)
     op_add_w(Dn(1), Dn(1));                                           // 0203F0 add.w d1,d1
-    op_move_l(PcTable(rom::body_piece_vels, 1), Fld(2, obj::x_vel));  // 0203F2 move.l $02041C(pc,d1.w),14(a2)
-    op_move_l(PcTable(rom::body_piece_vels + 4, 1), Fld(2, obj::y_vel));  // 0203F8 move.l $020420(pc,d1.w),18(a2)
+    op_move_l(PcTable(rom::BODY_PIECE_VELS, 1), Fld(2, obj::x_vel));  // 0203F2 move.l $02041C(pc,d1.w),14(a2)
+    op_move_l(PcTable(rom::BODY_PIECE_VELS + 4, 1), Fld(2, obj::y_vel));  // 0203F8 move.l $020420(pc,d1.w),18(a2)
     op_lea(Disp(2, 128), 2);                                          // 0203FE lea 128(a2),a2
   } while (op_dbf(0));                                                // 020402 dbf d0,$0203B6
   TR_RTS();                                                           // 020406 rts

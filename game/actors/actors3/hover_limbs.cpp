@@ -52,11 +52,11 @@ void build() {
   TR_BSR_W(0x020498, at::actor_limbs_init_angles);                    // 020498 bsr.w actor_limbs_init_angles
   op_move_w(Fld(1, hover::limb_a_angle), Dn(0));                      // 02049C move.w 86(a1),d0
   op_move_w(Fld(1, hover::limb_a_bend), Dn(1));                       // 0204A0 move.w 90(a1),d1
-  op_lea(AbsL(rom::limb_a_setup_list), 0);                            // 0204A4 lea ($000206D6).l,a0
+  op_lea(AbsL(rom::LIMB_A_SETUP_LIST), 0);                            // 0204A4 lea ($000206D6).l,a0
   TR_BSR_W(0x0204AA, at::actor_limb_chain_init);                      // 0204AA bsr.w actor_limb_chain_init
   op_move_w(Fld(1, hover::limb_b_angle), Dn(0));                      // 0204AE move.w 88(a1),d0
   op_move_w(Fld(1, hover::limb_b_bend), Dn(1));                       // 0204B2 move.w 92(a1),d1
-  op_lea(AbsL(rom::limb_b_setup_list), 0);                            // 0204B6 lea ($0002071E).l,a0
+  op_lea(AbsL(rom::LIMB_B_SETUP_LIST), 0);                            // 0204B6 lea ($0002071E).l,a0
   TR_BSR_W(0x0204BC, at::actor_limb_chain_init);                      // 0204BC bsr.w actor_limb_chain_init
   op_addq_w(1, Fld(1, hover::limb_state));                            // 0204C0 addq.w #1,82(a1)
   lean();                                                             // runs on into $0204C4
@@ -108,7 +108,7 @@ void shed() {
 VXM_ROUTINE(0x020464, actor_limbs_update) {
   op_move_w(Fld(1, hover::limb_state), Dn(0));                        // 020464 move.w 82(a1),d0
   op_add_w(Dn(0), Dn(0));                                             // 020468 add.w d0,d0
-  switch (table_jump(rom::limb_state_table,                           // 02046A move.w $020472(pc,d0.w),d0
+  switch (table_jump(rom::LIMB_STATE_TABLE,                           // 02046A move.w $020472(pc,d0.w),d0
                      {BUILD, LEAN, BEND, SWEEP_START, SWEEP, SHED, IDLE})) {  // 02046E jmp $020472(pc,d0.w)
     case BUILD: return build();
     case LEAN: return lean();
@@ -260,11 +260,11 @@ VXM_ROUTINE(0x02064E, actor_limb_segments_to_debris) {
 VXM_ROUTINE(0x02066A, actor_limbs_place) {
   op_move_w(Fld(1, hover::limb_a_angle), Dn(0));                      // 02066A move.w 86(a1),d0
   op_move_w(Fld(1, hover::limb_a_bend), Dn(1));                       // 02066E move.w 90(a1),d1
-  op_lea(AbsL(rom::limb_a_lists), 0);                                 // 020672 lea ($000206CE).l,a0
+  op_lea(AbsL(rom::LIMB_A_LISTS), 0);                                 // 020672 lea ($000206CE).l,a0
   TR_BSR_W(0x020678, at::actor_limb_chain_place);                     // 020678 bsr.w actor_limb_chain_place
   op_move_w(Fld(1, hover::limb_b_angle), Dn(0));                      // 02067C move.w 88(a1),d0
   op_move_w(Fld(1, hover::limb_b_bend), Dn(1));                       // 020680 move.w 92(a1),d1
-  op_lea(AbsL(rom::limb_b_lists), 0);                                 // 020684 lea ($00020716).l,a0
+  op_lea(AbsL(rom::LIMB_B_LISTS), 0);                                 // 020684 lea ($00020716).l,a0
   TR_TAIL(at::actor_limb_chain_place, 0);                             // runs on into $02068A
 }
 

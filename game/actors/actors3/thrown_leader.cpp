@@ -26,7 +26,7 @@ VXM_ROUTINE(0x020146, actor_thrown_leader) {
   if (!br(CC_NE)) {                                                   // 02014A bne.s $020188
     op_move_w(Imm(LEADER_FLAGS), Fld(1, obj::events));                // 02014C move.w #$0011,38(a1)
     op_move_l(Imm(LEADER_BOX), Fld(1, obj::box_w));                   // 020152 move.l #$00080010,54(a1)
-    op_move_l(Imm(rom::thrown_leader_anim), Fld(1, obj::anim_script));  // 02015A move.l #$000201A8,34(a1)
+    op_move_l(Imm(rom::THROWN_LEADER_ANIM), Fld(1, obj::anim_script));  // 02015A move.l #$000201A8,34(a1)
     op_move_w(AbsW(ram::player_x), Dn(0));                            // 020162 move.w ($FFC006).w,d0
     op_sub_w(Fld(1, obj::x), Dn(0));                                  // 020166 sub.w 6(a1),d0
     op_ext_l(0);                                                      // 02016A ext.l d0

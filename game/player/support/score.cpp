@@ -53,7 +53,7 @@ VXM_ROUTINE(0x011958, hud_points_for_object_type) {
 }
 
 VXM_ROUTINE(0x01195C, hud_points_by_category) {
-  op_lea(AbsL(rom::points_by_type_table), 0);         // 01195C lea ($0029F6).l,a0
+  op_lea(AbsL(rom::POINTS_BY_TYPE_TABLE), 0);         // 01195C lea ($0029F6).l,a0
   op_move_b(Idx(0, tr_ext(6, false, 0)), Dn(6));      // 011962 move.b 0(a0,d6.w),d6
   op_andi_l(0xFF, Dn(6));                             // 011966 andi.l #$FF,d6
   TR_JSR_L(0x01196C, at::math_bin_to_bcd);            // 01196C jsr ($000DFC).l

@@ -185,7 +185,7 @@ TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
          reg(A(1)) = 0xFFFFC200;
          t.points = [](uint16_t type) { return type == 77 ? 0x500u : 0u; };
        },
-       {{0, 0x500}, {A(0), rom::points_by_type_table}}, {1, 2, 3, 4, 5, 6}, -1},
+       {{0, 0x500}, {A(0), rom::POINTS_BY_TYPE_TABLE}}, {1, 2, 3, 4, 5, 6}, -1},
       {"hud_add_score", at::hud_add_score, nullptr, {}, {}, -1},
       {"terrain_probe_below_object", at::terrain_probe_below_object,
        [](ServiceLog& t) {

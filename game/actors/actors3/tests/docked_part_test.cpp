@@ -90,7 +90,7 @@ TEST_F(DockedPartTest, LaunchMakesItAttackableAndBouncesInTheSameCall) {
   run(at::act_dockpart_launch);
   EXPECT_EQ(slot_get(DOCK, obj::events), 0x00u);
   EXPECT_EQ(slot_get(DOCK, obj::flags), 0x51u);
-  EXPECT_EQ(slot_get(DOCK, obj::anim_script), rom::dockpart_anim_flight);
+  EXPECT_EQ(slot_get(DOCK, obj::anim_script), rom::DOCKPART_ANIM_FLIGHT);
   EXPECT_EQ(slot_get(DOCK, obj::anim_timer), 0u);
   EXPECT_EQ(slot_get(DOCK, obj::anim_delay), 0u);
   EXPECT_EQ(slot_get(DOCK, dockpart::hit_sum), 0u);
@@ -125,7 +125,7 @@ TEST_F(DockedPartTest, RecallGlidesHomeInThirtyTwoCalls) {
   run(at::act_dockpart_recall);
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0217});
   EXPECT_EQ(slot_get(DOCK, obj::flags), 0x11u) << "only no longer attackable";
-  EXPECT_EQ(slot_get(DOCK, obj::anim_script), rom::dockpart_anim_home);
+  EXPECT_EQ(slot_get(DOCK, obj::anim_script), rom::DOCKPART_ANIM_HOME);
   EXPECT_EQ(slot_get(DOCK, obj::anim_timer), 0u);
   EXPECT_EQ(slot_get(DOCK, obj::state), 5u);
   // (168 - 64) px in 32 frames, (112 - 176) px up.

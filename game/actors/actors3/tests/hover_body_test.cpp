@@ -72,7 +72,7 @@ TEST_F(HoverBodyTest, SetUpPlacesTheBodyAndAsksForTheLimbs) {
   EXPECT_EQ(slot_get(BODY, obj::hp), 0u);
   EXPECT_EQ(slot_get(BODY, obj::x), 0x00A00000u);
   EXPECT_EQ(slot_get(BODY, obj::y), 0x00200000u);
-  EXPECT_EQ(slot_get(BODY, obj::anim_script), rom::hover_body_anim);
+  EXPECT_EQ(slot_get(BODY, obj::anim_script), rom::HOVER_BODY_ANIM);
   EXPECT_EQ(slot_get(BODY, obj::anim_timer), 0u);
   EXPECT_EQ(slot_get(BODY, obj::anim_delay), 0u);
   EXPECT_EQ(slot_get(BODY, hover::limb_state), 0u);

@@ -63,8 +63,8 @@ constexpr uint32_t LIMB_B_RINGS = ram::work_buffer + 0xC00;
 
 // The odd-frame lists lie right after the set-up lists, which serve the
 // even frames.
-constexpr uint32_t LIMB_A_ODD_LIST = rom::limb_a_setup_list + 22;
-constexpr uint32_t LIMB_B_ODD_LIST = rom::limb_b_setup_list + 22;
+constexpr uint32_t LIMB_A_ODD_LIST = rom::LIMB_A_SETUP_LIST + 22;
+constexpr uint32_t LIMB_B_ODD_LIST = rom::LIMB_B_SETUP_LIST + 22;
 
 // Cycle step by substate, fall step by substate.
 constexpr uint32_t ENTER = 0, HOVER = 1, DIVE_START = 2, DIVE = 3, RISE_START = 4, RISE = 5, SWEEP_START = 6,
@@ -88,35 +88,35 @@ class HoverWorld : public Base {
     HOVER_ROUTINES(HOVER_ENTRY)
 #undef HOVER_ENTRY
     RomImage& rom = this->image();
-    rom.state_table(rom::hover_body_state_table,
+    rom.state_table(rom::HOVER_BODY_STATE_TABLE,
                     {at::actor_hover_body_init, at::actor_hover_body_init, at::actor_hover_body_begin,
                      at::actor_hover_body_cycle, at::actor_hover_body_fall_begin, at::actor_hover_body_fall})
-        .state_table(rom::hover_body_cycle_table,
+        .state_table(rom::HOVER_BODY_CYCLE_TABLE,
                      {at::actor_hover_body_enter, at::actor_hover_body_hover, at::actor_hover_body_dive_start,
                       at::actor_hover_body_dive, at::actor_hover_body_rise_start, at::actor_hover_body_rise,
                       at::actor_hover_body_sweep_start, at::actor_hover_body_sweep,
                       at::actor_hover_body_sink_start, at::actor_hover_body_sink})
-        .state_table(rom::hover_body_fall_table,
+        .state_table(rom::HOVER_BODY_FALL_TABLE,
                      {at::actor_hover_body_fly_off_start, at::actor_hover_body_fly_off, at::actor_hover_body_drop,
                       at::actor_hover_body_burst})
-        .state_table(rom::limb_state_table,
+        .state_table(rom::LIMB_STATE_TABLE,
                      {0x020480, 0x0204C4, 0x0204CC, 0x0204D4, 0x0204EE, 0x020512, 0x02052E});
     follower_list(rom::THROWN_RECORD_A, slot::address(TRAIL_A), LEADER_A_RINGS, TRAILING);
     follower_list(rom::THROWN_RECORD_B, slot::address(TRAIL_B), LEADER_B_RINGS, TRAILING);
-    rom.longs(rom::limb_a_lists, {rom::limb_a_setup_list, LIMB_A_ODD_LIST})
-        .longs(rom::limb_b_lists, {rom::limb_b_setup_list, LIMB_B_ODD_LIST});
-    for (uint32_t list : {rom::limb_a_setup_list, LIMB_A_ODD_LIST})
+    rom.longs(rom::LIMB_A_LISTS, {rom::LIMB_A_SETUP_LIST, LIMB_A_ODD_LIST})
+        .longs(rom::LIMB_B_LISTS, {rom::LIMB_B_SETUP_LIST, LIMB_B_ODD_LIST});
+    for (uint32_t list : {rom::LIMB_A_SETUP_LIST, LIMB_A_ODD_LIST})
       follower_list(list, slot::address(LIMB_A), LIMB_A_RINGS, LIMB_SEGMENTS);
-    for (uint32_t list : {rom::limb_b_setup_list, LIMB_B_ODD_LIST})
+    for (uint32_t list : {rom::LIMB_B_SETUP_LIST, LIMB_B_ODD_LIST})
       follower_list(list, slot::address(LIMB_B), LIMB_B_RINGS, LIMB_SEGMENTS);
     // A flat wave: every chain segment hangs on the one before it, so the
     // placement shows only the lags.
     for (uint32_t i = 0; i < 320; ++i) rom.byte(rom::WAVE_TABLE + i, 0);
     // Five pieces: frame 10 + i, offset (8 i - 16, -4 i), velocity (i - 2, -1 - i).
     for (uint32_t i = 0; i < 5; ++i) {
-      rom.word(rom::body_piece_frames + 2 * i, 10 + i)
-          .words(rom::body_piece_offsets + 4 * i, {static_cast<uint16_t>(8 * i - 16), static_cast<uint16_t>(-4 * static_cast<int>(i))})
-          .longs(rom::body_piece_vels + 8 * i, {(i - 2) << 16, static_cast<uint32_t>(-1 - static_cast<int>(i)) << 16});
+      rom.word(rom::BODY_PIECE_FRAMES + 2 * i, 10 + i)
+          .words(rom::BODY_PIECE_OFFSETS + 4 * i, {static_cast<uint16_t>(8 * i - 16), static_cast<uint16_t>(-4 * static_cast<int>(i))})
+          .longs(rom::BODY_PIECE_VELS + 8 * i, {(i - 2) << 16, static_cast<uint32_t>(-1 - static_cast<int>(i)) << 16});
     }
   }
 

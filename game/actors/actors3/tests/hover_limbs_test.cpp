@@ -147,7 +147,7 @@ TEST_F(HoverLimbsTest, SetUpBuildsTwelveSegmentsAndThePlacementAlternatesLists) 
   struct Case {
     uint16_t frame;
     uint32_t list_a, list_b;
-  } cases[] = {{0, rom::limb_a_setup_list, rom::limb_b_setup_list}, {7, LIMB_A_ODD_LIST, LIMB_B_ODD_LIST}};
+  } cases[] = {{0, rom::LIMB_A_SETUP_LIST, rom::LIMB_B_SETUP_LIST}, {7, LIMB_A_ODD_LIST, LIMB_B_ODD_LIST}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     inits.clear();
@@ -168,8 +168,8 @@ TEST_F(HoverLimbsTest, SetUpBuildsTwelveSegmentsAndThePlacementAlternatesLists) 
       EXPECT_EQ(slot_get(LIMB_A + k, obj::timer), 0u);
     }
     EXPECT_EQ(slot_get(LIMB_B + LIMB_SEGMENTS, obj::type), 77u) << "twelve only";
-    EXPECT_EQ(inits, (std::vector<Chain>{{rom::limb_a_setup_list, 208, 0, 120, 80, 4, 0},
-                                         {rom::limb_b_setup_list, 48, 0, 120, 80, 4, 0}}));
+    EXPECT_EQ(inits, (std::vector<Chain>{{rom::LIMB_A_SETUP_LIST, 208, 0, 120, 80, 4, 0},
+                                         {rom::LIMB_B_SETUP_LIST, 48, 0, 120, 80, 4, 0}}));
     // Limb state 1 runs in the same frame: still, so the bends stay 0.
     EXPECT_EQ(slot_get(BODY, hover::limb_state), 1u);
     EXPECT_EQ(places, (std::vector<Chain>{{c.list_a, 208, 0, 120, 64, 4, 2}, {c.list_b, 48, 0, 120, 64, 4, 2}}));

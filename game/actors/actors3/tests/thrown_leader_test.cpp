@@ -89,7 +89,7 @@ TEST_F(ThrownLeaderTest, FirstRunAimsTheLobAtThePlayersDistanceTruncatedToSixtyF
     EXPECT_EQ(slot_get(LEADER_A, obj::flags), 0x11u);
     EXPECT_EQ(slot_get(LEADER_A, obj::box_w), 8u);
     EXPECT_EQ(slot_get(LEADER_A, obj::box_h), 16u);
-    EXPECT_EQ(slot_get(LEADER_A, obj::anim_script), rom::thrown_leader_anim);
+    EXPECT_EQ(slot_get(LEADER_A, obj::anim_script), rom::THROWN_LEADER_ANIM);
     // Placed on the leader on its first run already.
     for (int k = 0; k < TRAILING; ++k) {
       EXPECT_EQ(slot_x(TRAIL_A + k), 150);

@@ -121,8 +121,8 @@ TEST_F(ScoreTest, InfiniteLivesCheatKeepsTheCountThroughTheHook) {
 }
 
 TEST_F(ScoreTest, PointsByTypeAreTheTableByteTimesTen) {
-  image().byte(rom::points_by_type_table + 7, 25).byte(rom::points_by_type_table + 8, 0)
-      .byte(rom::points_by_type_table + 9, 255);
+  image().byte(rom::POINTS_BY_TYPE_TABLE + 7, 25).byte(rom::POINTS_BY_TYPE_TABLE + 8, 0)
+      .byte(rom::POINTS_BY_TYPE_TABLE + 9, 255);
   struct Case { uint32_t type, score_after; } cases[] = {{7, 0x00001250}, {8, 0x00001000}, {9, 0x00003550}};
   for (const Case& c : cases) {
     block(0x00001000, 0x00020000, 0, 0x03);
