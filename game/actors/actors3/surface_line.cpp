@@ -39,6 +39,7 @@ constexpr uint32_t FLEE_FIRST = 0xFF000000u | slot::address(4);
 constexpr uint32_t FLEE_END = 0xFF000000u | slot::address(10);  // six slots
 constexpr uint16_t RELEASED_TYPE = 0x0169;     // 361
 constexpr int16_t DEPTH_BOUND_DX = 224;
+constexpr uint32_t OBJECT_TABLE_END = 0xFFFFE000;
 
 }  // namespace
 
@@ -179,6 +180,7 @@ VXM_ROUTINE(0x020E0E, actor_type361_spawner) {
       if (br(CC_EQ)) break;                                             // 020E48 beq.s $020E5C
       op_lea(Disp(2, 128), 2);                                          // 020E4A lea 128(a2),a2
       if (!op_dbf(0)) TR_RTS();                                         // 020E4E dbf d0,$020E46 / 020E52 rts
+      if (tr_a(2) >= OBJECT_TABLE_END) TR_RTS();                        // never searched past the object table
     }
     TR_JSR_L(0x020E5C, at::obj_clear_slot_a2);                          // 020E5C jsr obj_clear_slot_a2
     op_move_w(Imm(RELEASED_TYPE), Ind(2));                              // 020E62 move.w #$0169,(a2)

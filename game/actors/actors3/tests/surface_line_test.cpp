@@ -297,6 +297,21 @@ TEST_F(SurfaceLineTest, SpawnerReleasesIntoTheFirstFreeSlotAtARandomDepth) {
   }
 }
 
+// A count word beyond the table's end stops the search at the last slot.
+TEST_F(SurfaceLineTest, SpawnerSearchNeverLeavesTheObjectTable) {
+  rom_w16(rom::TYPE361_COUNT_TABLE + 4, 0x7FFF);
+  ram_w16(ram::difficulty, 2);
+  camera(1000, 0);
+  for (int s = SLOT4; s < slot::COUNT; ++s) SlotBuilder(s).type(20);
+  SlotBuilder(SPAWNER).type(362).state(1);
+  const RamSnapshot before = ram_snapshot();
+  run_spawner();
+  EXPECT_EQ(ram_changes_outside(before, {{slot::address(SPAWNER), slot::address(SPAWNER) + 127}, {0xFFFD00, 0xFFFFFF}}),
+            std::vector<uint32_t>{});
+  EXPECT_TRUE(services().cleared_slots.empty());
+  EXPECT_TRUE(hooks().empty());
+}
+
 TEST_F(SurfaceLineTest, SpawnerTimerReleasesOnlyWhenItPassesBelowZero) {
   ram_w16(ram::random_value, 0x0005);
   camera(1000, 0);
