@@ -36,6 +36,18 @@ void hold(uint32_t at) {
   TR_RTS();                                                // +2A rts
 }
 
+// The counter on the side of $40 that `sound_cc` names asks for the sound;
+// on the other side the parent takes the step.
+void handoff(uint32_t at, int sound_cc) {
+  op_cmpi_b(HANDOFF_EDGE, Fld(1, obj::counter));           // +00 cmpi.b #$40,96(a1)
+  if (!br(sound_cc)) {                                     // +06 bcc.s / blt.s +16
+    hand_off();                                            // +08..+14
+    return;
+  }
+  paced_sound(at + 0x16, HANDOFF_PACE);                    // +16..+24
+  TR_RTS();                                                // +2A rts
+}
+
 void release() {
   op_move_b(Imm(0), Fld(1, obj::hold));                    // +00 move.b #0,91(a1)
   TR_JMP_COMPUTED(tr_a(4) & 0xFFFFFF, tr_cyc_jmp(EA_IND)); // +06 jmp (a4)
@@ -43,25 +55,8 @@ void release() {
 
 }  // namespace
 
-VXM_ROUTINE(0x026764, actor_step_handoff_low) {
-  op_cmpi_b(HANDOFF_EDGE, Fld(1, obj::counter));           // 026764 cmpi.b #$40,96(a1)
-  if (!br(CC_CC)) {                                        // 02676A bcc.s $02677A
-    hand_off();                                            // 02676C-026778
-    return;
-  }
-  paced_sound(0x02677A, HANDOFF_PACE);                     // 02677A-026788
-  TR_RTS();                                                // 02678E rts
-}
-
-VXM_ROUTINE(0x026790, actor_step_handoff_high) {
-  op_cmpi_b(HANDOFF_EDGE, Fld(1, obj::counter));           // 026790 cmpi.b #$40,96(a1)
-  if (!br(CC_LT)) {                                        // 026796 blt.s $0267A6
-    hand_off();                                            // 026798-0267A4
-    return;
-  }
-  paced_sound(0x0267A6, HANDOFF_PACE);                     // 0267A6-0267B4
-  TR_RTS();                                                // 0267BA rts
-}
+VXM_ROUTINE(0x026764, actor_step_handoff_low) { handoff(0x026764, CC_CC); }   // bcc.s: $40-$FF unsigned
+VXM_ROUTINE(0x026790, actor_step_handoff_high) { handoff(0x026790, CC_LT); }  // blt.s: $80-$3F signed
 
 VXM_ROUTINE(0x026740, actor_step_handoff_low_advance) {
   TR_BSR_W(0x026740, at::actor_step_handoff_low);          // 026740 bsr.w actor_step_handoff_low
