@@ -46,6 +46,13 @@ void snap_along(SlotField along, SlotField corner, int16_t corner_value, uint16_
   TR_RTS();                                                                // +42 rts
 }
 
+
+// An edge entry: the edge's animation for the kind, then its crawl speed.
+void edge_start(uint32_t anim, uint32_t speed) {
+  op_move_l(Imm(anim), Fld(1, obj::anim_script));                          // +0 move.l #anim,34(a1)
+  op_move_l(Imm(speed), Dn(0));                                            // +8 move.l #speed,d0
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x025992, actor_crawler_dispatch) {
@@ -151,14 +158,12 @@ VXM_ROUTINE(0x025AEA, actor_crawler_step_fast) {
 }
 
 VXM_ROUTINE(0x025B16, actor_crawler_edge_entry_025b16) {
-  op_move_l(Imm(rom::CRAWLER_SLOW_FLAT_ANIM), Fld(1, obj::anim_script));   // 025B16 move.l #$00025C66,34(a1)
-  op_move_l(Imm(SLOW), Dn(0));                                             // 025B1E move.l #$00010000,d0
+  edge_start(rom::CRAWLER_SLOW_FLAT_ANIM, SLOW);                             // 025B16-025B1E
   TR_BRA(at::actor_crawler_snap_top);                                      // 025B24 bra.s $025B34
 }
 
 VXM_ROUTINE(0x025B26, actor_crawler_edge_entry_025b26) {
-  op_move_l(Imm(rom::CRAWLER_FAST_FLAT_ANIM), Fld(1, obj::anim_script));   // 025B26 move.l #$00025C8A,34(a1)
-  op_move_l(Imm(FAST), Dn(0));                                             // 025B2E move.l #$00030000,d0
+  edge_start(rom::CRAWLER_FAST_FLAT_ANIM, FAST);                             // 025B26-025B2E
   TR_TAIL(at::actor_crawler_snap_top, 0);                                  // falls into $025B34
 }
 
@@ -169,14 +174,12 @@ VXM_ROUTINE(0x025B34, actor_crawler_snap_top) {
 }
 
 VXM_ROUTINE(0x025B60, actor_crawler_edge_entry_025b60) {
-  op_move_l(Imm(rom::CRAWLER_SLOW_FLAT_ANIM), Fld(1, obj::anim_script));   // 025B60 move.l #$00025C66,34(a1)
-  op_move_l(Imm(SLOW), Dn(0));                                             // 025B68 move.l #$00010000,d0
+  edge_start(rom::CRAWLER_SLOW_FLAT_ANIM, SLOW);                             // 025B60-025B68
   TR_BRA(at::actor_crawler_snap_bottom);                                   // 025B6E bra.s $025B7E
 }
 
 VXM_ROUTINE(0x025B70, actor_crawler_edge_entry_025b70) {
-  op_move_l(Imm(rom::CRAWLER_FAST_FLAT_ANIM), Fld(1, obj::anim_script));   // 025B70 move.l #$00025C8A,34(a1)
-  op_move_l(Imm(FAST), Dn(0));                                             // 025B78 move.l #$00030000,d0
+  edge_start(rom::CRAWLER_FAST_FLAT_ANIM, FAST);                             // 025B70-025B78
   TR_TAIL(at::actor_crawler_snap_bottom, 0);                               // falls into $025B7E
 }
 
@@ -187,14 +190,12 @@ VXM_ROUTINE(0x025B7E, actor_crawler_snap_bottom) {
 }
 
 VXM_ROUTINE(0x025BAA, actor_crawler_edge_entry_025baa) {
-  op_move_l(Imm(rom::CRAWLER_SLOW_SIDE_ANIM), Fld(1, obj::anim_script));   // 025BAA move.l #$00025C78,34(a1)
-  op_move_l(Imm(SLOW), Dn(0));                                             // 025BB2 move.l #$00010000,d0
+  edge_start(rom::CRAWLER_SLOW_SIDE_ANIM, SLOW);                             // 025BAA-025BB2
   TR_BRA(at::actor_crawler_snap_left);                                     // 025BB8 bra.s $025BC8
 }
 
 VXM_ROUTINE(0x025BBA, actor_crawler_edge_entry_025bba) {
-  op_move_l(Imm(rom::CRAWLER_FAST_SIDE_ANIM), Fld(1, obj::anim_script));   // 025BBA move.l #$00025C9C,34(a1)
-  op_move_l(Imm(FAST), Dn(0));                                             // 025BC2 move.l #$00030000,d0
+  edge_start(rom::CRAWLER_FAST_SIDE_ANIM, FAST);                             // 025BBA-025BC2
   TR_TAIL(at::actor_crawler_snap_left, 0);                                 // falls into $025BC8
 }
 
@@ -205,14 +206,12 @@ VXM_ROUTINE(0x025BC8, actor_crawler_snap_left) {
 }
 
 VXM_ROUTINE(0x025BF4, actor_crawler_edge_entry_025bf4) {
-  op_move_l(Imm(rom::CRAWLER_SLOW_SIDE_ANIM), Fld(1, obj::anim_script));   // 025BF4 move.l #$00025C78,34(a1)
-  op_move_l(Imm(SLOW), Dn(0));                                             // 025BFC move.l #$00010000,d0
+  edge_start(rom::CRAWLER_SLOW_SIDE_ANIM, SLOW);                             // 025BF4-025BFC
   TR_BRA(at::actor_crawler_snap_right);                                    // 025C02 bra.s $025C12
 }
 
 VXM_ROUTINE(0x025C04, actor_crawler_edge_entry_025c04) {
-  op_move_l(Imm(rom::CRAWLER_FAST_SIDE_ANIM), Fld(1, obj::anim_script));   // 025C04 move.l #$00025C9C,34(a1)
-  op_move_l(Imm(FAST), Dn(0));                                             // 025C0C move.l #$00030000,d0
+  edge_start(rom::CRAWLER_FAST_SIDE_ANIM, FAST);                             // 025C04-025C0C
   TR_TAIL(at::actor_crawler_snap_right, 0);                                // falls into $025C12
 }
 
