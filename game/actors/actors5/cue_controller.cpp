@@ -116,8 +116,8 @@ VXM_ROUTINE(0x025420, actor_set_piece_controller) {
       // draw index on, so that the next draw takes the area two further.
       op_add_w(Dn(0), Dn(0));                                              // 02552C add.w d0,d0
       op_add_w(Dn(0), Dn(0));                                              // 02552E add.w d0,d0
-      TR_BSR_S(0x025530, at::actor_set_piece_draw_area);                   // 025530 bsr.s $02553E
-      op_addq_w(2, AbsL(cue_work::draw_index));                            // 025532 addq.w #2,($FF2808).l
+      TR_BSR_W(0x025530, at::actor_set_piece_draw_area);                   // 025530 bsr.w $02553E
+      op_addq_w(2, AbsL(cue_work::draw_index));                            // 025534 addq.w #2,($FF2808).l
       op_addq_w(1, Fld(1, obj::state));                                    // 02553A addq.w #1,2(a1)
       TR_TAIL(at::actor_set_piece_draw_area, 0);                           // falls into $02553E
     }

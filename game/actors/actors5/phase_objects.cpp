@@ -122,14 +122,14 @@ VXM_ROUTINE(0x0256DA, actor_phase_enter) {
   // Arrived: the manager no longer moves it; the velocities stay.
   op_andi_w(KEEP_FLAGS_BUT_MOVE, Fld(1, obj::events));                     // 02573C andi.w #$00FE,38(a1)
   op_cmpi_w(3, Dn(0));                                                     // 025742 cmpi.w #3,d0
-  if (!br(CC_GE)) {                                                        // 025746 bge.s $025752
+  if (!br(CC_GE)) {                                                        // 025746 bge.s $025750
     op_move_w(Imm(TOP_ARRIVAL_SUBSTATE), Fld(1, obj::substate));           // 025748 move.w #32,4(a1)
-    bra();                                                                 // 02574E bra.s $025758
+    bra();                                                                 // 02574E bra.s $025756
   } else {
-    op_move_w(Imm(OTHER_ARRIVAL_SUBSTATE), Fld(1, obj::substate));         // 025752 move.w #16,4(a1)
+    op_move_w(Imm(OTHER_ARRIVAL_SUBSTATE), Fld(1, obj::substate));         // 025750 move.w #16,4(a1)
   }
-  op_addq_w(1, Fld(1, obj::state));                                        // 025758 addq.w #1,2(a1)
-  op_move_w(Imm(ARRIVAL_SOUND), Dn(7));                                    // 02575C move.w #$026F,d7
-  TR_JSR_L(0x025760, at::snd_request);                                     // 025760 jsr snd_request
-  TR_RTS();                                                                // 025766 rts
+  op_addq_w(1, Fld(1, obj::state));                                        // 025756 addq.w #1,2(a1)
+  op_move_w(Imm(ARRIVAL_SOUND), Dn(7));                                    // 02575A move.w #$026F,d7
+  TR_JSR_L(0x02575E, at::snd_request);                                     // 02575E jsr snd_request
+  TR_RTS();                                                                // 025764 rts
 }
