@@ -1,0 +1,1 @@
+#include "game/testing/game_kit.h"
