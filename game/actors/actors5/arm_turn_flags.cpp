@@ -50,14 +50,12 @@ void turn_until_arrived_r4(uint32_t flag) {
 // ---- Turning flags ------------------------------------------------------------------
 
 VXM_ROUTINE(0x026DC6, actor_turn_flagged_entry_026dc6) {
-  op_move_b(Imm(2), Dn(0));                              // 026DC6 move.b #2,d0
-  op_move_b(Imm(0x00), Dn(1));                           // 026DCA move.b #$00,d1
+  arm_work::load_d0_d1_b(2, 0x00);                       // 026DC6
   TR_BRA(at::actor_turn_flagged_026dd8);                 // 026DCE bra.s $026DD8
 }
 
 VXM_ROUTINE(0x026DD0, actor_turn_flagged_entry_026dd0) {
-  op_move_b(Imm(0xFE), Dn(0));                           // 026DD0 move.b #$FE,d0
-  op_move_b(Imm(0xA0), Dn(1));                           // 026DD4 move.b #$A0,d1
+  arm_work::load_d0_d1_b(0xFE, 0xA0);                    // 026DD0
   TR_TAIL(at::actor_turn_flagged_026dd8, 0);             // falls into $026DD8
 }
 
@@ -67,21 +65,18 @@ VXM_ROUTINE(0x026DD8, actor_turn_flagged_026dd8) {
 }
 
 VXM_ROUTINE(0x026DF4, actor_turn_flagged_fixed_026df4) {
-  op_move_b(Imm(0xFE), Dn(0));                           // 026DF4 move.b #$FE,d0
-  op_move_b(Imm(0x80), Dn(1));                           // 026DF8 move.b #$80,d1
+  arm_work::load_d0_d1_b(0xFE, 0x80);                    // 026DF4
   turn_flagged(arm_work::TURNING + 0);                   // 026DFC
   TR_RTS();                                              // rts of the body
 }
 
 VXM_ROUTINE(0x026E3A, actor_turn_flagged_entry_026e3a) {
-  op_move_b(Imm(0xFC), Dn(0));                           // 026E3A move.b #$FC,d0
-  op_move_b(Imm(0xE0), Dn(1));                           // 026E3E move.b #$E0,d1
+  arm_work::load_d0_d1_b(0xFC, 0xE0);                    // 026E3A
   TR_BRA(at::actor_turn_flagged_026e4c);                 // 026E42 bra.s $026E4C
 }
 
 VXM_ROUTINE(0x026E44, actor_turn_flagged_entry_026e44) {
-  op_move_b(Imm(4), Dn(0));                              // 026E44 move.b #4,d0
-  op_move_b(Imm(0x00), Dn(1));                           // 026E48 move.b #$00,d1
+  arm_work::load_d0_d1_b(4, 0x00);                       // 026E44
   TR_TAIL(at::actor_turn_flagged_026e4c, 0);             // falls into $026E4C
 }
 
@@ -91,21 +86,18 @@ VXM_ROUTINE(0x026E4C, actor_turn_flagged_026e4c) {
 }
 
 VXM_ROUTINE(0x026E68, actor_turn_flagged_fixed_026e68) {
-  op_move_b(Imm(4), Dn(0));                              // 026E68 move.b #4,d0
-  op_move_b(Imm(0xA0), Dn(1));                           // 026E6C move.b #$A0,d1
+  arm_work::load_d0_d1_b(4, 0xA0);                       // 026E68
   turn_flagged(arm_work::TURNING + 0);                   // 026E70
   TR_RTS();                                              // rts of the body
 }
 
 VXM_ROUTINE(0x026ECE, actor_turn_flagged_entry_026ece) {
-  op_move_b(Imm(0xFF), Dn(0));                           // 026ECE move.b #$FF,d0
-  op_move_b(Imm(0xB0), Dn(1));                           // 026ED2 move.b #$B0,d1
+  arm_work::load_d0_d1_b(0xFF, 0xB0);                    // 026ECE
   TR_BRA(at::actor_turn_flagged_026ee0);                 // 026ED6 bra.s $026EE0
 }
 
 VXM_ROUTINE(0x026ED8, actor_turn_flagged_entry_026ed8) {
-  op_move_b(Imm(1), Dn(0));                              // 026ED8 move.b #1,d0
-  op_move_b(Imm(0xE0), Dn(1));                           // 026EDC move.b #$E0,d1
+  arm_work::load_d0_d1_b(1, 0xE0);                       // 026ED8
   TR_TAIL(at::actor_turn_flagged_026ee0, 0);             // falls into $026EE0
 }
 
@@ -115,21 +107,18 @@ VXM_ROUTINE(0x026EE0, actor_turn_flagged_026ee0) {
 }
 
 VXM_ROUTINE(0x026EFC, actor_turn_flagged_fixed_026efc) {
-  op_move_b(Imm(1), Dn(0));                              // 026EFC move.b #1,d0
-  op_move_b(Imm(0xD0), Dn(1));                           // 026F00 move.b #$D0,d1
+  arm_work::load_d0_d1_b(1, 0xD0);                       // 026EFC
   turn_flagged(arm_work::TURNING + 1);                   // 026F04
   TR_RTS();                                              // rts of the body
 }
 
 VXM_ROUTINE(0x026F2A, actor_turn_flagged_entry_026f2a) {
-  op_move_b(Imm(0xFE), Dn(0));                           // 026F2A move.b #$FE,d0
-  op_move_b(Imm(0xA0), Dn(1));                           // 026F2E move.b #$A0,d1
+  arm_work::load_d0_d1_b(0xFE, 0xA0);                    // 026F2A
   TR_BRA(at::actor_turn_flagged_026f3c);                 // 026F32 bra.s $026F3C
 }
 
 VXM_ROUTINE(0x026F34, actor_turn_flagged_entry_026f34) {
-  op_move_b(Imm(2), Dn(0));                              // 026F34 move.b #2,d0
-  op_move_b(Imm(0xB0), Dn(1));                           // 026F38 move.b #$B0,d1
+  arm_work::load_d0_d1_b(2, 0xB0);                       // 026F34
   TR_TAIL(at::actor_turn_flagged_026f3c, 0);             // falls into $026F3C
 }
 
@@ -139,36 +128,25 @@ VXM_ROUTINE(0x026F3C, actor_turn_flagged_026f3c) {
 }
 
 VXM_ROUTINE(0x026F58, actor_turn_flagged_fixed_026f58) {
-  op_move_b(Imm(2), Dn(0));                              // 026F58 move.b #2,d0
-  op_move_b(Imm(0xE0), Dn(1));                           // 026F5C move.b #$E0,d1
+  arm_work::load_d0_d1_b(2, 0xE0);                       // 026F58
   turn_flagged(arm_work::TURNING + 1);                   // 026F60
   TR_RTS();                                              // rts of the body
 }
 
 // ---- Arrival flags ------------------------------------------------------------------
 
-namespace {
-
-// The arrival entries load whole words and go on into their body.
-void load_target_step(uint16_t target, uint16_t step) {
-  op_move_w(Imm(target), Dn(0));                         // +00 move.w #target,d0
-  op_move_w(Imm(step), Dn(1));                           // +04 move.w #step,d1
-}
-
-}  // namespace
-
 VXM_ROUTINE(0x027002, actor_turn_arrival_entry_027002) {
-  load_target_step(0x60, 0xFFF8);                        // 027002
+  arm_work::load_d0_d1_w(0x60, 0xFFF8);                        // 027002
   TR_BRA(at::actor_turn_until_arrived_027070);           // 02700A bra.s $027070
 }
 
 VXM_ROUTINE(0x02700C, actor_turn_arrival_entry_02700c) {
-  load_target_step(0x10, 0x10);                          // 02700C
+  arm_work::load_d0_d1_w(0x10, 0x10);                          // 02700C
   TR_BRA(at::actor_turn_until_arrived_027070);           // 027014 bra.s $027070
 }
 
 VXM_ROUTINE(0x027016, actor_turn_arrival_entry_027016) {
-  load_target_step(0xC0, 0xFFF8);                        // 027016
+  arm_work::load_d0_d1_w(0xC0, 0xFFF8);                        // 027016
   TR_BRA(at::actor_turn_until_arrived_027070);           // 02701E bra.s $027070
 }
 
@@ -178,22 +156,22 @@ VXM_ROUTINE(0x027070, actor_turn_until_arrived_027070) {
 }
 
 VXM_ROUTINE(0x02709A, actor_turn_arrival_entry_02709a) {
-  load_target_step(0x00, 4);                             // 02709A
+  arm_work::load_d0_d1_w(0x00, 4);                             // 02709A
   TR_BRA(at::actor_turn_until_arrived_place_r4_0270c0);  // 0270A2 bra.s $0270C0
 }
 
 VXM_ROUTINE(0x0270A4, actor_turn_arrival_entry_0270a4) {
-  load_target_step(0xE0, 0xFFFC);                        // 0270A4
+  arm_work::load_d0_d1_w(0xE0, 0xFFFC);                        // 0270A4
   TR_BRA(at::actor_turn_until_arrived_place_r4_0270c0);  // 0270AC bra.s $0270C0
 }
 
 VXM_ROUTINE(0x0270AE, actor_turn_arrival_entry_0270ae) {
-  load_target_step(0x20, 4);                             // 0270AE
+  arm_work::load_d0_d1_w(0x20, 4);                             // 0270AE
   TR_BRA(at::actor_turn_until_arrived_place_r4_0270c0);  // 0270B6 bra.s $0270C0
 }
 
 VXM_ROUTINE(0x0270B8, actor_turn_arrival_entry_0270b8) {
-  load_target_step(0x00, 0xFFFC);                        // 0270B8
+  arm_work::load_d0_d1_w(0x00, 0xFFFC);                        // 0270B8
   TR_TAIL(at::actor_turn_until_arrived_place_r4_0270c0, 0);  // falls into $0270C0
 }
 
@@ -203,22 +181,22 @@ VXM_ROUTINE(0x0270C0, actor_turn_until_arrived_place_r4_0270c0) {
 }
 
 VXM_ROUTINE(0x0270E0, actor_turn_arrival_entry_0270e0) {
-  load_target_step(0xC0, 0xFFFC);                        // 0270E0
+  arm_work::load_d0_d1_w(0xC0, 0xFFFC);                        // 0270E0
   TR_BRA(at::actor_turn_until_arrived_027106);           // 0270E8 bra.s $027106
 }
 
 VXM_ROUTINE(0x0270EA, actor_turn_arrival_entry_0270ea) {
-  load_target_step(0x20, 8);                             // 0270EA
+  arm_work::load_d0_d1_w(0x20, 8);                             // 0270EA
   TR_BRA(at::actor_turn_until_arrived_027106);           // 0270F2 bra.s $027106
 }
 
 VXM_ROUTINE(0x0270F4, actor_turn_arrival_entry_0270f4) {
-  load_target_step(0x60, 0xFFF0);                        // 0270F4
+  arm_work::load_d0_d1_w(0x60, 0xFFF0);                        // 0270F4
   TR_BRA(at::actor_turn_until_arrived_027106);           // 0270FC bra.s $027106
 }
 
 VXM_ROUTINE(0x0270FE, actor_turn_arrival_entry_0270fe) {
-  load_target_step(0xC0, 8);                             // 0270FE
+  arm_work::load_d0_d1_w(0xC0, 8);                             // 0270FE
   TR_TAIL(at::actor_turn_until_arrived_027106, 0);       // falls into $027106
 }
 
@@ -228,22 +206,22 @@ VXM_ROUTINE(0x027106, actor_turn_until_arrived_027106) {
 }
 
 VXM_ROUTINE(0x027122, actor_turn_arrival_entry_027122) {
-  load_target_step(0x80, 0xFFFC);                        // 027122
+  arm_work::load_d0_d1_w(0x80, 0xFFFC);                        // 027122
   TR_BRA(at::actor_turn_until_arrived_place_r4_027148);  // 02712A bra.s $027148
 }
 
 VXM_ROUTINE(0x02712C, actor_turn_arrival_entry_02712c) {
-  load_target_step(0xA0, 4);                             // 02712C
+  arm_work::load_d0_d1_w(0xA0, 4);                             // 02712C
   TR_BRA(at::actor_turn_until_arrived_place_r4_027148);  // 027134 bra.s $027148
 }
 
 VXM_ROUTINE(0x027136, actor_turn_arrival_entry_027136) {
-  load_target_step(0x60, 0xFFFC);                        // 027136
+  arm_work::load_d0_d1_w(0x60, 0xFFFC);                        // 027136
   TR_BRA(at::actor_turn_until_arrived_place_r4_027148);  // 02713E bra.s $027148
 }
 
 VXM_ROUTINE(0x027140, actor_turn_arrival_entry_027140) {
-  load_target_step(0x80, 4);                             // 027140
+  arm_work::load_d0_d1_w(0x80, 4);                             // 027140
   TR_TAIL(at::actor_turn_until_arrived_place_r4_027148, 0);  // falls into $027148
 }
 

@@ -75,8 +75,7 @@ VXM_ROUTINE(0x026D8E, actor_turn_entry_026d8e) {
 }
 
 VXM_ROUTINE(0x026D94, actor_turn_entry_026d94) {
-  op_move_b(Imm(0xC0), Dn(0));                           // 026D94 move.b #$C0,d0
-  op_move_b(Imm(4), Dn(1));                              // 026D98 move.b #4,d1
+  arm_work::load_d0_d1_b(0xC0, 4);                       // 026D94
   TR_BRA(at::actor_turn_toward);                         // 026D9C bra.w actor_turn_toward
 }
 
@@ -86,50 +85,42 @@ VXM_ROUTINE(0x026DA0, actor_turn_entry_026da0) {
 }
 
 VXM_ROUTINE(0x026DA6, actor_turn_entry_026da6) {
-  op_move_b(Imm(0xC0), Dn(0));                           // 026DA6 move.b #$C0,d0
-  op_move_b(Imm(0xFC), Dn(1));                           // 026DAA move.b #$FC,d1
+  arm_work::load_d0_d1_b(0xC0, 0xFC);                    // 026DA6
   TR_BRA(at::actor_turn_toward);                         // 026DAE bra.w actor_turn_toward
 }
 
 VXM_ROUTINE(0x02702A, actor_turn_entry_02702a) {
-  op_move_w(Imm(0xC0), Dn(0));                           // 02702A move.w #$C0,d0
-  op_move_w(Imm(4), Dn(1));                              // 02702E move.w #4,d1
+  arm_work::load_d0_d1_w(0xC0, 4);                       // 02702A
   TR_BRA(at::actor_turn_toward_2);                       // 027032 bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x027034, actor_turn_entry_027034) {
-  op_move_w(Imm(0x80), Dn(0));                           // 027034 move.w #$80,d0
-  op_move_w(Imm(0xFFF8), Dn(1));                         // 027038 move.w #-8,d1
+  arm_work::load_d0_d1_w(0x80, 0xFFF8);                  // 027034
   TR_BRA(at::actor_turn_toward_2);                       // 02703C bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x02703E, actor_turn_entry_02703e) {
-  op_move_w(Imm(0x00), Dn(0));                           // 02703E move.w #0,d0
-  op_move_w(Imm(8), Dn(1));                              // 027042 move.w #8,d1
+  arm_work::load_d0_d1_w(0x00, 8);                       // 02703E
   TR_BRA(at::actor_turn_toward_2);                       // 027046 bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x027048, actor_turn_entry_027048) {
-  op_move_w(Imm(0x10), Dn(0));                           // 027048 move.w #$10,d0
-  op_move_w(Imm(0x10), Dn(1));                           // 02704C move.w #$10,d1
+  arm_work::load_d0_d1_w(0x10, 0x10);                    // 027048
   TR_BRA(at::actor_turn_toward_2);                       // 027050 bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x027052, actor_turn_entry_027052) {
-  op_move_w(Imm(0x70), Dn(0));                           // 027052 move.w #$70,d0
-  op_move_w(Imm(0xFFF0), Dn(1));                         // 027056 move.w #-16,d1
+  arm_work::load_d0_d1_w(0x70, 0xFFF0);                  // 027052
   TR_BRA(at::actor_turn_toward_2);                       // 02705A bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x02705C, actor_turn_entry_02705c) {
-  op_move_w(Imm(0xC0), Dn(0));                           // 02705C move.w #$C0,d0
-  op_move_w(Imm(0xFFF8), Dn(1));                         // 027060 move.w #-8,d1
+  arm_work::load_d0_d1_w(0xC0, 0xFFF8);                  // 02705C
   TR_BRA(at::actor_turn_toward_2);                       // 027064 bra.s actor_turn_toward_2
 }
 
 VXM_ROUTINE(0x027066, actor_turn_entry_027066) {
-  op_move_w(Imm(0xC0), Dn(0));                           // 027066 move.w #$C0,d0
-  op_move_w(Imm(8), Dn(1));                              // 02706A move.w #8,d1
+  arm_work::load_d0_d1_w(0xC0, 8);                       // 027066
   TR_BRA(at::actor_turn_toward_2);                       // 02706E bra.s actor_turn_toward_2
 }
 
@@ -144,20 +135,17 @@ VXM_ROUTINE(0x02708C, actor_turn_toward_2) {
 // ---- Target in D1, step in D0 ---------------------------------------------------
 
 VXM_ROUTINE(0x026E96, actor_turn_entry_026e96) {
-  op_move_b(Imm(8), Dn(0));                              // 026E96 move.b #8,d0
-  op_move_b(Imm(0xE0), Dn(1));                           // 026E9A move.b #$E0,d1
+  arm_work::load_d0_d1_b(8, 0xE0);                       // 026E96
   TR_BRA(at::actor_turn_toward_place_r4_026ebc);         // 026E9E bra.s $026EBC
 }
 
 VXM_ROUTINE(0x026EA0, actor_turn_entry_026ea0) {
-  op_move_b(Imm(0xF8), Dn(0));                           // 026EA0 move.b #$F8,d0
-  op_move_b(Imm(0xA0), Dn(1));                           // 026EA4 move.b #$A0,d1
+  arm_work::load_d0_d1_b(0xF8, 0xA0);                    // 026EA0
   TR_BRA(at::actor_turn_toward_place_r4_026ebc);         // 026EA8 bra.s $026EBC
 }
 
 VXM_ROUTINE(0x026EAA, actor_turn_entry_026eaa) {
-  op_move_b(Imm(0xF8), Dn(0));                           // 026EAA move.b #$F8,d0
-  op_move_b(Imm(0xA0), Dn(1));                           // 026EAE move.b #$A0,d1
+  arm_work::load_d0_d1_b(0xF8, 0xA0);                    // 026EAA
   TR_BRA(at::actor_turn_toward_place_r4_026ebc);         // 026EB2 bra.s $026EBC
 }
 
@@ -181,20 +169,17 @@ VXM_ROUTINE(0x026EBC, actor_turn_toward_place_r4_026ebc) {
 }
 
 VXM_ROUTINE(0x026F8C, actor_turn_entry_026f8c) {
-  op_move_w(Imm(0x80), Dn(1));                           // 026F8C move.w #$80,d1
-  op_move_w(Imm(0xFFFE), Dn(0));                         // 026F90 move.w #-2,d0
+  arm_work::load_d1_d0_w(0x80, 0xFFFE);                  // 026F8C
   TR_BRA(at::actor_turn_toward_place_r4_026fdc);         // 026F94 bra.s $026FDC
 }
 
 VXM_ROUTINE(0x026FC8, actor_turn_entry_026fc8) {
-  op_move_w(Imm(0xE0), Dn(1));                           // 026FC8 move.w #$E0,d1
-  op_move_w(Imm(1), Dn(0));                              // 026FCC move.w #1,d0
+  arm_work::load_d1_d0_w(0xE0, 1);                       // 026FC8
   TR_BRA(at::actor_turn_toward_swapped);                 // 026FD0 bra.s actor_turn_toward_swapped
 }
 
 VXM_ROUTINE(0x026FD2, actor_turn_entry_026fd2) {
-  op_move_w(Imm(0xA0), Dn(1));                           // 026FD2 move.w #$A0,d1
-  op_move_w(Imm(0xFFFF), Dn(0));                         // 026FD6 move.w #-1,d0
+  arm_work::load_d1_d0_w(0xA0, 0xFFFF);                  // 026FD2
   TR_BRA(at::actor_turn_toward_swapped);                 // 026FDA bra.s actor_turn_toward_swapped
 }
 
@@ -226,25 +211,21 @@ VXM_ROUTINE(0x026D12, actor_turn_three_linked) {
 }
 
 VXM_ROUTINE(0x026D0A, actor_turn_three_entry_026d0a) {
-  op_move_b(Imm(0xF0), Dn(0));                           // 026D0A move.b #$F0,d0
-  op_move_b(Imm(2), Dn(1));                              // 026D0E move.b #2,d1
+  arm_work::load_d0_d1_b(0xF0, 2);                       // 026D0A
   TR_TAIL(at::actor_turn_three_linked, 0);               // falls into actor_turn_three_linked
 }
 
 VXM_ROUTINE(0x026D36, actor_turn_three_entry_026d36) {
-  op_move_b(Imm(0xC0), Dn(0));                           // 026D36 move.b #$C0,d0
-  op_move_b(Imm(0xF8), Dn(1));                           // 026D3A move.b #$F8,d1
+  arm_work::load_d0_d1_b(0xC0, 0xF8);                    // 026D36
   TR_BRA(at::actor_turn_three_linked);                   // 026D3E bra.w actor_turn_three_linked
 }
 
 VXM_ROUTINE(0x026D42, actor_turn_three_entry_026d42) {
-  op_move_b(Imm(0x90), Dn(0));                           // 026D42 move.b #$90,d0
-  op_move_b(Imm(0xFE), Dn(1));                           // 026D46 move.b #$FE,d1
+  arm_work::load_d0_d1_b(0x90, 0xFE);                    // 026D42
   TR_BRA(at::actor_turn_three_linked);                   // 026D4A bra.w actor_turn_three_linked
 }
 
 VXM_ROUTINE(0x026D4E, actor_turn_three_entry_026d4e) {
-  op_move_b(Imm(0xC0), Dn(0));                           // 026D4E move.b #$C0,d0
-  op_move_b(Imm(8), Dn(1));                              // 026D52 move.b #8,d1
+  arm_work::load_d0_d1_b(0xC0, 8);                       // 026D4E
   TR_BRA(at::actor_turn_three_linked);                   // 026D56 bra.w actor_turn_three_linked
 }

@@ -15,4 +15,19 @@ constexpr uint32_t ARRIVED = AREA + 0x16;             // bytes +0..+3: $FF once 
 constexpr uint32_t STEP_LOG = ram::part_history;      // $FF2874, the step log
 constexpr uint16_t AREA_LONGS = 4;                    // five longs, counted down to -1
 
+// The entries of the turn steps load two registers and go on into a body:
+// move.b #a,d0 / move.b #b,d1 (8 bytes), or the same as word moves.
+inline void load_d0_d1_b(uint8_t d0, uint8_t d1) {
+  op_move_b(Imm(d0), Dn(0));  // +00 move.b #d0,d0
+  op_move_b(Imm(d1), Dn(1));  // +04 move.b #d1,d1
+}
+inline void load_d0_d1_w(uint16_t d0, uint16_t d1) {
+  op_move_w(Imm(d0), Dn(0));  // +00 move.w #d0,d0
+  op_move_w(Imm(d1), Dn(1));  // +04 move.w #d1,d1
+}
+inline void load_d1_d0_w(uint16_t d1, uint16_t d0) {
+  op_move_w(Imm(d1), Dn(1));  // +00 move.w #d1,d1
+  op_move_w(Imm(d0), Dn(0));  // +04 move.w #d0,d0
+}
+
 }  // namespace arm_work
