@@ -23,11 +23,15 @@ TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   write_file(dir.file("rom-VXM.cfg"), cart + "\n");
   write_file(dir.file("settings.ini"), "[audio]\nvolume = 55\n[input.p1]\ndevice = 3\n[mods.widescreen]\nenabled = 0\n");
   // The launcher's PLAY button sits at the right of its footer; the game then
-  // runs until it is asked to terminate, which it takes as a quit.
+  // runs until it is asked to terminate, which it takes as a quit. The program
+  // is stopped once the game's window is up (or after a minute), not after a
+  // fixed time, so a slow machine does not stop it while the launcher is open.
   std::string cmd = "cd '" + dir.path() + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
                     "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='wait:3;shot:" + dir.file("launcher.png") +
                     ";click:960,820;wait:2' ZEP_FORCE_USABLE_BOUNDS=1920x1080 xvfb-run -a -s '-screen 0 1920x1080x24' " +
-                    "sh -c \"APPIMAGE='" + dir.file("vexmarrow") + "' '" VXM_PROGRAM_PATH "' & p=\\$!; sleep 10; " +
+                    "sh -c \"APPIMAGE='" + dir.file("vexmarrow") + "' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
+                    "i=0; while [ \\$i -lt 600 ] && ! grep -q 'VIDEO. window' '" + dir.file("err.txt") +
+                    "'; do sleep 0.1; i=\\$((i+1)); done; sleep 1; " +
                     "kill -TERM \\$p; wait \\$p\" >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
   int raw = std::system(cmd.c_str());
   std::string err = read_file(dir.file("err.txt"));
