@@ -74,6 +74,12 @@ class FlyerFamilyTest : public GameTest {
       if (!keep && slot_get(n, obj::type) == 0) SlotBuilder(n).type(1);
     }
   }
+  // A terrain probe's answer: D2 = class << 16 | kind.
+  static TerrainAnswer ground(uint32_t d2) {
+    TerrainAnswer t;
+    t.d2 = d2;
+    return t;
+  }
   uint8_t flags(int n = OBJ) const { return static_cast<uint8_t>(slot_get(n, obj::flags)); }
 
   std::vector<uint16_t> puff_d0;
