@@ -42,7 +42,11 @@ class FlyerFamilyTest : public GameTest {
               {at::actor_emit_blast_piece, actor_emit_blast_piece},
               {at::actor_spawn_type44_child, actor_spawn_type44_child},
               {at::actor_collapse_blast, actor_collapse_blast},
-              {at::actor_collapse_wait, actor_collapse_wait}});
+              {at::actor_collapse_wait, actor_collapse_wait},
+              {at::actor_weak_point_handler, actor_weak_point_handler},
+              {at::actor_weak_point_delete, actor_weak_point_delete},
+              {at::actor_weak_point_last_puff, actor_weak_point_last_puff},
+              {at::actor_part_handler, actor_part_handler}});
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_FREE_SLOTS | SVC_POINTS | SVC_TERRAIN);
     // A puff only when D0.w is 0; A1 comes back unchanged, D0-D3 and A2 do not.
     stub(at::actor_emit_type45, [this] {
@@ -58,6 +62,7 @@ class FlyerFamilyTest : public GameTest {
       for (int r : {0, 2, 3, 4, 5, 6}) cpu().a[r] = CLOBBER;
     });
     stub(at::actor_spawn_child_periodic);
+    stub(at::actor_countdown_emit);
     image().words(rom::flyer_frame_table, {10, 0, 11, 1, 12, 0x0100, 13, 0x00FF, 14, 0, 15, 1});
     image().longs(rom::bouncer_velocity_table, {0x18000, 0xFFFC0000, 0xFFFF0000, 0xFFFB8000});
     install();
