@@ -46,7 +46,17 @@ class FlyerFamilyTest : public GameTest {
               {at::actor_weak_point_handler, actor_weak_point_handler},
               {at::actor_weak_point_delete, actor_weak_point_delete},
               {at::actor_weak_point_last_puff, actor_weak_point_last_puff},
-              {at::actor_part_handler, actor_part_handler}});
+              {at::actor_part_handler, actor_part_handler},
+              {at::actor_dispatch_word80, actor_dispatch_word80},
+              {at::actor_flicker_even_frames, actor_flicker_even_frames},
+              {at::actor_screen_box_test, actor_screen_box_test},
+              {at::actor_box_test, actor_box_test},
+              {at::actor_end_with_effect, actor_end_with_effect},
+              {at::actor_end_when_destroyed, actor_end_when_destroyed},
+              {at::actor_end_after_countdown, actor_end_after_countdown},
+              {at::actor_hide_outside_view, actor_hide_outside_view},
+              {at::actor_end_after_terrain_touch, actor_end_after_terrain_touch},
+              {at::actor_spread_burst, actor_spread_burst}});
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_FREE_SLOTS | SVC_POINTS | SVC_TERRAIN);
     // A puff only when D0.w is 0; A1 comes back unchanged, D0-D3 and A2 do not.
     stub(at::actor_emit_type45, [this] {
@@ -63,6 +73,14 @@ class FlyerFamilyTest : public GameTest {
     });
     stub(at::actor_spawn_child_periodic);
     stub(at::actor_countdown_emit);
+    stub(at::actor_emit_type45_every_16, [this] {
+      every16_d0.push_back(ram16(ram::frame_counter) & 15);
+      cpu().d[0] = ram16(ram::frame_counter) & 15;
+      cpu().d[1] = cpu().d[2] = cpu().d[3] = CLOBBER;
+      cpu().a[2] = CLOBBER;
+    });
+    stub(at::actor_phase_object);
+    stub(at::actor_hover_signal_handler);
     image().words(rom::flyer_frame_table, {10, 0, 11, 1, 12, 0x0100, 13, 0x00FF, 14, 0, 15, 1});
     image().longs(rom::bouncer_velocity_table, {0x18000, 0xFFFC0000, 0xFFFF0000, 0xFFFB8000});
     install();
@@ -88,4 +106,5 @@ class FlyerFamilyTest : public GameTest {
   uint8_t flags(int n = OBJ) const { return static_cast<uint8_t>(slot_get(n, obj::flags)); }
 
   std::vector<uint16_t> puff_d0;
+  std::vector<uint16_t> every16_d0;
 };
