@@ -8,6 +8,52 @@
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 
+// The family's routines by address.
+inline const std::vector<DispatchEntry>& flyer_family_entries() {
+  static const std::vector<DispatchEntry> list = {
+      {at::actor_flyer_appear, actor_flyer_appear},
+      {at::actor_flyer_start, actor_flyer_start},
+      {at::actor_flyer_run, actor_flyer_run},
+      {at::actor_flyer_animate, actor_flyer_animate},
+      {at::actor_flyer_defeated, actor_flyer_defeated},
+      {at::actor_flyer_blink_out, actor_flyer_blink_out},
+      {at::actor_flyer_wait, actor_flyer_wait},
+      {at::actor_flyer_final_burst, actor_flyer_final_burst},
+      {at::actor_flyer_burst_countdown, actor_flyer_burst_countdown},
+      {at::actor_band_bounce, actor_band_bounce},
+      {at::actor_band_test, actor_band_test},
+      {at::actor_bounce_in_view, actor_bounce_in_view},
+      {at::actor_bounce_sound, actor_bounce_sound},
+      {at::actor_fall_step, actor_fall_step},
+      {at::actor_enter_moving, actor_enter_moving},
+      {at::actor_bouncer_handler, actor_bouncer_handler},
+      {at::actor_bouncer_bounce, actor_bouncer_bounce},
+      {at::actor_bouncer_knocked, actor_bouncer_knocked},
+      {at::actor_bouncer_expire, actor_bouncer_expire},
+      {at::actor_bouncer_fall, actor_bouncer_fall},
+      {at::actor_bouncer_delete, actor_bouncer_delete},
+      {at::actor_hopper_handler, actor_hopper_handler},
+      {at::actor_emit_blast_piece, actor_emit_blast_piece},
+      {at::actor_spawn_type44_child, actor_spawn_type44_child},
+      {at::actor_collapse_blast, actor_collapse_blast},
+      {at::actor_collapse_wait, actor_collapse_wait},
+      {at::actor_weak_point_handler, actor_weak_point_handler},
+      {at::actor_weak_point_delete, actor_weak_point_delete},
+      {at::actor_weak_point_last_puff, actor_weak_point_last_puff},
+      {at::actor_part_handler, actor_part_handler},
+      {at::actor_dispatch_word80, actor_dispatch_word80},
+      {at::actor_flicker_even_frames, actor_flicker_even_frames},
+      {at::actor_screen_box_test, actor_screen_box_test},
+      {at::actor_box_test, actor_box_test},
+      {at::actor_end_with_effect, actor_end_with_effect},
+      {at::actor_end_when_destroyed, actor_end_when_destroyed},
+      {at::actor_end_after_countdown, actor_end_after_countdown},
+      {at::actor_hide_outside_view, actor_hide_outside_view},
+      {at::actor_end_after_terrain_touch, actor_end_after_terrain_touch},
+      {at::actor_spread_burst, actor_spread_burst}};
+  return list;
+}
+
 // The slot the object under test runs in.
 constexpr int FLYER_OBJ = 9;
 
@@ -17,46 +63,7 @@ class FlyerFamilyTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::actor_flyer_appear, actor_flyer_appear},
-              {at::actor_flyer_start, actor_flyer_start},
-              {at::actor_flyer_run, actor_flyer_run},
-              {at::actor_flyer_animate, actor_flyer_animate},
-              {at::actor_flyer_defeated, actor_flyer_defeated},
-              {at::actor_flyer_blink_out, actor_flyer_blink_out},
-              {at::actor_flyer_wait, actor_flyer_wait},
-              {at::actor_flyer_final_burst, actor_flyer_final_burst},
-              {at::actor_flyer_burst_countdown, actor_flyer_burst_countdown},
-              {at::actor_band_bounce, actor_band_bounce},
-              {at::actor_band_test, actor_band_test},
-              {at::actor_bounce_in_view, actor_bounce_in_view},
-              {at::actor_bounce_sound, actor_bounce_sound},
-              {at::actor_fall_step, actor_fall_step},
-              {at::actor_enter_moving, actor_enter_moving},
-              {at::actor_bouncer_handler, actor_bouncer_handler},
-              {at::actor_bouncer_bounce, actor_bouncer_bounce},
-              {at::actor_bouncer_knocked, actor_bouncer_knocked},
-              {at::actor_bouncer_expire, actor_bouncer_expire},
-              {at::actor_bouncer_fall, actor_bouncer_fall},
-              {at::actor_bouncer_delete, actor_bouncer_delete},
-              {at::actor_hopper_handler, actor_hopper_handler},
-              {at::actor_emit_blast_piece, actor_emit_blast_piece},
-              {at::actor_spawn_type44_child, actor_spawn_type44_child},
-              {at::actor_collapse_blast, actor_collapse_blast},
-              {at::actor_collapse_wait, actor_collapse_wait},
-              {at::actor_weak_point_handler, actor_weak_point_handler},
-              {at::actor_weak_point_delete, actor_weak_point_delete},
-              {at::actor_weak_point_last_puff, actor_weak_point_last_puff},
-              {at::actor_part_handler, actor_part_handler},
-              {at::actor_dispatch_word80, actor_dispatch_word80},
-              {at::actor_flicker_even_frames, actor_flicker_even_frames},
-              {at::actor_screen_box_test, actor_screen_box_test},
-              {at::actor_box_test, actor_box_test},
-              {at::actor_end_with_effect, actor_end_with_effect},
-              {at::actor_end_when_destroyed, actor_end_when_destroyed},
-              {at::actor_end_after_countdown, actor_end_after_countdown},
-              {at::actor_hide_outside_view, actor_hide_outside_view},
-              {at::actor_end_after_terrain_touch, actor_end_after_terrain_touch},
-              {at::actor_spread_burst, actor_spread_burst}});
+    for (const DispatchEntry& e : flyer_family_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_FREE_SLOTS | SVC_POINTS | SVC_TERRAIN);
     // A puff only when D0.w is 0; A1 comes back unchanged, D0-D3 and A2 do not.
     stub(at::actor_emit_type45, [this] {
