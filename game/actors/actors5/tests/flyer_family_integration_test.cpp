@@ -19,6 +19,7 @@ using S = std::vector<uint16_t>;
 constexpr int BOUNCER = 2, QUAKE = 3, BURST = 4, PIECE = 5;
 constexpr uint16_t BOUNCER_TYPE = 65, WORD80_TYPE = 73, BURST_TYPE = 75, PIECE_TYPE = 72;
 constexpr uint16_t QUAKE_BEHAVIOUR = 7;
+constexpr uint16_t RIG_TYPE = 60;
 
 class FlyerFamilyIntegrationTest : public ObjectsTest {
  protected:
@@ -27,6 +28,8 @@ class FlyerFamilyIntegrationTest : public ObjectsTest {
     for (const DispatchEntry& e : flyer_family_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_TERRAIN);
     stub(at::actor_emit_type45);
+    stub(at::actor_countdown_emit);
+    handler_stub(RIG_TYPE);
     rom_w32(rom::object_type_table + 4 * BOUNCER_TYPE, at::actor_bouncer_handler);
     rom_w32(rom::object_type_table + 4 * WORD80_TYPE, at::actor_dispatch_word80);
     rom_w32(rom::object_type_table + 4 * BURST_TYPE, at::actor_spread_burst);
@@ -126,6 +129,64 @@ TEST_F(FlyerFamilyIntegrationTest, BouncerQuakeAndBurstRunTogether) {
   EXPECT_EQ(copy_state[16], 2u);
   EXPECT_EQ(copy_state[17], 3u);
   EXPECT_EQ(slot_get(6, obj::y_vel), 0u);
+}
+
+// The rig's weak point and parts under the manager: a hit by the player's
+// attack reaches the weak point as hit points the manager has already
+// applied, on the frame after the hit; each flash lasts 65 frames and
+// forgets the hits taken meanwhile; the sixth counted hit collapses the rig.
+TEST_F(FlyerFamilyIntegrationTest, SixHitsThroughTheManagerCollapseTheRig) {
+  constexpr int WEAK = 19, RIG = 20, MIDDLE = 21, LOWER = 22;
+  constexpr uint16_t WEAK_TYPE = 70, MIDDLE_TYPE = 68, LOWER_TYPE = 69;
+  rom_w32(rom::object_type_table + 4 * WEAK_TYPE, at::actor_weak_point_handler);
+  rom_w32(rom::object_type_table + 4 * MIDDLE_TYPE, at::actor_part_handler);
+  rom_w32(rom::object_type_table + 4 * LOWER_TYPE, at::actor_part_handler);
+  image().state_table(rom::WEAK_POINT_STATE_TABLE,
+                      {0x02490E, 0x02494C, 0x0249D6, at::actor_weak_point_last_puff, at::actor_weak_point_delete});
+  image().state_table(rom::PART_STATE_TABLE, {0x0245BE, 0x0245DC, 0x0245DE, 0x02460C, 0x0246CE});
+  ram_w32(ram::power_on_timer, 0xFF000000u | slot::address(RIG));
+  ram_w32(ram::set_piece_draw_index, 0xFF000000u | slot::address(MIDDLE));
+  ram_w32(ram::set_piece_phase_marks, 0xFF000000u | slot::address(LOWER));
+  SlotBuilder(WEAK).type(WEAK_TYPE).pos(200, 100);
+  SlotBuilder(RIG).type(RIG_TYPE).state(4).pos(200, 100);
+  SlotBuilder(MIDDLE).type(MIDDLE_TYPE).frame(0).pos(200, 120);
+  SlotBuilder(LOWER).type(LOWER_TYPE).pos(200, 160);
+  // Hits land on these frames; the one on frame 40 falls in the first flash.
+  const std::vector<int> hits = {2, 40, 80, 150, 220, 290, 360};
+  std::map<int, uint16_t> weak_state;
+  std::map<int, S> sounds;
+  for (int f = 1; f <= 361; ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
+    for (int h : hits)
+      if (h == f) slot_put(WEAK, obj::damage, 0xFFFF);
+    services().sounds.clear();
+    call(at::obj_run_all);
+    weak_state[f] = static_cast<uint16_t>(slot_get(WEAK, obj::state));
+    if (!services().sounds.empty()) sounds[f] = services().sounds;
+    if (f == 4) {
+      EXPECT_EQ(slot_get(MIDDLE, obj::frame), 123u);
+      EXPECT_EQ(slot_get(MIDDLE, obj::palette_override), 0x80u) << "even frame";
+    }
+    if (f == 5) {
+      EXPECT_EQ(slot_get(MIDDLE, obj::palette_override), 0u);
+    }
+  }
+  EXPECT_EQ(weak_state[1], 1u);
+  EXPECT_EQ(weak_state[2], 1u) << "the hit is applied after the handler";
+  EXPECT_EQ(weak_state[3], 2u);
+  EXPECT_EQ(weak_state[67], 2u);
+  EXPECT_EQ(weak_state[68], 1u) << "vulnerable again on the flash's 65th frame";
+  EXPECT_EQ(slot_get(WEAK, obj::timer), 0xFFFFu);
+  const std::map<int, S> expected_sounds = {{3, {0x0217}},   {81, {0x0217}},  {151, {0x0217}}, {221, {0x0217}},
+                                            {291, {0x0217}}, {361, {0x0217, 0x0470}}};
+  EXPECT_EQ(sounds, expected_sounds);
+  EXPECT_EQ(weak_state[361], 3u);
+  EXPECT_EQ(slot_get(RIG, obj::state), 10u);
+  EXPECT_EQ(slot_get(RIG, blast::piece_count), 160u);
+  EXPECT_EQ(slot_get(MIDDLE, obj::state), 2u);
+  EXPECT_EQ(slot_get(LOWER, obj::state), 2u);
+  EXPECT_EQ(slot_get(LOWER, blast::piece_count), 288u);
+  EXPECT_EQ(slot_get(WEAK, obj::flags), 0u);
 }
 
 }  // namespace
