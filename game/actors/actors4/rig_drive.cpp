@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;
 constexpr uint8_t SCRIPT_START_FRAMES = 32;
 constexpr uint16_t SCRIPT_JUMP = 0xFFFF;
 constexpr uint8_t IN_LEFT = 4, IN_RIGHT = 8, IN_B = 16, IN_A = 64;
@@ -24,7 +23,6 @@ constexpr uint32_t SPEED_LEFT = 0xFFFF0000;
 constexpr int16_t MIDDLE_DY = 28;
 constexpr uint16_t MOVE_SOUND = 0x0412;
 constexpr uint16_t LOWER_FRAME_A = 124, LOWER_FRAME_B = 125;
-constexpr uint8_t JIGGLE_PIXELS = 2, JIGGLE_RELOAD = 3;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ VXM_ROUTINE(0x023C98, actor_rig_edge_input) {
 }
 
 VXM_ROUTINE(0x023CCE, actor_rig_seek_input) {
-  op_move_b(AbsL(FRAME_LOW), Dn(0));                      // 023CCE move.b ($FFB001).l,d0
+  op_move_b(AbsL(rig::FRAME_LOW), Dn(0));                      // 023CCE move.b ($FFB001).l,d0
   if (br(CC_MI)) TR_RTS();                                // 023CD4 bmi.s $023CE6
   TR_JSR_L(0x023CD6, at::math_direction_to_player);       // 023CD6 jsr math_direction_to_player
   op_tst_w(Dn(4));                                        // 023CDC tst.w d4
@@ -195,13 +193,13 @@ VXM_ROUTINE(0x023F70, actor_rig_moving) {
   op_cmpi_w(SUBSTATE_STILL_B, Fld(1, obj::substate));     // 023F90 cmpi.w #4,4(a1)
   if (br(CC_EQ)) TR_RTS();                                // 023F96 beq.s $023FA8
   op_movea_l(AbsL(rig::MIDDLE_SLOT), 2);                  // 023F98 movea.l ($FF2808).l,a2
-  op_moveq(JIGGLE_PIXELS, 2);                             // 023F9E moveq #2,d2
-  op_moveq(JIGGLE_RELOAD, 3);                             // 023FA0 moveq #3,d3
+  op_moveq(rig::JIGGLE_PIXELS, 2);                             // 023F9E moveq #2,d2
+  op_moveq(rig::JIGGLE_RELOAD, 3);                             // 023FA0 moveq #3,d3
   TR_JMP_L(at::actor_bob_a2_y);                           // 023FA2 jmp actor_bob_a2_y (023FA8 rts)
 }
 
 VXM_ROUTINE(0x023FAA, actor_rig_lower_part_frame) {
-  op_btst(Imm(1), AbsW(FRAME_LOW));                       // 023FAA btst #1,($B001).w
+  op_btst(Imm(1), AbsW(rig::FRAME_LOW));                       // 023FAA btst #1,($B001).w
   if (br(CC_NE)) {                                        // 023FB0 bne.s $023FBA
     op_move_w(Imm(LOWER_FRAME_B), Fld(2, obj::frame));    // 023FBA move.w #125,22(a2)
     TR_RTS();                                             // 023FC0 rts

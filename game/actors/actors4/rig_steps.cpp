@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;
 constexpr int8_t RAISED_DY = -54;
 constexpr int16_t LOWERED_DY = -28;
 constexpr uint32_t RISE_SPEED = 0xFFFF0000;
@@ -21,13 +20,22 @@ constexpr uint16_t SWEEP_SOUND = 0x0010;
 constexpr uint16_t SWEEP_TOP_SPEED = 14;
 constexpr uint16_t SWEEP_AIM_DX = 64;
 constexpr uint8_t VOLLEY_HP = 2, SWEEP_HP = 8;
-constexpr uint8_t JIGGLE_PIXELS = 2, JIGGLE_RELOAD = 3;
 constexpr uint16_t SHOT_TYPE = 44;
 constexpr uint16_t SHOT_DX = 39;
 constexpr uint8_t SHOT_DY = 4;
 constexpr uint8_t SHOT_FLAGS = 0x11;  // moved by its velocity, hurts the player
 constexpr uint16_t SHOT_BOX = 5;
 constexpr uint16_t PHASE_SOUND = 0x0470;
+
+// subq.w #1,counter(a1) / bpl.s on / addq.w #1,4(a1) / rts: answers true
+// when the count ran out, the next substate is set and the step returned.
+bool count_out_to_next_substate(SlotField counter) {
+  op_subq_w(1, Fld(1, counter));         // +0 subq.w #1,counter(a1)
+  if (br(CC_PL)) return false;           // +4 bpl.s +C
+  op_addq_w(1, Fld(1, obj::substate));   // +6 addq.w #1,4(a1)
+  tr_rts();                              // +A rts
+  return true;
+}
 
 }  // namespace
 
@@ -66,11 +74,7 @@ VXM_ROUTINE(0x023FFE, actor_parts_arm_pairs) {
 }
 
 VXM_ROUTINE(0x024010, actor_parts_spawn_pairs) {
-  op_subq_w(1, Fld(1, rig::pair_frames));                 // 024010 subq.w #1,86(a1)
-  if (!br(CC_PL)) {                                       // 024014 bpl.s $02401C
-    op_addq_w(1, Fld(1, obj::substate));                  // 024016 addq.w #1,4(a1)
-    TR_RTS();                                             // 02401A rts
-  }
+  if (count_out_to_next_substate(rig::pair_frames)) return;  // 024010-02401B
   op_subq_w(1, Fld(1, rig::pair_delay));                  // 02401C subq.w #1,84(a1)
   if (br(CC_PL)) TR_RTS();                                // 024020 bpl.s $024038
   op_lea(AbsL(rom::RIG_SPAWN_RECORD_A), 3);               // 024022 lea ($024070).l,a3
@@ -117,18 +121,14 @@ VXM_ROUTINE(0x02409E, actor_parts_arm_volley) {
 }
 
 VXM_ROUTINE(0x0240B0, actor_parts_volley) {
-  op_subq_w(1, Fld(1, rig::fire_frames));                 // 0240B0 subq.w #1,96(a1)
-  if (!br(CC_PL)) {                                       // 0240B4 bpl.s $0240BC
-    op_addq_w(1, Fld(1, obj::substate));                  // 0240B6 addq.w #1,4(a1)
-    TR_RTS();                                             // 0240BA rts
-  }
+  if (count_out_to_next_substate(rig::fire_frames)) return;  // 0240B0-0240BB
   op_moveq(-1, 4);                                        // 0240BC moveq #-1,d4
   op_moveq(0, 5);                                         // 0240BE moveq #0,d5
   op_moveq(VOLLEY_HP, 6);                                 // 0240C0 moveq #2,d6
   TR_BSR_W(0x0240C2, at::actor_parts_fire_type44);        // 0240C2 bsr.w actor_parts_fire_type44
   op_movea_l(AbsL(rig::MIDDLE_SLOT), 2);                  // 0240C6 movea.l ($FF2808).l,a2
-  op_moveq(JIGGLE_PIXELS, 2);                             // 0240CC moveq #2,d2
-  op_moveq(JIGGLE_RELOAD, 3);                             // 0240CE moveq #3,d3
+  op_moveq(rig::JIGGLE_PIXELS, 2);                             // 0240CC moveq #2,d2
+  op_moveq(rig::JIGGLE_RELOAD, 3);                             // 0240CE moveq #3,d3
   TR_JMP_L(at::actor_bob_a2_y);                           // 0240D0 jmp actor_bob_a2_y
 }
 
@@ -144,11 +144,7 @@ VXM_ROUTINE(0x0240DA, actor_parts_arm_sweep) {
 }
 
 VXM_ROUTINE(0x024100, actor_parts_sweep) {
-  op_subq_w(1, Fld(1, rig::fire_frames));                 // 024100 subq.w #1,96(a1)
-  if (!br(CC_PL)) {                                       // 024104 bpl.s $02410C
-    op_addq_w(1, Fld(1, obj::substate));                  // 024106 addq.w #1,4(a1)
-    TR_RTS();                                             // 02410A rts
-  }
+  if (count_out_to_next_substate(rig::fire_frames)) return;  // 024100-02410B
   op_cmpi_w(SWEEP_TOP_SPEED, Fld(1, rig::shot_speed));    // 02410C cmpi.w #14,92(a1)
   if (!br(CC_EQ)) op_addq_w(2, Fld(1, rig::shot_speed));  // 024112 beq.s $024118 / 024114 addq.w #2,92(a1)
   op_movea_l(AbsL(rig::MIDDLE_SLOT), 2);                  // 024118 movea.l ($FF2808).l,a2
@@ -167,7 +163,7 @@ VXM_ROUTINE(0x024100, actor_parts_sweep) {
 }
 
 VXM_ROUTINE(0x0241C6, actor_parts_fire_type44) {
-  op_btst(Imm(0), AbsW(FRAME_LOW));                       // 0241C6 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(rig::FRAME_LOW));                       // 0241C6 btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                // 0241CC bne.s $024226
   TR_JSR_L(0x0241CE, at::obj_find_free_slot_up);          // 0241CE jsr obj_find_free_slot_up
   if (br(CC_CS)) TR_RTS();                                // 0241D4 bcs.s $024226

@@ -2,9 +2,7 @@
 // drive of the rig and its parts, and the jump to the substate step.
 #include <vector>
 
-#include "game/actors/actors4/rig_layout.h"
-#include "game/testing/game_kit.h"
-#include "game_routines.h"
+#include "rig_fixture.h"
 
 namespace {
 
@@ -18,24 +16,7 @@ class RigDriveTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::actor_rig_script_start, actor_rig_script_start},
-              {at::actor_rig_input, actor_rig_input},
-              {at::actor_rig_edge_input_288, actor_rig_edge_input_288},
-              {at::actor_rig_edge_input_240, actor_rig_edge_input_240},
-              {at::actor_rig_edge_input, actor_rig_edge_input},
-              {at::actor_rig_seek_input, actor_rig_seek_input},
-              {at::actor_rig_script_input, actor_rig_script_input},
-              {at::actor_rig_button_input, actor_rig_button_input},
-              {at::actor_rig_run, actor_rig_run},
-              {at::actor_rig_step, actor_rig_step},
-              {at::actor_rig_drive, actor_rig_drive},
-              {at::actor_rig_copy_x_vel, actor_rig_copy_x_vel},
-              {at::actor_rig_press_a, actor_rig_press_a},
-              {at::actor_rig_press_b, actor_rig_press_b},
-              {at::actor_rig_go_right, actor_rig_go_right},
-              {at::actor_rig_go_left, actor_rig_go_left},
-              {at::actor_rig_moving, actor_rig_moving},
-              {at::actor_rig_lower_part_frame, actor_rig_lower_part_frame}});
+    for (const DispatchEntry& e : rig_test::running_routines()) routines({e});
     stand_in_services(SVC_SOUND);
     // The direction to the player: answers `direction` in D4, upper bits clear.
     stub(at::math_direction_to_player, [this] {
@@ -63,10 +44,7 @@ class RigDriveTest : public GameTest {
         .state_table(rom::RIG_SUBSTATE_TABLE, {STEP_A, STEP_B, STEP_A, STEP_A, STEP_B, STEP_A, STEP_B, STEP_A,
                                                 STEP_A, STEP_A, STEP_A, STEP_A, STEP_A});
     install();
-    ram_w32(rig::SLOTS, 0xFFFFC780);
-    ram_w32(rig::UPPER_SLOT, 0xFFFFC800);
-    ram_w32(rig::MIDDLE_SLOT, 0xFFFFC880);
-    ram_w32(rig::LOWER_SLOT, 0xFFFFC900);
+    rig_test::record_rig_slots();
     cpu().a[1] = 0xFF000000u | rig::RIG;
   }
   // A rig in its running state at screen x 300, with its parts; its script

@@ -4,10 +4,9 @@
 // frame by frame.
 #include <vector>
 
-#include "game/actors/actors4/rig_layout.h"
 #include "game/actors/state_dispatch.h"
 #include "game/objects/tests/objects_fixture.h"
-#include "game/testing/game_kit.h"
+#include "rig_fixture.h"
 
 namespace {
 
@@ -29,30 +28,9 @@ class RigIntegrationTest : public ObjectsTest {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
+    for (const DispatchEntry& e : rig_test::setup_routines()) routines({e});
+    for (const DispatchEntry& e : rig_test::running_routines()) routines({e});
     routines({{RIG_HANDLER, rig_handler},
-              {at::actor_rig_relocate, actor_rig_relocate},
-              {at::actor_rig_make_parts, actor_rig_make_parts},
-              {at::actor_rig_land, actor_rig_land},
-              {at::actor_rig_ground_probe, actor_rig_ground_probe},
-              {at::actor_rig_show_part, actor_rig_show_part},
-              {at::actor_rig_place_part, actor_rig_place_part},
-              {at::actor_rig_script_start, actor_rig_script_start},
-              {at::actor_rig_input, actor_rig_input},
-              {at::actor_rig_edge_input_240, actor_rig_edge_input_240},
-              {at::actor_rig_edge_input, actor_rig_edge_input},
-              {at::actor_rig_seek_input, actor_rig_seek_input},
-              {at::actor_rig_script_input, actor_rig_script_input},
-              {at::actor_rig_button_input, actor_rig_button_input},
-              {at::actor_rig_run, actor_rig_run},
-              {at::actor_rig_step, actor_rig_step},
-              {at::actor_rig_drive, actor_rig_drive},
-              {at::actor_rig_copy_x_vel, actor_rig_copy_x_vel},
-              {at::actor_rig_press_a, actor_rig_press_a},
-              {at::actor_rig_press_b, actor_rig_press_b},
-              {at::actor_rig_go_right, actor_rig_go_right},
-              {at::actor_rig_go_left, actor_rig_go_left},
-              {at::actor_rig_moving, actor_rig_moving},
-              {at::actor_rig_lower_part_frame, actor_rig_lower_part_frame},
               {at::actor_parts_step_wait, actor_parts_step_wait}});
     stand_in_services(SVC_SOUND);
     stub(at::math_direction_to_player, [] { g_machine.cpu.d[4] = 5; });

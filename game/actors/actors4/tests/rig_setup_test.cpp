@@ -2,9 +2,7 @@
 // three parts, and the landing with the parts placed around it.
 #include <vector>
 
-#include "game/actors/actors4/rig_layout.h"
-#include "game/testing/game_kit.h"
-#include "game_routines.h"
+#include "rig_fixture.h"
 
 namespace {
 
@@ -14,12 +12,7 @@ class RigSetupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    routines({{at::actor_rig_relocate, actor_rig_relocate},
-              {at::actor_rig_make_parts, actor_rig_make_parts},
-              {at::actor_rig_land, actor_rig_land},
-              {at::actor_rig_ground_probe, actor_rig_ground_probe},
-              {at::actor_rig_show_part, actor_rig_show_part},
-              {at::actor_rig_place_part, actor_rig_place_part}});
+    for (const DispatchEntry& e : rig_test::setup_routines()) routines({e});
     stand_in_services(SVC_SLOT_CLEARS);
     // Ground from `ground_y` down: the probe reports the kind's bit 0 there
     // with the surface at `surface_y`; above it, no terrain.

@@ -2,9 +2,7 @@
 // volleys and sweeps of shots, and the end of the phase.
 #include <vector>
 
-#include "game/actors/actors4/rig_layout.h"
-#include "game/testing/game_kit.h"
-#include "game_routines.h"
+#include "rig_fixture.h"
 
 namespace {
 
@@ -55,10 +53,7 @@ class RigStepsTest : public GameTest {
         .longs(rom::RIG_SPAWN_RECORD_B, {0x00200000, 0xFFF00000})
         .words(rom::RIG_SPAWN_RECORD_B + 8, {8, 91});
     install();
-    ram_w32(rig::SLOTS, 0xFFFFC780);
-    ram_w32(rig::UPPER_SLOT, 0xFFFFC800);
-    ram_w32(rig::MIDDLE_SLOT, 0xFFFFC880);
-    ram_w32(rig::LOWER_SLOT, 0xFFFFC900);
+    rig_test::record_rig_slots();
     cpu().a[1] = 0xFF000000u | rig::RIG;
   }
   // The rig at (400, 200) in substate `substate`, its middle part at
