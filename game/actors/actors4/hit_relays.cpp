@@ -20,8 +20,8 @@ constexpr uint8_t TYPE99_VARIANT = 3;
 constexpr uint8_t SLOTS_TO_WAIT = 9;
 constexpr uint16_t SLOT_SIZE = 128;
 
-// tst.w 64(a1) / bpl.s out / lea (slot).l,a2 / move.w #-1,64(a2) / jmp
-// obj_clear_slot_a1 / out: rts, from the entry at `at`.
+// A relay fires once its own hit points go negative: the served slot gets
+// -1 and the relay frees itself.
 void hit_relay(uint32_t served) {
   op_tst_w(Fld(1, obj::hp));                   // +00 tst.w 64(a1)
   if (br(CC_PL)) TR_RTS();                     // +04 bpl.s +18 / +18 rts
