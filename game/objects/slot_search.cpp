@@ -5,7 +5,7 @@
 #include "library.h"
 
 VXM_ROUTINE(0x01400C, obj_find_free_slot_top) {
-  op_lea(AbsW(0xFFDF80), 2);  // 01400C lea ($DF80).w,a2
+  op_lea(AbsW(ram::last_slot), 2);  // 01400C lea ($DF80).w,a2
   TR_BRA(at::obj_find_free_slot_down);  // 014010 bra.s $014020
 }
 
@@ -68,7 +68,7 @@ VXM_ROUTINE(0x0369D2, obj_return_carry_clear) {
 }
 
 VXM_ROUTINE(0x0369D8, obj_find_free_general_slot) {
-  op_lea(AbsW(0xFFC100), 2);  // 0369D8 lea ($C100).w,a2
+  op_lea(AbsW(ram::general_pool), 2);  // 0369D8 lea ($C100).w,a2
   op_move_l(Imm(0xFFFFD000), Dn(0));  // 0369DC move.l #$FFFFD000,d0
   TR_BRA(at::obj_find_free_slot_in_range);  // 0369E2 bra.s $0369C0
 }

@@ -27,7 +27,6 @@ constexpr uint32_t HIDDEN_PART_FLAGS = ram::trail_flyer_hidden_part + obj::flags
 constexpr uint32_t FLYER_TYPE = 232, SEGMENT_TYPE = 87, PAIR_TYPE = 227, HOMING_FLYER_TYPE = 231;
 constexpr uint32_t PAIR_POOL = 0xFFFFD100, PAIR_POOL_END = 0xFFFFD800;
 constexpr uint32_t PAIR_SLOTS = 0xFF000000u | ram::picture_timer;  // $FF3000: the two slots found
-constexpr uint32_t GENERAL_POOL = 0xFFC100;
 constexpr int GENERAL_POOL_SLOTS = 22;  // $FFC100-$FFCB80
 constexpr uint32_t NOT_HURTING = 0xAF;  // flags without bits 4 (hurts) and 6 (attackable)
 constexpr uint32_t HURTING = 0x50;
@@ -468,7 +467,7 @@ void leave() {
   TR_BSR_W(0x038FA4, at::actor_steer_toward_point);                    // 038FA4 bsr.w actor_steer_toward_point
   op_cmpi_w(352, Fld(1, obj::x));                                      // 038FA8 cmpi.w #352,6(a1)
   if (br(CC_LT)) TR_RTS();                                             // 038FAE blt.s $038FD0
-  op_lea(AbsW(GENERAL_POOL), 3);                                       // 038FB0 lea ($C100).w,a3
+  op_lea(AbsW(ram::general_pool), 3);                                  // 038FB0 lea ($C100).w,a3
   op_move_w(Imm(HOMING_FLYER_TYPE), Dn(6));                            // 038FB4 move.w #231,d6
   op_moveq(GENERAL_POOL_SLOTS - 1, 7);                                 // 038FB8 moveq #21,d7
   do {

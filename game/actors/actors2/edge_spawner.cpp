@@ -10,7 +10,6 @@ constexpr uint16_t LOCK_X = 0x2B00;
 constexpr uint16_t SPAWN_TYPE = 246;
 constexpr uint16_t SPAWN_Y = 192;
 constexpr uint16_t SPAWN_DX = 352;  // 32 pixels beyond the 320-pixel screen
-constexpr uint32_t SEARCH_TOP = 0xFFCC80;
 constexpr int SEARCH_SLOTS = 16;
 
 }  // namespace
@@ -31,7 +30,7 @@ VXM_ROUTINE(0x01980C, act_edge_spawner) {
   op_subq_w(1, Fld(1, obj::timer));                                // 01983A subq.w #1,80(a1)
   if (br(CC_PL)) TR_RTS();                                         // 01983E bpl.s $01987A
   op_moveq(SEARCH_SLOTS - 1, 0);                                   // 019840 moveq #15,d0
-  op_lea(AbsW(SEARCH_TOP), 2);                                     // 019842 lea ($CC80).w,a2
+  op_lea(AbsW(ram::edge_spawn_search_top), 2);                     // 019842 lea ($CC80).w,a2
   TR_JSR_L(0x019846, at::obj_find_free_slot_down);                 // 019846 jsr obj_find_free_slot_down
   if (!br(CC_CS)) {                                                // 01984C bcs.s $01986A
     TR_JSR_L(0x01984E, at::obj_clear_slot_a2);                     // 01984E jsr obj_clear_slot_a2

@@ -13,7 +13,6 @@ constexpr uint16_t BARRIER_X = 224;
 constexpr uint16_t BARRIER_Y = 2496;
 constexpr uint16_t BURST_FRAMES = 16;
 constexpr uint16_t BURST_TYPE = 288;
-constexpr uint32_t BURST_SEARCH_TOP = 0xFFDF80;
 constexpr int BURST_SEARCH_SLOTS = 31;
 constexpr uint16_t HOLD_LEFT = 32;
 constexpr uint16_t HOLD_RIGHT = 16;
@@ -47,7 +46,7 @@ void burst() {
   op_subq_w(1, Fld(1, obj::timer));                                // 01A0F0 subq.w #1,80(a1)
   if (br(CC_MI)) TR_JMP_L(at::obj_clear_slot_a1);                  // 01A0F4 bmi.s $01A13C
   op_moveq(BURST_SEARCH_SLOTS - 1, 0);                             // 01A0F6 moveq #30,d0
-  op_lea(AbsW(BURST_SEARCH_TOP), 2);                               // 01A0F8 lea ($DF80).w,a2
+  op_lea(AbsW(ram::last_slot), 2);                                 // 01A0F8 lea ($DF80).w,a2
   TR_JSR_L(0x01A0FC, at::obj_find_free_slot_down);                 // 01A0FC jsr obj_find_free_slot_down
   if (br(CC_CS)) TR_JMP_L(at::obj_clear_slot_a1);                  // 01A102 bcs.s $01A13C / 01A13C jmp obj_clear_slot_a1
   TR_JSR_L(0x01A104, at::obj_clear_slot_a2);                       // 01A104 jsr obj_clear_slot_a2

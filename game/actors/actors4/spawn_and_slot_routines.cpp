@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t FIRST_SCANNED = 0xFFC100;  // the scans start after the player and partner
 constexpr uint16_t SCAN_END_W = 0xE000;       // $FFE000 as a sign-extended word
 constexpr uint16_t TYPE_BOUNCER = 0x0020;     // debris of this type advances its state off screen
 constexpr uint16_t TYPE_EFFECT = 45;
@@ -30,7 +29,7 @@ void lifetime_countdown() {
 // A3 = the first slot whose type is D0.w. None: A3 = $FFE000 and carry set,
 // so that a caller can tell "none" without comparing addresses.
 VXM_ROUTINE(0x02295C, actor_find_type) {
-  op_lea(AbsW(FIRST_SCANNED), 3);                  // 02295C lea ($FFC100).w,a3
+  op_lea(AbsW(ram::general_pool), 3);              // 02295C lea ($FFC100).w,a3
   do {
     op_cmp_w(Ind(3), Dn(0));                       // 022960 cmp.w (a3),d0
     if (br(CC_EQ)) TR_RTS();                       // 022962 beq.s $022972
@@ -60,7 +59,7 @@ VXM_ROUTINE(0x022994, actor_bob_a2_y) {
 
 // D1 = the number of slots of type D0.w (free slots for 0); A3 = A4 = $FFE000.
 VXM_ROUTINE(0x0229D2, actor_count_type) {
-  op_lea(AbsW(FIRST_SCANNED), 3);                  // 0229D2 lea ($FFC100).w,a3
+  op_lea(AbsW(ram::general_pool), 3);              // 0229D2 lea ($FFC100).w,a3
   op_lea(AbsW(slot::TABLE_END), 4);                // 0229D6 lea ($FFE000).w,a4
   op_moveq(0, 1);                                  // 0229DA moveq #0,d1
   do {

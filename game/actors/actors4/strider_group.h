@@ -11,7 +11,7 @@ constexpr int LEG_B_SLOT = 4;      // $FFC200, the type-34 leg
 constexpr int PIECES_FIRST = 5;    // $FFC280-$FFC480, five type-46 pieces
 constexpr int PIECE_COUNT = 5;
 constexpr int MASTER_SLOT = 10;    // $FFC500
-constexpr uint32_t MASTER = 0xFFC500;
+constexpr uint32_t MASTER = ram::strider_master_slot;
 static_assert(slot::address(MASTER_SLOT) == MASTER);
 constexpr uint32_t LEG_A = 0xFFC180;
 constexpr uint32_t LEG_B = 0xFFC200;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int BARRIER = 12;
 constexpr int BURST_TOP = 63;  // $FFDF80
-constexpr uint32_t LAYOUT = 0xFF8000;
+constexpr uint32_t LAYOUT = ram::stage_block_defs;  // the test's layout sits in the block-definition area
 constexpr uint32_t HOLE = LAYOUT + 2981;
 
 class HoldingBarriersTest : public GameTest {
