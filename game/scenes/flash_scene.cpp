@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t PART_SLOT = 0xFFC200;  // slot 4, also the burst's first slot
+constexpr uint32_t PART_SLOT = ram::set_piece_slot_4;  // slot 4, also the burst's first slot
 constexpr uint32_t TYPE381_SLOT_A = 0xFFD080;
 constexpr uint32_t TYPE381_SLOT_B = 0xFFD100;
 constexpr uint16_t PART_TYPE = 87;

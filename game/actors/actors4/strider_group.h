@@ -13,9 +13,9 @@ constexpr int PIECE_COUNT = 5;
 constexpr int MASTER_SLOT = 10;    // $FFC500
 constexpr uint32_t MASTER = ram::strider_master_slot;
 static_assert(slot::address(MASTER_SLOT) == MASTER);
-constexpr uint32_t LEG_A = 0xFFC180;
-constexpr uint32_t LEG_B = 0xFFC200;
-constexpr uint32_t PIECES = 0xFFC280;
+constexpr uint32_t LEG_A = ram::set_piece_slot_3;
+constexpr uint32_t LEG_B = ram::set_piece_slot_4;
+constexpr uint32_t PIECES = ram::aimer_left_slot;
 static_assert(slot::address(LEG_A_SLOT) == LEG_A && slot::address(LEG_B_SLOT) == LEG_B &&
               slot::address(PIECES_FIRST) == PIECES);
 

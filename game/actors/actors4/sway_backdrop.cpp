@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t COMPANION = 0xFFD080;           // slot 33
+constexpr uint32_t COMPANION = ram::armed_orbiter_core_slot;          // slot 33
 constexpr uint16_t COMPANION_TYPE = 1;
 constexpr uint32_t START_X = 0x00400000;           // 64.0
 constexpr uint32_t START_Y = 0x00300000;           // 48.0
