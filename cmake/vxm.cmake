@@ -28,10 +28,26 @@ function(vxm_test name)
   add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:vxm_test_home>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   _vxm_test_flags(${name})
-  # Value-parameterised tests are named by their suites' name generators; the
-  # printed parameter is not added to the CTest name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # Most of a test file's compile time goes to the test framework and the
+  # fixtures it includes, so a test binary's sources are compiled up to eight
+  # at a time as one unit. Each file keeps its own names in the namespace
+  # VXM_TEST_FILE (inside its anonymous one), which such a unit makes unique
+  # per file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8
+    UNITY_BUILD_UNIQUE_ID VXM_TEST_FILE)
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/game/" in_game)
+  if(VXM_SANITIZE AND in_game EQUAL 0)
+    # The translated game's tests are many short cases; under the sanitizers a
+    # process per case costs more than the cases, so each binary runs whole.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+  else()
+    # Value-parameterised tests are named by their suites' name generators; the
+    # printed parameter is not added to the CTest name.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # vxm_bench(NAME SOURCES a.cpp LIBS lib1)

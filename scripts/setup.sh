@@ -9,7 +9,7 @@ PACKAGES=(
   libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu z80asm
   xvfb xauth fonts-dejavu-core
-  valgrind clang libclang-rt-14-dev
+  valgrind clang libclang-rt-14-dev lld
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct TestHome {
   std::unique_ptr<vxm_test::ScratchDir> dir;
@@ -29,4 +30,5 @@ struct TestHome {
 
 TestHome g_home;
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

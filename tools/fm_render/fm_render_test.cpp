@@ -15,6 +15,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool parse(const std::string& text, FmRenderScript& s, std::string& err) {
     std::istringstream in(text);
@@ -155,4 +156,5 @@ TEST(FmRenderTool, BadUsageAndInputExitWithTwo) {
     std::remove(bad.c_str());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,13 +3,16 @@
 #include "game/camera/tests/camera_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 std::vector<HookCall> g_hooks;
 uint32_t g_handle_at = 0;
 int record_hook(uint32_t address) {
   g_hooks.push_back({address, g_machine.cpu});
   return address == g_handle_at ? 1 : 0;
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 std::vector<HookCall>& CameraTest::hooks() { return g_hooks; }
 uint32_t& CameraTest::handle_at() { return g_handle_at; }

@@ -4,6 +4,7 @@
 #include "game/camera/tests/camera_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class CameraMoveTest : public CameraTest {
  protected:
@@ -326,4 +327,5 @@ TEST_F(FollowTest, TheCameraStopsOnTheStageLimitsWithFractionZero) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/camera/tests/camera_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t TABLE_A = ram::hscroll_table;
 constexpr uint32_t TABLE_B = ram::hscroll_table + 0x400;
@@ -549,4 +550,5 @@ TEST_F(EffectTest, HalfSpeedStepsTakeTheFloorOfHalfTheCamerasSteps) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

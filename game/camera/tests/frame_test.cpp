@@ -7,6 +7,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t RIPPLE_MODE = 4;
 
@@ -73,4 +74,5 @@ TEST_F(CameraFrameTest, TheScreenShowsTheRippledCameraOfThePreviousFrame) {
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

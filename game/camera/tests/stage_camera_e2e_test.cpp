@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -175,4 +176,5 @@ TEST_F(StageCamera, CameraFollowsThePlanesStreamAndTheRippleShiftsLines) {
                              std::filesystem::copy_options::overwrite_existing);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

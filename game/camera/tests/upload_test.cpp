@@ -6,6 +6,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t HSCROLL_VRAM = 0xAC00;
 constexpr uint32_t TABLE_B = ram::hscroll_table + 0x400;
@@ -145,4 +146,5 @@ TEST_F(UploadTest, WindowVariantTakesPlaneAFromThePreparedSource) {
   EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2), 0x2000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

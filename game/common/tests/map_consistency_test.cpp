@@ -13,6 +13,7 @@
 #include "game/common/slots.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct Named {
   const char* name;
@@ -124,4 +125,5 @@ TEST(Entries, ListedInAddressOrder) {
     EXPECT_LT(list[i - 1].address, list[i].address) << list[i - 1].name << " before " << list[i].name;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

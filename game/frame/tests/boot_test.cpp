@@ -8,6 +8,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class BootTest : public GameTest {
  protected:
@@ -167,4 +168,5 @@ TEST_F(BootTest, SoundDriverUploadKeepsSrAndLeavesItsRegisters) {
   EXPECT_EQ(cpu().d[7] & 0xFFFF, 0xFFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DemoTest : public GameTest {
  protected:
@@ -101,4 +102,5 @@ TEST_F(DemoTest, StreamStartEndsWithOneAndTheLimitBeforeInput) {
   EXPECT_EQ(ram8(ram::pad_held), 0x80);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

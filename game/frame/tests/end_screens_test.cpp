@@ -7,6 +7,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class EndScreensTest : public GameTest {
  protected:
@@ -151,4 +152,5 @@ TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
   EXPECT_EQ(ram16(ram::mode_substate), 5) << "Start closes at once";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class FloorCalleeTest : public GameTest {
  protected:
@@ -32,9 +33,12 @@ TEST_F(FloorCalleeTest, IntroSequenceRunsUntilTheInterpretedStepAsksToEnd) {
   EXPECT_EQ(ram16(ram::palette_buffer), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // Runs the same routine translated and as 68000 code in the interpreter, from
 // the same machine state, and compares what each leaves behind.
@@ -114,4 +118,5 @@ TEST_F(TranslatedAgainstInterpretedTest, HitPointScalingAndPadReadLeaveWhatTheIn
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class GameSetupTest : public GameTest {
  protected:
@@ -81,4 +82,5 @@ TEST_F(GameSetupTest, DemoOrderWithAndWithoutTheOwnRecording) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class InGameTest : public GameTest {
  protected:
@@ -197,4 +198,5 @@ TEST_F(InGameTest, TeardownRestoresTheVdpAndEndsWithTheMusicStopped) {
   EXPECT_EQ(calls().back().return_pc, 0x000106u) << "snd_stop_music returns to the teardown's caller";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

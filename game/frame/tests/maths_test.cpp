@@ -10,6 +10,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // Reference generator, written from the algorithm's description.
 uint16_t ror16(uint16_t v, int n) { return static_cast<uint16_t>((v >> n) | (v << (16 - n))); }
@@ -181,4 +182,5 @@ TEST_F(MathsTest, ScaleHitPointsIsSignedAndKeepsRegisters) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

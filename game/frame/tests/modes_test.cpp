@@ -6,6 +6,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ModesTest : public GameTest {
  protected:
@@ -250,4 +251,5 @@ TEST_F(ModesTest, SmallTails) {
   EXPECT_EQ(ram16(ram::game_mode_step), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class OptionsTest : public GameTest {
  protected:
@@ -127,4 +128,5 @@ TEST_F(OptionsTest, WaysOut) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

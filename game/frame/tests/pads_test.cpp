@@ -7,6 +7,7 @@
 #include "runtime/hardware/bus.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class PadsTest : public GameTest {
  protected:
@@ -138,4 +139,5 @@ TEST_F(PauseSequenceTest, ProgressOutOfRangeIsCleared) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class RamResetsTest : public GameTest {
  protected:
@@ -105,4 +106,5 @@ TEST_F(RamResetsTest, MenuScreenDrawsThreeTextsInOrderAndLeavesD0AtThree) {
   EXPECT_EQ(log().front(), (DevAccess{'W', 0xC00004, 0x8C81}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

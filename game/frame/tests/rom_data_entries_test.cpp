@@ -4,6 +4,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class RomDataEntriesTest : public GameTest {};
 
@@ -35,4 +36,5 @@ TEST_F(RomDataEntriesDeathTest, LineFWordStopsTheProcess) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TempDir {
  public:
@@ -105,4 +106,5 @@ TEST(SkeletonCartridge, TranslatedFrameWalksTheGameModes) {
   walk_modes(VXM_PROGRAM_PATH);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SoundTest : public GameTest {
  protected:
@@ -92,4 +93,5 @@ TEST_F(SoundTest, FlushWritesOnlyPendingSlotsWhileHoldingTheBus) {
   EXPECT_EQ(log(), want);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

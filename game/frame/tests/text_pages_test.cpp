@@ -8,6 +8,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TextPagesTest : public GameTest {
  protected:
@@ -118,4 +119,5 @@ TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

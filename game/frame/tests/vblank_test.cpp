@@ -9,6 +9,7 @@
 #include "game/testing/game_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 const std::vector<uint32_t> HARDWARE = {at::gfx_apply_screen_width, at::scroll_upload_tables, at::plane_vblank_dma, at::snd_flush_slots, at::obj_sprite_table_dma, at::dma_flush_queue,
                                         at::obj_transfer_dynamic_art, at::plane_anim_a_vblank, at::hud_write_digits, at::pad_read_bus_held, at::pal_vblank_upload};
@@ -176,4 +177,5 @@ TEST_F(ModeDispatchTest, CountsFramesWithWrapAndDrawsARandom) {
   EXPECT_NE(ram16(ram::random_value), 0x1234);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

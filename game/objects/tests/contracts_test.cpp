@@ -3,6 +3,7 @@
 #include "library_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ContractTest : public LibraryTest {};
 
@@ -183,4 +184,5 @@ TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

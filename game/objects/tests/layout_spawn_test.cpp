@@ -5,6 +5,7 @@
 #include "objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LAYOUT = 0x070000;
 
@@ -294,4 +295,5 @@ TEST_F(LayoutSpawnTest, LayoutObjectLifeOverFrames) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

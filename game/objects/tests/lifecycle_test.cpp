@@ -4,6 +4,7 @@
 #include "library_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class LifecycleTest : public LibraryTest {
  protected:
@@ -134,4 +135,5 @@ TEST_F(LifecycleTest, DebrisStreamAtTheMaskedRateUntilThePoolIsFull) {
   EXPECT_EQ(services().random_calls, 3u) << "one random number per object made";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

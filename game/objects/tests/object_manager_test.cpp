@@ -5,6 +5,7 @@
 #include "objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ObjectManagerTest : public ObjectsTest {};
 
@@ -318,4 +319,5 @@ TEST_F(ObjectManagerTest, AddressHooksRunAtTheirSitesAndAHandledStartEndsTheRun)
   EXPECT_EQ(ram16(entry(1) + 6), 8u) << "the fixed entries come before the hook";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 5;              // the shooting actor: a recording stand-in
 constexpr uint16_t ACTOR_TYPE = 40;
@@ -126,4 +127,5 @@ TEST_F(ObjectsIntegrationTest, SpawnedLibraryObjectsRunUnderTheManagerUntilTheir
   EXPECT_EQ(slot_get(ACTOR, obj::type), ACTOR_TYPE);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

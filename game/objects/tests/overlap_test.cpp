@@ -4,6 +4,7 @@
 #include "library_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class OverlapTest : public LibraryTest {
  protected:
@@ -116,4 +117,5 @@ TEST_F(OverlapTest, FacingCodeAndSideOfThePlayer) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "library_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t NONE = 0xFFFFFFFF;
 
@@ -135,4 +136,5 @@ TEST_F(SearchTest, CollectorStoresAscendingAndCountsWhatIsMissing) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SpritesTest : public ObjectsTest {
  public:
@@ -238,4 +239,5 @@ TEST_F(SpritesTest, DynamicArtRunsOneTransferPerQueuedPiece) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class CarriedTest : public PlayerBTest {
  protected:
@@ -166,4 +167,5 @@ TEST_F(DeathTest, StageClearHandsEveryRegisterToTheTally) {
   EXPECT_EQ(seen.a[1], A1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8, JUMP = 0x10, ATTACK = 0x40;
 
@@ -83,4 +84,5 @@ TEST_F(ClimbTest, ClimbingUpGainsAQuarterPerFrameToTheBound) {
   EXPECT_EQ(seen[12], -0x30000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint32_t REPELLED = 0x80000001;  // one object struck, and it repels
 
 class DashTest : public PlayerTest {
@@ -226,4 +227,5 @@ TEST_F(DashTest, UpwardSidewaysDownwardAndDiagonalTerrain) {
     EXPECT_EQ(field_l(obj::y_vel), 0x17000) << "no reduction";
   }
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

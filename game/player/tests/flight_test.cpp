@@ -3,6 +3,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8, ATTACK = 0x40;
 
@@ -181,4 +182,5 @@ TEST_F(FlightTest, AttackStrikesEightBoxesCarryingTheStepAndIgnoresThePad) {
   EXPECT_EQ(slot_get(PLAYER, obj::attack_step), 21u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

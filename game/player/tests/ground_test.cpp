@@ -3,6 +3,7 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint8_t LEFT = 0x04, RIGHT = 0x08, DOWN = 0x02, JUMP = 0x10, ATTACK = 0x40;
 
 struct Case {
@@ -181,4 +182,5 @@ TEST_F(GroundTest, ChargedMoveTakesOverOnlyFromFiftyNine) {
     EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
   }
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

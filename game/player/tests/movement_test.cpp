@@ -4,6 +4,7 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint8_t LEFT = 0x04, RIGHT = 0x08, DOWN = 0x02, JUMP = 0x10, ATTACK = 0x40;
 
 class MovementTest : public PlayerTest {
@@ -137,9 +138,12 @@ TEST_F(MovementTest, AirHandlersSteerFaceAttackAndLand) {
     EXPECT_EQ(field_l(obj::y_vel), -0x20000 + 0x7000) << c.what;
   }
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 class PlayerRunTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -197,4 +201,5 @@ TEST_F(PlayerRunTest, StandWalkJumpFallAndLandThroughTheStateTable) {
   EXPECT_EQ(ram16(ram::start_health), 20u);
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

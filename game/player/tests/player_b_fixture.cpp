@@ -3,6 +3,7 @@
 #include <algorithm>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 uint32_t field(SlotField f) { return slot_get(0, f); }
 int32_t sfield(SlotField f) { return slot_get_signed(0, f); }
@@ -30,7 +31,9 @@ void decay(SlotField f) {
   put(f, static_cast<uint32_t>(v));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 void PlayerBTest::SetUp() {
   GameTest::SetUp();

@@ -3,6 +3,7 @@
 #include "game/testing/stage_world.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint32_t PLAYER = 0xFFC000;
 
 uint32_t rd32(uint32_t field) { return ram32(PLAYER + field); }
@@ -16,7 +17,9 @@ void carry(bool set) {
   uint16_t& sr = g_machine.cpu.sr;
   sr = static_cast<uint16_t>(set ? (sr | SR_C) : (sr & ~SR_C));
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 void PlayerTest::SetUp() {
   GameTest::SetUp();

@@ -18,6 +18,7 @@ extern const DispatchEntry game_dispatch_table[];
 extern const size_t game_dispatch_count;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLOOR_ROW = 7;
 constexpr int32_t FLOOR_TOP = StageWorld::row_top(FLOOR_ROW) << 16;    // y 224
@@ -343,4 +344,5 @@ TEST_F(PlayerIntegrationTest, WalkingIntoAWallStopsAtItsEdge) {
   EXPECT_EQ(seen().state, 1) << "still walking";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint8_t LEFT = 0x04, ATTACK = 0x40;
 
 class RecoveryTest : public PlayerTest {
@@ -187,4 +188,5 @@ TEST_F(RecoveryTest, DyingTakesOneLifeAfterSixtyThreeFrames) {
   EXPECT_EQ(state(), 26u);
   EXPECT_EQ(static_cast<int16_t>(field_w(obj::timer)), static_cast<int16_t>(0x8000 + 200 - 64));
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 constexpr uint8_t LEFT = 0x04, RIGHT = 0x08, DOWN = 0x02, JUMP = 0x10, ATTACK = 0x40;
 
 class SurfaceAttackTest : public PlayerTest {
@@ -182,4 +183,5 @@ TEST_F(SurfaceAttackTest, SensorFourStandAndMoveTransitions) {
   EXPECT_EQ(states_set, std::vector<int>{29});
   EXPECT_EQ(field_l(obj::x_vel), -0x38000);
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,9 @@
 #include "game/player/tests/player_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 constexpr uint32_t HANDOVER = 0x013000;   // state 7: sets state 8 and redispatches
 constexpr uint32_t RECEIVER = 0x013040;   // state 8: counts its runs
 constexpr uint32_t PING = 0x013080;       // state 9: sets state 10 and redispatches
@@ -184,3 +187,6 @@ TEST_F(UpdateTest, StateTableHoleFailsTheTest) {
   // $00C74C + $4AFC = $011248.
   EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("dispatch miss at $011248"));
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

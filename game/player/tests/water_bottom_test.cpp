@@ -2,6 +2,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8, JUMP = 0x10, ATTACK = 0x40;
 
@@ -231,4 +232,5 @@ TEST_F(WaterBottomTest, RiseSettlesAtTwoPixelsAFrameUpward) {
   EXPECT_EQ(setters, (std::vector<uint16_t>{23, 28, 5}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

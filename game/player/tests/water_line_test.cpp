@@ -3,6 +3,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t DOWN = 2, LEFT = 4, RIGHT = 8, JUMP = 0x10, ATTACK = 0x40;
 constexpr int LINE = 100;  // the water line's pixel y
@@ -76,9 +77,12 @@ TEST_F(WaterLineTest, MovingFloatTransitionsInTestOrder) {
   float_cases(at::player_surface_move, 16, cases);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 TEST_F(WaterLineTest, FloatsDecaySidewaysSpeedAndTheMovingOneSteers) {
   SlotBuilder(PLAYER, SlotBuilder::keep).state(15).x_vel(0x10000);
@@ -255,4 +259,5 @@ TEST_F(WaterLineTest, KnockBackPlaysOutThirtySevenFramesUnderTheWatersForces) {
   EXPECT_EQ(slot_y(PLAYER), LINE + 12);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

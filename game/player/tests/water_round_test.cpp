@@ -5,6 +5,7 @@
 #include "player_b_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t DOWN = 2, ATTACK = 0x40;
 constexpr int LINE = 100;
@@ -54,4 +55,5 @@ TEST_F(WaterRoundTest, DiveSwimAttackAndComeBackUpThroughTheStateTable) {
   EXPECT_EQ(y_fx(), static_cast<uint32_t>(LINE + 12) << 16);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@ void obj_clear_a2();
 void obj_clear_a2_keep();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 3;
 constexpr uint16_t ACTOR_TYPE = 300;
@@ -135,4 +136,5 @@ TEST_F(ChaseIntegrationTest, StartEndsTheStageOnlyOnceTheGroupCanSpawn) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@ void scene_chase_track();
 void scene_group_ease();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t ACTOR_TYPE = 300;
 
@@ -176,4 +177,5 @@ TEST_F(ChaseSceneTest, GroupEaseAdvancesWhenItsCountdownTurnsNegative) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

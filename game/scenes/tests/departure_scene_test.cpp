@@ -20,6 +20,7 @@ void scene_departure_skip();
 void scene_group_ease();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t ACTOR_TYPE = 301;
 enum : uint16_t { INIT, SET_OFF, WAIT, LEAVE, BURST, DASH, DASH_RUN, RELOAD, LOAD_MAP, ARRIVE, HOLD, AFTER };
@@ -330,4 +331,5 @@ TEST_F(DepartureSceneTest, StartSkipsInFourStates) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 void scene_effect_emitter();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 40;
 constexpr int FIRST = 7, END = 28;  // searched slots, END excluded
@@ -72,4 +73,5 @@ TEST_F(EffectEmitterTest, NoFreeSlotBelowTheEndMeansNoPuff) {
   EXPECT_EQ(slot_get(EMITTER, obj::type), 200u) << "the emitter never ends by itself";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 2;  // $FFC100, the first slot the manager runs
 constexpr uint16_t FLASH_TYPE = 370;
@@ -118,4 +119,5 @@ TEST_F(FlashSceneIntegrationTest, PlaysFromSetUpToTheWhiteFade) {
   EXPECT_EQ(ram32(0xFFC000 + 128 * ACTOR + 100), ram::palette_scripts);  // the fade's record
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

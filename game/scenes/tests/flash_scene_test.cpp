@@ -11,6 +11,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 2;  // $FFC100, clear of the burst's slots
 constexpr int PART = 4;
@@ -365,4 +366,5 @@ TEST_F(FlashSceneTest, WidenDrawsRowsOutwardThenFadesToWhite) {
   EXPECT_EQ(slot_get(ACTOR, obj::state), WIDEN + 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "long_scene_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class LongSceneRunTest : public LongSceneTest {
  protected:
@@ -317,4 +318,5 @@ TEST_F(LongSceneRunTest, WholeSceneRunsFromSetUpToStage5) {
   EXPECT_GT(frames, 1000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

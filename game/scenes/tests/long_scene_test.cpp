@@ -5,6 +5,7 @@
 #include "long_scene_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t shake_word() { return ram::shake_b_amplitude; }
 
@@ -399,4 +400,5 @@ TEST_F(LongSceneTest, LeaderLeavesThroughTheBottom) {
     EXPECT_EQ(get(obj::timer), 8u);
   }
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class OpeningSceneRun : public ::testing::Test {
  protected:
@@ -161,4 +162,5 @@ TEST_F(OpeningSceneRun, StartSkipsTheScene) {
   ASSERT_EQ(status, 43) << err();
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

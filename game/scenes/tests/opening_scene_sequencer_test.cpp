@@ -8,6 +8,7 @@
 #include "scenes_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SPRITE = ram::set_piece_slot_3;
 constexpr int SPRITE_SLOT = 3;
@@ -466,4 +467,5 @@ TEST_F(SequencerTest, DrawTextsRaisesDone) {
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "scenes_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 40;
 constexpr uint16_t ACTOR_TYPE = 300;  // any type: routines are run by address
@@ -312,4 +313,5 @@ TEST_F(SceneCommonTest, SpawnType382) {
   EXPECT_TRUE(carry());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FOLLOWER = 8;        // $FFC400
 constexpr int FIRST_EFFECT = 9;    // the search starts at $FFC480
@@ -160,4 +161,5 @@ TEST_F(FollowerTest, DriftMovesTheTargetBeforeTheCompare) {
   EXPECT_EQ(slot_get_signed(FOLLOWER, obj::y_vel), -0x7800);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 3;
 constexpr int FOLLOWER = 8;
@@ -237,4 +238,5 @@ TEST_F(StepSceneIntegrationTest, StartSkipsToTheNextStageOnlyFromTheStatesThatTe
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -39,6 +39,7 @@ void scene_steps_next_b();
 void obj_random_screen_x();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t ACTOR_TYPE = 302;
 constexpr int PLAYER = slot::PLAYER;
@@ -593,4 +594,5 @@ TEST_F(StepSceneLaterTest, SetStagePlacesThePlayerAndTheFourParts) {
   EXPECT_EQ(actor_field(obj::state), SET_STAGE + 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

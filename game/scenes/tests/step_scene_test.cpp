@@ -30,6 +30,7 @@ void scene_steps_timer80();
 void scene_steps_sound_loop();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t ACTOR_TYPE = 302;
 // The synthetic script: one state per routine, in address order.
@@ -297,4 +298,5 @@ TEST_F(StepSceneTest, SoundLoopHandsTheFrameCounterToTheQuake) {
   EXPECT_EQ(actor_field(obj::state), SOUND_LOOP) << "the quake decides";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

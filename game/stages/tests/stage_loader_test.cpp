@@ -12,6 +12,7 @@ void stage_load_terrain_kinds();
 void stage_advance();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t RECORD = 0x040000;
 constexpr uint32_t START = 0x040100;
@@ -159,4 +160,5 @@ TEST_F(StageLoaderTest, TerrainKindMidpointsAndTheNextStage) {
   EXPECT_EQ(cpu().sr & (SR_N | SR_Z), 0);  // the flags of the restored D0
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

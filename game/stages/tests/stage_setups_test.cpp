@@ -16,6 +16,7 @@ void stage_setup_chain_tail();
 void stage_setup_held_no_player();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class StageSetupTest : public GameTest {
  protected:
@@ -129,4 +130,5 @@ TEST_F(StageSetupTest, ObjectRowAndHeldPlayer) {
   EXPECT_EQ(services().cleared_slots.back(), slot::address(2));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LAYOUT = ram::alt_layout;
 
@@ -297,4 +298,5 @@ TEST_F(ProbeTest, InlineResponsesSnapPushAndAccelerate) {
   EXPECT_EQ(ram32(ram::scratch_words), 0xFFFF9000u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/testing/tests/countdown_handler.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class CountdownTest : public GameTest {
  protected:
@@ -50,4 +51,5 @@ TEST_F(CountdownTest, AStateOutsideTheTableFailsWithTheAddress) {
   EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("dispatch miss at $034B0C"));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

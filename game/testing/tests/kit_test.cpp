@@ -10,6 +10,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using ::testing::HasSubstr;
 
@@ -311,4 +312,5 @@ TEST_F(KitTest, SlotBuilderWritesEachFieldAtItsWidth) {
   EXPECT_EQ(slot_get_signed(4, obj::hp), -7);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCRIPT = 0x030000;
 class AnimatedTilesTest : public VideoTest {
@@ -94,4 +95,5 @@ TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
   EXPECT_TRUE(log().empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t DESC = 0x030000;
 constexpr uint32_t OTHER_DESC = 0x030010;
@@ -136,4 +137,5 @@ TEST_F(ArtQueueTest, IntoRamPieceByPieceIgnoringALaterDescriptor) {
   EXPECT_TRUE(log().empty()) << "the RAM form touches no device";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t DESC = 0xFF3600;
 
@@ -89,4 +90,5 @@ TEST_F(BlockAreasTest, BodyTakesTheLowByteOfTheOrientationAndBoundsTheCount) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t STREAM = 0x030000;
 constexpr uint32_t OUT = 0xFF0000;
@@ -254,4 +255,5 @@ TEST_F(TilemapTest, PassesNeverWritePastTheBuffer) {
   EXPECT_EQ(ram16(ram::decode_ring + 0x7FE), 0x7B05);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

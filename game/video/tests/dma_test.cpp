@@ -6,6 +6,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DmaTest : public VideoTest {
  protected:
@@ -173,4 +174,5 @@ TEST_F(DmaTest, GrantPollWaitsForTheGrant) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCRIPT = 0x031000;
 constexpr uint32_t REC0 = ram::palette_scripts;
@@ -228,4 +229,5 @@ TEST_F(PaletteTest, FlashFrameByFrame) {
   EXPECT_EQ(ram16(ram::vdp_mode2_shadow), TEST_MODE2);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t DEFS = 0xFF8000;
 constexpr uint16_t STRIDE = 16;
@@ -150,4 +151,5 @@ TEST_F(PlaneStreamingTest, GeometriesThatStreamLessOrNothing) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

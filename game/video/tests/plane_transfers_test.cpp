@@ -5,6 +5,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class PlaneTransfersTest : public VideoTest {
  protected:
@@ -72,4 +73,5 @@ TEST_F(PlaneTransfersTest, RedrawAllDrawsEightRowsAndUnmasks) {
   EXPECT_TRUE(ys.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 void raster_frames_dispatch_install();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t CTRL = 0xC00004;
 constexpr uint32_t DATA = 0xC00000;
@@ -26,7 +27,9 @@ constexpr uint16_t BACKDROP = 0x0002;   // CRAM colour 0 above the swap line
 constexpr uint16_t SPLIT = 0x0EEE;      // colour 0 of the split palette
 constexpr uint16_t ENTRY0 = 100;        // raster_line_table entry k holds ENTRY0 + k
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 // A boot that sets the display up and idles with interrupts open.
 VXM_ROUTINE(0x000208, raster_frames_boot) {
@@ -50,6 +53,7 @@ VXM_ROUTINE(0x0003D4, raster_frames_vblank) {
 VXM_ROUTINE(0x00445C, raster_frames_pal_vblank_upload) { TR_RTS(); }
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct Line {
   uint16_t vsram_a, vsram_b, colour0;
@@ -159,4 +163,5 @@ TEST_F(RasterFrames, VerticalCounterHandlerEveryLineAndEveryOtherLine) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

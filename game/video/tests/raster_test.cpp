@@ -7,6 +7,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class RasterTest : public VideoTest {
  protected:
@@ -269,4 +270,5 @@ TEST_F(RasterTest, BandFillCases) {
   EXPECT_EQ(ram16(ram::band_top), 90);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -111,4 +112,5 @@ TEST(ScreenSequence, PictureHoldsInItsFinalPalette) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

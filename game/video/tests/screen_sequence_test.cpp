@@ -8,6 +8,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LONG_STEPS[] = {0x0013EA, 0x00147E, 0x0014CE, 0x0014FA, 0x001550, 0x0015C8, 0x001622, 0x00165A};
 
@@ -104,4 +105,5 @@ TEST_F(ScreenSequenceTest, ShortSequenceHoldsFor256Frames) {
   EXPECT_EQ(frames, 256);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

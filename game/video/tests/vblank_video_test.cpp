@@ -6,6 +6,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCRIPT = 0x030000;
 
@@ -76,4 +77,5 @@ TEST_F(VblankVideoTest, QueuedTransfersAndAFadeReachTheVdpFrameByFrame) {
   for (const DevAccess& a : log()) EXPECT_NE(a.address & 0xFFFFF0u, 0xC00000u) << std::hex << a.address;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/video/tests/video_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WritersTest : public VideoTest {};
 
@@ -241,4 +242,5 @@ TEST_F(PatternsTest, PositionPastTheRowStaysOnTheBus) {
   EXPECT_EQ(cpu().a[2], 0xFF2000u + 2 * (0xFFFF >> 3));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 TEST(BindingText, KeySideCodes) {
     const struct {
@@ -116,4 +117,5 @@ TEST(BindingText, HotkeyChords) {
     }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

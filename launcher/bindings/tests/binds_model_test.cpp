@@ -12,6 +12,7 @@
 #include <string>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -256,4 +257,5 @@ TEST(BindsOtherPlatforms, GbaUsesTenSlotsOfTheDefaultKeybinds) {
     EXPECT_TRUE(contains(read_text(dir.path("keybinds.ini")), "select  = B\n"));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -539,4 +540,5 @@ TEST(DefaultKeysHelpers, MaskTrimAndPatchKinds) {
     EXPECT_EQ(patch_kind(nullptr, 10), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

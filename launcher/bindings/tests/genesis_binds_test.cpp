@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // The 24 lines the launcher writes for a player with the given keys/pads.
 std::string default_lines(int player) {
@@ -281,4 +282,5 @@ TEST(GenesisBinds, JunkBytesReadWithoutHarm) {
     EXPECT_EQ(text.rfind(junk, 0), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct WriterCase {
     const char* name;
@@ -170,9 +171,12 @@ TEST(IniWriter, ReadFileGivesBytesAndTerminator) {
     EXPECT_EQ(len, 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 TEST(IniWriter, SymlinkedFileIsUpdatedWhereItPoints) {
     ScratchDir dir;
@@ -187,4 +191,5 @@ TEST(IniWriter, SymlinkedFileIsUpdatedWhereItPoints) {
     EXPECT_EQ(read_text(real), "[S]\nk = v\n");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

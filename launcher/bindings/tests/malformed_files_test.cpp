@@ -19,6 +19,7 @@
 #include <string>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string hostile_lines() {
     std::string s;
@@ -139,4 +140,5 @@ TEST_F(Malformed, WholeFileFormatsLoadAndWriteCleanly) {
     EXPECT_EQ(keybinds_get_key(1, 0), 20);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string source(const PadBindsSpec* spec, const std::string& path, const char* guid, int input) {
     char out[PAD_BINDS_SOURCE_BYTES];
@@ -305,4 +306,5 @@ TEST(PadBindsHelpers, SiblingPathAndSnesLookups) {
     EXPECT_EQ(snes_pad_slot_input(-1), -1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

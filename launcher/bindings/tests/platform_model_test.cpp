@@ -19,6 +19,7 @@
 #include <string>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -388,4 +389,5 @@ TEST_F(PlatformModel, NoPlatformUsesTheDefaultKeybindsForTwoPlayers) {
     EXPECT_TRUE(file_exists(dir.path("keybinds.ini")));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct ScriptRun {
     std::vector<int> screens;   // screen after each step
@@ -78,3 +81,6 @@ TEST(DebugScript, PlayerAndCaptureCommands) {
     EXPECT_TRUE(m.capture_active);
     EXPECT_EQ(m.capture_slot, 2);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

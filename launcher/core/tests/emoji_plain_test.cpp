@@ -14,6 +14,9 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 std::string u8(std::initializer_list<uint32_t> cps) {
     std::string s;
@@ -158,3 +161,6 @@ TEST(EmojiWithoutShaper, NoColourFontStillDrawsSheetFlags) {
     EXPECT_EQ(img.pixels[3], 255);
     kui_emoji_image_free(&img);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

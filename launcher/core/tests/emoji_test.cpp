@@ -10,6 +10,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 std::string u8(std::initializer_list<uint32_t> cps) {
     std::string s;
@@ -147,3 +150,6 @@ TEST(EmojiProvider, FallsBackGracefullyWithoutAColourFont) {
     EXPECT_EQ(r == 1, kui_emoji_available());
     kui_emoji_image_free(&img);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -8,6 +8,9 @@
 #include "launcher_model.h"
 #include "test_util.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 TEST(LauncherPaths, JoinStemAndCompare) {
     struct Join {
         const char* dir;
@@ -156,3 +159,6 @@ TEST(LauncherFiles, ModelSaveCopiesSettingsAndRemembersOnlyVerifiedRom) {
     model_save(&m, &host);
     EXPECT_EQ(dir.read_text("rom.cfg"), rom + "\n");
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -7,6 +7,7 @@
 #include "frame_filters.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<uint32_t> grey_frame(int w, int h, uint32_t v) {
     return std::vector<uint32_t>(size_t(w) * size_t(h), 0xFF000000u | v << 16 | v << 8 | v);
@@ -14,7 +15,9 @@ std::vector<uint32_t> grey_frame(int w, int h, uint32_t v) {
 
 uint32_t grey_of(uint32_t p) { return p & 0xFF; }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 TEST(FrameBlend, AveragesWithThePreviousUnblendedFrame) {
     FrameBlendState* s = frame_blend_create();

@@ -5,6 +5,9 @@
 #include "gamepads.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // SDL's virtual game controllers stand in for real pads.
 class VirtualPads : public ::testing::Test {
@@ -91,3 +94,6 @@ TEST_F(VirtualPads, CapacityLimitsTheListAndClosesTheRest) {
     SDL_JoystickClose(raw);
     EXPECT_EQ(launcher_poll_gamepads(nullptr, 8, 0), 0);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

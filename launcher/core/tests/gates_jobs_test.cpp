@@ -11,6 +11,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 LauncherModel& model_with(const LauncherConfig* c, const char* media = nullptr) {
     static LauncherModel m;
@@ -184,3 +187,6 @@ TEST(BackgroundJobs, UnverifiedToolchainDownloadIsRefused) {
     EXPECT_TRUE(v.toolchain_ready);
     EXPECT_EQ(g_ensure_calls.load(), 1);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

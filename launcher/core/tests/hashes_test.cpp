@@ -7,6 +7,7 @@
 #include "hashes.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string hex(const uint8_t* d, size_t n) {
     static const char* h = "0123456789abcdef";
@@ -25,7 +26,9 @@ std::vector<uint8_t> input(size_t n) {
     return v;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 TEST(Hashes, Crc32KnownValues) {
     EXPECT_EQ(crc32("123456789", 9), 0xCBF43926u);

@@ -9,6 +9,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 LauncherModel& fresh_model() {
     static LauncherModel m;
@@ -139,3 +142,6 @@ TEST(MediaSelection, DiscSetFindsOtherDiscsByName) {
     EXPECT_STREQ(model_disc_path(&m, 1), d2.c_str());
     EXPECT_EQ(model_discs_found(&m), 2);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -7,6 +7,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 LauncherModel& model_with(const LauncherSettings* s, const LauncherConfig* c) {
     static LauncherModel m;
@@ -429,3 +432,6 @@ TEST(LauncherModelInit, StartingInNetplayTakesTheRoomsValuesOnlyWhileInALobby) {
         EXPECT_STREQ(m.lobby_name, c.lobby_name);
     }
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

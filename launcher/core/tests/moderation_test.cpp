@@ -5,6 +5,9 @@
 #include "moderation.h"
 #include "test_util.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 TEST(Moderation, ReadsSectionsAndSkipsBadLines) {
     ScratchDir dir;
     std::string id39(39, 'x'), id40(40, 'y');
@@ -91,3 +94,6 @@ TEST(Moderation, SaveReportsAnUnwritableFile) {
     moderation_load("/nonexistent/dir");
     EXPECT_EQ(moderation_save(), -1);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

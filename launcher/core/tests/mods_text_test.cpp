@@ -6,6 +6,9 @@
 #include "launcher_model.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct Feature {
     const char* package;
@@ -62,3 +65,6 @@ TEST(ModFeatures, LockHoldsOptionalFeatures) {
     g_count = 4;
     EXPECT_EQ(launcher_mod_active_count(nullptr), 0);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

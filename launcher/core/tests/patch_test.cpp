@@ -12,6 +12,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -310,3 +313,6 @@ TEST_F(PatchedCache, WithoutPatchingPlayGoesOnUnpatched) {
     EXPECT_STREQ(model_launch_path(&model_), rom_.c_str());
     EXPECT_STREQ(model_.settings.patched_source_path, rom_.c_str());
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

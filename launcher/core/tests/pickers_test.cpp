@@ -11,6 +11,9 @@
 #include "test_util.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // Puts a fake dialog program named `name` on a PATH of its own.
 class FakeDialog {
@@ -148,3 +151,6 @@ TEST(Pickers, NothingOnPathMeansFallback) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     setenv("PATH", old.c_str(), 1);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

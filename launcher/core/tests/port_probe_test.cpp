@@ -9,6 +9,9 @@
 #include "port_probe.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // Holds a UDP port on the wildcard address for the life of the object.
 struct HeldPort {
@@ -88,3 +91,6 @@ TEST(PortProbe, AddressTexts) {
         EXPECT_STREQ(buf, s.out) << s.in;
     }
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -9,6 +9,9 @@
 #include "runtime_menu.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // A host with values kept by item id, counting its callbacks.
 struct Host {
@@ -302,3 +305,6 @@ TEST(RuntimeMenuOverlay, GoldenFrame) {
     EXPECT_EQ(frame[size_t(30) * 320 + 160], 0xFF25344Bu);
     EXPECT_EQ(frame[size_t(186) * 320 + 160], 0xFF25344Bu);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

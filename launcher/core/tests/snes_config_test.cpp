@@ -5,6 +5,9 @@
 #include "launcher.h"
 #include "test_util.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 TEST(SnesConfig, ImportsKnownKeysAndWritesBackOnlyChanges) {
     ScratchDir dir;
     dir.write_text("config.ini",
@@ -44,3 +47,6 @@ TEST(SnesConfig, OtherConsolesLeaveConfigIniAlone) {
     EXPECT_EQ(dir.read_text("config.ini"), "<missing>");
     EXPECT_EQ(s.volume, 10);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

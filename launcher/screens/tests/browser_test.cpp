@@ -15,6 +15,9 @@
 #include "screens1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 std::vector<std::string> names(const std::vector<PickerEntry>& entries) {
     std::vector<std::string> out;
@@ -448,3 +451,6 @@ TEST_F(Browser, MediaRequestSkipsNullPatternsAndStartsAtTheRomOrTheHint) {
     EXPECT_EQ(builtin_picker_state().filter_label, "BIOS image (.bin .rom)");
     finish_builtin_picker(nullptr);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -21,6 +21,7 @@ HeadlessImGui::HeadlessImGui(float width, float height) {
 HeadlessImGui::~HeadlessImGui() { ImGui::DestroyContext(ctx_); }
 
 namespace {
+namespace VXM_TEST_FILE {
 // The frame's log goes out through the clipboard hook: ending a popup or
 // another top-level window flushes what was logged so far (a plain buffer
 // would be emptied there), so the texts of dialogs are kept too.
@@ -28,7 +29,9 @@ std::string* g_log_sink = nullptr;
 void log_sink(void*, const char* text) {
     if (g_log_sink && text) *g_log_sink += text;
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 std::string HeadlessImGui::frame(const std::function<void()>& body) {
     ImGui::SetCurrentContext(ctx_);

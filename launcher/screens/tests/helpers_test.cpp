@@ -15,6 +15,9 @@
 #include "screens1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 const char* const kEllipsis = "\xE2\x80\xA6";
 
@@ -273,3 +276,6 @@ TEST(EmojiText, FlagCodesNeedTwoLetters) {
         EXPECT_GT(ImGui::GetCursorPosX(), x);
     });
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

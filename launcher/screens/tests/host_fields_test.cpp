@@ -23,6 +23,9 @@
 #include "screens1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 bool has(const std::string& text, const char* piece) { return text.find(piece) != std::string::npos; }
 
@@ -524,3 +527,6 @@ TEST(PlayerName, SignedInAccountNameWinsOverTheSettingsName) {
     service.signed_in_name = nullptr;
     EXPECT_STREQ(player_display_name(m.get()), "Ana");
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -13,6 +13,7 @@
 #include "launcher_types.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 int in_lobby = 1;
 int swap_waiting = 1;
@@ -124,7 +125,9 @@ int get_lobby(void*, int i, LobbyInfo* out) {
     return 1;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {

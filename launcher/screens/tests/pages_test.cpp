@@ -13,6 +13,9 @@
 #include "screens1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 ImGuiWindow* child_named(const char* suffix) {
     // Child windows are named "parent/child_XXXXXXXX".
@@ -243,3 +246,6 @@ TEST(ControllerPage, InputSourcesListTheRememberedPadFirstAndEachGuidOnce) {
     ui.frames(2, [&] { draw_controller_page(m.get(), m.theme); });
     gamepad_count = 0;
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -11,6 +11,9 @@
 #include "screens2_console_sections.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct PsxModel : S2Model {
     PlatformProfile profile{};
@@ -81,3 +84,6 @@ TEST(GyroMeter, MotionSectionNamesAMissingController) {
     EXPECT_TRUE(has(drawn, "No gyro controller detected"));
     EXPECT_TRUE(has(drawn, "Output +0 / 1536")) << drawn;
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

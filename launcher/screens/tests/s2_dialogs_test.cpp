@@ -15,6 +15,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct FakeHost {
     int join_result = 0;
@@ -156,3 +159,6 @@ TEST_F(HostDialog, LanLobbyRefusesATakenPortAndReportsServiceFailures) {
     EXPECT_STREQ(ui.host_error, "That lobby name can't be used. Please rename the lobby.");
     EXPECT_TRUE(net.created.empty());
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

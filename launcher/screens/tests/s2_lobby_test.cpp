@@ -15,6 +15,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // Runs the test body in a fresh current directory.
 class InTempDir : public ::testing::Test {
@@ -257,3 +260,6 @@ TEST(LobbyList, DrawsLobbiesWithCleanNamesAndConnectsOnce) {
     drawn = gui.frame([&] { draw_lobby_list(m.get(), &ui, &net.service, m.theme); });
     EXPECT_NE(drawn.find("No lobbies yet - host one."), std::string::npos) << drawn;
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -17,6 +17,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 std::string code_text(BindingCode code) {
     char out[96];
@@ -308,3 +311,6 @@ TEST(ModAuthorLine, EarliestNameInTheTextDecidesNotTheLinkOrder) {
     ASSERT_EQ(n, 1);
     EXPECT_EQ(pieces[0].link, 0);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

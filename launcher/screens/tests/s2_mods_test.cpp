@@ -19,6 +19,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -850,3 +853,6 @@ TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
     mods.service.get_feature = nullptr;
     EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

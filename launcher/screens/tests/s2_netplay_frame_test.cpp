@@ -23,6 +23,7 @@
 extern bool g_launcher_focus_play_request;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -217,7 +218,9 @@ struct Frame {
     }
 };
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 TEST(NetplayFrame, HeaderButtonOpensTheNameDialogAndTheRoomShowsItsMods) {
     Frame f;

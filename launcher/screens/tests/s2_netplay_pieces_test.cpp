@@ -21,6 +21,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 const char* const kGrin = "\xF0\x9F\x98\x80";    // U+1F600
 const char* const kHeart = "\xE2\x9D\xA4\xEF\xB8\x8F";   // U+2764 U+FE0F
@@ -781,3 +784,6 @@ TEST(LobbyRoom, MatchStartsOnlyWhenTheLobbysModsApplyHere) {
     EXPECT_EQ(st.acked, 1);
     EXPECT_EQ(m->settings.netplay_request[0], 1);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -13,6 +13,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 std::string clean(const char* in, size_t max_bytes = 255) {
     char out[300];
@@ -245,3 +248,6 @@ TEST(LobbyMods, DownloadsAreRefusedWithoutAnIntegrityCheck) {
     EXPECT_STREQ(msg, "The download did not start. Leave and re-join to be offered these mods, or install them "
                       "yourself.");
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

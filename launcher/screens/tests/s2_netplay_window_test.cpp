@@ -13,6 +13,9 @@
 #include "window_shots.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 // The red of the room's "Leave Lobby" button.
 int red_pixels(const ShotImage& img, int x0, int y0, int x1, int y1) {
@@ -107,3 +110,6 @@ TEST_F(NetplayWindow, LobbyListShowsThePlayersOnlinePanel) {
     EXPECT_GT(img.light_pixels(780, 150, 1070, 250), 400);
     EXPECT_LT(img.light_pixels(780, 300, 1070, 740), 30);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -11,6 +11,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 const char* const kSpeeds[] = {"Slow", "Normal", "Fast"};
 const int32_t kSpeedValues[] = {10, 20, 30};
@@ -126,3 +129,6 @@ TEST(RuntimeOverlay, ClosedDrawsNothingOpenPicksItsLayoutAndCountsTheToastDown) 
     }
     kui_menu_destroy(menu);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

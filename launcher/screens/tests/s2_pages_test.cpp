@@ -13,6 +13,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -321,3 +324,6 @@ TEST(SmallPages, HotkeysInputIdentityAndSolarDrawTheirRows) {
     drawn = gui.frame([&] { draw_solar_page(m.get(), m.theme); });
     EXPECT_TRUE(has(drawn, "5 / 8")) << drawn;
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -10,6 +10,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct FakeIdentity {
     std::vector<std::string> names_set;
@@ -142,3 +145,6 @@ TEST(Automatch, MatchFoundOpensWhileAnOfferStandsAndAnswersReachTheService) {
     gui.frame([&] { draw_automatch(&ui, &s, m.theme); });
     EXPECT_FALSE(ui.match_found_open);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -11,6 +11,9 @@
 #include "screens2.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct FakeRoom {
     std::vector<LobbyMember> members;
@@ -268,3 +271,6 @@ TEST(LobbyRoom, RoomDrawsCleanNamesAndItsPanels) {
     EXPECT_STREQ(ui.public_ip, "Unavailable");
     EXPECT_EQ(ui.input_delay_frames, 2);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -13,6 +13,9 @@
 #include "window_shots.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 class Screens2Window : public ::testing::Test {
 protected:
@@ -108,3 +111,6 @@ TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
     EXPECT_GT(img.light_pixels(390, 330, 1060, 360), 150);   // the cheat's description
     EXPECT_LT(img.light_pixels(390, 530, 1060, 740), 20);    // one option row, nothing below
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -16,6 +16,9 @@
 #include "hashes.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 struct Rect {
     int x0, y0, x1, y1;
@@ -198,3 +201,6 @@ TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
     // The settings note pushes the pages down.
     EXPECT_GT(region_diff(settings, note, Rect{24, 110, 1070, 200}), 4.0);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -17,6 +17,7 @@
 #include "runtime/session/settings.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 int start_screen = -1;
 int start_mods_view = 0;
@@ -39,7 +40,9 @@ void first_frame(LauncherModel* m, const LauncherTheme& t) {
     if (home_drawer) home_drawer(m, t);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 int main(int argc, char** argv) {
     const char* bindings = nullptr;

@@ -18,6 +18,7 @@
 extern char** environ;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct RunResult {
     int status = -1;
@@ -41,7 +42,9 @@ RunResult run_demo(const std::string& script, const std::vector<std::string>& ex
     return r;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 class LauncherWindow : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 // ---- A bus for the execution core: ROM and work RAM only -------------------
 namespace {
+namespace VXM_TEST_FILE {
 std::vector<std::string> g_json;
 
 uint8_t bus_byte(uint32_t a) {
@@ -18,7 +19,9 @@ uint8_t bus_byte(uint32_t a) {
   if (a >= 0xFF0000) return g_machine.m68k_ram[a & 0xFFFF];
   return 0xFF;
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 BusIo* const g_bus = nullptr;  // the functions below ignore the object
 uint16_t bus_peek16(BusIo*, uint32_t a) { return static_cast<uint16_t>(bus_byte(a) << 8 | bus_byte(a + 1)); }

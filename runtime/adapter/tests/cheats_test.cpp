@@ -2,6 +2,7 @@
 #include "runtime/adapter/cheats.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class CheatTest : public AdapterTest {};
 
@@ -150,4 +151,5 @@ TEST_F(CheatTest, IniLines) {
   cheats_parse_ini_line(nullptr);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

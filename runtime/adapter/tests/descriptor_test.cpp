@@ -7,6 +7,7 @@
 #include "runtime/exec/dispatch.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DescriptorTest : public AdapterTest {};
 
@@ -62,4 +63,5 @@ TEST_F(DescriptorTest, ForwarderReturnsTheWidescreenResult) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

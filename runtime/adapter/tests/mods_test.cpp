@@ -13,6 +13,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
@@ -558,4 +559,5 @@ TEST_F(ModsTest, DecoratorToleratesNullHostOperations) {
   EXPECT_EQ(s->get_feature(s->user_data, 1, &f), 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "adapter_test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WidescreenDiagTest : public AdapterTest {};
 
@@ -97,4 +98,5 @@ TEST_F(WidescreenDiagTest, SpritesAndHistoryOfTheCurrentSnapshot) {
   EXPECT_NE(published_json().back().find("\"room\":[0,0],\"wrap\":[0,0],\"sparse\":[0,0]"), std::string::npos);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -80,4 +81,5 @@ TEST(WidescreenProgram, BadModeIsRefused) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

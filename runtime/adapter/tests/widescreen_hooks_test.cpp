@@ -6,6 +6,7 @@
 #include "runtime/exec/dispatch.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SLOT = 0xFFC100;
 constexpr uint32_t SLOT2 = 0xFFC200;
@@ -470,4 +471,5 @@ TEST_F(WidescreenHookTest, WriteWatchOnlyTypeWordsOfPoolSlots) {
   EXPECT_EQ(g_widescreen.slot_watch[63].writer, 0x111111u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "adapter_test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WidescreenModeTest : public AdapterTest {};
 
@@ -156,4 +157,5 @@ TEST_F(WidescreenModeTest, ResetClearsCaptureButKeepsSettingsAndLogs) {
   EXPECT_EQ(s.last_type[3], 77);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

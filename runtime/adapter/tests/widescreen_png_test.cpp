@@ -12,6 +12,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int W = 796;  // 32:9 at 224 lines
 constexpr int H = 224;
@@ -154,4 +155,5 @@ TEST_F(WidescreenPngTest, WideFrameWrittenAndReadBack) {
   stbi_image_free(back);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "render_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t PLANE_A = 0xC000;
 constexpr uint32_t PLANE_B = 0xA000;
@@ -474,4 +475,5 @@ TEST_F(WidescreenRenderTest, GoldenRows) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -1,6 +1,7 @@
 #include "adapter_test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WidescreenSceneTest : public AdapterTest {};
 
@@ -109,4 +110,5 @@ TEST_F(WidescreenSceneTest, LayoutCellsFromRomRamAndNowhere) {
   EXPECT_EQ(widescreen_layout_cell(live(), 0, 0), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

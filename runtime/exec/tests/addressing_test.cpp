@@ -5,6 +5,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class AddressingTest : public ExecTest {};
 
@@ -76,4 +77,5 @@ TEST_F(AddressingTest, MovemWordLoadsSignExtendAndPredecStoresTheOldRegister) {
   EXPECT_EQ(ram16(0xFF4002), 0x8001);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

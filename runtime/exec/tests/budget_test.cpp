@@ -3,6 +3,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class BudgetTest : public ExecTest {};
 
@@ -198,9 +199,12 @@ TEST_F(BudgetTest, WatchdogLimitItselfDoesNotFire) {
   SUCCEED();
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 TEST_F(BudgetTest, FrameLogWritesOneLinePerFrame) {
   const vxm_test::ScratchDir dir("vxm_frame_log");
   std::string path = dir.file("frame.log");
@@ -222,4 +226,5 @@ TEST_F(BudgetTest, FrameLogWritesOneLinePerFrame) {
   EXPECT_EQ(std::string(line).substr(0, 5), "F001 ");
   std::fclose(f);
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

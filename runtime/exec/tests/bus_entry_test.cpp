@@ -4,6 +4,7 @@
 #include "exec_test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class BusEntryTest : public ExecTest {};
 
@@ -193,4 +194,5 @@ TEST_F(BusEntryTest, SpinAndMailboxYieldsDoNotResetTheWatchdogCount) {
   EXPECT_EQ(g_exec.accesses_since_yield, 300u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

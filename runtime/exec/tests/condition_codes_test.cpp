@@ -5,6 +5,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ConditionCodeTest : public ExecTest {};
 
@@ -209,4 +210,5 @@ TEST_F(ConditionCodeTest, ChargeCountsAndChecksOnlyFromTheThreshold) {
   EXPECT_EXIT(tr_charge(40), ::testing::ExitedWithCode(2), "instruction watchdog");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class CrashReportTest : public ExecTest {
  protected:
@@ -118,4 +119,5 @@ TEST_F(CrashReportTest, TrailKeepsTheLast64OldestFirst) {
   EXPECT_EQ(out[63], 0x1045u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

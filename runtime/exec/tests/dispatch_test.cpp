@@ -6,6 +6,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<std::string> g_trace;
 
@@ -369,11 +370,15 @@ TEST_F(DispatchTest, TableLookupAndIndexQueries) {
   EXPECT_EQ(dispatch_lower_bound(0x001201), 3u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 TEST_F(DispatchTest, UnsortedTableIsRefusedAtInstall) {
   static const DispatchEntry table[] = {{0x002000, calls_missing}, {0x001000, outer}};
   EXPECT_DEATH(dispatch_set_table(table, 2), "not in increasing address order at entry 1 \\(\\$001000\\)");
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

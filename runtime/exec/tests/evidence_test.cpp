@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
 std::string slurp(const std::string& p) {
@@ -137,4 +138,5 @@ TEST_F(EvidenceTest, ManyEntriesStayFindable) {
   });
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@ GameDescriptor test_descriptor() {
 }
 
 namespace {
+namespace VXM_TEST_FILE {
 InterpScript g_script;
 
 void record(char kind, uint32_t address) {
@@ -39,7 +40,9 @@ uint32_t stand_in_bad_pc() { return g_script.bad_pc; }
 uint16_t stand_in_bad_opcode() { return g_script.bad_opcode; }
 uint32_t stand_in_count() { return static_cast<uint32_t>(g_script.targets.size()); }
 uint32_t stand_in_at(uint32_t i) { return i < g_script.targets.size() ? g_script.targets[i] : 0; }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 InterpScript& interp_script() { return g_script; }
 

@@ -10,6 +10,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class FiberTest : public ExecTest {};
 
@@ -282,9 +283,12 @@ TEST_F(GameFiberTest, RestartRunsTheGivenAddressOnAFreshStack) {
   EXPECT_NE(log.find("[GAME] TST resume/dispatch returned unexpectedly!"), std::string::npos);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 TEST_F(FiberTest, YieldWithADamagedStackBottomIsFatal) {
   EXPECT_DEATH(
       {
@@ -301,4 +305,5 @@ TEST_F(FiberTest, YieldWithADamagedStackBottomIsFatal) {
       },
       "coroutine stack overflow, try increasing the stack size(.|\n)*FATAL: Stack overflow");
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "runtime/exec/evidence.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class FloorTest : public ExecTest {
  protected:
@@ -155,4 +156,5 @@ TEST_F(FloorTest, CodeLimitComesFromTheDescriptorRomSize) {
   EXPECT_EQ(log.find("dispatch miss"), std::string::npos) << "beyond the ROM: not code";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // Captured before any fixture swaps in the stand-ins.
 const InterpOps kRealInterp = g_interp_ops;
@@ -62,4 +63,5 @@ TEST_F(InterpIntegrationTest, RamHandlerEndingInRteUnwindsTheNativeCaller) {
   EXPECT_EQ(exec_unwind(), 0) << "consumed by the call site";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct HandlerSeen {
   int runs = 0;
@@ -173,9 +174,12 @@ TEST_F(IrqTest, InterleavedHandlerRunsOnTheGameFiberAfterTheWait) {
   unsetenv("GENESIS_INTERLEAVE_IRQ");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 TEST_F(IrqTest, ForcedInterpreterRunsRomAndRamVectorsInTheirLoops) {
   g_exec.force_interp_cached = 1;
   put_rom32(0x000078, 0x000400);  // level 6 in ROM
@@ -188,4 +192,5 @@ TEST_F(IrqTest, ForcedInterpreterRunsRomAndRamVectorsInTheirLoops) {
   EXPECT_EQ(g_seen.runs, 0) << "the translated entries stay out of it";
   EXPECT_EQ(exec_unwind(), 0);
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace

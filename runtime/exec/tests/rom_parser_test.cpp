@@ -10,6 +10,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
   static const vxm_test::ScratchDir dir("vxm_rom_parser");  // removed at exit
@@ -98,4 +99,5 @@ TEST(RomParserTest, RefusesPagesThatAreNotCartridges) {
             std::string::npos);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

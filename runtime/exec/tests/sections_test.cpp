@@ -7,6 +7,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SectionsTest : public ExecTest {};
 
@@ -171,4 +172,5 @@ TEST_F(SectionsTest, ExecHashFollowsTheOpenFrames) {
   EXPECT_NE(one, other);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

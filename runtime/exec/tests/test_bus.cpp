@@ -5,6 +5,7 @@
 #include "runtime/exec/machine.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 BusIo g_test_bus_object{};
 
 uint8_t read_byte(uint32_t a) {
@@ -24,7 +25,9 @@ void write_byte(uint32_t a, uint8_t v) {
 void note(char op, uint32_t a, uint32_t v) {
   if (g_test_bus_object.logging) g_test_bus_object.log.push_back({op, a, v});
 }
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 BusIo* const g_bus = &g_test_bus_object;
 

@@ -12,6 +12,7 @@
 #include "runtime/exec/translated.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 const InterpOps kRealInterp = g_interp_ops;
 
@@ -268,4 +269,5 @@ TEST_F(TranslatedOpsTest, EveryHelperLeavesWhatTheInterpreterLeaves) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

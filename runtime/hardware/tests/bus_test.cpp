@@ -11,6 +11,7 @@
 #include "runtime/hardware/frame_driver.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 BusIo* bus() { return g_bus; }
 
@@ -342,4 +343,5 @@ TEST_F(Bus, SramAccessOnlyWhileEnabled) {
   EXPECT_EQ(z80_bus_read(bus(), 0x8001), 0x77);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ChipBlockTest : public ::testing::Test {
  protected:
@@ -284,4 +285,5 @@ TEST_F(ChipBlockTest, NativeSaveAndLoad) {
   std::fclose(f);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 void load_z80(const std::vector<uint8_t>& program, uint16_t at = 0) {
   std::copy(program.begin(), program.end(), g_chip.bus.z80_ram + at);
@@ -190,4 +191,5 @@ TEST_F(FrameDriver, ChipWriteTimeStamps) {
   EXPECT_EQ(machine_frame_clock(), 261u * 3420 + machine_z80_clock);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 VdpState* vdp() { return &g_chip.vdp; }
 void reg(int r, uint8_t v) { vdp_write_control(vdp(), uint16_t(0x8000 | r << 8 | v)); }
@@ -286,4 +287,5 @@ TEST_F(VdpPorts, LineStepRaisesInterrupts) {
   EXPECT_EQ(vdp()->vint_pending, 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

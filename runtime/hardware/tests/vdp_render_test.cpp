@@ -14,6 +14,7 @@
 #include "tests/support/scratch_dir.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t PLANE_A = 0xC000, PLANE_B = 0xE000, WINDOW = 0xB000, SPRITES = 0xD800, HSCROLL = 0xAC00;
 constexpr uint8_t BACKDROP = 0x3E;
@@ -615,4 +616,5 @@ TEST_F(VdpRender, SceneToPng) {
   EXPECT_EQ(magic[3], 'G');
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

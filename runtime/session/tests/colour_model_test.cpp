@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 uint32_t present(int model, uint32_t pixel) {
   uint32_t table[512];
@@ -75,4 +76,5 @@ TEST(ColourModel, EnvironmentSelection) {
   unsetenv("GENESIS_SCREEN");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

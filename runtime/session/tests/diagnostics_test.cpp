@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::string capture(void (*fn)(FILE*, const void*), const void* arg) {
   char* buf = nullptr;
@@ -81,4 +82,5 @@ TEST(Diagnostics, FnvHelpers) {
   EXPECT_EQ(fnv1a64_u64(0xCBF29CE484222325ull, v), h);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -21,6 +21,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 ModFeatureInfo feature_record(const char* package, const char* id) {
   ModFeatureInfo f{};
@@ -236,4 +237,5 @@ TEST_F(HostMods, DecoratedTableShowsTheAspectAndSpawnRangeOptions) {
   widescreen_set_spawn_range("expanded");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct FakePad {
   std::map<int, int> buttons;
@@ -92,4 +93,5 @@ TEST(InputConfig, AutomationFramesForPlayerOne) {
   input_set_script_frames(0, 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

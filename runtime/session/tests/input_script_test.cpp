@@ -11,6 +11,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::map<uint32_t, uint8_t> g_mem;
 uint8_t peek8(uint32_t a) { return g_mem[a]; }
@@ -166,4 +167,5 @@ TEST_F(InputScriptTest, ActionsAreTakenOnceAndExitStops) {
   EXPECT_EQ(input_script_held(0), 0);  // EXIT stops the frame
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

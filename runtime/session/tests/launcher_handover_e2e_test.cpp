@@ -13,6 +13,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -69,4 +70,5 @@ TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
   EXPECT_EQ(err.find("Usage:"), std::string::npos) << err;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 int parse(std::vector<std::string> args, SessionOptions* o, std::string* err = nullptr,
           WidescreenModeCheck check = nullptr) {
@@ -191,4 +192,5 @@ TEST(RomLoad, SymbolTableBesideTheRom) {
   EXPECT_STREQ(buf, "annotations_from_disasm.csv");
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,9 @@
 #include "runtime/session/tick.h"
 #include "state_machine_fixture.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 using namespace state_test;
 
 namespace {
@@ -349,3 +352,6 @@ TEST_F(StateTest, ProbeDropsAPassWhenTheStateIsReplaced) {
   EXPECT_EQ(c.passes, 2u);  // those started at ticks 20 and 30
   remove((exe_dir() + "native_save_7.bin").c_str());
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

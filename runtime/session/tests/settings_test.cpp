@@ -17,6 +17,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -163,9 +164,12 @@ TEST_F(SettingsTest, UnwritableFileFails) {
   EXPECT_EQ(settings_save((dir_.path() + "/no/such/dir/settings.ini").c_str()), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // A widescreen stand-in that records what the settings asked of it.
 std::vector<std::string> g_modes;
@@ -236,4 +240,5 @@ TEST_F(SettingsByKeyTest, WithoutWidescreenTheModKeysAreRefused) {
   EXPECT_EQ(g_settings.volume, 40);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

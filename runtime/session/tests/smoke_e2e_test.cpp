@@ -17,6 +17,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct RunResult {
   int status;
@@ -156,4 +157,5 @@ TEST(SmokeCartridge, StartUpRefusals) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

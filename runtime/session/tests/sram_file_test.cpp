@@ -12,6 +12,7 @@ using session_test::TempDir;
 using session_test::write_file;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SramFileTest : public ::testing::Test {
  protected:
@@ -114,4 +115,5 @@ TEST_F(SramFileTest, FailedFlushStaysDirty) {
   EXPECT_EQ(sram_dirty(), 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

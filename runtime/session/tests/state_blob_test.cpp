@@ -18,6 +18,9 @@
 #include "runtime/sound/chip_write_queue.h"
 #include "state_machine_fixture.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 using namespace state_test;
 
 namespace {
@@ -331,3 +334,6 @@ TEST_F(StateTest, RuntimeMenuStateItemsDoNothingInThisGame) {
   EXPECT_EQ(runtime_menu_action(nullptr, &other), 0);
   EXPECT_EQ(machine_state_hash(nullptr), before);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -18,6 +18,7 @@
 #include "runtime/sound/mixer.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<uint8_t> g_rom, g_cold;
 std::string g_dir;
@@ -30,7 +31,9 @@ bool same_machine(uint64_t hash, const RbDigest& digest) {
 
 void back_to_cold() { rb_state(g_cold.data(), g_cold.size()); }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 bool state_check_boot(const char* cart_path, const std::string& dir) {
   if (!g_cold.empty()) return true;

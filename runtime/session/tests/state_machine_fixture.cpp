@@ -24,6 +24,7 @@
 namespace state_test {
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<uint8_t> g_rom;
 std::vector<uint8_t> g_cold;
@@ -34,7 +35,9 @@ const char* const SWITCHES[] = {"GENESIS_RB_NEGCTL_SKIP",  "GENESIS_RB_PROBE",  
                                 "GENESIS_RB_PROBE_STATICS", "GENESIS_RB_PROBE_STACKSCAN", "TESSARY_REWIND",
                                 "TESSARY_REWIND_DEPTH",     "TESSARY_REWIND_INTERVAL"};
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

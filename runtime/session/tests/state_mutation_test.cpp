@@ -8,6 +8,9 @@
 #include "state_load_check.h"
 #include "tests/support/scratch_dir.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 TEST(StateLoadMutations, RefusedLoadsNeverChangeTheMachine) {
   const vxm_test::ScratchDir dir("vxm_state_mut");
   ASSERT_FALSE(dir.path().empty());
@@ -23,3 +26,6 @@ TEST(StateLoadMutations, RefusedLoadsNeverChangeTheMachine) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(faults, 0);
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -14,6 +14,9 @@
 #include "runtime/session/state_screens.h"
 #include "state_machine_fixture.h"
 
+namespace {
+namespace VXM_TEST_FILE {
+
 using namespace state_test;
 
 namespace {
@@ -341,3 +344,6 @@ TEST_F(ScreenTest, ControllerButtonsActOnceAndTheDpadRepeats) {
   EXPECT_EQ(state_screen_mode(), STATE_SCREEN_SLOTS);
   state_screen_close();
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -13,6 +13,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class AudioOutputTest : public ::testing::Test {
  protected:
@@ -268,4 +269,5 @@ TEST(AudioDeviceEndToEnd, DiskDriverPlaysTheDeliveredLevel) {
   EXPECT_GT(best, 48u * 180);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

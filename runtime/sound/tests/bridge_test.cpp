@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 KabConfig device_config() {
   KabConfig c;
@@ -297,4 +298,5 @@ TEST(BridgeLifecycle, ResetReturnsToNotStartedAndKeepsTheTable) {
   for (int16_t v : out) ASSERT_EQ(v, 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ChipWriteQueueTest : public ::testing::Test {
  protected:
@@ -215,4 +216,5 @@ TEST_F(ChipWriteQueueTest, TraceStubPrintsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "bridge.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr double IN_RATE = 223721;
 
@@ -213,4 +214,5 @@ TEST(Conceal, ShortGapsWithTricklingInputStayAtFullLevel) {
   EXPECT_GT(loud, 200);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class FmChipTest : public ::testing::Test {
  protected:
@@ -214,4 +215,5 @@ TEST_F(FmChipTest, FilePartRoundTripAndRefusals) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

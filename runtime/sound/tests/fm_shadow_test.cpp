@@ -15,6 +15,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WINDOW = 65536;
 
@@ -297,4 +298,5 @@ TEST_F(ShadowChipTest, UnarmedShadowLeavesTheCanonAlone) {
   EXPECT_EQ(frames[1].right, 8);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

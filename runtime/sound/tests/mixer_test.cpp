@@ -14,6 +14,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t L = 895780;
 
@@ -221,4 +222,5 @@ TEST_F(MixerSwitchTest, NoLeftoverKeepsThePsgRemainder) {
   EXPECT_EQ(total, uint64_t(12) * L / 240);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class PsgTest : public ::testing::Test {
  protected:
@@ -266,4 +267,5 @@ TEST_F(PsgTest, HashFollowsStateNotPendingSamples) {
   EXPECT_NE(psg_hash(), after);  // the accumulator is part of the digest
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

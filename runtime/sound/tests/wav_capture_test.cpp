@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 uint32_t u32_at(const std::vector<uint8_t>& b, size_t off) {
   uint32_t v;
@@ -171,4 +172,5 @@ TEST(PreMixDump, WritesBothStreamsAndClosesThem) {
   audio_test_reset_run_state();
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "journeys_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ZONE = 20;
 constexpr uint32_t RECORD = 0x040000;
@@ -273,4 +274,5 @@ TEST_F(AreaTransitionTest, CopyOfColoursOneToFifteen) {
   EXPECT_EQ(cpu().d[1], 0x0000FFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

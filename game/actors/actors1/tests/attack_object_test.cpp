@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ATTACK_SLOT = 32;
 
@@ -94,4 +95,5 @@ TEST_F(AttackObjectTest, RunnerDoesNothingForAFreeSlot) {
   EXPECT_TRUE(services().cleared_slots.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class BackdropsTest : public Actors1Test {
  protected:
@@ -61,4 +62,5 @@ TEST_F(BackdropsTest, FollowerFreesItselfOnceTheAnchorIsGone) {
   EXPECT_TRUE(run_handler(at::actor_backdrop_follower, 31).freed);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 void actor_blinking_prompt();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 30;
 
@@ -118,4 +119,5 @@ TEST_F(BlinkingPromptTest, EndsAtTheFirstCameraCheckThatFindsAnotherColumn) {
   EXPECT_EQ(r.frames, 33);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

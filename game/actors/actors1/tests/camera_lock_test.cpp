@@ -7,6 +7,7 @@
 void actor_camera_lock_left();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LOCK = 14;
 
@@ -42,4 +43,5 @@ TEST_F(CameraLockTest, LocksLeftAndTopStartsTheScriptInRecordOneAndFreesItsSlot)
   EXPECT_EQ(calls()[1].cpu.a[1], 0xFFFFC700u) << "its own slot, A1 restored";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

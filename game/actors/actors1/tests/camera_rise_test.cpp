@@ -2,6 +2,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int RISER = 20;
 
@@ -121,4 +122,5 @@ TEST_F(CameraRiseTest, WaitsWhileEitherAxisIsStillMoving) {
   EXPECT_EQ(calls_to(at::cam_set_follow_player), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRIGGER = 12;
 constexpr uint32_t CAM_X_MIN = ram::camera_limits, CAM_X_MAX = ram::camera_limits + 2;
@@ -84,4 +85,5 @@ TEST_F(CameraTriggersTest, SectionSwitchMovesPlayDownAndEmptiesTheGeneralPool) {
                                                     at::obj_clear_slot_a1}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRIGGER = 12;
 
@@ -94,4 +95,5 @@ TEST_F(CaptureTest, NoFreeSlotNoObjectButTheShakeGoesOn) {
   EXPECT_EQ(calls().back().cpu.a[2] & 0xFFFFFF, slot::address(slot::EFFECTS_LAST));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

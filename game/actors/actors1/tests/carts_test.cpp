@@ -3,6 +3,7 @@
 #include "carts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CART = 20;
 constexpr uint32_t X = 300u << 16;          // the cart's x
@@ -298,4 +299,5 @@ TEST_F(CartMotionTest, LaunchesTheRiderAtACrestWithThePreviousFramesMotion) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

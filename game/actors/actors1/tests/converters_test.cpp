@@ -3,6 +3,7 @@
 #include "journeys_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 9;
 
@@ -90,4 +91,5 @@ TEST_F(ConvertersTest, StartersMakeAZoneWithTheirOwnRecord) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 void obj_find_free_slot_down();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 40;
 
@@ -150,4 +151,5 @@ TEST_F(DebrisManagerTest, EmitterLeavesFivePuffsThatRunInTheSameFrame) {
     }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "journeys_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CONTROLLER = 10, CARRIER = 5, OVERLAY = 4;
 
@@ -163,4 +164,5 @@ TEST_F(DepartureTest, StillSpriteSetsItsFrameOnce) {
   EXPECT_EQ(slot_get(OVERLAY, obj::state), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

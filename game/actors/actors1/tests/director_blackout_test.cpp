@@ -5,6 +5,7 @@
 #include "director_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DirectorBlackoutTest : public DirectorTest {
  protected:
@@ -78,4 +79,5 @@ TEST_F(DirectorBlackoutTest, SequenceRestartLeavesTheStageChoiceAlone) {
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{at::raster_off, at::scroll_reset_mode}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "director_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DirectorHandoverTest : public DirectorTest {
  protected:
@@ -129,4 +130,5 @@ TEST_F(DirectorHandoverTest, State10DoesNothing) {
   EXPECT_TRUE(calls().empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

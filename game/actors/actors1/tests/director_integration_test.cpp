@@ -17,6 +17,7 @@ extern const DispatchEntry game_dispatch_table[];
 extern const size_t game_dispatch_count;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t DIRECTOR_TYPE = 200;
 constexpr uint32_t STAND_IN_BASE = 0x3F0000;  // no game routine lives here
@@ -314,4 +315,5 @@ TEST_F(DirectorIntegrationTest, RunsFromApproachToBlackoutAndRestartsTheStageSeq
   EXPECT_EQ(slot_get(DIRECTOR, obj::type), DIRECTOR_TYPE) << "the director is never freed";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

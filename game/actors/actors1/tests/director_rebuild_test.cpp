@@ -5,6 +5,7 @@
 #include "director_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class DirectorRebuildTest : public DirectorTest {
  protected:
@@ -185,4 +186,5 @@ TEST_F(DirectorRebuildTest, FinishStartsScrollMode3AndTheSecondScript) {
   EXPECT_EQ(substate(), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

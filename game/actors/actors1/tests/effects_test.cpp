@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class EffectsTest : public Actors1Test {
  protected:
@@ -109,4 +110,5 @@ TEST_F(EffectsTest, FallingSparkleInARunningStateSkipsItsSetUp) {
   EXPECT_EQ(t.get(obj::priority), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 12;
 constexpr int PARTICLE = 50;
@@ -80,4 +81,5 @@ TEST_F(EmittersTest, ParticleWithZeroDrawsNeverMoves) {
   EXPECT_EQ(slot_get(PARTICLE, obj::y), 100u << 16);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 23;
 
@@ -70,4 +71,5 @@ TEST_F(HiddenEmittersTest, FullBandCreatesNothing) {
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFC00, 0xFFFFFF}}).empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

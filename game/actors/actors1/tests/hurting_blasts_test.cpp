@@ -2,6 +2,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BLAST = 40;
 
@@ -119,4 +120,5 @@ TEST_F(HurtingBlastsTest, EnteredPastStateZeroTheSetUpIsSkipped) {
   EXPECT_EQ(calls_to(at::actor_rising_blast_launch), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // The stage.
 constexpr int LIFTER = 6, EXIT = 8;
@@ -359,4 +360,5 @@ TEST_F(JourneyIntegrationTest, LifterZoneAndExitEndTheStageFrameByFrame) {
   EXPECT_EQ(hash, 6607861617088050614ull) << "the picture's hash; the picture is " << shot_path;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

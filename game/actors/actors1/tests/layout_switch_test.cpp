@@ -8,6 +8,7 @@ void actor_layout_switch_stage8();
 void actor_layout_switch_stage9();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SWITCH = 20;
 
@@ -83,4 +84,5 @@ TEST_F(LayoutSwitchTest, EachTwinFoldsPositionsAndSwitchesLayoutAndStage) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

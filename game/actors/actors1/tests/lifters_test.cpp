@@ -4,6 +4,7 @@
 #include "journeys_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LIFTER = 14;
 constexpr uint32_t ZONE_RECORD = 0x040000;    // row 0 of the transition table
@@ -241,4 +242,5 @@ TEST_F(LiftersTest, LookupsReportTheirRow) {
   EXPECT_EQ(cpu().d[1] & 0xFFFF, 55u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

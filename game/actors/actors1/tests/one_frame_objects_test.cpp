@@ -3,6 +3,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJECT = 21;
 
@@ -93,4 +94,5 @@ TEST_F(OneFrameObjectsTest, PurgeFreesTypes184And185FromSlot2UpAndStepsTheState)
   EXPECT_EQ(slot_get(OBJECT, obj::state), 7u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@ void obj_spawn_layer_debris_at_player();
 void obj_spawn_layer_debris();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PART = 20;  // the platform; its copies take 21-23
 constexpr uint16_t PLATFORM_TYPE = 140;
@@ -318,4 +319,5 @@ TEST_F(OrbitPlatformsTest, FourPartsCircleTheirCentreAQuarterTurnApartThroughThe
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRIGGER = 20;
 
@@ -125,4 +126,5 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   for (uint32_t i = 0; i < 0x1000; ++i) ASSERT_EQ(ram8(ram::extra_layout + i), want[i]) << "layout byte $" << std::hex << i;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

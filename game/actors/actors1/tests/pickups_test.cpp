@@ -3,6 +3,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ITEM = 10;
 
@@ -169,4 +170,5 @@ TEST_F(PickupsTest, State27TriggerHandsThePlayerOverThenFreesAndSounds) {
   EXPECT_LT(pos(at::obj_clear_slot_a1), pos(at::snd_request)) << "cleared before the sound";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

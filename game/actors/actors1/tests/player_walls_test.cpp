@@ -2,6 +2,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WALL = 22;
 
@@ -68,4 +69,5 @@ TEST_F(PlayerWallsTest, PinningWallRidesOnTheRightBoundAndPinsOnKinds1And6) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

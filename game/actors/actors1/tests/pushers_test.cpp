@@ -2,6 +2,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 12;
 
@@ -68,4 +69,5 @@ TEST_F(PushersTest, SetUpOnlyHandlersSetUpOnceAndThenDoNothing) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WARP = 20;
 constexpr uint32_t RECORD0 = ram::palette_scripts;
@@ -144,4 +145,5 @@ TEST_F(RoomWarpTest, AStateBeyondTheTableFailsWithTheAddress) {
   EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("dispatch miss at $017FF0"));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "actors1_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SlotReleaseTest : public Actors1Test {
  protected:
@@ -52,4 +53,5 @@ TEST_F(SlotReleaseTest, PaletteTargetClearBlanksTheFirstSixtyFourColours) {
   EXPECT_EQ(tr_d(0), 0x5555FFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "director_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 
 class StageDirectorTest : public DirectorTest {
@@ -365,4 +366,5 @@ TEST_F(StageDirectorTest, RumbleKeepsTheShakeAtLeastThreeAndAcceleratesUpward) {
   EXPECT_EQ(steps[17], -0x18000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "journeys_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRIGGER = 12;
 
@@ -98,4 +99,5 @@ TEST_F(StageExitTest, DestinationSevenRunsTheTriggerInTheSameFrameUnderItsOwnTyp
   EXPECT_EQ(ram16(ram::stage_id), 7u) << "the destination is written again every frame";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

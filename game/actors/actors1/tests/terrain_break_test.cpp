@@ -8,6 +8,7 @@
 void actor_terrain_break();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BREAK = 12;
 
@@ -133,4 +134,5 @@ TEST_F(TerrainBreakTest, FinishErasesBlocksOnItsSixteenthFrameAndReleasesTheDire
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

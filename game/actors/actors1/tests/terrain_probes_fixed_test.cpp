@@ -3,6 +3,7 @@
 #include "carts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CART = 20;
 
@@ -192,4 +193,5 @@ TEST_F(RollStepTest, SettlingInPlaceRestsWithoutAccelerating) {
   EXPECT_EQ(slot_get(CART, obj::anim_delay), 9u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

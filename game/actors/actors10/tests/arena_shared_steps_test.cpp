@@ -2,6 +2,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ArenaStepsTest : public ArenaTest {
  protected:
@@ -146,4 +147,5 @@ TEST_F(ArenaStepsTest, PaletteScriptNotedWhetherOrNotItStarted) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

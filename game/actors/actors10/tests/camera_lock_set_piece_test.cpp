@@ -17,6 +17,7 @@ void obj_clear_a2();
 void util_scale_hit_points();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 5;        // the set piece's own slot
 constexpr int LOCK_OBJECT = 8;  // $FFC400
@@ -399,4 +400,5 @@ TEST_F(CameraLockTest, SecondFlightEndsAtTheScreensLeftAndBottomMargins) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int DESCENDER = 30;
 constexpr int BELOW = 29;
@@ -163,4 +164,5 @@ TEST_F(DescendingObjectTest, StillSpriteSetsItselfUpOnce) {
   EXPECT_EQ(uget(obj::anim_script), 7u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PLATFORM = 12;
 constexpr int CHECKPOINT = 20;
@@ -230,4 +231,5 @@ TEST_F(FallingPlatformTest, AfterTheLockPlatformsAreFreedFirstToLast) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t CONTROLLER_TYPE = 230;
 constexpr int CONTROLLER = 5;
@@ -177,4 +178,5 @@ TEST_F(FlyerEncounterIntegrationTest, LeadInSideFlyersAttackCycleAndTrailFlyerEn
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x026C}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

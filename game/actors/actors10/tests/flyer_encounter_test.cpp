@@ -4,6 +4,7 @@
 #include "encounter_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CONTROLLER = 5;
 
@@ -201,4 +202,5 @@ TEST_F(FlyerEncounterTest, HookSitesPassTheNewObjectAndStopOnlyWhenHandled) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLYER = 22;  // $FFCB00
 constexpr int FOLLOWER = 23;
@@ -143,4 +144,5 @@ TEST_F(FlyerTrailTest, FollowersTakeThePathThreeFramesBehind) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(slot_get(FOLLOWER + k, obj::x) >> 16, 113u - 3 * (k + 1)) << k;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCRIPTS = 0x070000;  // the test's group scripts, 0x100 apart
 constexpr uint16_t GROUP_TYPE = 142;
@@ -158,9 +159,12 @@ TEST_F(GroupSpawnerTest, DeleteAboveY8DropsHitsAndFreesAboveTheLine) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // A group without a terminator in the image: the read stops and the frame
 // ends instead of running on through the whole image.
@@ -178,4 +182,5 @@ TEST_F(GroupSpawnerTest, GroupWithoutTerminatorEndsTheFrame) {
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{GROUP_SOUND}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

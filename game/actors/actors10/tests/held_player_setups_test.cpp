@@ -21,6 +21,7 @@ void obj_clear_a2();
 void obj_clear_a2_keep();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCRIPT = rom::HELD_SETUP_FADE_IN_SCRIPT;  // the palette script the plane-A routine starts
 constexpr uint32_t RECORD0 = ram::palette_scripts;
@@ -320,4 +321,5 @@ TEST_F(HeldPlayerIntegrationTest, EachStageRunsFromItsSetUpToItsEnd) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

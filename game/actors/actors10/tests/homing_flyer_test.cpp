@@ -4,6 +4,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLYER = 10;  // $FFC500, its chain in slots 11-15
 constexpr int SEGMENT = 11;
@@ -358,4 +359,5 @@ TEST_F(HomingFlyerTest, ExitStopsFlashesForElevenFramesThenLeavesLeft) {
   EXPECT_EQ(spawn.cpu.d[2], 0xFFFB0000u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TARGET = 8;  // $FFC400
 constexpr uint32_t OTHER_STATE = 0x035A30;
@@ -229,4 +230,5 @@ TEST_F(LanderChargerTest, StateTableTargetElsewhereRunsThere) {
   EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{OTHER_STATE}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

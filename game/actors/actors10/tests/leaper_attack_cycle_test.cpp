@@ -4,6 +4,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t LEAPER_TYPE = 280;
 constexpr uint32_t GROUND_Y = 0x03C00000;
@@ -286,4 +287,5 @@ TEST_F(LeaperAttackTest, CountDownsAndTheWaitIntoTheChoice) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t LEAPER_TYPE = 280;
 constexpr uint32_t GROUND_Y = 0x03C00000;
@@ -206,4 +207,5 @@ TEST_F(LeaperHitTest, DriftShedsDebrisOnlyOnEvenFramesWithAFreeSlotThenHeadsForI
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,9 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
 
 constexpr uint16_t LEAPER_TYPE = 280;
 
@@ -174,3 +177,6 @@ TEST_F(LeaperFightIntegrationTest, OpeningLeapHitsStunsAndDefeat) {
   EXPECT_NE(std::find(called.begin(), called.end(), LEAPER_AFTER_DEFEAT), called.end())
       << "state 27's routine runs on the next frame";
 }
+
+}  // namespace VXM_TEST_FILE
+}  // namespace

@@ -6,6 +6,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class LeaperOpeningTest : public ArenaTest {
  protected:
@@ -259,4 +260,5 @@ TEST_F(LeaperOpeningTest, ChooseAttackByFacingAndSideAndRunsItAtOnce) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

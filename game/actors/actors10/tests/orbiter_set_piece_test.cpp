@@ -7,6 +7,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t ORBITER_TYPE = 300;  // any: the type is the creator's business
 constexpr int ORBITER = 10;
@@ -535,4 +536,5 @@ TEST_F(OrbiterIntegrationTest, IntroPhaseOneDestroyedAndIntoPhaseTwo) {
   EXPECT_EQ(uget(obj::type, PART), 87u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 10, PLATFORM = 12;
 constexpr uint16_t SPAWNER_TYPE = 150, GROUP_TYPE = 142, PLATFORM_TYPE = 95, PLATFORM_MAKER_TYPE = 94;
@@ -138,4 +139,5 @@ TEST_F(OrdinaryActorsIntegrationTest, SpawnerGroupAndFallingPlatformOverTheirLif
   for (int f = 43; f < 141; ++f) EXPECT_EQ(seen[static_cast<size_t>(f)].player_y, seen[static_cast<size_t>(f)].platform_y) << f;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

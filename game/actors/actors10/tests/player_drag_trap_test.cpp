@@ -4,6 +4,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRAP = 15;
 
@@ -92,4 +93,5 @@ TEST_F(DragTrapTest, StopsThePlayerAt1232AndTakesTheLifeOnTheNextFrame) {
   EXPECT_EQ(cpu().a[7], STACK);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class StarPointTest : public OrdinaryActorsTest {
  protected:
@@ -163,4 +164,5 @@ TEST_F(StarPointTest, EasingPointsFirstFrame) {
   EXPECT_EQ(uget(obj::x_vel), fx(32));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

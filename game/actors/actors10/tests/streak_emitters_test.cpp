@@ -4,6 +4,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FIRST_EFFECT = 48;
 
@@ -96,4 +97,5 @@ TEST_F(StreakEmitterTest, ScreenStreakHeightAndSpeedFromOneRandomWord) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int DISSOLVER = 40;
 constexpr uint32_t TILES = ram::work_buffer;
@@ -103,4 +104,5 @@ TEST_F(TileDissolveTest, SixtyFourEvenFramesThenThirtyOneMoreAndPlaneBFollowsThe
   EXPECT_EQ(ram32(ram::anim_a_dma), 0x00ABCDEFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TimedShootableTest : public OrdinaryActorsTest {
  protected:
@@ -51,4 +52,5 @@ TEST_F(TimedShootableTest, DestroyedScoresOnceAndFreesItselfFiveFramesLater) {
   EXPECT_EQ(services().awards.size(), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

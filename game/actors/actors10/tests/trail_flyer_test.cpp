@@ -5,6 +5,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLYER = 22;        // $FFCB00
 constexpr int SEGMENT = 23;      // 23-26
@@ -428,4 +429,5 @@ TEST_F(TrailFlyerTest, ScanResumesFromTheRegistersTheEndingReturns) {
   EXPECT_EQ(slot_get(FLYER, obj::type), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

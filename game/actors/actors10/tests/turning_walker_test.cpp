@@ -4,6 +4,7 @@
 #include "ordinary_actors_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t OPEN = 14;  // the terrain word that lets it run on
 
@@ -161,4 +162,5 @@ TEST_F(TurningWalkerTest, DestroyedJumpsUpScoresAndFallsAtOnce) {
   EXPECT_EQ(uget(obj::y_vel), 0xFFFBC000u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -93,4 +94,5 @@ TEST_F(AimerPairTest, AControllerInTheLeftSpritesSlotBecomesThatSprite) {
   EXPECT_EQ(slot_get(AIMER_LEFT, obj::state), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BOBBER = 9;
 constexpr uint16_t PLAIN_TYPE = 189;
@@ -127,4 +128,5 @@ TEST_F(BobbingShooterTest, HitScoresThenGoesOrLeavesTheRewardItemEightFramesLate
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "anchor_core_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -386,4 +387,5 @@ TEST_F(CoreTest, TheColourCopyLoadsTheSecondHalfOfThePaletteTargetAndNothingElse
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int TRIGGER = 16;
 
@@ -50,4 +51,5 @@ TEST_F(CameraLockTest, TheEmptyHandlerChangesNothing) {
   EXPECT_TRUE(ram_changes_outside(ram_before, {{0xFFFC00, 0xFFFFFF}}).empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "anchor_core_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 10, NEXT = 11;
 
@@ -76,4 +77,5 @@ TEST_F(ChainExplosionTest, AFullEffectPoolCostsTheExplosionsButNotTheTiming) {
   EXPECT_EQ(slot_get_signed(NEXT, obj::hp), -1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

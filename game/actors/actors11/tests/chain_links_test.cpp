@@ -4,6 +4,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -124,4 +125,5 @@ TEST_F(ChainLinksTest, NegativeHpInAnyStateStartsTheExplosionAndLaterStatesKeepI
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 28;
 constexpr uint16_t SPAWNER_TYPE = 185;  // any type: the handler is run by address
@@ -120,4 +121,5 @@ TEST_F(DriftingSpawnerTest, SearchesSlotsTwentySixDownToTwo) {
   EXPECT_EQ(slot_get(2, obj::type), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLYER = 14;
 constexpr uint16_t DRONE_TYPE = 200;
@@ -206,4 +207,5 @@ TEST_F(SeekerTest, FliesAtMost301FramesAtAboutThreePixelsPerFrame) {
   EXPECT_EQ(slot_get(FLYER, obj::x), (100u << 16) + 301u * (255 * 96 * 8));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

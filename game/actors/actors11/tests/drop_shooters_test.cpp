@@ -3,6 +3,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SHOOTER = 11;
 constexpr uint16_t SINGLE_TYPE = 210;
@@ -239,4 +240,5 @@ TEST_F(DropShootersTest, AHitScoresAndStartsTheWreckInTheSameFrame) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

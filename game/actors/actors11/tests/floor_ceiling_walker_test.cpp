@@ -3,6 +3,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using World = std::function<bool(int32_t, int32_t)>;
 
@@ -170,4 +171,5 @@ TEST_F(FloorCeilingWalkerTest, RestLastsTimerPlusOneFramesAndSprayFiftyOneToFift
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ORBITER = 4;
 constexpr int DRONE = 12;
@@ -113,4 +114,5 @@ TEST_F(FlyersIntegrationTest, HitsReachThemAsPendingDamageAndEachEndsItsOwnWay) 
   EXPECT_EQ(reward_runs, 5 * 6) << "five items, run from the frame of release on";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

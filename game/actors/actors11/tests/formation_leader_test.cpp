@@ -3,6 +3,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LEADER = 6;
 constexpr uint16_t LEADER_TYPE = 186;
@@ -200,4 +201,5 @@ TEST_F(FormationLeaderTest, AWholeFormationShotDownLeavesTheReward) {
   EXPECT_EQ(calls_to(at::actor_branch_on_player_touch), 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

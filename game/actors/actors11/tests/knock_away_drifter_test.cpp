@@ -2,6 +2,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int DRIFTER = 9;
 constexpr uint16_t DRIFTER_TYPE = 140;
@@ -89,4 +90,5 @@ TEST_F(DrifterTest, APendingHitBeforeSetUpIsTakenFirstAndSetUpThenClearsIt) {
   EXPECT_EQ(services().sounds.size(), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class LaterSlotScanTest : public SpawnerTest {
  protected:
@@ -58,4 +59,5 @@ TEST_F(LaterSlotScanTest, AnswersCarryForTheFirstUsedLaterSlot) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

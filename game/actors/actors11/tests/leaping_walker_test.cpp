@@ -3,6 +3,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using World = std::function<bool(int32_t, int32_t)>;
 
@@ -250,4 +251,5 @@ TEST_F(FalloutTest, WithoutFreeSlotsNoDebrisButTheSameTiming) {
   EXPECT_EQ(r.end_sound_frame, 121);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

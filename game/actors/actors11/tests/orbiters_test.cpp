@@ -3,6 +3,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ORBITER = 10;
 constexpr uint16_t ORBITER_TYPE = 233;
@@ -336,4 +337,5 @@ TEST_F(RingTest, FreesItselfOnceEveryLaterGeneralSlotIsEmpty) {
   EXPECT_TRUE(run().freed);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

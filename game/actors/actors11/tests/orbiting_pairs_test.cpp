@@ -6,6 +6,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 2;
 constexpr uint16_t SPAWNER_TYPE = 183;  // any type: the handlers are run by address
@@ -279,4 +280,5 @@ TEST_F(OrbitingPairsTest, ReleasedCompanionFliesOffUpAndLeft) {
   EXPECT_FALSE(run(at::actor_orbiter_companion, 5, 200).freed);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -381,4 +382,5 @@ TEST_F(SidePartsTest, DestroyedPartCutsTheCoreCountAndExplodesThroughTheChainSte
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class PacingWalkerTest : public WalkersTest {
  protected:
@@ -91,4 +92,5 @@ TEST_F(PacingWalkerTest, PacesPastATurningPointByItsBrakingDistanceAndComesBack)
   EXPECT_GT(slot_x(WALKER), 96) << "back on its way right";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLASH = 12;
 constexpr uint16_t FLASH_TYPE = 186;  // any type: the handler is run by address
@@ -158,4 +159,5 @@ TEST_F(PaletteFlashTest, OtherStateOffsetIsAComputedJump) {
   EXPECT_EQ(calls_at(elsewhere)[0].cpu.a[1] & 0xFFFFFF, slot::address(FLASH));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

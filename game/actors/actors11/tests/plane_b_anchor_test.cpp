@@ -4,6 +4,7 @@
 #include "anchor_core_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ANCHOR = set_piece::ANCHOR;
 constexpr uint32_t SETUP = 0x03D5FA, SECOND = 0x03D66A, THIRD = 0x03D67C;
@@ -143,4 +144,5 @@ TEST_F(AnchorTest, CopyingThePositionStartsTheTargetSlotThereWithFlagsFromY) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

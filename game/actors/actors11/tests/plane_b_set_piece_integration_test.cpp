@@ -34,6 +34,7 @@
 using vdp_frame::argb;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -547,4 +548,5 @@ TEST_F(SetPieceIntegrationTest, FromTheAnchorToTheCoresEndFrameByFrame) {
   EXPECT_EQ(at_px(hit_shot, hit_dx + 80 + 3, hit_dy + 3), argb(PALETTE[9])) << "the core's redraw of the hit";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 12;
 constexpr uint16_t EMITTER_TYPE = 226;
@@ -158,4 +159,5 @@ TEST_F(EmitterTest, AFullEffectPoolSkipsTheExplosionsAndTheBlastAnimation) {
   EXPECT_EQ(slot_get(EMITTER, obj::timer), 15u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

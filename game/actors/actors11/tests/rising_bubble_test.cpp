@@ -3,6 +3,7 @@
 #include "anchor_core_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BUBBLE = 12;
 constexpr uint16_t BUBBLE_TYPE = 290;
@@ -168,4 +169,5 @@ TEST_F(RisingBubbleTest, TheBurstScattersElevenEffectsAndFreesTheSlot) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 20;
 constexpr uint16_t EMITTER_TYPE = 184;  // any type: the handler is run by address
@@ -189,4 +190,5 @@ TEST_F(RisingShotTest, EndOfBurstLeavesADriftTowardThePlayer) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

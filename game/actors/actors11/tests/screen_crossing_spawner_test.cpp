@@ -6,6 +6,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 8;
 constexpr uint16_t SPAWNER_TYPE = 238;
@@ -192,4 +193,5 @@ TEST_F(CrossingSpawnerTest, InTheLastGeneralSlotItOnlyTriesTheSlotAfter) {
   EXPECT_EQ(slot_get(LAST, crosser::releases_left), 30u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -136,4 +137,5 @@ TEST_F(EmittersTest, AFullEffectPoolLosesTheReleaseSilently) {
   EXPECT_EQ(released(), 1) << "the next try, 71 frames later";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

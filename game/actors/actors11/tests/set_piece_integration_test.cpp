@@ -12,6 +12,7 @@
 #include "set_piece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -212,4 +213,5 @@ TEST_F(SetPieceIntegrationTest, PiecesHoldFightAndComeDownLinkByLink) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 0x0220), 2);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ShootersTest : public WalkersTest {
  protected:
@@ -187,4 +188,5 @@ TEST_F(ShootersTest, OneHitDestroysItEvenInTheFrameOfTheReversalAndTheWreckShake
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "anchor_core_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece;
 
@@ -245,4 +246,5 @@ TEST_F(SideGroupTest, TheHoldStateOnlyPlacesTheGroupAndEndsTheFrameThere) {
   EXPECT_TRUE(services().sounds.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

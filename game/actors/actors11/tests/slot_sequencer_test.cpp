@@ -3,6 +3,7 @@
 #include "flyers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SEQUENCER = 3;
 constexpr uint16_t SEQUENCER_TYPE = 240;
@@ -72,4 +73,5 @@ TEST_F(SequencerTest, InTheFirstGeneralSlotItsSuccessorTakesItsOwnSlot) {
   EXPECT_EQ(slot_get(2, slot_sequencer::entry), 2u) << "bytes past 79 kept";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

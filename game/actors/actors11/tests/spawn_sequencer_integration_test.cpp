@@ -12,6 +12,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SEQ = 2;
 constexpr int FIXED = 10;
@@ -147,4 +148,5 @@ TEST_F(SequencerIntegrationTest, ReleasesItsObjectsStepByStepAndEndsAsTypeOneSix
   EXPECT_EQ(slot_get(SEQ, sequencer::second), 0xFF000000u | slot::address(FIXED));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "wave_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SEQ = 3;
 constexpr int FIXED = 10;  // the slot the type-177 object is put in
@@ -212,4 +213,5 @@ TEST_F(SequencerTest, UnknownOffsetIsAComputedJump) {
   EXPECT_EQ(slot_get(SEQ, obj::state), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

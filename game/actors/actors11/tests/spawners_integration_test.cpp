@@ -10,6 +10,7 @@ void actor_straight_shooter();
 void actor_knock_away_drifter();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LEADER = 6;
 constexpr int SHOOTER = 20;
@@ -118,4 +119,5 @@ TEST_F(SpawnersIntegrationTest, LeaderShooterAndDrifterOverManyFrames) {
   EXPECT_EQ(slot_get(LEADER, obj::y), 0x00380000u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SHOOTER = 12;
 constexpr uint16_t SHOOTER_TYPE = 190;
@@ -107,4 +108,5 @@ TEST_F(StraightShooterTest, AnyStateAboveOneIsTheDyingStep) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 20;
 constexpr uint16_t SPAWNER_TYPE = 210;
@@ -130,4 +131,5 @@ TEST_F(TimedSpawnersTest, GeneratorEndsOnItsFiftiethAttemptWithOrWithoutRoom) {
   EXPECT_TRUE(run(at::actor_type228_generator, 1).freed) << "frame 1030";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

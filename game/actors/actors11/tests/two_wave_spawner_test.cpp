@@ -2,6 +2,7 @@
 #include "spawner_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 10;
 constexpr uint16_t SPAWNER_TYPE = 200;
@@ -88,4 +89,5 @@ TEST_F(TwoWaveSpawnerTest, FillLeavesItsRegistersAsCallersSeeThem) {
   expect_placed(SPAWNER + 3, 103, 368, 120, 13);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

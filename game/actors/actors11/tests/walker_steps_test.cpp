@@ -2,6 +2,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WalkerStepsTest : public WalkersTest {
  protected:
@@ -240,4 +241,5 @@ TEST_F(WalkerStepsTest, SpawnEffectThrowsOneFallingEffectBelowTheWalker) {
   EXPECT_TRUE(effects().empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "walkers_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t WALKER_TYPE = 201;
 
@@ -103,4 +104,5 @@ TEST_F(WalkersIntegrationTest, WalksFallsRestsAndTurnsUnderTheObjectManager) {
   EXPECT_EQ(sget(obj::hp), -5);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@ ORBITER_ROUTINES(ORBITER_DECLARE)
 #undef ORBITER_DECLARE
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ORB = 8;
 constexpr int CORE = 33;        // $FFD080
@@ -342,4 +343,5 @@ TEST_F(ArmedOrbiterTest, FallBlinksTheCoreAndEndsAfter180FramesWithATypeTwoFifty
   EXPECT_EQ(slot_get(LEFTOVER, obj::timer), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

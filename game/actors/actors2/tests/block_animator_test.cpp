@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ANIMATOR = 40;
 constexpr uint32_t STATE0 = 0x017300;  // cartridge state routines
@@ -83,4 +84,5 @@ TEST_F(BlockAnimatorTest, SlotTenWordsArePinnedAfterTheStateRoutine) {
   EXPECT_EQ(slot_get(ANIMATOR, animator::delay), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

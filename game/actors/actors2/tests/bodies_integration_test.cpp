@@ -5,6 +5,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CORE = 20, SPINNER = 21, DEBRIS = 22, EMITTER = 23;
 constexpr uint16_t CORE_TYPE = 161, SPINNER_TYPE = 170, DEBRIS_TYPE = 190, EMITTER_TYPE = 180;
@@ -71,4 +72,5 @@ TEST_F(BodiesIntegrationTest, TheSceneRunsItsCourse) {
   EXPECT_GT(live_type11(), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

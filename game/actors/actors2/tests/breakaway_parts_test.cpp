@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PART = 30;
 
@@ -187,4 +188,5 @@ TEST_F(BreakawayPartsTest, ABlinkerLaunchedHiddenFliesUndrawn) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

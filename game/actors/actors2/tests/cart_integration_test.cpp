@@ -10,6 +10,7 @@
 void obj_find_free_slot_down();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CART = 20;
 constexpr int MARKER = 21;
@@ -130,4 +131,5 @@ TEST_F(CartIntegrationTest, BoardedCartRollsToTheMarkerThroughItsRideEndAndIsFre
   EXPECT_EQ(fall_starts, 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "actors2_cart_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CART = 20;
 constexpr int MARKER = 21;
@@ -61,4 +62,5 @@ TEST_F(CartStopMarkerTest, StopsTheSlotBeforeItOnceItsXIsReached) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@ void actor_chain_spread();
 void actor_chain_line_angle();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LIST = ram::work_buffer;  // the ChainLineList the caller passes in A0
 constexpr int FIRST = 44;
@@ -96,4 +97,5 @@ TEST_F(ChainLineTest, LineAngleChangesOnlyA3AndBiasesThePoints) {
   EXPECT_EQ(calls()[0].cpu.d[5] & 0xFFFF, 0x4010u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

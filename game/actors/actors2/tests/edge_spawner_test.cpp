@@ -10,6 +10,7 @@
 #include "runtime/adapter/widescreen.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 4;
 constexpr int SEARCH_TOP = 25;     // $FFCC80
@@ -178,4 +179,5 @@ TEST_F(EdgeSpawnerWideTest, OriginalSpawnRangeKeepsTheNativeEdge) {
   EXPECT_EQ(slot_x(SEARCH_TOP), 852);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EMITTER = 25;
 constexpr int DEBRIS = 26;
@@ -94,4 +95,5 @@ TEST_F(EmittersDebrisTest, BouncingDebrisFallsBouncesAtTheLineAndGoesAtTheLeftEd
   EXPECT_EQ(r.frames, 62) << "60 pixels at 1.0 per frame, freed when x reads -1";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@ FIXED_SPAWNER_ROUTINES(FIXED_SPAWNER_DECLARE)
 #undef FIXED_SPAWNER_DECLARE
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 30;
 constexpr int PERCH_X = 3776;
@@ -152,4 +153,5 @@ TEST_F(FixedSpawnerTest, DestroyedInAnyStateAwardsPointsAndHopsAgainFromWhereItI
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -144,4 +145,5 @@ TEST_F(GunPartTest, DestroyedDrawsItsBlockAreaThroughItsOwnSlot) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

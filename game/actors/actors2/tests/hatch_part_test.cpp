@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -157,4 +158,5 @@ TEST_F(HatchPartTest, SecondActivationReArmsHitPointsCounterAndReleasesAtOnce) {
   EXPECT_EQ(released().back(), 230u) << "count 64 again";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLOOR = 2;     // $FFC100: runs before slot 3 in each pass
 constexpr int GATE = 3;      // $FFC180
@@ -112,4 +113,5 @@ TEST_F(HazardsIntegrationTest, FloorClimbsAfterItsGateAndShakeWhileTheSpawnerRun
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x027E});
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

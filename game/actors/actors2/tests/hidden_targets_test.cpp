@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BOX = 20;
 constexpr uint32_t SLOT6_MARK = slot_field(slot::BODY_PEER, peer::target_mark);
@@ -186,4 +187,5 @@ TEST_F(HiddenTargetsTest, CoreFinallyMakesThreeFarEffectsPerFrameFromTheTopSlots
   EXPECT_EQ(type11_count(), 5);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

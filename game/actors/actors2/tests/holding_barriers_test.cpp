@@ -8,6 +8,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BARRIER = 12;
 constexpr int BURST_TOP = 63;  // $FFDF80
@@ -202,4 +203,5 @@ TEST_F(HoldingBarriersTest, FloorSwitchIsPressedOnlyByAPlayerLandingOnIt) {
   EXPECT_EQ(slot_get(BARRIER, obj::state), 2u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

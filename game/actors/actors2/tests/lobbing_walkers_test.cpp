@@ -2,6 +2,7 @@
 #include "actors2_cart_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WALKER = 25;
 constexpr int PLAYER_X = 1000;
@@ -268,4 +269,5 @@ TEST_F(LobbedShotTest, AFullPoolCutsTheBurstShortAndTheShotIsStillFreed) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

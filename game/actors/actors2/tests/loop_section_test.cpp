@@ -3,6 +3,7 @@
 #include "actors2_cart_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CTRL = 10;
 constexpr int CART = 11;
@@ -298,4 +299,5 @@ TEST_F(LoopSectionTest, EndsWhenTheCameraWrapsAndReturnsEverythingToTheWorld) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "pacer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PACER = 20;
 constexpr uint16_t PACER_TYPE = 60;
@@ -97,4 +98,5 @@ TEST_F(PacerIntegrationTest, WalksInThrowsRecoilsIsStruckDownAndRunsOffScreen) {
   EXPECT_GT(seen.back().x, 800 + 416 - 6);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

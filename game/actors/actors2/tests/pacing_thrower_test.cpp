@@ -2,6 +2,7 @@
 #include "pacer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PACER = 20;
 constexpr int SHOT = 10;
@@ -251,4 +252,5 @@ TEST_F(PacerTest, SmallProjectileSetsItselfUpOnlyOnce) {
   EXPECT_EQ(slot_get(SHOT, obj::flags), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

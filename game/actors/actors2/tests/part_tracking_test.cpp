@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -188,4 +189,5 @@ TEST_F(PartTrackingTest, FlightEndSoundIsServiceFourSound86) {
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0486}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

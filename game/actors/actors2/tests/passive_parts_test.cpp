@@ -2,6 +2,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -160,4 +161,5 @@ TEST_F(PassivePartsTest, LooseBlinksSixteenFramesThenFliesOffWhenDestroyed) {
   EXPECT_EQ(services().awards.size(), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

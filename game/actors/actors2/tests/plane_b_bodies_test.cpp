@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BODY = 7;
 constexpr int PART_A = 11;                    // body A's and the driver's part
@@ -176,4 +177,5 @@ TEST_F(PlaneBBodiesTest, DriverFlashCountdownLiftsPlaneBOnItsOddValues) {
   EXPECT_EQ(ram16(ram::plane_b_y), 252 + 256);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -91,4 +92,5 @@ TEST_F(PlaneBPartTest, OpeningBlockScriptByFacingWaitsForTheScriptsEnd) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@ void act_planebody_hover();
 void snd_request_0486();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BODY = 3, SINKING = 8, HATCH = 9, RELAY = 10;
 constexpr uint32_t STATES = rom::PLANEBODY_BODY_STATES;
@@ -110,4 +111,5 @@ TEST_F(PlaneScrolledBodyTest, HoverWaitsAFrameWhenTheVelocityPassesThroughZero) 
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0486}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

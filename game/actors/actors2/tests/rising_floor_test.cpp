@@ -8,6 +8,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLOOR = 6;
 constexpr int GATE = 3;  // $FFC180
@@ -173,4 +174,5 @@ TEST_F(RisingFloorTest, CrushesAPlayerStandingOnItAgainstTerrain) {
   EXPECT_EQ(deaths(), 3);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

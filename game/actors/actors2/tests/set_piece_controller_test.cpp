@@ -19,6 +19,7 @@ CONTROLLER_ROUTINES(CONTROLLER_DECLARE)
 #undef CONTROLLER_DECLARE
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CTL = 2;  // $FFC100
 constexpr int BODY = 3;  // $FFC180
@@ -284,4 +285,5 @@ TEST_F(SetPieceControllerTest, FlashStepCopiesThePaletteOfTheCountDownIndex) {
   EXPECT_EQ(seen, (std::vector<int>{1, 0, 3, 2, 1, 0}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -27,6 +27,7 @@
 using vdp_frame::argb;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CTL = 2, BODY = 3, SINKING = 8, HATCH = 9, PLANE_B = 10, LOOSE = 11, HIDDEN = 12, BURST = 13,
               INERT = 14, GUN_FIRST = 19;
@@ -546,4 +547,5 @@ TEST_F(SetPieceRunTest, ControllerBodyAndPartsThroughTheWholeSequence) {
   EXPECT_EQ(hash, 16869732917673786755ull) << "the picture's hash; the picture is " << shot_path;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

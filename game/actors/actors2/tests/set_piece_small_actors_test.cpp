@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -97,4 +98,5 @@ TEST_F(SmallActorsTest, HazardFlashesHarmlessly53FramesThenHurts) {
   EXPECT_EQ(slot_get(ACTOR, obj::type), 333u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

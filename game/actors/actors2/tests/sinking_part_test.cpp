@@ -3,6 +3,7 @@
 #include "set_piece_parts_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace set_piece_test;
 
@@ -134,4 +135,5 @@ TEST_F(SinkingPartTest, DestroyedAwardsOnceThrowsDebrisAndFreesItsSlotInThe33rdF
   EXPECT_EQ(calls_to(at::obj_set_flash_phase), 33);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

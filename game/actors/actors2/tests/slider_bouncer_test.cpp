@@ -11,6 +11,7 @@ void actor_init_left_runner();
 void actor_accel_left_runner();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int RUNNER = 40;
 
@@ -117,4 +118,5 @@ TEST_F(SliderBouncerTest, BouncerFallsAndBouncesOnEveryFrameOfContact) {
   EXPECT_EQ(services().probes.size(), 3u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 14;
 constexpr int LINKED = 4;  // $FFC200
@@ -130,4 +131,5 @@ TEST_F(SmallHazardsTest, RisingPuffAcceleratesUpFor33FramesAndGoesInThe34th) {
   EXPECT_TRUE(r.freed);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

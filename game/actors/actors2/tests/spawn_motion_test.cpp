@@ -2,6 +2,7 @@
 #include "bodies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CALLER = 12;
 
@@ -111,4 +112,5 @@ TEST_F(SpawnMotionTest, FillWritesFifteenWordsExactly) {
   EXPECT_EQ(cpu().d[0] & 0xFFFF, 0xFFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

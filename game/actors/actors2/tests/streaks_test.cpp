@@ -5,6 +5,7 @@ void act_streak_spawner();
 void act_streak();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 5, STREAK = 40;
 
@@ -78,4 +79,5 @@ TEST_F(StreaksTest, FlickerObjectSpeedsUpLeftwardAndLives33Calls) {
   EXPECT_TRUE(run_handler(at::act_streak, STREAK, 1, still).freed) << "the 33rd call frees it";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@ TIMED_BARRIER_ROUTINES(TIMED_BARRIER_DECLARE)
 #undef TIMED_BARRIER_DECLARE
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BARRIER = 15;
 constexpr int X = 600;
@@ -134,4 +135,5 @@ TEST_F(TimedBarrierTest, ActivePhaseHoldsAPlayerWithinEightPixels) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@ void actor_trail_read_b();
 void actor_trail_fill_b();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t RING = ram::work_buffer + 0x100;  // 130 bytes, guarded on both sides
 constexpr uint16_t GUARD = 0x5A5A;
@@ -112,4 +113,5 @@ TEST_F(TrailRingAccessTest, FillWritesTheEntryCountBackFromZeroAndLeavesTheIndex
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

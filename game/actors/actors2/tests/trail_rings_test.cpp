@@ -17,6 +17,7 @@ void actor_trail_fill_pass_b();
 void actor_trail_place_b();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LIST = ram::stage_block_defs + 0x1000;  // TrailSegmentList: from $FF8000 on, as a word it sign-extends back to itself
 constexpr uint32_t RINGS = ram::work_buffer;  // the rings, one after the other
@@ -275,4 +276,5 @@ TEST_F(TrailRingsTest, IndexWrapsFromFifteenToZero) {
   EXPECT_EQ(ram16(RINGS + 15 * 8 + 4), 7u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@ void actor_player_in_zone_list();
 void actor_zone_test_entry();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LATCH = 12;
 constexpr uint32_t LIST = ram::work_buffer;
@@ -119,4 +120,5 @@ TEST_F(ZoneLatchTest, AnEmptyListNeverCatches) {
   EXPECT_EQ(slot_get(LATCH, zone_latch::zone_inside), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

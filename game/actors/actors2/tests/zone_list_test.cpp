@@ -5,6 +5,7 @@ void actor_player_in_zone_list();
 void actor_zone_test_entry();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LIST = ram::work_buffer;  // ZoneList: {right x, bottom y, height} ... $FFFF
 
@@ -105,4 +106,5 @@ TEST_F(ZoneListTest, EnteredAtTheEntryTestTheCallersZoneComesFirst) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

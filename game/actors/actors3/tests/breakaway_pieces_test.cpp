@@ -17,6 +17,7 @@ void act_piece_spin_frame_01cfb6();
 void act_piece_spin_frame_01d09c();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 40;
 
@@ -163,4 +164,5 @@ TEST_F(BreakawayPiecesTest, OtherStatesFlyAtOnceWithWhatTheSlotHolds) {
     }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

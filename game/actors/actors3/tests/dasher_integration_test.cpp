@@ -9,6 +9,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int HEAD = 20;
 constexpr uint16_t HEAD_TYPE = 321;
@@ -113,4 +114,5 @@ TEST_F(DasherIntegrationTest, ThreeDashesThenTheVanishWithTheTailBehind) {
   for (int k = 0; k < TAIL_COUNT; ++k) EXPECT_EQ(slot_get(TAIL_FIRST + k, obj::type), 0u) << k;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

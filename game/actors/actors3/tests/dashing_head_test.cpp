@@ -4,6 +4,7 @@
 #include "dasher_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int HEAD = 20;
 constexpr int32_t FULL = 255 * 192 * 8;  // a cardinal direction at the dash speed, 16.16
@@ -213,4 +214,5 @@ TEST_F(DashingHeadTest, ASegmentHidesExactlyWhileItShowsFrameZero) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@ void actor_descent_carrier();
 void act_exitseq_pin_player();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CARRIER = 9;
 
@@ -163,4 +164,5 @@ TEST_F(DescentCarrierTest, ShudderDescentAndSettleLastTheirFrames) {
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0489}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@ void act_dockpart_recall();
 void act_dockpart_return();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -150,4 +151,5 @@ TEST_F(DockedPartTest, RecallGlidesHomeInThirtyTwoCalls) {
   EXPECT_EQ(slot_y(DOCK), 112 + 2);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -21,6 +21,7 @@ void obj_place_debris();
 void obj_debris_return();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 5;
 constexpr int ACTOR_X = 600, ACTOR_Y = 500;
@@ -154,4 +155,5 @@ TEST_F(ExitSequenceTest, SteeringBoxTestsOnlyTheSideTheCraftMovesToward) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "hover_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace hover_world;
 
@@ -177,4 +178,5 @@ TEST_F(HoverDestroyedTest, RisingPieceSpeedsUpAndGoesAboveTheTop) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

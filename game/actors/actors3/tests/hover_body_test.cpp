@@ -4,6 +4,7 @@
 #include "hover_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace hover_world;
 
@@ -212,4 +213,5 @@ TEST_F(HoverBodyTest, SpringPullsTowardTheCentreWithinItsLimits) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

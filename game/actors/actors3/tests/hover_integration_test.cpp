@@ -9,6 +9,7 @@
 #include "hover_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace hover_world;
 
@@ -300,4 +301,5 @@ TEST_F(HoverIntegrationTest, AttackCycleThenTheDestroyedSequence) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "hover_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace hover_world;
 
@@ -214,4 +215,5 @@ TEST_F(HoverLimbsTest, SweepLastsSixtyFiveFramesAndReversesEachTime) {
   EXPECT_EQ(a_at_end, (std::vector<int16_t>{8, -12, 8}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

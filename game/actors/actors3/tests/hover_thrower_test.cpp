@@ -8,6 +8,7 @@ void act_thrower_spawn_group();
 void act_thrower_spawn384();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int THROWER = 8;
 constexpr int LEADER_A = 18;  // $FFC900
@@ -118,4 +119,5 @@ TEST_F(HoverThrowerTest, GroupsComeEvery33CallsIntoTheFirstFreeLeaderSlot) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 void act_mountpart();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -95,4 +96,5 @@ TEST_F(MountedPartTest, OtherStatesDriftAtOnceWithWhatTheSlotHolds) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

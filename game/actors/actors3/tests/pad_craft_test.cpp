@@ -17,6 +17,7 @@ void player_accel_x_from_pad();
 void player_accel_y_from_pad();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CRAFT = 7;
 constexpr uint8_t UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8;
@@ -164,4 +165,5 @@ TEST_F(PadCraftTest, PlayBoxHoldsTheCraftAndThePlayerRidesEightAbove) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

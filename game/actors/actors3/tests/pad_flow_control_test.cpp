@@ -9,6 +9,7 @@
 void actor_pad_flow_control();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLOW = 11;
 constexpr uint8_t UP = 1, DOWN = 2;
@@ -96,4 +97,5 @@ TEST_F(PadFlowTest, FlowLiftAndSpeedLimit) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 void act_planeb_actor();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int ACTOR = 24;
 constexpr uint32_t KEEP = 0x01CEC0, FREE = 0x01CED0;
@@ -53,4 +54,5 @@ TEST_F(PlaneBActorTest, PlaneFollowsTheObjectUnlessItsStateFreedIt) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "plane_b_fight_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace plane_b_fight;
 
@@ -165,4 +166,5 @@ TEST_F(PlaneBBodyPartsTest, TheFlashMirrorFeedsTheBodyAndRecoversFromAHit) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "plane_b_fight_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace plane_b_fight;
 
@@ -296,4 +297,5 @@ TEST_F(PlaneBBodyStatesTest, DampingMovesYVelocityToZeroBySixteenthsOfAPixel) {
   EXPECT_EQ(calls, 24);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -29,6 +29,7 @@ void act_bgbody_place_ext();
 void act_bgbody_ext_offset();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BODY = 3;
 constexpr int HITBOX = 19;     // $FFC980
@@ -347,4 +348,5 @@ TEST_F(PlaneBBodyTest, PartDestroyedSoundAndPoints) {
   EXPECT_EQ(services().awards, (std::vector<uint16_t>{332}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace plane_b_fight;
 
@@ -150,4 +151,5 @@ TEST_F(PlaneBFightIntegrationTest, OpeningBandPauseHopHitGlideAndBackToThePause)
   EXPECT_EQ(defeat_calls, 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -13,6 +13,7 @@ void actor_place_limb3();
 void actor_polar_offset_01d5bc();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int BODY = 4;
 constexpr int SATELLITE = 6;     // $FFC300
@@ -172,4 +173,5 @@ TEST_F(PolarPlacementTest, PolarOffsetMovesD2D3AndKeepsAngleAndRadius) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "rally_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -169,4 +170,5 @@ TEST_F(RallyArmsTest, SteerSpreadsTheDistanceOverTheFramesLeftInSixtyFourths) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "rally_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using rally_kit::controller_routines;
 
@@ -299,4 +300,5 @@ TEST_F(RallyControllerTest, AwaitRestsOnTheFloorUntilTheDockedPartIsHome) {
   EXPECT_TRUE(services().sounds.empty()) << "no thud while resting";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "rally_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -260,4 +261,5 @@ TEST_F(RallyExchangeTest, TheOtherRowsArmMeetsTheDockedPart) {
   EXPECT_EQ(slot_get_signed(ARM_RIGHT, obj::x_vel), 521 << 8);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "rally_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -283,4 +284,5 @@ TEST_F(RallyIntegrationTest, FoughtToItsEnd) {
   EXPECT_EQ(slot_get_signed(DOCK, dockpart::hits_left), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@ void act_rally_swing_satellite();
 void act_rally_swing_limbs();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace rally_kit;
 
@@ -120,4 +121,5 @@ TEST_F(RallySwingTest, SwingsFollowThePhaseThroughTheWave) {
   EXPECT_EQ(slot_get(CONTROLLER, rally::limb_angle_b), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

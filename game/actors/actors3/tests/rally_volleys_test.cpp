@@ -9,6 +9,7 @@ void act_rally_fire_volley();
 void act_rally_make_shot();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CONTROLLER = 4;
 constexpr int32_t FULL = 255 * 144 * 8;  // a cardinal direction at the volley's speed, 16.16
@@ -138,4 +139,5 @@ TEST_F(RallyVolleysTest, MakeShotClearsTheSlotAndWritesEveryField) {
   EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(CONTROLLER));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -10,6 +10,7 @@ void actor_plain_return_01f9da();
 void actor_plain_return_01fe48();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SHAKER = 14;
 constexpr uint32_t STATE_ROUTINE = 0x01F9A0;  // a state routine of the image
@@ -54,4 +55,5 @@ TEST_F(ShakeDebrisTest, StateRoutineThenShakeAndDebrisEveryFrame) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

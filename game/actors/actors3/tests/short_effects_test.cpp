@@ -16,6 +16,7 @@ void actor_frame_from_angle();
 void actor_blink_toggle();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 30;
 
@@ -151,4 +152,5 @@ TEST_F(ShortEffectsTest, TheAngleSelectsOneOfSixteenSectorsAndTheObjectBlinks) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

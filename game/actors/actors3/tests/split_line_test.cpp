@@ -10,6 +10,7 @@ void act_splitline_pick_palette();
 void act_splitline_alt_palette();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LINE = 9;
 constexpr int32_t REST = 0x02D80000;  // 728.0
@@ -92,4 +93,5 @@ TEST_F(SplitLineTest, NothingIsCopiedWhileAPaletteScriptRunsAndTouchAlwaysTakesT
   EXPECT_EQ(copied, (std::vector<uint32_t>{rom::SPLITLINE_PALETTE_ALT}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

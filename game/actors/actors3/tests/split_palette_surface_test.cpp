@@ -15,6 +15,7 @@ void act_splitline_pick_palette();
 void act_splitline_alt_palette();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SURFACE = 12;
 constexpr uint32_t COLOURS = 0x031000;  // four rows of 16 colours: normal 0/1, alternate 0/1
@@ -170,4 +171,5 @@ TEST_F(SplitPaletteSurfaceTest, ATouchKillsThePlayerEvenAsTheStageEndsAndTheSurf
   EXPECT_EQ(split_lines.back(), 728 - 42);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@ void actor_stage_end_sequence();
 void actor_stage_end_emit();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SEQ = 12, PART_A = 3, PART_B = 4;
 
@@ -150,4 +151,5 @@ TEST_F(StageEndTest, IdleRecordEndsTheStageAndFreesTheSlotAfterTheDebris) {
   EXPECT_EQ(emits, std::vector<Emit>{EMIT});
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "surface_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace surface_kit;
 
@@ -172,4 +173,5 @@ TEST_F(SurfaceIntegrationTest, LineSpawnerAndSwimmersThroughTheDescent) {
   EXPECT_EQ(line.state, 4);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

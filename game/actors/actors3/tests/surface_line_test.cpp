@@ -8,6 +8,7 @@
 #include "surface_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace surface_kit;
 
@@ -406,4 +407,5 @@ TEST_F(SurfaceSpawnerWideTest, ReleasedObjectMovesOutToTheWideEdge) {
   EXPECT_EQ(g_widescreen.edge_shifts, 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

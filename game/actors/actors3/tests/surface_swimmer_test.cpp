@@ -7,6 +7,7 @@
 #include "surface_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace surface_kit;
 
@@ -408,4 +409,5 @@ TEST_F(SwimmerTest, DefeatAwardsOnceLaunchesAwayAndFallsTrailingDebris) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

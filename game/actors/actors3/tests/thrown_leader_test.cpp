@@ -5,6 +5,7 @@
 #include "hover_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace hover_world;
 
@@ -166,4 +167,5 @@ TEST_F(ThrownLeaderTest, SegmentNShowsTheLeaderOfFourNFramesBefore) {
   EXPECT_EQ(slot_get(TRAIL_A + 4, obj::facing), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

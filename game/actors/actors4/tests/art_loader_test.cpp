@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 9;
 constexpr uint32_t START_SET_1 = 0x023C0C;
@@ -104,4 +105,5 @@ TEST_F(ArtLoaderTest, OnlyTheFirstSetMarksTheSpriteTableByte) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/actors/actors4/tests/closing_screens_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 12;
 constexpr int PARTNER = 3;
@@ -141,4 +142,5 @@ TEST_F(CaptionTest, FinishedSequenceOnlyRainsDebris) {
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

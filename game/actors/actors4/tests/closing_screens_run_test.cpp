@@ -10,6 +10,7 @@
 #include "game/testing/game_kit.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int DRIFT = 2, STILL = 3, SWAY = 4, OUT = 5, IN = 6, COMPANION = 33;
 constexpr uint16_t DRIFT_TYPE = 200, SWAY_TYPE = 220, OUT_TYPE = 380, IN_TYPE = 381;
@@ -203,4 +204,5 @@ TEST_F(ClosingScreensRunTest, DriftEndsTheStageWhileTheBackdropDrivesTheParticle
   EXPECT_EQ(ram16(ram::scroll_geometry), 9u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/actors/actors4/tests/closing_screens_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 12;
 constexpr int STILL = 3;      // the drift's still sprite
@@ -304,4 +305,5 @@ TEST_F(SwayTest, ScrollingAwayEndsTheStageAtMinus320AndStopsWritingPlaneB) {
   EXPECT_EQ(slot_y(COMPANION), 128 + 0x63);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 15;
 
@@ -57,4 +58,5 @@ TEST_F(CountdownEmitTest, HoldsForItsCountWithEffectsByFrameCounter) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int P = 40;
 constexpr uint16_t CX = 160, CY = 112;
@@ -131,4 +132,5 @@ TEST_F(DepthParticleTest, ProjectionKeepsTheLowWordOfTheScaledDifference) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

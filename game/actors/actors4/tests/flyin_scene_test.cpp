@@ -6,6 +6,7 @@
 #include "part_state_case.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using FlyinTest = PartTableTest;
 using V = std::vector<int>;
@@ -184,4 +185,5 @@ TEST_F(FlyinTest, StageEnderEndsTheStageOnItsCue) {
   EXPECT_TRUE(scene_calls.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

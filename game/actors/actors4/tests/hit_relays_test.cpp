@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 20;
 constexpr int SLOT_C200 = 4;
@@ -153,4 +154,5 @@ TEST_F(HitRelaysTest, SlotWaitAdvancesOnlyWhenTheNineSlotsAfterItAreFree) {
   ram_w16(0xFFE000 + 128, 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

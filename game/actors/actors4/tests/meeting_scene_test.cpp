@@ -6,6 +6,7 @@
 #include "part_state_case.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using MeetingTest = PartTableTest;
 using V = std::vector<int>;
@@ -204,4 +205,5 @@ TEST_F(MeetingTest, SceneClockClosesTheSceneOncePaletteRecordZeroIsIdle) {
   EXPECT_EQ(slot_get(7, obj::type), 57u) << "slot 7 is not the scene's";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

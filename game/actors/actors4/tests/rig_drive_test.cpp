@@ -5,6 +5,7 @@
 #include "rig_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int UPPER = 16, MIDDLE = 17, LOWER = 18;
 constexpr uint32_t SCRIPT = rom::RIG_INPUT_SCRIPT;
@@ -202,4 +203,5 @@ TEST_F(RigDriveTest, RunningFrameSpawnsDrivesAndRunsTheSubstateStep) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "rig_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t RIG_TYPE = 120;
 constexpr int START_SLOT = 10;
@@ -109,4 +110,5 @@ TEST_F(RigIntegrationTest, SetsUpInTwoFramesThenDrivesRightWithItsParts) {
   EXPECT_EQ(slot_get(rig::RIG_SLOT, obj::substate), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

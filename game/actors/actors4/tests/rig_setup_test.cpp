@@ -5,6 +5,7 @@
 #include "rig_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int UPPER = 16, MIDDLE = 17, LOWER = 18, BEYOND = 19;
 
@@ -177,4 +178,5 @@ TEST_F(RigSetupTest, GroundSearchWithoutGroundStopsInsteadOfHanging) {
   EXPECT_EQ(slot_get(rig::RIG_SLOT, obj::y), 100u << 16);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

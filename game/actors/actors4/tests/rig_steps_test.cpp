@@ -5,6 +5,7 @@
 #include "rig_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int UPPER = 16, MIDDLE = 17;
 constexpr int SHOT = 40;  // the free slot the searches find
@@ -281,4 +282,5 @@ TEST_F(RigStepsTest, NextPhaseEndsTheStateAndRunsTheStepAtOnce) {
   EXPECT_EQ(rig_steps, (std::vector<uint32_t>{0}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "scene_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using ControllerTest = SceneTest;
 
@@ -209,4 +210,5 @@ TEST_F(AnimSequenceTest, FlyerLaunchTakesTheFirstEntryInTheSameCall) {
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_sequence), rom::FLYER_ANIM_SEQUENCE + 6);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -19,6 +19,7 @@
 #endif
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CONTROLLER = 2;
 constexpr uint16_t CONTROLLER_TYPE = 290;
@@ -323,4 +324,5 @@ TEST_F(MeetingIntegrationTest, TheSceneRunsToItsClose) {
   EXPECT_EQ(ram16(ram::plane_b_y), 256u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 7;
 constexpr uint32_t STRIP_RECORD = ram::effect_offset;
@@ -112,4 +113,5 @@ TEST_F(SetPieceStepsTest, StripsDrawEveryRowOfTheTableLastEntryFirst) {
   EXPECT_TRUE(ram_changes_outside(before, {{STRIP_RECORD, STRIP_RECORD + 67}, {0xFFFD00, 0xFFFFFF}}).empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t SCAN_END = slot::TABLE_END;
 constexpr uint32_t X_TABLE = 0x040100, Y_TABLE = 0x040200;  // any velocity tables
@@ -368,4 +369,5 @@ TEST_F(SlotRoutinesTest, TriggeredEmittersSpawnOnlyOnATriggerOfZero) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

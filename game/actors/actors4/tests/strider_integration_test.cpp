@@ -10,6 +10,7 @@
 #include "strider_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace strider;
 constexpr int M = MASTER_SLOT;
@@ -136,4 +137,5 @@ TEST_F(StriderIntegrationTest, SettlesWalksCarriesTheBodyAndComesToTheForeground
   EXPECT_EQ(slot_get(M, obj::x_vel), 0u) << "the body never moves by its own speed";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

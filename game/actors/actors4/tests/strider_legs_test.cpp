@@ -4,6 +4,7 @@
 #include "strider_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace strider;
 constexpr int M = MASTER_SLOT;
@@ -177,4 +178,5 @@ TEST_F(StriderLegsTest, BrokenLegsIdleInState5AndFallInState6) {
   EXPECT_EQ(shared.debris_fall[0].a[1] & 0xFFFFFF, LEG_A);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

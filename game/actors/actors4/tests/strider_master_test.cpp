@@ -6,6 +6,7 @@
 #include "strider_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace strider;
 constexpr int M = MASTER_SLOT;
@@ -314,4 +315,5 @@ TEST_F(StriderMasterTest, DefeatStartsTheNextBoutOrOpensTheRightBounds) {
   EXPECT_EQ(slot_get(M, obj::type), 0u) << "the master is freed";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

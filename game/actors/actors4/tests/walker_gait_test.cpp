@@ -3,6 +3,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace walker_test;
 
@@ -274,4 +275,5 @@ TEST_F(WalkerGaitTest, SignExtendOfTheLowByte) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

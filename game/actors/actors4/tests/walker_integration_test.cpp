@@ -11,6 +11,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace walker_test;
 
@@ -104,4 +105,5 @@ TEST_F(WalkerIntegrationTest, SetUpThenWalkingFrameByFrame) {
   EXPECT_EQ(spawns(), 44u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

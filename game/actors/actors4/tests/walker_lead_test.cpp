@@ -4,6 +4,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace walker_test;
 
@@ -230,4 +231,5 @@ TEST_F(WalkerLeadTest, WalkStates) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

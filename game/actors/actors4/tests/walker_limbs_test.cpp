@@ -4,6 +4,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace walker_test;
 
@@ -228,4 +229,5 @@ TEST_F(WalkerLimbsTest, WalkerStepCopiesThePaletteAndEmitsAfterTheFooting) {
   EXPECT_TRUE(probes.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

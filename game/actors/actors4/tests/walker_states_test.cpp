@@ -4,6 +4,7 @@
 #include "strider_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int LEAD = 4;               // the group from $FFC200
 constexpr int TIP_A = LEAD + 2;
@@ -295,4 +296,5 @@ TEST_F(WalkerStatesTest, AnimatedPropSetsItselfUpOnceAndAgainAfterAReset) {
   EXPECT_EQ(slot_get(30, obj::state), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

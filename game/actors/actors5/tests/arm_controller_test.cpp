@@ -7,6 +7,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CTRL = 30;
 constexpr uint32_t BASE = 0xFFC580, END = 0xFFC880;
@@ -165,5 +166,7 @@ TEST_F(ArmControllerTest, PartsStepBaseFirstThenEachLinkFromThePartBeforeThenThe
   EXPECT_EQ(shifts, (std::vector<uint32_t>{2, 2, 2, 2, 2, 3}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

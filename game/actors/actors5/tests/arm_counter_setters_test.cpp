@@ -6,6 +6,7 @@
 #include "arm_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -137,4 +138,5 @@ TEST_F(ArmCounterSettersTest, MirrorFlagFollowsThePredecessorsHalf) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

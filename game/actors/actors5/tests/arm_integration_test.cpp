@@ -9,6 +9,7 @@
 #include "step_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using steps::slot_of;
 
@@ -95,4 +96,5 @@ TEST_F(ArmIntegrationTest, TimedStepRunsThePartsThenHandsTheBaseOnAndWaitsForIts
   EXPECT_EQ(locals, (std::vector<uint32_t>{TIMED_A1, TIMED_A2, RUN_PARTS}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

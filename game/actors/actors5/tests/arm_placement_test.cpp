@@ -6,6 +6,7 @@
 #include "arm_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -143,4 +144,5 @@ TEST_F(ArmPlacementTest, EndingStepsFreeThePartAndSetOrClearTheWorkArea) {
   EXPECT_EQ(services().cleared_slots.size(), 2u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -108,4 +109,5 @@ TEST_F(ArmIntegrationTest, PartsTurnArriveAndFollowTheirPredecessorsFrameByFrame
   EXPECT_TRUE(services().sounds.empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "arm_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -168,4 +169,5 @@ TEST_F(ArmTurnFlagsTest, ArrivalCourseOfASixteenStepTurn) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

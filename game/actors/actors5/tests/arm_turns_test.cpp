@@ -5,6 +5,7 @@
 #include "arm_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -219,4 +220,5 @@ TEST_F(LinkedTurnTest, AnOddCounterNeverArrivesAndAnAliasedObjectTurnsTwice) {
   EXPECT_TRUE(z());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

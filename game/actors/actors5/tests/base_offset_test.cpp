@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -99,4 +100,5 @@ TEST_F(BaseOffsetTest, StageIsSetEveryFrameWhileThePlayerIsDown) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

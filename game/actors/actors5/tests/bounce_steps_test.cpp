@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using BounceStepsTest = FlyerFamilyTest;
 using S = std::vector<uint16_t>;
@@ -110,4 +111,5 @@ TEST_F(BounceStepsTest, EnterMovingSetsTheMoveFlagAndPriority) {
   EXPECT_EQ(slot_get(OBJ, obj::state), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int OBJ = FLYER_OBJ;
@@ -135,4 +136,5 @@ TEST_F(DebrisTest, HopperPastItsTableRunsTheLastEntry) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 20, PARENT = 19;
 
@@ -147,5 +148,7 @@ TEST_F(CounterStepsTest, CopyCounterTakesTheParentsCounterAndShift) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -264,4 +265,5 @@ TEST_F(CrawlerTest, CrawlersCircleTheRectangleEitherWay) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

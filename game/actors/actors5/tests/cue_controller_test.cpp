@@ -5,6 +5,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -227,4 +228,5 @@ TEST_F(CueTest, HazardRowFillsConsecutiveSlotsFromItsCount) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

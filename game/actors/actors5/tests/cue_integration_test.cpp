@@ -9,6 +9,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -121,4 +122,5 @@ TEST_F(CueIntegrationTest, FirstCueBringsThePhaseObjectIn) {
   EXPECT_EQ(slot_get(PHASE_SLOT, obj::flags) & 0x50u, 0u) << "recovering";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

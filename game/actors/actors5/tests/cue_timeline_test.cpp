@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -145,4 +146,5 @@ TEST_F(TimelineTest, GroupSetUpClearsTheWorkAreaAndMakesTheHiddenPair) {
   EXPECT_EQ(cpu().a[2] & 0xFFFFFF, 0xFFC400u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

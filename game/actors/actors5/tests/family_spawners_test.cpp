@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -123,4 +124,5 @@ TEST_F(FamilySpawnerTest, SevenTriesFillOnlyTheFreeSlotsLeft) {
   EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(CONTROLLER));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

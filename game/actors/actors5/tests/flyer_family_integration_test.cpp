@@ -14,6 +14,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int BOUNCER = 2, QUAKE = 3, BURST = 4, PIECE = 5;
@@ -189,4 +190,5 @@ TEST_F(FlyerFamilyIntegrationTest, SixHitsThroughTheManagerCollapseTheRig) {
   EXPECT_EQ(slot_get(WEAK, obj::flags), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 20, BEFORE = 19, PARENT = 10;
 constexpr uint16_t SOUND = 0x0275;
@@ -150,5 +151,7 @@ TEST_F(HandoffHoldTest, HeldObjectRequestsTheSoundOneFrameInEight) {
   EXPECT_EQ(sound_frames, (std::vector<int>{5, 13}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -211,4 +212,5 @@ TEST_F(HoverTest, DashRunsThirtyThreeFramesThenRaisesTheSignal) {
   EXPECT_EQ(slot_get(HOVER, obj::type), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "cue_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace cue_test;
 
@@ -127,4 +128,5 @@ TEST_F(PhaseObjectTest, EntryThroughTheHandlerCountsTheRecoveryTwice) {
   EXPECT_EQ(flags(), ARMED_FLAGS | 1) << "armed again on the second count";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 using PieceEmittersTest = FlyerFamilyTest;
@@ -104,4 +105,5 @@ TEST_F(PieceEmittersTest, Type44ChildLeavesTheRigsMiddlePart) {
   EXPECT_EQ(s.return_pc, 0x000106u) << "a tail jump: the caller's return address";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int RIG = 15, MIDDLE = 16, LOWER = 17, WEAK = 25;
@@ -205,4 +206,5 @@ TEST_F(RigTest, OtherPartsBreakUpIntoFiveDebris) {
   EXPECT_EQ(slot_get(MIDDLE, obj::y_vel) & 0xFFFF, 0x1234u) << "the reused slot keeps its fraction";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CALLER = 30;
 
@@ -151,5 +152,7 @@ TEST_F(GroupSetupTest, StartStepHandsTheRodItsStepRoutines) {
   EXPECT_EQ(calls()[0].cpu.d[1] & 0xFF, 21u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

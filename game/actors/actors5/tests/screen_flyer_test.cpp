@@ -6,6 +6,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using FlyerTest = FlyerFamilyTest;
 using S = std::vector<uint16_t>;
@@ -253,4 +254,5 @@ TEST_F(FlyerTest, FinalBurstMovesToThePlayerAfterTheSpawner) {
   EXPECT_EQ(slot_get(OBJ, obj::state), 7u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

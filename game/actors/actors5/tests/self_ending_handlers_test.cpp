@@ -2,6 +2,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int OBJ = FLYER_OBJ;
@@ -179,4 +180,5 @@ TEST_F(SpreadBurstTest, CopiesStopAtTheirOwnEighteenthFrame) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

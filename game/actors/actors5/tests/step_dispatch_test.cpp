@@ -6,6 +6,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t STRINGS = 0x031000, RECORDS = 0x032000;
 constexpr int OBJ = 20;
@@ -121,5 +122,7 @@ TEST_F(StepDispatchTest, FetchFillsTheStepFieldsFromTheCommandsRecord) {
   EXPECT_EQ(ram16(ram::step_command_index), 2);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

@@ -4,6 +4,7 @@
 
 namespace steps {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int OBJ = 20, PARENT = 19, OTHER = 21;
 
@@ -142,5 +143,7 @@ TEST_F(StepLogTest, TwoLeadersInAFrameWriteConsecutiveEntries) {
   EXPECT_EQ(slot_get(OBJ, obj::step), 8u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace steps

@@ -5,6 +5,7 @@
 #include "arm_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arm_test;
 
@@ -166,4 +167,5 @@ TEST_F(SwingTest, TriggerStepsRaiseTheirWordsAndNeverClearThem) {
   EXPECT_EQ(call_addresses().size(), 6u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flyer_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int OBJ = FLYER_OBJ;
@@ -151,4 +152,5 @@ TEST_F(Word80Test, BoxTestFlagsEachSideAndCountsBoundsAsInside) {
   EXPECT_EQ(cpu().d[7], 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EXIT = 8, ROW_FIRST = 42;
 constexpr uint16_t EXIT_TYPE = 150, ROW_LEAD_TYPE = 122, ROW_TYPE = 123;
@@ -215,4 +216,5 @@ TEST_F(ArenaIntegrationTest, ExitEndsTheStageOnContactWhileTheRowKeepsToTheSurfa
   EXPECT_EQ(hash, 18328538929108486403ull) << "the picture's hash";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t FIGURE_TYPE = 172;
 constexpr uint16_t DASHER_TYPE = 174;
@@ -204,4 +205,5 @@ TEST_F(AttackIntegrationTest, PlatformIsRiddenSteeredAbandonedAndLandedOnAgain) 
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0235}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

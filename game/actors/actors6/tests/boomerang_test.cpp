@@ -4,6 +4,7 @@
 #include "thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class BoomerangTest : public ThrowerTest {
  protected:
@@ -178,4 +179,5 @@ TEST_F(BoomerangTest, HomingAimsAtTheHandAndTestsTheCatchInTheSameFrame) {
   EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(FOLLOW));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

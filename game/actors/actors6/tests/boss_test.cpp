@@ -9,6 +9,7 @@ extern const DispatchEntry game_dispatch_table[];
 extern const size_t game_dispatch_count;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int STARTER = 10, BOSS = 4;
 constexpr int SEGMENT_FIRST = 5, GUARD_FIRST = 14;  // $FFC280 and $FFC700
@@ -562,4 +563,5 @@ TEST_F(BossTest, ShotStartsOnTheFacingSideAndAFullTableMakesNone) {
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0031});
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "enemies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PLACED = 10;
 constexpr int CLINGER = 49;
@@ -235,4 +236,5 @@ TEST_F(ClingerDebrisTest, PriorityOnlyAboveY72) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

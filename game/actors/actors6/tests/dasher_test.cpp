@@ -6,6 +6,7 @@
 #include "attack_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t SHOT_TYPE = 73;
 const uint8_t kDirections[13] = {0, 5, 10, 16, 21, 26, 32, 37, 42, 48, 53, 58, 63};
@@ -176,4 +177,5 @@ TEST_F(DasherTest, BurstSkipsShotsWithoutASlotAndWritesNothingElse) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int EXIT = 9, MARKER = 12;
 constexpr int ROW_FIRST = 42;  // $FFD500: the row's six fixed slots
@@ -198,4 +199,5 @@ TEST_F(SurfaceRowTest, PlacementFollowsTheCameraOnA32PixelGridAlternatingTablesA
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

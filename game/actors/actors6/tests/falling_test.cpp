@@ -2,6 +2,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 20, BLOCK = 20;
 constexpr uint16_t X_TABLE[12] = {40, 70, 100, 130, 160, 190, 220, 250, 280, 310, 340, 370};
@@ -186,4 +187,5 @@ TEST_F(FallingBlockTest, FallsFasterEveryFrameUntil255PixelsBelowTheCamera) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

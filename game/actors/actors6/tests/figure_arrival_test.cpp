@@ -4,6 +4,7 @@
 #include "game/actors/actors6/tests/figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -164,4 +165,5 @@ TEST_F(FigureArrivalTest, PausesRunTheRigEveryFrame) {
   EXPECT_EQ(services().sounds.size(), 1u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

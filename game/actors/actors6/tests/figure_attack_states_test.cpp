@@ -5,6 +5,7 @@
 #include "attack_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using FigureAttackTest = AttackTest;
 
@@ -198,4 +199,5 @@ TEST_F(FigureAttackTest, VulnerableWindowReleasesTheDasherAndWaitsForIt) {
   EXPECT_EQ(fget(obj::state), 34u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/actors/actors6/tests/figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -169,4 +170,5 @@ TEST_F(FigureControllerTest, BlockAreaDrawerTakesTheIndexedDescriptor) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

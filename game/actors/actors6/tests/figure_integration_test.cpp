@@ -6,6 +6,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -130,4 +131,5 @@ TEST_F(FigureIntegrationTest, SummonerBringsTheFigureInAndItLands) {
   EXPECT_EQ(step_bytes(), list_of(1));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

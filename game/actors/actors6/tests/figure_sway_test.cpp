@@ -4,6 +4,7 @@
 #include "game/actors/actors6/tests/figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -220,4 +221,5 @@ TEST_F(FigureSwayTest, SettleStepsEveryLineBackToTheBase) {
   EXPECT_EQ(steps_.size(), 14u * 47);  // no limb placement on the last frame
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

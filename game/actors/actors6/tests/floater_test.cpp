@@ -4,6 +4,7 @@
 #include "enemies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLOATER = 8;
 constexpr uint16_t FLOATER_TYPE = 117;
@@ -161,4 +162,5 @@ TEST_F(FloaterTest, WaitBelowAcceptsDirections13To19Within128) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "attack_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<int> hazard_slots() {
   std::vector<int> out;
@@ -117,4 +118,5 @@ TEST_F(HazardsTest, SetUpObjectMakesTheHostAndTheHazards) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "attack_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace attack;
 
@@ -252,4 +253,5 @@ TEST_F(PlatformTest, StopThenFadeFor96FramesThenRebuild) {
   EXPECT_EQ(slot_y(PLATFORM), 3784);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

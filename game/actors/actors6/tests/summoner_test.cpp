@@ -4,6 +4,7 @@
 #include "game/actors/actors6/tests/figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -220,4 +221,5 @@ TEST_F(SummonerTest, LeaveFreesTheSummonerOnlyWhenTheFigureReachesFortyFive) {
   EXPECT_EQ(services().cleared_slots, (std::vector<uint32_t>{slot::address(SUMMONER)}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

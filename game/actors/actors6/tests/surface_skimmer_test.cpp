@@ -4,6 +4,7 @@
 #include "enemies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SKIMMER = 6;
 constexpr uint32_t LIVE_COUNT = ram::power_on_timer;  // stage work words: the live count
@@ -175,4 +176,5 @@ TEST_F(SkimmerTest, DestroyedLeapsFallsOffTheBottomAndIsRemoved) {
   EXPECT_EQ(services().awards, (std::vector<uint16_t>{114}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "enemies_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int FLYER = 7;
 constexpr uint16_t SWOOPER_TYPE = 125;
@@ -255,4 +256,5 @@ TEST_F(SwooperDrifterTest, PuffAllRemovesType125InSlots2To46Only) {
   EXPECT_EQ(cpu().a[1], 0x00FFC500u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

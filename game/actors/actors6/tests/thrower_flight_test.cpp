@@ -4,6 +4,7 @@
 #include "thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ThrowerFlightTest : public ThrowerTest {
  protected:
@@ -285,4 +286,5 @@ TEST_F(ThrowerFlightTest, AShotWithoutAFreeSlotIsSkippedAndNothingOutsideTheTabl
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ThrowerHandlerTest : public ThrowerTest {
  protected:
@@ -201,4 +202,5 @@ TEST_F(ThrowerHandlerTest, BrakeCurvesUntilLeftOf256ThenHandsOverToFollowing) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

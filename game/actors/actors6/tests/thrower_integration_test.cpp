@@ -9,6 +9,7 @@
 #include "thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 // The player stands where the boomerang's whole flight stays at positive x
 // (the direction maths takes the words as unsigned).
@@ -228,4 +229,5 @@ TEST_F(ThrowerIntegrationTest, GuardedFrameWritesThroughTheManagersSpriteCursor)
     ADD_FAILURE() << "changed $" << std::hex << a;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

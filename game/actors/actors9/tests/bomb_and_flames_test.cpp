@@ -6,6 +6,7 @@
 #include "bomb_thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace bomb_fixture;
 
@@ -246,4 +247,5 @@ TEST_F(BombTest, FlameDropsBackOnceItHasRisenItsSpan) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace bomb_fixture;
 
@@ -371,4 +372,5 @@ TEST_F(BombThrowerIntegrationTest, FromTheLayoutObjectToTheThrowersExitFrameByFr
   EXPECT_GT(colour_count(FLAME_INK), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "bomb_thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace bomb_fixture;
 
@@ -355,4 +356,5 @@ TEST_F(ThrowerDestroyedTest, RestRunOffWaitAndBarrierFlickerEndAtStateSeventeen)
   EXPECT_EQ(slot_get(THROWER, obj::type), 133u) << "the thrower keeps its slot";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bomb_thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace bomb_fixture;
 
@@ -133,4 +134,5 @@ TEST_F(TakeoverStepsTest, SparksEveryFrameOfTheWaitWhileSlotsAreFree) {
   EXPECT_TRUE(calls_to(at::obj_spawn_effect_from_record).empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

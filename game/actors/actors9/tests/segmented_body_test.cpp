@@ -9,6 +9,7 @@
 #include "segmented_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SegmentedBodyTest : public SegmentedTest {
  protected:
@@ -174,4 +175,5 @@ TEST_F(SegmentedBodyTest, FlagScanMarksEachChangeWithinNinetySixEntries) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "segmented_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SegmentedDestroyedTest : public SegmentedTest {
  protected:
@@ -113,4 +114,5 @@ TEST_F(SegmentedDestroyedTest, TwelvePairsOfBurstsEveryFourthFrame) {
   EXPECT_EQ(word(segmented::burst_dir), 60 + 5 * 12);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

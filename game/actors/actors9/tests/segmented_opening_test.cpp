@@ -4,6 +4,7 @@
 #include "segmented_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SegmentedOpeningTest : public SegmentedTest {};
 
@@ -194,4 +195,5 @@ TEST_F(SegmentedOpeningTest, SinkEndsOnePixelBelowTheScreenEdge) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "segmented_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class SegmentedPatternsTest : public SegmentedTest {
  protected:
@@ -278,4 +279,5 @@ TEST_F(SegmentedPatternsTest, HoverSteersAndCountsDown) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "bomb_thrower_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace bomb_fixture;
 
@@ -98,4 +99,5 @@ TEST_F(WalkInEventTest, CountDownBeepsEverySixteenFramesAndAdvancesOnItsLast) {
   for (uint16_t s : services().sounds) EXPECT_EQ(s, 0x004Fu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPARKLE_TOP = 31;  // effect and sparkle slots 31 down to 24
 
@@ -274,4 +275,5 @@ TEST_F(ChargeTest, SurfaceDispatchPicksTheTableByTheHeadPoint) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t BOX = 0x030000;        // an attack BoxRecord
 constexpr uint32_t BOX_TABLE = 0x030100;  // pointers to BoxRecords
@@ -233,4 +234,5 @@ TEST_F(HitTest, AttackBoxEdgesAndMirroring) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 uint32_t bcd(uint32_t n) {
   uint32_t v = 0;
@@ -161,4 +162,5 @@ TEST_F(HudTest, TheDemoChangesNoDigits) {
   EXPECT_TRUE(log().empty());
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

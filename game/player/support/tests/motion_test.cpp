@@ -7,6 +7,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class MotionTest : public SupportTest {
  protected:
@@ -226,4 +227,5 @@ TEST_F(MotionTest, SurfaceSplashEveryFourthFrameNearTheLine) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class ScoreTest : public SupportTest {
  protected:
@@ -145,4 +146,5 @@ TEST_F(ScoreTest, PointsByTypeAreTheTableByteTimesTen) {
   EXPECT_EQ(cpu().d[6], 7u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t TABLE = 0x030000;       // the player's sensor table
 constexpr uint32_t LISTS = 0x030100;       // point lists, one per sensor, 0x40 apart
@@ -191,4 +192,5 @@ TEST_F(SensorTest, OverlapTestAnswersInXAndC) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint8_t MARK = 0xA5;
 
@@ -191,4 +192,5 @@ TEST_F(SetterTest, PadChosenRowsSetD0ToThePadsLeftRightBits) {
   EXPECT_EQ(cpu().d[0], 0x1234000Cu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t BLOCKED_RIGHT = ram::solid_contact_flags;
 constexpr uint32_t BLOCKED_LEFT = ram::solid_contact_flags + 4;
@@ -162,4 +163,5 @@ TEST_F(SolidTest, StopCancelsOnlyTheVelocityIntoTheObject) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -31,6 +31,7 @@ extern const DispatchEntry game_dispatch_table[];
 extern const size_t game_dispatch_count;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t LAYOUT = ram::alt_layout;
 constexpr int FLOOR_ROW = 6;                 // blocks of rows 6 and 7 are solid: the floor's top is y 192
@@ -384,4 +385,5 @@ TEST_F(StageHudTest, HudAfterTheFirstHitShowsScoreLivesAndAShortHealthBar) {
   EXPECT_NE(stbi_write_png(path.c_str(), 320, lines, 3, rgb.data(), 320 * 3), 0) << path;
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

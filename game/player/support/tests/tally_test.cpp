@@ -6,6 +6,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 const uint32_t kSteps[] = {at::hud_tally_setup, at::hud_tally_come_to_rest, at::hud_tally_build_screen,
                            at::hud_tally_show_bonuses, at::hud_tally_colours, at::hud_tally_count_stage_bonus,
@@ -238,4 +239,5 @@ TEST_F(TallyTest, SupportRoutines) {
   EXPECT_EQ(calls()[2].cpu.d[4] & 0xFFFF, 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

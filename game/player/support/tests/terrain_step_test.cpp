@@ -9,6 +9,7 @@
 #include "support_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t TABLE = 0x030000;  // the player's sensor table
 constexpr uint32_t REFS = 0x030080;   // reference points, 8 bytes apart
@@ -379,4 +380,5 @@ TEST_F(StepOrderTest, ClassTwoSensorOverridesTheFeetByPriority) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flat_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t AT = 0x1000;
 
@@ -344,4 +345,5 @@ TEST_F(DecodeTest, AddressRegisterThroughGeneralDestinationIsNotWritten) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "flat_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t AT = 0x2000;
 
@@ -190,4 +191,5 @@ TEST_F(ExecuteTest, ShiftByZeroRegisterCount) {
   EXPECT_EQ(cpu.sr, SR_X | SR_N);  // C cleared, X kept
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -14,6 +14,7 @@
 #include "recording_env.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t CODE = 0x001000;
 
@@ -373,4 +374,5 @@ TEST_F(FastPathTest, CachedEntriesKeepTheRangeCoverageAndNestingRules) {
   EXPECT_EQ(cpu.d[1] & 0xFFFF, 0xFFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flat_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class FlatMemoryTest : public FlatMachine {};
 
@@ -33,4 +34,5 @@ TEST_F(FlatMemoryTest, WordsAndLongsAreBigEndianAndWrapAtTheTopOfMemory) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

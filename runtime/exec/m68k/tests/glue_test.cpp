@@ -7,6 +7,7 @@
 #include "m68k_interp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class InterpGlueTest : public ExecTest {
  protected:
@@ -129,4 +130,5 @@ TEST_F(InterpGlueTest, ForcedStepsDriveThroughPublicEntryPoints) {
   EXPECT_EQ(g_machine.cpu.pc, 0x2000u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "flat_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t ROM = 0x1000;
 constexpr uint32_t STACK = 0xFF8000;
@@ -376,4 +377,5 @@ TEST_F(RunLoopTest, CoverageListsEveryStartedRomInstructionOnce) {
   std::fclose(f);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

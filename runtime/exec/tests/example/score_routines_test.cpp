@@ -11,6 +11,7 @@ void extra_life();
 void example_dispatch_install();
 
 namespace {
+namespace VXM_TEST_FILE {
 
 std::vector<uint32_t> g_calls;  // stand-in: which callee ran, with A7 at entry
 void extra_life_stand_in() {
@@ -89,4 +90,5 @@ TEST_F(ScoreAddTest, RunsThroughTheGeneratedTable) {
   EXPECT_EQ(g_machine.cpu.a[7], 0xFFFFFE00u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/hardware/z80/z80.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct PortWrite {
   uint8_t port;
@@ -686,4 +687,5 @@ TEST_F(Z80Machine, RunStopsAtTheCycleLimit) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

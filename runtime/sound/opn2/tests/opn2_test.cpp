@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using opn2::Chip;
 using opn2::EnvelopeState;
@@ -1159,4 +1160,5 @@ TEST(Opn2State, ResetReturnsToPowerOn) {
     EXPECT_EQ(now, fresh);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
