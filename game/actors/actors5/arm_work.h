@@ -12,7 +12,7 @@ constexpr uint32_t TOUCH_A = AREA + 2;                // word: 1 once a touch st
 constexpr uint32_t TOUCH_B = AREA + 4;                // word: the same for the second touch step
 constexpr uint32_t TURNING = AREA;                    // bytes +0..+3: $FF while a part turns
 constexpr uint32_t ARRIVED = AREA + 0x16;             // bytes +0..+3: $FF once a part has arrived
-constexpr uint32_t STEP_LOG = ram::part_history;      // $FF2874, the step log
+constexpr uint32_t STEP_LOG = ram::step_log;      // $FF2874, the step log
 constexpr uint16_t AREA_LONGS = 4;                    // five longs, counted down to -1
 
 // The entries of the turn steps load two registers and go on into a body:

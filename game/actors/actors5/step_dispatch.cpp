@@ -28,11 +28,11 @@ VXM_ROUTINE(0x026650, actor_dispatch_byte98) {
 // write position; the bytes between them are left alone.
 VXM_ROUTINE(0x026400, actor_clear_work_2870) {
   op_move_w(Imm(WORK_LONGS), Dn(0));                           // 026400 move.w #80,d0
-  op_lea(AbsL(ram::part_history), 2);                          // 026404 lea ($FF2874).l,a2
+  op_lea(AbsL(ram::step_log), 2);                          // 026404 lea ($FF2874).l,a2
   do {
     op_clr_l(PostInc(2));                                      // 02640A clr.l (a2)+
   } while (op_dbf(0));                                         // 02640C dbf d0,$02640A
-  op_clr_b(AbsL(ram::part_history_index));                     // 026410 clr.b ($FF2870).l
+  op_clr_b(AbsL(ram::step_log_count));                     // 026410 clr.b ($FF2870).l
   TR_RTS();                                                    // 026416 rts
 }
 
@@ -76,7 +76,7 @@ VXM_ROUTINE(0x026470, actor_next_step_command) {
   op_move_b(PostInc(2), Fld(1, obj::frame_set));               // 0264BE move.b (a2)+,93(a1)
   op_move_b(PostInc(2), Fld(1, obj::mirror_set));              // 0264C2 move.b (a2)+,94(a1)
   op_movem_load_l(PostInc(7), SAVE_D0_D1_A2);                  // 0264C6 movem.l (a7)+,d0-d1/a2
-  op_clr_b(AbsL(ram::part_history_index));                     // 0264CA clr.b ($FF2870).l
+  op_clr_b(AbsL(ram::step_log_count));                     // 0264CA clr.b ($FF2870).l
   op_clr_w(AbsL(ram::step_log_mark));                          // 0264D0 clr.w ($FF2872).l
   op_clr_b(Fld(1, obj::hold));                                 // 0264D6 clr.b 91(a1)
   op_clr_b(Fld(1, obj::step_byte_100));                        // 0264DA clr.b 100(a1)

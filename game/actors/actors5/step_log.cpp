@@ -8,9 +8,9 @@ namespace {
 // obj.step = the entry D0.b recordings back; Z set when it is 0.
 void fetch_body() {
   op_moveq(0, 1);                                          // +00 moveq #0,d1
-  op_move_b(AbsL(ram::part_history_index), Dn(1));         // +02 move.b ($FF2870).l,d1
+  op_move_b(AbsL(ram::step_log_count), Dn(1));         // +02 move.b ($FF2870).l,d1
   op_sub_b(Dn(0), Dn(1));                                  // +08 sub.b d0,d1
-  op_lea(AbsL(ram::part_history), 2);                      // +0A lea ($FF2874).l,a2
+  op_lea(AbsL(ram::step_log), 2);                      // +0A lea ($FF2874).l,a2
   op_move_b(Idx(2, tr_ext(1, false, 0)), Fld(1, obj::step));  // +10 move.b 0(a2,d1.w),88(a1)
 }
 
@@ -25,10 +25,10 @@ void lead_body() {
 // After entry 255 the next one written is entry 0.
 VXM_ROUTINE(0x0269AE, actor_step_log_record) {
   op_moveq(0, 1);                                          // 0269AE moveq #0,d1
-  op_move_b(AbsL(ram::part_history_index), Dn(1));         // 0269B0 move.b ($FF2870).l,d1
-  op_lea(AbsL(ram::part_history), 2);                      // 0269B6 lea ($FF2874).l,a2
+  op_move_b(AbsL(ram::step_log_count), Dn(1));         // 0269B0 move.b ($FF2870).l,d1
+  op_lea(AbsL(ram::step_log), 2);                      // 0269B6 lea ($FF2874).l,a2
   op_move_b(Fld(1, obj::step), Idx(2, tr_ext(1, false, 0)));  // 0269BC move.b 88(a1),0(a2,d1.w)
-  op_addq_b(1, AbsL(ram::part_history_index));             // 0269C2 addq.b #1,($FF2870).l
+  op_addq_b(1, AbsL(ram::step_log_count));             // 0269C2 addq.b #1,($FF2870).l
   TR_RTS();                                                // 0269C8 rts
 }
 

@@ -31,7 +31,7 @@ constexpr uint16_t SUMMONER_TYPE = 208;
 // stage_work_area bytes of this set piece.
 constexpr uint32_t FLASH_COUNT = ram::set_piece_clock;       // $FF2804: hit-flash counter
 constexpr uint32_t FLASH_SPARE = ram::set_piece_clock + 1;   // $FF2805: set to 8 with the controller
-constexpr uint32_t LIMB_BYTE = ram::part_history_index + 2;  // $FF2872: set to 2 when the sway starts
+constexpr uint32_t LIMB_BYTE = ram::step_log_mark;  // set to 2 when the sway starts
 
 // Plane B's word of screen line L in the line-scroll table, and palette lines.
 constexpr uint32_t plane_b_line(int line) { return ram::hscroll_table + 4 * static_cast<uint32_t>(line) + 2; }

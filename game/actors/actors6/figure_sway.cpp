@@ -144,19 +144,19 @@ VXM_ROUTINE(0x0290F8, actor_figure_place_limbs_0290f8) {
   place_part_x(figure::home_b, 4, UPPER_B);                     // 029152-02915B ($FFC986) = 90(a1) + d4
   // The upper lean goes into the history at the index, and always into entry 0.
   op_moveq(0, 5);                                               // 02915C moveq #0,d5
-  op_move_b(AbsL(ram::part_history_index), Dn(5));              // 02915E move.b ($FF2870).l,d5
+  op_move_b(AbsL(ram::step_log_count), Dn(5));              // 02915E move.b ($FF2870).l,d5
   op_cmpi_b(4, Dn(5));                                          // 029164 cmpi.b #4,d5
   if (br(CC_HI)) {                                              // 029168 bls.s $029170
-    op_clr_b(AbsL(ram::part_history_index));                    // 02916A clr.b ($FF2870).l
+    op_clr_b(AbsL(ram::step_log_count));                    // 02916A clr.b ($FF2870).l
   }
   op_move_w(Dn(4), Dn(6));                                      // 029170 move.w d4,d6
   op_add_w(Dn(6), Dn(6));                                       // 029172 add.w d6,d6
   op_add_w(Dn(6), Dn(6));                                       // 029174 add.w d6,d6
   op_addi_b(64, Dn(6));                                         // 029176 addi.b #64,d6
-  op_lea(AbsL(ram::part_history), 2);                           // 02917A lea ($FF2874).l,a2
+  op_lea(AbsL(ram::step_log), 2);                           // 02917A lea ($FF2874).l,a2
   op_move_b(Dn(6), Idx(2, tr_ext(5, false, 0)));                // 029180 move.b d6,0(a2,d5.w)
   op_move_b(Dn(6), Ind(2));                                     // 029184 move.b d6,(a2)
-  op_addq_b(1, AbsL(ram::part_history_index));                  // 029186 addq.b #1,($FF2870).l
+  op_addq_b(1, AbsL(ram::step_log_count));                  // 029186 addq.b #1,($FF2870).l
   op_move_w(Imm(3), Dn(7));                                     // 02918C move.w #3,d7
   TR_JSR_L(0x029190, at::actor_figure_step_parts_0297ce);       // 029190 jsr $0297CE
   TR_RTS();                                                     // 029196 rts

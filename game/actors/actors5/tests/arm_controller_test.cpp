@@ -69,13 +69,13 @@ TEST_F(ArmControllerTest, StateStepsAdvanceAndTheSetUpClearsTheStepLog) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "side " << side << " state " << c.state);
       ram_w16(SIDE, side);
-      ram_w8(ram::part_history_index, 9);
-      ram_w8(ram::part_history + 5, 9);
+      ram_w8(ram::step_log_count, 9);
+      ram_w8(ram::step_log + 5, 9);
       run(c.state, 0);
       EXPECT_EQ(slot_get(CTRL, obj::state), c.state + 1u);
       EXPECT_EQ(local_calls(), c.calls);
-      EXPECT_EQ(ram8(ram::part_history_index), c.state == 1 ? 0 : 9);
-      EXPECT_EQ(ram8(ram::part_history + 5), c.state == 1 ? 0 : 9);
+      EXPECT_EQ(ram8(ram::step_log_count), c.state == 1 ? 0 : 9);
+      EXPECT_EQ(ram8(ram::step_log + 5), c.state == 1 ? 0 : 9);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(ArmControllerTest, SubstateStepsInBothVariants) {
     SCOPED_TRACE(c.name);
     ram_w16(SIDE, c.side);
     ram_w16(COUNTDOWN, c.countdown);
-    ram_w8(ram::part_history_index, 9);
+    ram_w8(ram::step_log_count, 9);
     for (uint32_t p = BASE; p <= END; p += 0x80) {
       slot_put(slot_of(p), obj::step_routine, ROW_STUB);
       for (SlotField f : {obj::step, obj::step_below, obj::step_above}) slot_put(slot_of(p), f, 0x66);
@@ -140,7 +140,7 @@ TEST_F(ArmControllerTest, SubstateStepsInBothVariants) {
     EXPECT_EQ(steps_seen.size(), c.parts_run_inline ? 7u : 0u);
     // Handing the base a new step routine clears the step log's count.
     const bool handed = c.base_routine >= 0;
-    EXPECT_EQ(ram8(ram::part_history_index), handed ? 0 : 9);
+    EXPECT_EQ(ram8(ram::step_log_count), handed ? 0 : 9);
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(ArmCounterSettersTest, StepLogFirstByteBecomesTheCounter) {
     SCOPED_TRACE(c.entry);
     ram_w8(arm_work::STEP_LOG, c.log0);
     ram_w8(arm_work::STEP_LOG + 1, 0xEE);
-    ram_w8(ram::part_history_index, 0x05);  // the log count does not matter
+    ram_w8(ram::step_log_count, 0x05);  // the log count does not matter
     SlotBuilder(PART).type(73).pos(3, 3);
     cpu().d[0] = 0xFFFF0005;
     cpu().d[1] = 0xAAAAAAAA;

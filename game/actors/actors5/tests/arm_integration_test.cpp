@@ -78,7 +78,7 @@ TEST_F(ArmIntegrationTest, TimedStepRunsThePartsThenHandsTheBaseOnAndWaitsForIts
     EXPECT_EQ(slot_get(CTRL, obj::substate), w.substate);
     EXPECT_EQ(part(BASE, obj::counter), w.base_counter);
     for (uint32_t link = 0xFFC600; link <= 0xFFC800; link += 0x80) EXPECT_EQ(part(link, obj::counter), w.link_counter);
-    EXPECT_EQ(ram8(ram::part_history_index), w.log_count);
+    EXPECT_EQ(ram8(ram::step_log_count), w.log_count);
     EXPECT_EQ(part(END, obj::hold), w.end_hold);
     EXPECT_EQ(part(END, obj::counter), 0x82u);
     EXPECT_EQ(services().sounds, w.sounds);

@@ -12,6 +12,10 @@
 
 #include "flyer_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
+#ifdef VXM_TEST_SHOT_DIR
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "game/testing/vdp_frame.h"
+#endif
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -131,6 +135,61 @@ TEST_F(FlyerFamilyIntegrationTest, BouncerQuakeAndBurstRunTogether) {
   EXPECT_EQ(copy_state[17], 3u);
   EXPECT_EQ(slot_get(6, obj::y_vel), 0u);
 }
+
+#ifdef VXM_TEST_SHOT_DIR
+// One frame of the family on the VDP model (320 x 224, widescreen off), 40
+// frames in: the bouncer on its way back from the screen's left edge, the
+// quake, and the burst with its nine copies over it. Every frame of the
+// mapping table is the same 16 x 16 block, so each object shows as one block
+// over its position.
+TEST_F(FlyerFamilyIntegrationTest, AFrameOfTheFamilyOnScreen) {
+  constexpr uint16_t TILE = 1;
+  constexpr uint8_t INK = 5;
+  constexpr uint16_t PALETTE[16] = {0x0200, 0x0EEE, 0x00E0, 0x0A40, 0x0422, 0x00EE, 0x0E0E, 0x0EE0,
+                                    0x000E, 0x0E00, 0x0088, 0x0808, 0x0880, 0x0444, 0x0AAA, 0x0ECA};
+  mapping_frames(std::vector<std::vector<ObjectsTest::Piece>>(256, {{-8, -8, 0x05, TILE}}));
+  SlotBuilder(BOUNCER).type(BOUNCER_TYPE).pos(40, 100);
+  SlotBuilder(QUAKE).type(WORD80_TYPE).timer(QUAKE_BEHAVIOUR).pos(200, 150);
+  SlotBuilder(BURST).type(BURST_TYPE).pos(160, 120).vel(0x10000, 0);
+  for (int f = 1; f <= 40; ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
+    call(at::obj_run_all);
+  }
+  VdpState v{};
+  vdp_frame::start(&v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001});
+  for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(&v, TILE + t, INK, 1);
+  vdp_frame::address(&v, 0x4000, 0xD800);
+  // The sprite table as the vertical blank sends it; the player's entry 2
+  // (the player is not run here) stands off screen and links on to the
+  // objects' first entry, 10.
+  for (uint32_t i = 0; i < 640; i += 2) {
+    uint16_t w = ram16(ram::sprite_table_buffer + i);
+    if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;
+    vdp_write_data(&v, w);
+  }
+  vdp_frame::address(&v, 0xC000, 0);
+  for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
+  const vdp_frame::Picture picture = vdp_frame::draw(&v);
+  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/flyer_family.png", picture));
+
+  // Each shown object's block covers its own position: four outlined tiles
+  // from 8 left of and 8 above it.
+  int shown = 0;
+  for (int n = BOUNCER; n <= 14; ++n) {
+    if (n == PIECE || slot_get(n, obj::type) == 0 || slot_get(n, obj::hidden) != 0) continue;
+    SCOPED_TRACE(n);
+    const int x = static_cast<int16_t>(slot_x(n)), y = static_cast<int16_t>(slot_y(n));
+    ASSERT_TRUE(x >= 8 && x < 312 && y >= 8 && y < 216);
+    EXPECT_EQ(picture.at(x - 4, y - 4), vdp_frame::argb(PALETTE[INK]));
+    EXPECT_EQ(picture.at(x + 3, y + 3), vdp_frame::argb(PALETTE[INK]));
+    EXPECT_EQ(picture.at(x - 8, y - 8), vdp_frame::argb(PALETTE[1])) << "the block's outline";
+    EXPECT_EQ(picture.at(x + 8, y), vdp_frame::argb(PALETTE[0])) << "nothing right of the block";
+    ++shown;
+  }
+  EXPECT_EQ(shown, 12) << "the bouncer, the quake, the burst and its nine copies";
+  EXPECT_EQ(picture.at(300, 10), vdp_frame::argb(PALETTE[0])) << "background";
+}
+#endif
 
 // The rig's weak point and parts under the manager: a hit by the player's
 // attack reaches the weak point as hit points the manager has already

@@ -95,13 +95,13 @@ TEST_F(HandoffHoldTest, HoldWindowsAndTheirEdges) {
     for (uint16_t frame : {0x108, 0x10B}) {
       SCOPED_TRACE(testing::Message() << std::hex << c.entry << " counter " << int(c.counter) << " frame " << frame);
       ram_w16(ram::frame_counter, frame);
-      ram_w8(ram::part_history_index, 0);
+      ram_w8(ram::step_log_count, 0);
       object(c.counter, 1);
       SlotBuilder(PARENT, SlotBuilder::keep).x(300).y(200);
       run(c.entry);
       EXPECT_EQ(slot_get(OBJ, obj::hold), c.holds ? 1u : 0u);
       EXPECT_EQ(slot_get(OBJ, obj::counter), c.holds ? c.counter : (c.counter + 4) & 0xFFu);
-      EXPECT_EQ(ram8(ram::part_history_index), c.holds ? 0 : 1) << "the leader records on release";
+      EXPECT_EQ(ram8(ram::step_log_count), c.holds ? 0 : 1) << "the leader records on release";
       EXPECT_EQ(slot_x(OBJ), c.holds ? 0 : 300);
       EXPECT_EQ(sound(), c.holds && (frame & 7) == 0);
       EXPECT_FALSE(z());
@@ -126,8 +126,8 @@ TEST_F(HandoffHoldTest, ChainsHoldOnlyWhileTheSlotBeforeHolds) {
   ram_w16(ram::frame_counter, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ram_w8(ram::part_history_index, 1);
-    ram_w8(ram::part_history, 3);  // the step the released follower takes
+    ram_w8(ram::step_log_count, 1);
+    ram_w8(ram::step_log, 3);  // the step the released follower takes
     object(c.counter, 1);
     SlotBuilder(BEFORE).field(obj::hold, c.before_hold);
     run(c.entry);

@@ -40,9 +40,9 @@ TEST_F(StepDispatchTest, ClearWorkZeroesTheLogAndItsCountOnly) {
   for (uint32_t a = 0xFF2868; a < 0xFF29C0; ++a) ram_w8(a, 0xAA);
   cpu().d[0] = 0x55550000;
   call(at::actor_clear_work_2870);
-  EXPECT_EQ(ram8(ram::part_history_index), 0);
+  EXPECT_EQ(ram8(ram::step_log_count), 0);
   for (uint32_t a : {0xFF2871u, 0xFF2872u, 0xFF2873u, 0xFF29B8u, 0xFF286Fu}) EXPECT_EQ(ram8(a), 0xAA) << std::hex << a;
-  for (uint32_t a = ram::part_history; a < 0xFF29B8; ++a) ASSERT_EQ(ram8(a), 0) << std::hex << a;
+  for (uint32_t a = ram::step_log; a < 0xFF29B8; ++a) ASSERT_EQ(ram8(a), 0) << std::hex << a;
   EXPECT_EQ(cpu().d[0], 0x5555FFFFu);
   EXPECT_EQ(low24(cpu().a[2]), 0xFF29B8u);
 }
@@ -84,7 +84,7 @@ TEST_F(StepDispatchTest, FetchFillsTheStepFieldsFromTheCommandsRecord) {
   cpu().d[0] = 0;
   call(at::actor_load_step_commands);
   SlotBuilder(OBJ).field(obj::step, 0x77).field(obj::hold, 1).field(obj::step_byte_100, 5);
-  ram_w8(ram::part_history_index, 9);
+  ram_w8(ram::step_log_count, 9);
   ram_w16(ram::step_log_mark, 0x1234);
   cpu().a[1] = 0xFF000000u | slot::address(OBJ);
   cpu().d[0] = 0x01010101;
@@ -105,7 +105,7 @@ TEST_F(StepDispatchTest, FetchFillsTheStepFieldsFromTheCommandsRecord) {
   EXPECT_EQ(slot_get(OBJ, obj::step), 0x77u) << "the fetch leaves obj.step alone";
   EXPECT_EQ(slot_get(OBJ, obj::hold), 0u);
   EXPECT_EQ(slot_get(OBJ, obj::step_byte_100), 0u);
-  EXPECT_EQ(ram8(ram::part_history_index), 0);
+  EXPECT_EQ(ram8(ram::step_log_count), 0);
   EXPECT_EQ(ram16(ram::step_log_mark), 0);
   EXPECT_EQ(ram16(ram::step_command_index), 1);
   EXPECT_EQ(cpu().d[0], 0x01010101u);

@@ -19,8 +19,8 @@ class StepLogTest : public StepTest {
     cpu().a[2] = 0xFF000000u | slot::address(PARENT);
     call(entry);
   }
-  uint8_t entry(int i) { return ram8(ram::part_history + i); }
-  void set_count(uint8_t n) { ram_w8(ram::part_history_index, n); }
+  uint8_t entry(int i) { return ram8(ram::step_log + i); }
+  void set_count(uint8_t n) { ram_w8(ram::step_log_count, n); }
 };
 
 TEST_F(StepLogTest, RecordWritesAtTheCountAndWrapsAfter255) {
@@ -33,13 +33,13 @@ TEST_F(StepLogTest, RecordWritesAtTheCountAndWrapsAfter255) {
     SlotBuilder(OBJ).field(obj::step, c.step);
     run(at::actor_step_log_record);
     EXPECT_EQ(entry(c.count), c.step);
-    EXPECT_EQ(ram8(ram::part_history_index), (c.count + 1) & 0xFF);
-    EXPECT_EQ(ram8(ram::part_history_index + 1), 0) << "the byte after the count is not written";
+    EXPECT_EQ(ram8(ram::step_log_count), (c.count + 1) & 0xFF);
+    EXPECT_EQ(ram8(ram::step_log_count + 1), 0) << "the byte after the count is not written";
   }
 }
 
 TEST_F(StepLogTest, FetchReadsTheEntryNRecordingsBack) {
-  for (int i = 0; i < 256; ++i) ram_w8(ram::part_history + i, i ^ 0x5A);
+  for (int i = 0; i < 256; ++i) ram_w8(ram::step_log + i, i ^ 0x5A);
   struct Case {
     const char* name;
     uint32_t entry;
@@ -77,8 +77,8 @@ TEST_F(StepLogTest, FollowersAdvanceByTheStepTheyFetch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ram_w8(ram::part_history + 3, 5);  // two back
-    ram_w8(ram::part_history + 4, 3);  // last
+    ram_w8(ram::step_log + 3, 5);  // two back
+    ram_w8(ram::step_log + 4, 3);  // last
     set_count(5);
     SlotBuilder(OBJ).field(obj::counter, 0x20).field(obj::step_delay, 2).field(obj::facing, 9).field(obj::phase, 7);
     run(c.entry);
@@ -123,7 +123,7 @@ TEST_F(StepLogTest, LeadersTakeTheParentsPixelsRecordAndAdvance) {
     EXPECT_EQ(slot_get(OBJ, obj::x), 0x0123AAAAu);
     EXPECT_EQ(slot_get(OBJ, obj::y), 0x0567BBBBu);
     EXPECT_EQ(entry(0), c.recorded);
-    EXPECT_EQ(ram8(ram::part_history_index), 1);
+    EXPECT_EQ(ram8(ram::step_log_count), 1);
     EXPECT_EQ(slot_get(OBJ, obj::counter), c.counter_after);
     EXPECT_EQ(slot_get(OBJ, obj::frame), 0x10u);
     EXPECT_FALSE(z());

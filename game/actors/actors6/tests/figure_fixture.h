@@ -97,10 +97,10 @@ class FigureKit : public Base {
     stub(at::plane_draw_blocks_ff8000);
     stub(at::actor_figure_debris_drift_02935e);
     stub(at::actor_clear_work_2870, [] {
-      for (uint32_t i = 0; i < 81; ++i) ram_w32(ram::part_history + 4 * i, 0);
-      ram_w8(ram::part_history_index, 0);
+      for (uint32_t i = 0; i < 81; ++i) ram_w32(ram::step_log + 4 * i, 0);
+      ram_w8(ram::step_log_count, 0);
       g_machine.cpu.d[0] = (g_machine.cpu.d[0] & 0xFFFF0000u) | 0xFFFF;
-      g_machine.cpu.a[2] = ram::part_history + 4 * 81;
+      g_machine.cpu.a[2] = ram::step_log + 4 * 81;
     });
     // A step routine: records the call, answers Z from step_done and
     // leaves every register but A7 overwritten.

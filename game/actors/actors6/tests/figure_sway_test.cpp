@@ -38,8 +38,8 @@ TEST_F(FigureSwayTest, InitFlattensTheScrollTableAndRecordsTheHomes) {
     ram_w16(plane_a_line(l), 0x1000 + l);
     ram_w16(plane_b_line(l), 0x2000 + l);
   }
-  ram_w8(ram::part_history_index, 3);
-  ram_w8(ram::part_history + 2, 0x55);
+  ram_w8(ram::step_log_count, 3);
+  ram_w8(ram::step_log + 2, 0x55);
   const int homes[] = {UPPER_A, UPPER_B, LOWER_A, LOWER_B};
   for (int k = 0; k < 4; ++k) SlotBuilder(homes[k]).type(PART_TYPE).pos(100 * (k + 1), 5);
   SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE).state(10).field(obj::hp, 128).field(figure::phase, 55)
@@ -59,8 +59,8 @@ TEST_F(FigureSwayTest, InitFlattensTheScrollTableAndRecordsTheHomes) {
   EXPECT_EQ(slot_get(CONTROLLER, figure::progress), 0x10000u);
   EXPECT_EQ(slot_get(CONTROLLER, figure::sway_spare), 0u);
   EXPECT_EQ(slot_get(CONTROLLER, obj::state), 11u);
-  EXPECT_EQ(ram8(ram::part_history_index), 0u);
-  EXPECT_EQ(ram8(ram::part_history + 2), 0u);
+  EXPECT_EQ(ram8(ram::step_log_count), 0u);
+  EXPECT_EQ(ram8(ram::step_log + 2), 0u);
   EXPECT_EQ(ram8(LIMB_BYTE), 2u);
 }
 
@@ -174,7 +174,7 @@ TEST_F(FigureSwayTest, LimbsFollowTheLeanOfTwoLines) {
     EXPECT_EQ(slot_x(UPPER_B), 2000 + c.up);
     EXPECT_EQ(slot_get(LEAN_A, obj::frame), c.frame);
     EXPECT_EQ(slot_get(LEAN_B, obj::frame), c.frame);
-    EXPECT_EQ(ram8(ram::part_history), static_cast<uint8_t>(4 * c.up + 64));
+    EXPECT_EQ(ram8(ram::step_log), static_cast<uint8_t>(4 * c.up + 64));
     EXPECT_EQ(steps_.size(), 14u);
     EXPECT_EQ(step_bytes(), list_of(3));
   }
@@ -186,13 +186,13 @@ TEST_F(FigureSwayTest, LeanHistoryIndexCycles) {
   SlotBuilder(CONTROLLER).type(CONTROLLER_TYPE).state(12);
   std::vector<int> indexes;
   for (int k = 0; k < 12; ++k) {
-    const int before = ram8(ram::part_history_index);
+    const int before = ram8(ram::step_log_count);
     ram_w16(plane_b_line(96), static_cast<uint16_t>(k));
     run_state(at::actor_figure_place_limbs_0290f8);
-    indexes.push_back(ram8(ram::part_history_index));
+    indexes.push_back(ram8(ram::step_log_count));
     const uint8_t v = static_cast<uint8_t>(4 * k + 64);
-    EXPECT_EQ(ram8(ram::part_history), v);
-    EXPECT_EQ(ram8(ram::part_history + before), v) << k;
+    EXPECT_EQ(ram8(ram::step_log), v);
+    EXPECT_EQ(ram8(ram::step_log + before), v) << k;
   }
   EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1, 2}));
 }
