@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_routines.h"
+#include "calls_at.h"
 #include "game/testing/game_kit.h"
 
 namespace chain_test {
@@ -112,12 +113,7 @@ class ChainTest : public GameTest {
  protected:
   void SetUp() override;
 
-  std::vector<StubCall> calls_to(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
+  std::vector<StubCall> calls_to(uint32_t address) const { return calls_at(calls(), address); }
   static uint16_t leader16(SlotField f) { return ram16(chain_slot(0) + f.offset); }
   static uint32_t leader32(SlotField f) { return ram32(chain_slot(0) + f.offset); }
   // Runs the leader's handler once with A1 = its slot.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_routines.h"
+#include "calls_at.h"
 #include "game/testing/game_kit.h"
 
 namespace riser_family {
@@ -47,12 +48,7 @@ class RiserFamilyTest : public GameTest {
  protected:
   void SetUp() override;
 
-  std::vector<StubCall> calls_to(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
+  std::vector<StubCall> calls_to(uint32_t address) const { return calls_at(calls(), address); }
   void run(uint32_t routine, int slot) {
     cpu().a[1] = 0xFF000000u | slot::address(slot);
     clear_calls();
