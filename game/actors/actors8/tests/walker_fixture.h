@@ -128,6 +128,47 @@ constexpr uint16_t ZONE_STATES[4] = {W_FACING_CHOICE, W_CHARGE, W_JUMP, W_STROLL
 constexpr uint16_t FACING_REACTIONS[8] = {0, 8, 1, 5, 9, 0, 8, 1};
 constexpr uint16_t FACING_STATES[8] = {W_CHARGE, W_TREK, W_HOP, W_SWOOP_START, W_STROLL, W_JUMP, W_SETTLE, W_PATROL};
 
+// The walker's word tables in the image: every state and substate routine
+// at its table word, and the synthetic choices above.
+inline void put_walker_tables(RomImage& image) {
+  image
+      .state_table(rom::WALKER_STATES,
+                   {0x030A18, 0x030A74, 0x030AD4, 0x030B62, 0x030B84, 0x030C88, 0x030D1E, 0x030E02, 0x030F0A,
+                    0x030F90, 0x030FE0, 0x0310E8, 0x031148, 0x0311C0, 0x0312B0, 0x031374, 0x031464})
+      .state_table(rom::WALKER_SETTLE_SUBSTATES, {0x030AEA, 0x030B16, 0x030B44, 0x030B48})
+      .state_table(rom::WALKER_REACT_SUBSTATES,
+                   {0x030BAE, 0x030BC4, 0x030C14, 0x030BCA, 0x030BD4, 0x030BE0, 0x030BEC, 0x030C20, 0x030BBA,
+                    0x030C2C, 0x030C14, 0x030C20, 0x030C32, 0x030C48})
+      .state_table(rom::WALKER_CHARGE_SUBSTATES, {0x030E1A, 0x030E62, 0x030EB8, 0x030EBC, 0x030EC0})
+      .state_table(rom::WALKER_COAST_SUBSTATES, {0x030F2C, 0x030F54, 0x030F82, 0x030F86})
+      .state_table(rom::WALKER_ZONE_CHOICES, {0x030FAA, 0x030FC8, 0x030FD0, 0x030FD8})
+      .state_table(rom::WALKER_TREK_SUBSTATES, {0x030FF8, 0x031042, 0x031096, 0x03109A, 0x03109E})
+      .state_table(rom::WALKER_HOP_SUBSTATES, {0x0311D6, 0x031204, 0x031226, 0x031242})
+      .state_table(rom::WALKER_PATROL_SUBSTATES, {0x0312C8, 0x0312FA, 0x03133A, 0x03133E, 0x031342})
+      .state_table(rom::WALKER_AMBUSH_SUBSTATES, {0x03138A, 0x0313A0, 0x031404, 0x03142C});
+  for (int i = 0; i < 4; ++i) {
+    image.word(rom::WALKER_START_STATES + 2 * i, START_STATES[i]);
+    image.word(rom::WALKER_ZONE_STATES + 2 * i, ZONE_STATES[i]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    image.word(rom::WALKER_FACING_REACTIONS + 2 * i, FACING_REACTIONS[i]);
+    image.word(rom::WALKER_FACING_STATES + 2 * i, FACING_STATES[i]);
+  }
+}
+
+// The reset's owner: substate, velocities and facing cleared, flags bits 0
+// and 1, box 8 x 40, contact damage 8.
+inline void walker_reset() {
+  const uint32_t s = g_machine.cpu.a[1] & 0xFFFFFF;
+  ram_w16(s + obj::substate, 0);
+  ram_w32(s + obj::x_vel, 0);
+  ram_w32(s + obj::y_vel, 0);
+  ram_w16(s + obj::events, ram16(s + obj::events) | 3);
+  ram_w16(s + obj::facing, 0);
+  ram_w32(s + obj::box_w, 0x00080028);
+  ram_w16(s + obj::contact_damage, 8);
+}
+
 class WalkerTest : public GameTest {
  protected:
   static constexpr int WALKER = 10;
@@ -139,43 +180,10 @@ class WalkerTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    image()
-        .state_table(rom::WALKER_STATES,
-                     {0x030A18, 0x030A74, 0x030AD4, 0x030B62, 0x030B84, 0x030C88, 0x030D1E, 0x030E02, 0x030F0A,
-                      0x030F90, 0x030FE0, 0x0310E8, 0x031148, 0x0311C0, 0x0312B0, 0x031374, 0x031464})
-        .state_table(rom::WALKER_SETTLE_SUBSTATES, {0x030AEA, 0x030B16, 0x030B44, 0x030B48})
-        .state_table(rom::WALKER_REACT_SUBSTATES,
-                     {0x030BAE, 0x030BC4, 0x030C14, 0x030BCA, 0x030BD4, 0x030BE0, 0x030BEC, 0x030C20, 0x030BBA,
-                      0x030C2C, 0x030C14, 0x030C20, 0x030C32, 0x030C48})
-        .state_table(rom::WALKER_CHARGE_SUBSTATES, {0x030E1A, 0x030E62, 0x030EB8, 0x030EBC, 0x030EC0})
-        .state_table(rom::WALKER_COAST_SUBSTATES, {0x030F2C, 0x030F54, 0x030F82, 0x030F86})
-        .state_table(rom::WALKER_ZONE_CHOICES, {0x030FAA, 0x030FC8, 0x030FD0, 0x030FD8})
-        .state_table(rom::WALKER_TREK_SUBSTATES, {0x030FF8, 0x031042, 0x031096, 0x03109A, 0x03109E})
-        .state_table(rom::WALKER_HOP_SUBSTATES, {0x0311D6, 0x031204, 0x031226, 0x031242})
-        .state_table(rom::WALKER_PATROL_SUBSTATES, {0x0312C8, 0x0312FA, 0x03133A, 0x03133E, 0x031342})
-        .state_table(rom::WALKER_AMBUSH_SUBSTATES, {0x03138A, 0x0313A0, 0x031404, 0x03142C});
-    for (int i = 0; i < 4; ++i) {
-      image().word(rom::WALKER_START_STATES + 2 * i, START_STATES[i]);
-      image().word(rom::WALKER_ZONE_STATES + 2 * i, ZONE_STATES[i]);
-    }
-    for (int i = 0; i < 8; ++i) {
-      image().word(rom::WALKER_FACING_REACTIONS + 2 * i, FACING_REACTIONS[i]);
-      image().word(rom::WALKER_FACING_STATES + 2 * i, FACING_STATES[i]);
-    }
+    put_walker_tables(image());
     for (const DispatchEntry& e : walker_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_POINTS | SVC_MATHS | SVC_RANDOM | SVC_TERRAIN);
-    // The reset's owner: substate, velocities and facing cleared, flags
-    // bits 0 and 1, box 8 x 40, contact damage 8.
-    stub(at::actor_init_box_8x40, [] {
-      const uint32_t s = g_machine.cpu.a[1] & 0xFFFFFF;
-      ram_w16(s + obj::substate, 0);
-      ram_w32(s + obj::x_vel, 0);
-      ram_w32(s + obj::y_vel, 0);
-      ram_w16(s + obj::events, ram16(s + obj::events) | 3);
-      ram_w16(s + obj::facing, 0);
-      ram_w32(s + obj::box_w, 0x00080028);
-      ram_w16(s + obj::contact_damage, 8);
-    });
+    stub(at::actor_init_box_8x40, walker_reset);
     // Counts type D0.w; A3 and A4 changed.
     stub(at::actor_count_type, [this] {
       EXPECT_EQ(g_machine.cpu.d[0] & 0xFFFF, COUNTED_TYPE);

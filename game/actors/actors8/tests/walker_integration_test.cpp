@@ -133,36 +133,11 @@ class WalkerIntegrationTest : public ObjectsTest {
       glue_poke32(c.a[1] + obj::y_vel, 0);
       c.d[0] = 0;
     });
-    stub(at::actor_init_box_8x40, [] {
-      const uint32_t s = g_machine.cpu.a[1] & 0xFFFFFF;
-      ram_w16(s + obj::substate, 0);
-      ram_w32(s + obj::x_vel, 0);
-      ram_w32(s + obj::y_vel, 0);
-      ram_w16(s + obj::events, ram16(s + obj::events) | 3);
-      ram_w16(s + obj::facing, 0);
-      ram_w32(s + obj::box_w, 0x00080028);
-      ram_w16(s + obj::contact_damage, 8);
-    });
+    stub(at::actor_init_box_8x40, walker_reset);
     // Puffs and thrown objects only move (the manager moves them).
     handler_stub(PUFF_TYPE);
-    image()
-        .lng(rom::object_type_table + 4 * WALKER_TYPE, at::actor_walker_main)
-        .state_table(rom::WALKER_STATES,
-                     {0x030A18, 0x030A74, 0x030AD4, 0x030B62, 0x030B84, 0x030C88, 0x030D1E, 0x030E02, 0x030F0A,
-                      0x030F90, 0x030FE0, 0x0310E8, 0x031148, 0x0311C0, 0x0312B0, 0x031374, 0x031464})
-        .state_table(rom::WALKER_SETTLE_SUBSTATES, {0x030AEA, 0x030B16, 0x030B44, 0x030B48})
-        .state_table(rom::WALKER_REACT_SUBSTATES,
-                     {0x030BAE, 0x030BC4, 0x030C14, 0x030BCA, 0x030BD4, 0x030BE0, 0x030BEC, 0x030C20, 0x030BBA,
-                      0x030C2C, 0x030C14, 0x030C20, 0x030C32, 0x030C48})
-        .state_table(rom::WALKER_CHARGE_SUBSTATES, {0x030E1A, 0x030E62, 0x030EB8, 0x030EBC, 0x030EC0})
-        .state_table(rom::WALKER_COAST_SUBSTATES, {0x030F2C, 0x030F54, 0x030F82, 0x030F86})
-        .state_table(rom::WALKER_ZONE_CHOICES, {0x030FAA, 0x030FC8, 0x030FD0, 0x030FD8})
-        .state_table(rom::WALKER_HOP_SUBSTATES, {0x0311D6, 0x031204, 0x031226, 0x031242});
-    for (int i = 0; i < 4; ++i) {
-      image().word(rom::WALKER_START_STATES + 2 * i, START_STATES[i]);
-      image().word(rom::WALKER_ZONE_STATES + 2 * i, ZONE_STATES[i]);
-    }
-    for (int i = 0; i < 8; ++i) image().word(rom::WALKER_FACING_REACTIONS + 2 * i, FACING_REACTIONS[i]);
+    image().lng(rom::object_type_table + 4 * WALKER_TYPE, at::actor_walker_main);
+    put_walker_tables(image());
     for (uint32_t s : {rom::WALKER_SETTLE_ANIM, rom::WALKER_JUMP_ANIM, rom::WALKER_JUMP_ANIM_EVEN, rom::WALKER_RUN_ANIM,
                        rom::WALKER_COAST_ANIM, rom::WALKER_SETTLE_ANIM_LATE, rom::WALKER_COAST_ANIM_LATE,
                        rom::WALKER_HOP_ANIM, rom::WALKER_THROW_ANIM})
