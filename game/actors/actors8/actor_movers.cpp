@@ -53,7 +53,7 @@ VXM_ROUTINE(0x03150A, actor_walk_step) {
   TR_JSR_L(0x031512, at::terrain_probe_below_object);          // 031512 jsr terrain_probe_below_object
   TR_JSR_L(0x031518, at::terrain_slope_object);                // 031518 jsr terrain_slope_object
   op_move_l(Fld(1, walker::speed_cap), Dn(0));                 // 03151E move.l 80(a1),d0
-  TR_JMP_L(at::obj_limit_x_vel);                               // 031522 jmp obj_approach_x_vel
+  TR_JMP_L(at::obj_limit_x_vel);                               // 031522 jmp obj_limit_x_vel (approach the cap)
 }
 
 VXM_ROUTINE(0x031528, actor_probe_ahead) {

@@ -32,7 +32,7 @@ VXM_ROUTINE(0x0309E8, actor_walker_dispatch) {
 // actor_walker_init in the walker's own description; the name carries its
 // address because another routine shares it.
 VXM_ROUTINE(0x030A18, actor_walker_init_030a18) {
-  TR_JSR_L(0x030A18, at::actor_init_box_8x40);                 // 030A18 jsr actor_walker_reset
+  TR_JSR_L(0x030A18, at::actor_init_box_8x40);                 // 030A18 jsr actor_init_box_8x40 (the walker reset)
   op_move_l(Imm(0x7FFF7FFF), Fld(1, obj::damage));             // 030A1E move.l #$7FFF7FFF,62(a1)
   op_andi_b(0xAF, Fld(1, obj::flags));                         // 030A26 andi.b #$AF,39(a1)
   op_clr_b(Fld(1, obj::priority));                             // 030A2C clr.b 24(a1)
