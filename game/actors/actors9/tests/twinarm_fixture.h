@@ -99,7 +99,8 @@ constexpr int STATE_PHASE_A = 3, STATE_B = 4, STATE_C = 5, STATE_D = 6, STATE_DE
 constexpr int16_t SETUP_DX = 100, SETUP_DY = 40;
 // Segment records: top 3w pixels, three middles w pixels, tip none (s1 32).
 constexpr uint16_t SEGMENT_SHIFTS[10] = {16, 0, 14, 1, 14, 1, 14, 1, 32, 0};
-// Bases: 40 pixels either side of the anchor and 8 below, bobbing 3w pixels.
+// Bases: arm 1's 40 pixels right of the anchor, arm 2's 40 left, both 8
+// below, bobbing 3w pixels.
 constexpr int16_t BASE_DX = 40, BASE_DY = 8;
 // Phase B poses: record i gives goals 10 i + {1, 2, 3, 4}.
 constexpr uint32_t DESTROYED_TABLE = rom::TWINARM_DESTROYED_STEPS;
@@ -139,9 +140,9 @@ class TwinArmTest : public GameTest {
         .state_table(DESTROYED_TABLE, {DESTROYED_TABLE + 14, DESTROYED_TABLE + 86, DESTROYED_TABLE + 178,
                                        DESTROYED_TABLE + 242, DESTROYED_TABLE + 296, AFTER_BURST, AFTER_BURST})
         .longs(rom::twinarm_base_table, {slot_at(ANCHOR) + obj::x, slot_at(BASE1) + obj::x})
-        .words(rom::twinarm_base_table + 8, {static_cast<uint16_t>(-BASE_DX), BASE_DY, 16, 0})
+        .words(rom::twinarm_base_table + 8, {BASE_DX, BASE_DY, 16, 0})
         .longs(rom::twinarm_base_table + 16, {slot_at(ANCHOR) + obj::x, slot_at(BASE2) + obj::x})
-        .words(rom::twinarm_base_table + 24, {BASE_DX, BASE_DY, 16, 0});
+        .words(rom::twinarm_base_table + 24, {static_cast<uint16_t>(-BASE_DX), BASE_DY, 16, 0});
     for (int i = 0; i < 10; ++i) rom_w16(rom::TWINARM_SEGMENT_SCALE + 2 * i, SEGMENT_SHIFTS[i]);
     rom_w16(rom::twinarm_setup_table, static_cast<uint16_t>(SETUP_DX));
     rom_w16(rom::twinarm_setup_table + 2, static_cast<uint16_t>(SETUP_DY));
@@ -191,6 +192,10 @@ class TwinArmTest : public GameTest {
   void run(uint32_t entry) {
     cpu().a[1] = slot_at(BODY);
     call(entry);
+  }
+  // Every segment sits on the slot it hangs from (the tips on their bases).
+  static void no_segment_offsets() {
+    for (int k = 0; k < 5; ++k) rom_w16(rom::TWINARM_SEGMENT_SCALE + 4 * k, 32);
   }
   int count(uint32_t address) const {
     int n = 0;

@@ -143,9 +143,9 @@ TEST_F(TwinArmPoseTest, MotionMovesTheAnchorAndCarriesBasesAndBody) {
   EXPECT_EQ(get32(ANCHOR, obj::x), static_cast<int32_t>(fx(301)));
   EXPECT_EQ(get16(BODY, twinarm::sway_phase), 64);
   // Base 2's phase 128 gives no bob.
-  EXPECT_EQ(get32(BASE1, obj::x), static_cast<int32_t>(fx(301 - BASE_DX)));
+  EXPECT_EQ(get32(BASE1, obj::x), static_cast<int32_t>(fx(301 + BASE_DX)));
   EXPECT_EQ(get32(BASE1, obj::y), anchor_y + static_cast<int32_t>(fx(BASE_DY + 3 * 127)));
-  EXPECT_EQ(get32(BASE2, obj::x), static_cast<int32_t>(fx(301 + BASE_DX)));
+  EXPECT_EQ(get32(BASE2, obj::x), static_cast<int32_t>(fx(301 - BASE_DX)));
   EXPECT_EQ(get32(BASE2, obj::y), anchor_y + static_cast<int32_t>(fx(BASE_DY)));
   EXPECT_EQ(get32(BODY, obj::x), get32(ANCHOR, obj::x));
   EXPECT_EQ(get32(BODY, obj::y), anchor_y - static_cast<int32_t>(fx(32)));
