@@ -1,9 +1,9 @@
-// What the twin-arm entity's routines share: its fourteen fixed slots, the
-// fields of its arms by absolute address, and the substate dispatch of its
-// phases.
+// What the twin-arm entity's routines share: its fourteen fixed slots and
+// the fields of its arms by absolute address.
 #pragma once
 #include <cstdint>
 
+#include "game/actors/substate_dispatch.h"
 #include "game/common/game_common.h"
 
 namespace twin {
@@ -40,15 +40,5 @@ constexpr uint32_t f(uint32_t slot_address, SlotField field) { return slot_addre
 constexpr uint32_t BURST_EDGE = 0x03374C;
 constexpr uint32_t BURST_DRAW_A = 0x033788;
 constexpr uint32_t BURST_DRAW_B = 0x0337F6;
-
-// move.w 4(a1),d0 / add.w d0,d0 / move.w table(pc,d0.w),d0 / jmp table(pc,d0.w),
-// the table right after it.
-inline void jump_by_substate(uint32_t table) {
-  op_move_w(Fld(1, obj::substate), Dn(0));  // +0 move.w 4(a1),d0
-  op_add_w(Dn(0), Dn(0));                   // +4 add.w d0,d0
-  op_move_w(PcTable(table, 0), Dn(0));      // +6 move.w table(pc,d0.w),d0
-  tr_charge(tr_cyc_jmp(EA_PCD8X));          // +10 jmp table(pc,d0.w)
-  glue_hybrid_jmp(table + tr_sx16(tr_d(0)));
-}
 
 }  // namespace twin

@@ -26,6 +26,19 @@ constexpr uint32_t UPPER_COLOURS = ram::palette_buffer + 2 * 40;  // colours 40-
 constexpr uint32_t LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
 
+// The burst's level drops by its step; the interpreted code draws the frame
+// from the level and the phase. False when an unwind passed through a call.
+bool burst_frame(uint32_t pc) {
+  static CallSite draw_a, draw_b;
+  op_move_l(Fld(1, twinarm::burst_step), Dn(0));                       // +0 move.l 114(a1),d0
+  op_sub_l(Dn(0), Fld(1, twinarm::burst_level));                       // +4 sub.l d0,110(a1)
+  op_move_w(Fld(1, twinarm::burst_level), Dn(0));                      // +8 move.w 110(a1),d0
+  op_move_w(Fld(1, twinarm::burst_phase), Dn(1));                      // +12 move.w 80(a1),d1
+  op_moveq(0, 2);                                                      // +16 moveq #0,d2
+  if (tr_jsr(draw_a, pc + 18, BURST_DRAW_A, pc + 22, CYC_BSR)) return false;  // +18 bsr.w $033788
+  return !tr_jsr(draw_b, pc + 22, BURST_DRAW_B, pc + 26, CYC_BSR);            // +22 bsr.w $0337F6
+}
+
 }  // namespace
 
 VXM_ROUTINE(0x032FF2, twinarm_destroyed) {
@@ -117,13 +130,7 @@ VXM_ROUTINE(0x032FF2, twinarm_destroyed) {
   }
   if (target == BURST) {
     op_addi_l(PHASE_STEP, Fld(1, twinarm::burst_phase));               // 033132 addi.l #$17E800,80(a1)
-    op_move_l(Fld(1, twinarm::burst_step), Dn(0));                     // 03313A move.l 114(a1),d0
-    op_sub_l(Dn(0), Fld(1, twinarm::burst_level));                     // 03313E sub.l d0,110(a1)
-    op_move_w(Fld(1, twinarm::burst_level), Dn(0));                    // 033142 move.w 110(a1),d0
-    op_move_w(Fld(1, twinarm::burst_phase), Dn(1));                    // 033146 move.w 80(a1),d1
-    op_moveq(0, 2);                                                    // 03314A moveq #0,d2
-    TR_BSR_W(0x03314C, BURST_DRAW_A);                                  // 03314C bsr.w $033788
-    TR_BSR_W(0x033150, BURST_DRAW_B);                                  // 033150 bsr.w $0337F6
+    if (!burst_frame(0x03313A)) return;                                // 03313A .. 033150
     op_cmpi_w(LAST_BURST_LEVEL, Fld(1, twinarm::burst_level));         // 033154 cmpi.w #$1020,110(a1)
     if (br(CC_GT)) TR_RTS();                                           // 03315A bgt.s $033166
     op_moveq(1, 0);                                                    // 03315C moveq #1,d0
@@ -134,13 +141,7 @@ VXM_ROUTINE(0x032FF2, twinarm_destroyed) {
   // The fade-out of the burst, then the palette back and the pool freed.
   op_addi_l(PHASE_STEP, Fld(1, twinarm::burst_phase));                 // 033168 addi.l #$17E800,80(a1)
   op_subi_l(STEP_DECAY, Fld(1, twinarm::burst_step));                  // 033170 subi.l #$800000,114(a1)
-  op_move_l(Fld(1, twinarm::burst_step), Dn(0));                       // 033178 move.l 114(a1),d0
-  op_sub_l(Dn(0), Fld(1, twinarm::burst_level));                       // 03317C sub.l d0,110(a1)
-  op_move_w(Fld(1, twinarm::burst_level), Dn(0));                      // 033180 move.w 110(a1),d0
-  op_move_w(Fld(1, twinarm::burst_phase), Dn(1));                      // 033184 move.w 80(a1),d1
-  op_moveq(0, 2);                                                      // 033188 moveq #0,d2
-  TR_BSR_W(0x03318A, BURST_DRAW_A);                                    // 03318A bsr.w $033788
-  TR_BSR_W(0x03318E, BURST_DRAW_B);                                    // 03318E bsr.w $0337F6
+  if (!burst_frame(0x033178)) return;                                  // 033178 .. 03318E
   op_tst_l(Fld(1, twinarm::burst_step));                               // 033192 tst.l 114(a1)
   if (br(CC_PL)) TR_TAIL(at::twinarm_return, 0);                       // 033196 bpl.w twinarm_return
   op_bset(Imm(0), AbsW(ram::palette_dirty));                           // 03319A bset #0,($B075).w

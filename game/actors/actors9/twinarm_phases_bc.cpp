@@ -86,36 +86,80 @@ VXM_ROUTINE(0x0329B2, twinarm_c_start) {
   TR_RTS();                                          // 0329E4 rts
 }
 
-VXM_ROUTINE(0x0329E6, twinarm_c_wait_arm1) {
-  TR_BSR_W(0x0329E6, at::twinarm_ease_angles_both);  // 0329E6 bsr.w twinarm_ease_angles_both
-  op_subq_w(1, Fld(1, twinarm::body_timer));         // 0329EA subq.w #1,88(a1)
-  if (br(CC_PL)) TR_RTS();                           // 0329EE bpl.s $0329FC
-  op_move_l(Imm(SPIN_RATE), AbsW(f(TOP1, twinarm_arm::arm_rate)));  // 0329F0 move.l #$00038000,($C55C).w
-  op_addq_w(1, Fld(1, obj::substate));               // 0329F8 addq.w #1,4(a1)
-  TR_RTS();                                          // 0329FC rts
+namespace {
+
+// A wait with both arms eased; when it ends the spinning arm gets its rate.
+// False when an unwind passed through the call.
+bool wait_then_spin(uint32_t pc, uint32_t top, uint32_t rate) {
+  static CallSite ease;
+  if (tr_jsr(ease, pc, at::twinarm_ease_angles_both, pc + 4, CYC_BSR)) return false;  // +0 bsr.w twinarm_ease_angles_both
+  op_subq_w(1, Fld(1, twinarm::body_timer));                                           // +4 subq.w #1,88(a1)
+  if (br(CC_PL)) return true;                                                          // +8 bpl.s
+  op_move_l(Imm(rate), AbsW(f(top, twinarm_arm::arm_rate)));                           // +10 move.l #rate,(top +92).w
+  op_addq_w(1, Fld(1, obj::substate));                                                 // +18 addq.w #1,4(a1)
+  return true;                                                                         // +22 rts
 }
 
-// The wobble of the still arm follows the spinning arm's angle plus its goal.
+// One frame of a spin: the spinning arm turns at its rate and the other
+// wobbles by wave(angle + goal) / 4 about its goal. Arm 1 ends at 128 and
+// wraps down a turn; arm 2 ends at 0 and wraps up a turn.
+bool spin(uint32_t pc, uint32_t top, uint32_t other) {
+  static CallSite wave, ease;
+  const bool arm1 = top == TOP1;
+  op_move_l(AbsW(f(top, twinarm_arm::arm_rate)), Dn(0));                   // +0 move.l (top +92).w,d0
+  op_add_l(Dn(0), AbsW(f(top, twinarm_arm::arm_angle)));                   // +4 add.l d0,(top +80).w
+  op_move_w(AbsW(f(top, twinarm_arm::arm_angle)), Dn(7));                  // +8 move.w (top +80).w,d7
+  op_add_w(AbsW(f(top, twinarm_arm::arm_angle_goal)), Dn(7));              // +12 add.w (top +88).w,d7
+  if (tr_jsr(wave, pc + 16, at::math_wave, pc + 20, tr_cyc_jsr(EA_ABSW))) return false;  // +16 jsr ($0F1E).w
+  op_ext_w(7);                                                             // +20 ext.w d7
+  op_swap(7);                                                              // +22 swap d7
+  op_clr_w(Dn(7));                                                         // +24 clr.w d7
+  op_asr_l(3, 7);                                                          // +26 asr.l #3,d7
+  op_add_l(Dn(7), Dn(7));                                                  // +28 add.l d7,d7
+  op_add_l(AbsW(f(other, twinarm_arm::arm_angle_goal)), Dn(7));            // +30 add.l (other +88).w,d7
+  op_move_l(Dn(7), AbsW(f(other, twinarm_arm::arm_angle)));                // +34 move.l d7,(other +80).w
+  if (tr_jsr(ease, pc + 38, at::twinarm_ease_bends_both, pc + 42, CYC_BSR)) return false;  // +38 bsr.w twinarm_ease_bends_both
+  if (arm1) {
+    op_cmpi_w(ARM1_SPIN_END, AbsW(f(top, twinarm_arm::arm_angle)));        // +42 cmpi.w #128,($C550).w
+    if (br(CC_LT)) return true;                                            // +48 blt.s
+    op_subi_l(ONE_TURN, AbsW(f(top, twinarm_arm::arm_angle)));             // +50 subi.l #$01000000,($C550).w
+  } else {
+    op_tst_w(AbsW(f(top, twinarm_arm::arm_angle)));                        // +42 tst.w ($C850).w
+    if (br(CC_GT)) return true;                                            // +46 bgt.s
+    op_addi_l(ONE_TURN, AbsW(f(top, twinarm_arm::arm_angle)));             // +48 addi.l #$01000000,($C850).w
+  }
+  op_move_w(Imm(30), Fld(1, twinarm::body_timer));                         // +58 (+56) move.w #30,88(a1)
+  op_addq_w(1, Fld(1, obj::substate));                                     // +64 (+62) addq.w #1,4(a1)
+  return true;                                                             // +68 (+66) rts
+}
+
+enum Settle { BRAKING, SETTLED, UNWOUND };
+
+// One frame of a settle: the spun arm keeps its rate until past its goal,
+// then loses $5000 a frame; the other arm eases to its goal.
+Settle settle_step(uint32_t pc, uint32_t braked, uint32_t eased) {
+  static CallSite brake, ease, bends;
+  op_move_l(Imm(SPIN_BRAKE), Dn(0));                                       // +0 move.l #$5000,d0
+  op_lea(AbsW(braked), 2);                                                 // +6 lea (braked top).w,a2
+  if (tr_jsr(brake, pc + 10, at::twinarm_brake_angle, pc + 14, CYC_BSR)) return UNWOUND;  // +10 bsr.w twinarm_brake_angle
+  op_move_w(Fld(1, twinarm::angle_shift), Dn(0));                          // +14 move.w 118(a1),d0
+  op_lea(AbsW(eased), 2);                                                  // +18 lea (eased top).w,a2
+  if (tr_jsr(ease, pc + 22, at::twinarm_ease_angle, pc + 26, CYC_BSR)) return UNWOUND;    // +22 bsr.w twinarm_ease_angle
+  if (tr_jsr(bends, pc + 26, at::twinarm_ease_bends_both, pc + 30, CYC_BSR)) return UNWOUND;  // +26 bsr.w twinarm_ease_bends_both
+  op_subq_w(1, Fld(1, twinarm::body_timer));                               // +30 subq.w #1,88(a1)
+  return br(CC_PL) ? BRAKING : SETTLED;                                    // +34 bpl.s
+}
+
+}  // namespace
+
+VXM_ROUTINE(0x0329E6, twinarm_c_wait_arm1) {
+  if (!wait_then_spin(0x0329E6, TOP1, SPIN_RATE)) return;  // 0329E6 .. 0329F8
+  TR_RTS();                                                // 0329FC rts
+}
+
 VXM_ROUTINE(0x0329FE, twinarm_c_spin_arm1) {
-  op_move_l(AbsW(f(TOP1, twinarm_arm::arm_rate)), Dn(0));      // 0329FE move.l ($C55C).w,d0
-  op_add_l(Dn(0), AbsW(f(TOP1, twinarm_arm::arm_angle)));      // 032A02 add.l d0,($C550).w
-  op_move_w(AbsW(f(TOP1, twinarm_arm::arm_angle)), Dn(7));     // 032A06 move.w ($C550).w,d7
-  op_add_w(AbsW(f(TOP1, twinarm_arm::arm_angle_goal)), Dn(7)); // 032A0A add.w ($C558).w,d7
-  TR_JSR_W(0x032A0E, at::math_wave);                           // 032A0E jsr ($0F1E).w
-  op_ext_w(7);                                                 // 032A12 ext.w d7
-  op_swap(7);                                                  // 032A14 swap d7
-  op_clr_w(Dn(7));                                             // 032A16 clr.w d7
-  op_asr_l(3, 7);                                              // 032A18 asr.l #3,d7
-  op_add_l(Dn(7), Dn(7));                                      // 032A1A add.l d7,d7
-  op_add_l(AbsW(f(TOP2, twinarm_arm::arm_angle_goal)), Dn(7)); // 032A1C add.l ($C858).w,d7
-  op_move_l(Dn(7), AbsW(f(TOP2, twinarm_arm::arm_angle)));     // 032A20 move.l d7,($C850).w
-  TR_BSR_W(0x032A24, at::twinarm_ease_bends_both);             // 032A24 bsr.w twinarm_ease_bends_both
-  op_cmpi_w(ARM1_SPIN_END, AbsW(f(TOP1, twinarm_arm::arm_angle)));  // 032A28 cmpi.w #128,($C550).w
-  if (br(CC_LT)) TR_RTS();                                     // 032A2E blt.s $032A42
-  op_subi_l(ONE_TURN, AbsW(f(TOP1, twinarm_arm::arm_angle)));  // 032A30 subi.l #$01000000,($C550).w
-  op_move_w(Imm(30), Fld(1, twinarm::body_timer));             // 032A38 move.w #30,88(a1)
-  op_addq_w(1, Fld(1, obj::substate));                         // 032A3E addq.w #1,4(a1)
-  TR_RTS();                                                    // 032A42 rts
+  if (!spin(0x0329FE, TOP1, TOP2)) return;                 // 0329FE .. 032A3E
+  TR_RTS();                                                // 032A42 rts
 }
 
 VXM_ROUTINE(0x032A48, twinarm_c_settle_start) {
@@ -131,63 +175,32 @@ VXM_ROUTINE(0x032A48, twinarm_c_settle_start) {
 }
 
 VXM_ROUTINE(0x032A7A, twinarm_c_settle_arm1) {
-  op_move_l(Imm(SPIN_BRAKE), Dn(0));                 // 032A7A move.l #$5000,d0
-  op_lea(AbsW(TOP1), 2);                             // 032A80 lea ($C500).w,a2
-  TR_BSR_W(0x032A84, at::twinarm_brake_angle);       // 032A84 bsr.w twinarm_brake_angle
-  op_move_w(Fld(1, twinarm::angle_shift), Dn(0));    // 032A88 move.w 118(a1),d0
-  op_lea(AbsW(TOP2), 2);                             // 032A8C lea ($C800).w,a2
-  TR_BSR_W(0x032A90, at::twinarm_ease_angle);        // 032A90 bsr.w twinarm_ease_angle
-  TR_BSR_W(0x032A94, at::twinarm_ease_bends_both);   // 032A94 bsr.w twinarm_ease_bends_both
-  op_subq_w(1, Fld(1, twinarm::body_timer));         // 032A98 subq.w #1,88(a1)
-  if (br(CC_PL)) TR_RTS();                           // 032A9C bpl.s $032AA8
-  op_move_w(Imm(20), Fld(1, twinarm::body_timer));   // 032A9E move.w #20,88(a1)
-  op_addq_w(1, Fld(1, obj::substate));               // 032AA4 addq.w #1,4(a1)
+  const Settle s = settle_step(0x032A7A, TOP1, TOP2);     // 032A7A .. 032A9C
+  if (s == UNWOUND) return;
+  if (s == SETTLED) {
+    op_move_w(Imm(20), Fld(1, twinarm::body_timer)); // 032A9E move.w #20,88(a1)
+    op_addq_w(1, Fld(1, obj::substate));             // 032AA4 addq.w #1,4(a1)
+  }
   TR_RTS();                                          // 032AA8 rts
 }
 
 VXM_ROUTINE(0x032AAA, twinarm_c_wait_arm2) {
-  TR_BSR_W(0x032AAA, at::twinarm_ease_angles_both);  // 032AAA bsr.w twinarm_ease_angles_both
-  op_subq_w(1, Fld(1, twinarm::body_timer));         // 032AAE subq.w #1,88(a1)
-  if (br(CC_PL)) TR_RTS();                           // 032AB2 bpl.s $032AC0
-  op_move_l(Imm(0u - SPIN_RATE), AbsW(f(TOP2, twinarm_arm::arm_rate)));  // 032AB4 move.l #$FFFC8000,($C85C).w
-  op_addq_w(1, Fld(1, obj::substate));               // 032ABC addq.w #1,4(a1)
-  TR_RTS();                                          // 032AC0 rts
+  if (!wait_then_spin(0x032AAA, TOP2, 0u - SPIN_RATE)) return;  // 032AAA .. 032ABC
+  TR_RTS();                                                     // 032AC0 rts
 }
 
 VXM_ROUTINE(0x032AC2, twinarm_c_spin_arm2) {
-  op_move_l(AbsW(f(TOP2, twinarm_arm::arm_rate)), Dn(0));      // 032AC2 move.l ($C85C).w,d0
-  op_add_l(Dn(0), AbsW(f(TOP2, twinarm_arm::arm_angle)));      // 032AC6 add.l d0,($C850).w
-  op_move_w(AbsW(f(TOP2, twinarm_arm::arm_angle)), Dn(7));     // 032ACA move.w ($C850).w,d7
-  op_add_w(AbsW(f(TOP2, twinarm_arm::arm_angle_goal)), Dn(7)); // 032ACE add.w ($C858).w,d7
-  TR_JSR_W(0x032AD2, at::math_wave);                           // 032AD2 jsr ($0F1E).w
-  op_ext_w(7);                                                 // 032AD6 ext.w d7
-  op_swap(7);                                                  // 032AD8 swap d7
-  op_clr_w(Dn(7));                                             // 032ADA clr.w d7
-  op_asr_l(3, 7);                                              // 032ADC asr.l #3,d7
-  op_add_l(Dn(7), Dn(7));                                      // 032ADE add.l d7,d7
-  op_add_l(AbsW(f(TOP1, twinarm_arm::arm_angle_goal)), Dn(7)); // 032AE0 add.l ($C558).w,d7
-  op_move_l(Dn(7), AbsW(f(TOP1, twinarm_arm::arm_angle)));     // 032AE4 move.l d7,($C550).w
-  TR_BSR_W(0x032AE8, at::twinarm_ease_bends_both);             // 032AE8 bsr.w twinarm_ease_bends_both
-  op_tst_w(AbsW(f(TOP2, twinarm_arm::arm_angle)));             // 032AEC tst.w ($C850).w
-  if (br(CC_GT)) TR_RTS();                                     // 032AF0 bgt.s $032B04
-  op_addi_l(ONE_TURN, AbsW(f(TOP2, twinarm_arm::arm_angle)));  // 032AF2 addi.l #$01000000,($C850).w
-  op_move_w(Imm(30), Fld(1, twinarm::body_timer));             // 032AFA move.w #30,88(a1)
-  op_addq_w(1, Fld(1, obj::substate));                         // 032B00 addq.w #1,4(a1)
-  TR_RTS();                                                    // 032B04 rts
+  if (!spin(0x032AC2, TOP2, TOP1)) return;           // 032AC2 .. 032B00
+  TR_RTS();                                          // 032B04 rts
 }
 
 VXM_ROUTINE(0x032B42, twinarm_c_settle_arm2) {
-  op_move_l(Imm(SPIN_BRAKE), Dn(0));                 // 032B42 move.l #$5000,d0
-  op_lea(AbsW(TOP2), 2);                             // 032B48 lea ($C800).w,a2
-  TR_BSR_W(0x032B4C, at::twinarm_brake_angle);       // 032B4C bsr.w twinarm_brake_angle
-  op_move_w(Fld(1, twinarm::angle_shift), Dn(0));    // 032B50 move.w 118(a1),d0
-  op_lea(AbsW(TOP1), 2);                             // 032B54 lea ($C500).w,a2
-  TR_BSR_W(0x032B58, at::twinarm_ease_angle);        // 032B58 bsr.w twinarm_ease_angle
-  TR_BSR_W(0x032B5C, at::twinarm_ease_bends_both);   // 032B5C bsr.w twinarm_ease_bends_both
-  op_subq_w(1, Fld(1, twinarm::body_timer));         // 032B60 subq.w #1,88(a1)
-  if (br(CC_PL)) TR_RTS();                           // 032B64 bpl.s $032B6E
-  op_addq_w(1, Fld(1, obj::state));                  // 032B66 addq.w #1,2(a1)
-  op_clr_w(Fld(1, obj::substate));                   // 032B6A clr.w 4(a1)
+  const Settle s = settle_step(0x032B42, TOP2, TOP1);     // 032B42 .. 032B64
+  if (s == UNWOUND) return;
+  if (s == SETTLED) {
+    op_addq_w(1, Fld(1, obj::state));                // 032B66 addq.w #1,2(a1)
+    op_clr_w(Fld(1, obj::substate));                 // 032B6A clr.w 4(a1)
+  }
   TR_RTS();                                          // 032B6E rts
 }
 
