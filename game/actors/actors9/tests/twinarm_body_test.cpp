@@ -22,6 +22,32 @@ TEST_F(TwinArmBodyTest, NegativeHitPointsGoStraightToTheDestroyedSequence) {
   EXPECT_EQ(ram8(field(TIP1 + 1, obj::hidden)), 0x77);    // no balancing
 }
 
+// The hit sound is the object library's: it sounds while damage is pending
+// and byte +127 is clear, and clears +127 once no damage is pending.
+TEST_F(TwinArmBodyTest, TheHitSoundFollowsTheObjectLibrary) {
+  struct Case {
+    int16_t damage;
+    uint8_t mark, mark_after;
+    std::vector<uint16_t> sounds;
+  } cases[] = {
+      {-5, 0, 0, {0x0217}},
+      {-5, 1, 1, {}},
+      {0, 1, 0, {}},
+      {0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage * 10 + c.mark);
+    body(2);
+    ram_w16(ram::pan_state_x, 1);
+    put16(BODY, obj::damage, static_cast<uint16_t>(c.damage));
+    ram_w8(slot_at(BODY) + 127, c.mark);
+    services().sounds.clear();
+    frame();
+    EXPECT_EQ(services().sounds, c.sounds);
+    EXPECT_EQ(ram8(slot_at(BODY) + 127), c.mark_after);
+  }
+}
+
 // Y = base 1's y - 16; a slot counts when its y is in [Y, Y + 48).
 TEST_F(TwinArmBodyTest, CrowdedRowsHideAlternateSegmentsOnAlternateFrames) {
   struct Case {
@@ -71,7 +97,8 @@ TEST_F(TwinArmBodyTest, SetUpBuildsTheFourteenSlotsWithBothArmsHanging) {
     SCOPED_TRACE(n);
     EXPECT_EQ(ram16(field(n, obj::type)), 87);
     EXPECT_EQ(ram32(field(n, obj::anim_script)), 0x040000u + 16u * static_cast<uint32_t>(i));
-    if (n != TOP1 && n != TOP2) EXPECT_EQ(ram32(field(n, obj::timer)), (0x100u + static_cast<uint32_t>(i)) << 16);
+    const uint32_t word = n == TOP1 ? 16u : n == TOP2 ? 112u : 0x100u + static_cast<uint32_t>(i);
+    EXPECT_EQ(ram32(field(n, obj::timer)), word << 16);
     if (n == BASE1 || n == BASE2 || n == ANCHOR) {  // the arms' segments are rebuilt from them
       EXPECT_EQ(ram32(field(n, obj::x)), fx(1000 + SETUP_DX) + 0x8000);
       EXPECT_EQ(ram32(field(n, obj::y)), fx(300 + SETUP_DY) + 0x4000);
@@ -207,8 +234,10 @@ TEST_F(TwinArmBodyTest, ArmsOpenFor65FramesThenTheTipsAreArmedAndTheBodyGetsItsH
     EXPECT_EQ(ram8(field(n, obj::priority)), 0xFF);
     const bool tip = n == TIP1 || n == TIP2;
     EXPECT_EQ(ram32(field(n, obj::box_w)), tip ? 0x00040004u : 0x00010002u);
-    if (tip) EXPECT_EQ(ram16(field(n, obj::contact_damage)), 8);
-    if (tip) EXPECT_EQ(ram8(field(n, obj::flags)) & 0xD0, 0xD0);  // dangerous from here
+    if (tip) {
+      EXPECT_EQ(ram16(field(n, obj::contact_damage)), 8);
+      EXPECT_EQ(ram8(field(n, obj::flags)) & 0xD0, 0xD0);  // dangerous from here
+    }
   }
 }
 
