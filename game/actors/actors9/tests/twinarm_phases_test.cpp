@@ -172,6 +172,35 @@ TEST_F(TwinArmPhasesTest, PhaseDThrowsEachTipInTurnAndEndsInState4) {
   EXPECT_EQ(get32(TIP2, obj::y_vel), 0);
 }
 
+// The tip closes 1/32 of its way to where the base stood last frame, then is
+// launched along the line from the base (not the tip) to the player at
+// 6 x 255 x 255 per axis at full strength.
+TEST_F(TwinArmPhasesTest, TheDrawStepClosesOnTheBaseThenLaunchesFromTheBase) {
+  struct Case {
+    int16_t player_dx, player_dy;  // from the base's new place
+    int32_t vx, vy;
+  } cases[] = {{1000, 0, 0x5F406, 0}, {0, 1000, 0, 0x5F406}, {-300, 0, -0x5F406, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player_dx * 10 + c.player_dy);
+    body(STATE_D, 2, 0);
+    put16(BODY, twinarm::sway_phase, 124);  // no bob this frame
+    put32(BODY, twinarm::anchor_y, fx(292));
+    SlotBuilder(ANCHOR).type(87).pos(460, 292);
+    SlotBuilder(BASE1).type(87).pos(500, 300).field(twinarm_base::bob_phase, 124);
+    SlotBuilder(TIP1).type(87).pos(564, 268);
+    SlotBuilder(slot::PLAYER).pos(500 + c.player_dx, 300 + c.player_dy);
+    frame();
+    EXPECT_EQ(get32(TIP1, obj::x), static_cast<int32_t>(fx(562)));
+    EXPECT_EQ(get32(TIP1, obj::y), static_cast<int32_t>(fx(269)));
+    EXPECT_EQ(get32(TIP1, obj::x_vel), c.vx);
+    EXPECT_EQ(get32(TIP1, obj::y_vel), c.vy);
+    EXPECT_EQ(ram8(field(TIP1, obj::flags)) & 1, 1);
+    EXPECT_EQ(ram16(field(BODY, twinarm::body_timer)), 20);
+    EXPECT_EQ(ram32(field(TOP2, twinarm_arm::arm_angle_goal)), 0x00A00000u);
+    EXPECT_EQ(ram32(field(TOP2, twinarm_arm::arm_bend_goal)), 0xFFF80000u);
+  }
+}
+
 TEST_F(TwinArmPhasesTest, TheLastFrameOfTheRejoinEasesThePoseTwice) {
   body(STATE_D, 5, 0);
   put16(BODY, twinarm::angle_shift, 4);
