@@ -52,29 +52,22 @@ void index_jump(uint32_t index_word, uint32_t table) {
 }  // namespace
 
 VXM_ROUTINE(0x02B4A6, setpiece_spawn_groups) {
-  struct Group {
-    uint32_t first_slot, frames, priorities, call_pc;
-    bool long_call;
-  };
-  static constexpr Group kFacingRight[] = {
-      {0xFFC280, rom::SETPIECE_GROUP1_FRAMES, rom::SETPIECE_GROUP1_PRIORITIES, 0x02B4B6, true},
-      {0xFFC500, rom::SETPIECE_GROUP2_FRAMES, rom::SETPIECE_GROUP2_PRIORITIES, 0x02B4CA, true},
-      {0xFFC780, rom::SETPIECE_GROUP3_FRAMES, rom::SETPIECE_GROUP3_PRIORITIES, 0x02B4DE, false},
-      {0xFFCA00, rom::SETPIECE_GROUP4_FRAMES, rom::SETPIECE_GROUP4_PRIORITIES, 0x02B4F0, false},
-  };
-  // Each row: lea (slot).w,a2 / lea (frames).l,a3 / lea (priorities).l,a4,
-  // then the call: $02B4A6-$02B4B6-$02B4BA, $02B4BA-$02B4CA-$02B4CE,
-  // $02B4CE-$02B4DE-$02B4E0, $02B4E0-$02B4F0-$02B4F2.
-  for (const Group& g : kFacingRight) {
-    op_lea(AbsW(g.first_slot), 2);                                          // lea (slot).w,a2
-    op_lea(AbsL(g.frames), 3);                                              // lea (frames).l,a3
-    op_lea(AbsL(g.priorities), 4);                                          // lea (priorities).l,a4
-    if (g.long_call) {
-      TR_BSR_W(g.call_pc, at::setpiece_spawn_five_facing_right);            // bsr.w setpiece_spawn_five_facing_right
-    } else {
-      TR_BSR_S(g.call_pc, at::setpiece_spawn_five_facing_right);            // bsr.s setpiece_spawn_five_facing_right
-    }
-  }
+  op_lea(AbsW(0xFFC280), 2);                                                // 02B4A6 lea ($FFC280).w,a2
+  op_lea(AbsL(rom::SETPIECE_GROUP1_FRAMES), 3);                             // 02B4AA lea ($02B576).l,a3
+  op_lea(AbsL(rom::SETPIECE_GROUP1_PRIORITIES), 4);                         // 02B4B0 lea ($02B5C6).l,a4
+  TR_BSR_W(0x02B4B6, at::setpiece_spawn_five_facing_right);                 // 02B4B6 bsr.w setpiece_spawn_five_facing_right
+  op_lea(AbsW(0xFFC500), 2);                                                // 02B4BA lea ($FFC500).w,a2
+  op_lea(AbsL(rom::SETPIECE_GROUP2_FRAMES), 3);                             // 02B4BE lea ($02B580).l,a3
+  op_lea(AbsL(rom::SETPIECE_GROUP2_PRIORITIES), 4);                         // 02B4C4 lea ($02B5CC).l,a4
+  TR_BSR_W(0x02B4CA, at::setpiece_spawn_five_facing_right);                 // 02B4CA bsr.w setpiece_spawn_five_facing_right
+  op_lea(AbsW(0xFFC780), 2);                                                // 02B4CE lea ($FFC780).w,a2
+  op_lea(AbsL(rom::SETPIECE_GROUP3_FRAMES), 3);                             // 02B4D2 lea ($02B58A).l,a3
+  op_lea(AbsL(rom::SETPIECE_GROUP3_PRIORITIES), 4);                         // 02B4D8 lea ($02B5D2).l,a4
+  TR_BSR_S(0x02B4DE, at::setpiece_spawn_five_facing_right);                 // 02B4DE bsr.s setpiece_spawn_five_facing_right
+  op_lea(AbsW(0xFFCA00), 2);                                                // 02B4E0 lea ($FFCA00).w,a2
+  op_lea(AbsL(rom::SETPIECE_GROUP4_FRAMES), 3);                             // 02B4E4 lea ($02B594).l,a3
+  op_lea(AbsL(rom::SETPIECE_GROUP4_PRIORITIES), 4);                         // 02B4EA lea ($02B5D8).l,a4
+  TR_BSR_S(0x02B4F0, at::setpiece_spawn_five_facing_right);                 // 02B4F0 bsr.s setpiece_spawn_five_facing_right
   op_lea(AbsW(0xFFD400), 2);                                                // 02B4F2 lea ($FFD400).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP5_FRAMES), 3);                             // 02B4F6 lea ($02B59E).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP5_PRIORITIES), 4);                         // 02B4FC lea ($02B5DE).l,a4

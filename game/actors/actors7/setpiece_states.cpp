@@ -75,18 +75,25 @@ void player_side_step() {
   TR_RTS();                                                                 // 02A9E4 rts
 }
 
+// The calls every contest frame makes, from the cartridge prelude to the
+// scroll sequence (at_pc = the prelude's JSR). The position jump is called
+// by address and comes back here. A macro because its calls may have to end
+// the set piece's frame.
+#define SETPIECE_CONTEST_CALLS(at_pc)                                                                \
+  TR_JSR_COMPUTED((at_pc), w::CONTEST_PRELUDE, (at_pc) + 4, tr_cyc_jsr(EA_PCD16)); /* jsr $02A9E6(pc) */ \
+  op_move_w(Fld(1, obj::program_index), Dn(0));                 /* move.w 92(a1),d0 */                \
+  op_lsl_w(2, 0);                                                /* lsl.w #2,d0 */                     \
+  op_movea_l(PcTable(rom::setpiece_program_table, 0), 0);        /* movea.l $02AAF2(pc,d0.w),a0 */    \
+  TR_JSR_COMPUTED((at_pc) + 14, tr_a(0), (at_pc) + 16, tr_cyc_jsr(EA_IND)); /* jsr (a0) */             \
+  TR_JSR_COMPUTED((at_pc) + 16, w::POSITION_JUMP, (at_pc) + 20, tr_cyc_jsr(EA_PCD16)); /* jsr $02AF4C(pc) */ \
+  TR_BSR_W((at_pc) + 20, at::setpiece_rival_side_dispatch);      /* bsr.w */                           \
+  TR_BSR_W((at_pc) + 24, at::setpiece_player_side_dispatch);     /* bsr.w */                           \
+  TR_BSR_W((at_pc) + 28, at::setpiece_scroll_sequence)           /* bsr.w */
+
 // The contest body of states 14 and 16, from $02AA6C.
 void contest_body() {
   op_clr_b(Fld(1, obj::group_d_commands));                                  // 02AA6C clr.b 99(a1)
-  TR_JSR_COMPUTED(0x02AA70, w::CONTEST_PRELUDE, 0x02AA74, tr_cyc_jsr(EA_PCD16));  // 02AA70 jsr $02A9E6(pc)
-  op_move_w(Fld(1, obj::program_index), Dn(0));                             // 02AA74 move.w 92(a1),d0
-  op_lsl_w(2, 0);                                                           // 02AA78 lsl.w #2,d0
-  op_movea_l(PcTable(rom::setpiece_program_table, 0), 0);                   // 02AA7A movea.l $02AAF2(pc,d0.w),a0
-  TR_JSR_COMPUTED(0x02AA7E, tr_a(0), 0x02AA80, tr_cyc_jsr(EA_IND));         // 02AA7E jsr (a0)
-  TR_JSR_COMPUTED(0x02AA80, w::POSITION_JUMP, 0x02AA84, tr_cyc_jsr(EA_PCD16));  // 02AA80 jsr $02AF4C(pc)
-  TR_BSR_W(0x02AA84, at::setpiece_rival_side_dispatch);                     // 02AA84 bsr.w setpiece_rival_side_dispatch
-  TR_BSR_W(0x02AA88, at::setpiece_player_side_dispatch);                    // 02AA88 bsr.w setpiece_player_side_dispatch
-  TR_BSR_W(0x02AA8C, at::setpiece_scroll_sequence);                         // 02AA8C bsr.w setpiece_scroll_sequence
+  SETPIECE_CONTEST_CALLS(0x02AA70);                                         // 02AA70-02AA8C
   op_subq_w(1, Fld(1, obj::substate));                                      // 02AA90 subq.w #1,4(a1)
   if (!br(CC_NE)) {                                                         // 02AA94 bne.s $02AAAC
     op_lea(AbsW(w::GATE_SLOT), 2);                                          // 02AA96 lea ($FFC200).w,a2
@@ -284,15 +291,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       return contest_body();
     case S15:
       TR_BSR_W(0x02AAAE, at::setpiece_pad_gate_dispatch);                   // 02AAAE bsr.w setpiece_pad_gate_dispatch
-      TR_JSR_COMPUTED(0x02AAB2, w::CONTEST_PRELUDE, 0x02AAB6, tr_cyc_jsr(EA_PCD16));  // 02AAB2 jsr $02A9E6(pc)
-      op_move_w(Fld(1, obj::program_index), Dn(0));                         // 02AAB6 move.w 92(a1),d0
-      op_lsl_w(2, 0);                                                       // 02AABA lsl.w #2,d0
-      op_movea_l(PcTable(rom::setpiece_program_table, 0), 0);               // 02AABC movea.l $02AAF2(pc,d0.w),a0
-      TR_JSR_COMPUTED(0x02AAC0, tr_a(0), 0x02AAC2, tr_cyc_jsr(EA_IND));     // 02AAC0 jsr (a0)
-      TR_JSR_COMPUTED(0x02AAC2, w::POSITION_JUMP, 0x02AAC6, tr_cyc_jsr(EA_PCD16));  // 02AAC2 jsr $02AF4C(pc)
-      TR_BSR_W(0x02AAC6, at::setpiece_rival_side_dispatch);                 // 02AAC6 bsr.w setpiece_rival_side_dispatch
-      TR_BSR_W(0x02AACA, at::setpiece_player_side_dispatch);                // 02AACA bsr.w setpiece_player_side_dispatch
-      TR_BSR_W(0x02AACE, at::setpiece_scroll_sequence);                     // 02AACE bsr.w setpiece_scroll_sequence
+      SETPIECE_CONTEST_CALLS(0x02AAB2);                                     // 02AAB2-02AACE
       op_tst_w(AbsL(w::rival_hits_left));                                   // 02AAD2 tst.w ($FF2832).l
       if (!br(CC_NE)) {                                                     // 02AAD8 bne.s $02AAF0
         op_addq_w(1, Fld(1, obj::state));                                   // 02AADA addq.w #1,2(a1)
@@ -339,12 +338,15 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
         if (!br(CC_PL)) {                                                   // 02AD8E bpl.s $02ADB0
           op_tst_b(AbsW(ram::player_facing));                               // 02AD90 tst.b ($FFC01A).w
           if (br(CC_NE)) TR_RTS();                                          // 02AD94 bne.s $02ADAE
-          bool pressed = false;
-          for (int bit : {6, 4, 5}) {                                       // 02AD96 btst #6 / 02AD9E #4 / 02ADA6 #5,($FFB071).w
-            op_btst(Imm(static_cast<uint32_t>(bit)), AbsW(ram::pad_pressed));
-            if (br(CC_NE)) { pressed = true; break; }                       // 02AD9C / 02ADA4 / 02ADAC bne.s $02ADB0
+          // The three action buttons, newly pressed, in the order 6, 4, 5.
+          op_btst(Imm(6), AbsW(ram::pad_pressed));                          // 02AD96 btst #6,($FFB071).w
+          if (!br(CC_NE)) {                                                 // 02AD9C bne.s $02ADB0
+            op_btst(Imm(4), AbsW(ram::pad_pressed));                        // 02AD9E btst #4,($FFB071).w
+            if (!br(CC_NE)) {                                               // 02ADA4 bne.s $02ADB0
+              op_btst(Imm(5), AbsW(ram::pad_pressed));                      // 02ADA6 btst #5,($FFB071).w
+              if (!br(CC_NE)) TR_RTS();                                     // 02ADAC bne.s $02ADB0 / 02ADAE rts
+            }
           }
-          if (!pressed) TR_RTS();                                           // 02ADAE rts
         }
       }
       op_addq_w(1, Fld(1, obj::state));                                     // 02ADB0 addq.w #1,2(a1)
