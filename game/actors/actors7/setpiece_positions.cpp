@@ -212,13 +212,13 @@ VXM_ROUTINE(0x02B1AA, setpiece_snap_x_c980) {
 }
 
 VXM_ROUTINE(0x02B1B6, setpiece_snap_x_4080) {
-  op_lea(AbsL(setpiece::record_4080), 2);                          // 02B1B6 lea $FF4080,a2
+  op_lea(AbsL(0xFF000000u | setpiece::record_4080), 2);  // 02B1B6 lea $FFFF4080,a2
   op_move_w(Fld(2, obj::x), Fld(1, setpiece::record_x));           // 02B1BC move.w 6(a2),106(a1)
   TR_RTS();                                                        // 02B1C2 rts
 }
 
 VXM_ROUTINE(0x02B1C4, setpiece_snap_x_4480) {
-  op_lea(AbsL(setpiece::record_4480), 2);                          // 02B1C4 lea $FF4480,a2
+  op_lea(AbsL(0xFF000000u | setpiece::record_4480), 2);  // 02B1C4 lea $FFFF4480,a2
   op_move_w(Fld(2, obj::x), Fld(1, setpiece::record_x));           // 02B1CA move.w 6(a2),106(a1)
   TR_RTS();                                                        // 02B1D0 rts
 }
@@ -247,12 +247,12 @@ VXM_ROUTINE(0x02B1DC, setpiece_follow_partner) {
 }
 
 VXM_ROUTINE(0x02B278, setpiece_camera_follow_4080) {
-  op_lea(AbsL(setpiece::record_4080), 2);                          // 02B278 lea $FF4080,a2
+  op_lea(AbsL(0xFF000000u | setpiece::record_4080), 2);  // 02B278 lea $FFFF4080,a2
   TR_BRA(at::setpiece_camera_follow);                              // 02B27E bra.s setpiece_camera_follow
 }
 
 VXM_ROUTINE(0x02B280, setpiece_camera_follow_4480) {
-  op_lea(AbsL(setpiece::record_4480), 2);                          // 02B280 lea $FF4480,a2
+  op_lea(AbsL(0xFF000000u | setpiece::record_4480), 2);  // 02B280 lea $FFFF4480,a2
   TR_TAIL(at::setpiece_camera_follow, 0);                          // falls into setpiece_camera_follow
 }
 
