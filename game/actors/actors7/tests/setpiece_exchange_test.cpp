@@ -10,7 +10,7 @@ namespace setpiece_test {
 namespace {
 
 constexpr int WRAP_FIRST = 25;             // slots 25-28
-constexpr int FIXED_0 = 60, FIXED_1A = 61, FIXED_1B = 62;
+constexpr int FIXED_0 = 31, FIXED_1A = 32, FIXED_1B = 33;
 constexpr uint16_t OBJECT_X = 1000, CAMERA_X = 500, SCENE_X = 1000;
 
 class ScrollTest : public SetpieceTest {

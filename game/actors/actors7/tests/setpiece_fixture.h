@@ -22,7 +22,7 @@ constexpr uint32_t PARTNER_RECORDS = 0xFF5000;  // group g, member i: + g*0x100 
 
 // The ten member slots of each group (a, b, c, d).
 inline int member_slot(int group, int i) {
-  static const int first[4] = {5, 15, 40, 50};
+  static const int first[4] = {5, 15, 44, 54};
   return first[group] + i;
 }
 // The step code a member gets: selector in the high nibble, member in the low.
@@ -116,55 +116,59 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-class SetpieceTest : public GameTest {
+template <class Base>
+class SetpieceWorld : public Base {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    image();
+    Base::SetUp();
+    this->image();
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
 
   // Registers the routines (those in `stand_ins` as recording stand-ins
   // instead), the owners' routines as stand-ins, the step-group tables, and
   // installs the table.
-  void prepare(std::set<uint32_t> stand_ins = {}) {
+  void prepare(std::set<uint32_t> stand_ins = {}, unsigned services = SVC_SOUND | SVC_SLOT_CLEARS | SVC_POINTS) {
     for (const DispatchEntry& e : setpiece_part_entries()) {
       if (stand_ins.count(e.address)) {
-        stub(e.address, [this, a = e.address] { on_stand_in(a); });
+        this->stub(e.address, [this, a = e.address] { on_stand_in(a); });
       } else {
-        routines({e});
+        this->routines({e});
       }
     }
-    stand_in_services(SVC_SOUND | SVC_SLOT_CLEARS | SVC_POINTS);
+    this->stand_in_services(services);
     // The step entries may change D0-D4, D7 and A0-A3.
-    stub(at::actor_dispatch_byte98, [this] {
-      const uint32_t a1 = cpu().a[1];
-      steps.push_back({slot::index(a1), ram8(a1 + obj::step_routine), cpu().a[2] & 0xFFFFFF});
+    this->stub(at::actor_dispatch_byte98, [this] {
+      const uint32_t a1 = this->cpu().a[1];
+      steps.push_back({slot::index(a1), ram8(a1 + obj::step_routine), this->cpu().a[2] & 0xFFFFFF});
       if (on_step) on_step(slot::index(a1));
-      for (int r : {0, 1, 2, 3, 4, 7}) cpu().d[r] = CLOBBER;
-      for (int r : {0, 1, 2, 3}) cpu().a[r] = CLOBBER;
+      for (int r : {0, 1, 2, 3, 4, 7}) this->cpu().d[r] = CLOBBER;
+      for (int r : {0, 1, 2, 3}) this->cpu().a[r] = CLOBBER;
     });
-    stub(at::setpiece_sync_plane_b, [this] { synced_partner.push_back(cpu().a[2] & 0xFFFFFF); });
-    stub(at::setpiece_place_parts, [this] { placed_shift.push_back(static_cast<int16_t>(cpu().d[4])); });
-    stub(at::player_set_state_35, [this] {
+    this->stub(at::setpiece_sync_plane_b, [this] { synced_partner.push_back(this->cpu().a[2] & 0xFFFFFF); });
+    this->stub(at::setpiece_place_parts, [this] { placed_shift.push_back(static_cast<int16_t>(this->cpu().d[4])); });
+    this->stub(at::player_set_state_35, [this] {
       ram_w16(ram::player_state, 35);
-      caught_a1 = cpu().a[1];
+      caught_a1 = this->cpu().a[1];
     });
-    stub(at::pal_copy_16, [this] { palette_copies.push_back({cpu().a[3], cpu().a[2] & 0xFFFFFF}); });
-    stub(at::pal_start_script);
-    stub(at::actor_spawn_three_from_tables, [this] {
-      spawns.push_back(cpu().a[2] & 0xFFFFFF);
-      for (int r : {0, 1, 2, 3, 7}) cpu().d[r] = CLOBBER;
-      for (int r : {2, 3, 4, 5}) cpu().a[r] = CLOBBER;
+    this->stub(at::pal_copy_16, [this] { palette_copies.push_back({this->cpu().a[3], this->cpu().a[2] & 0xFFFFFF}); });
+    this->stub(at::pal_start_script);
+    this->stub(at::actor_spawn_three_from_tables, [this] {
+      spawns.push_back(this->cpu().a[2] & 0xFFFFFF);
+      for (int r : {0, 1, 2, 3, 7}) this->cpu().d[r] = CLOBBER;
+      for (int r : {2, 3, 4, 5}) this->cpu().a[r] = CLOBBER;
     });
-    stub(at::setpiece_rival_strike_effect);
-    if (!stand_ins.count(at::setpiece_impact_spawn)) stub(at::setpiece_impact_spawn);
+    this->stub(at::setpiece_rival_strike_effect);
+    if (!stand_ins.count(at::setpiece_impact_spawn))
+      this->stub(at::setpiece_impact_spawn, [this] {
+        if (on_impact_spawn) on_impact_spawn();
+      });
     group_tables();
-    install();
+    this->install();
   }
 
   // Lets a test see the stand-ins of routines under test.
-  virtual void on_stand_in(uint32_t address) { stand_in_d7.push_back({address, static_cast<uint16_t>(cpu().d[7])}); }
+  virtual void on_stand_in(uint32_t address) { stand_in_d7.push_back({address, static_cast<uint16_t>(this->cpu().d[7])}); }
 
   void group_tables() {
     static const uint32_t members[4] = {rom::STEPGROUP_A_MEMBERS, rom::STEPGROUP_B_MEMBERS,
@@ -175,22 +179,22 @@ class SetpieceTest : public GameTest {
                                           rom::STEPGROUP_C_SELECTORS, rom::STEPGROUP_D_SELECTORS};
     for (int g = 0; g < 4; ++g) {
       for (int i = 0; i < 10; ++i) {
-        image().lng(members[g] + 4 * i, 0xFF000000u | slot::address(member_slot(g, i)));
-        image().lng(partners[g] + 4 * i, 0xFF000000u | (PARTNER_RECORDS + 0x100 * g + 16 * i));
+        this->image().lng(members[g] + 4 * i, 0xFF000000u | slot::address(member_slot(g, i)));
+        this->image().lng(partners[g] + 4 * i, 0xFF000000u | (PARTNER_RECORDS + 0x100 * g + 16 * i));
       }
       // Group a's selector table runs into group b's member list: selectors
       // 0-10 fit before the next table starts.
       for (int s = 0; s < 11; ++s) {
         const uint32_t bytes = SELECTOR_BYTES + 0x400 * g + 16 * s;
-        if (selectors[g] + 4 * s < (g == 3 ? 0x02BC00u : selectors[g + 1])) image().lng(selectors[g] + 4 * s, bytes);
-        for (int i = 0; i < 10; ++i) image().byte(bytes + i, step_code(s, i));
+        if (selectors[g] + 4 * s < (g == 3 ? 0x02BC00u : selectors[g + 1])) this->image().lng(selectors[g] + 4 * s, bytes);
+        for (int i = 0; i < 10; ++i) this->image().byte(bytes + i, step_code(s, i));
       }
     }
   }
 
   void set_piece(uint16_t state) {
     SlotBuilder(SETPIECE_SLOT).type(212).state(state);
-    cpu().a[1] = 0xFF000000u | SETPIECE;
+    this->cpu().a[1] = 0xFF000000u | SETPIECE;
   }
   uint32_t get(SlotField f) { return slot_get(SETPIECE_SLOT, f); }
   int32_t sget(SlotField f) { return slot_get_signed(SETPIECE_SLOT, f); }
@@ -205,6 +209,7 @@ class SetpieceTest : public GameTest {
 
   std::vector<MemberStep> steps;
   std::function<void(int slot)> on_step;
+  std::function<void()> on_impact_spawn;  // the cartridge code that builds the mark
   std::vector<Seen> stand_in_d7;
   std::vector<uint32_t> synced_partner;
   std::vector<int16_t> placed_shift;
@@ -212,6 +217,9 @@ class SetpieceTest : public GameTest {
   std::vector<uint32_t> spawns;
   uint32_t caught_a1 = 0;
 };
+
+
+using SetpieceTest = SetpieceWorld<GameTest>;
 
 inline void PrintTo(const Seen& s, std::ostream* os) {
   *os << std::hex << "$" << s.address << " d7=" << std::dec << s.d7;
