@@ -187,7 +187,9 @@ TEST_F(StrikeTest, ThePlayersTollGoesByDifficulty) {
     EXPECT_EQ(get(obj::state), c.defeated ? 16u : 15u);
     EXPECT_EQ(ram16(setpiece::command_source), c.defeated ? 0u : 2u);
     EXPECT_EQ(ram16(setpiece::caught), c.defeated ? 0xFFFFu : 0u);
-    if (c.defeated) EXPECT_EQ(cpu().a[1], 0xFFFFC100u);
+    if (c.defeated) {
+      EXPECT_EQ(cpu().a[1], 0xFFFFC100u);
+    }
   }
 }
 
@@ -239,7 +241,9 @@ TEST_F(StrikeTest, RecoilShiftsEaseOffAndTheFlashShowsOnOddFrames) {
       const uint32_t colours = (f % 2 == 1 && f != s.frames) ? rom::FIGURE_FLASH_PALETTE : s.colours;
       ASSERT_EQ(palette_copies.size(), f);
       EXPECT_EQ(palette_copies.back(), (std::pair<uint32_t, uint32_t>{colours, s.line})) << f;
-      if (f >= 28) EXPECT_EQ(shift, 0) << f;
+      if (f >= 28) {
+        EXPECT_EQ(shift, 0) << f;
+      }
     }
     EXPECT_EQ(std::vector<int16_t>(shifts.begin(), shifts.begin() + 5), s.first);
     EXPECT_EQ(total, s.total);

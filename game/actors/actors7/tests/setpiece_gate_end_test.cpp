@@ -145,7 +145,9 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   }
   ASSERT_EQ(count_of(at::pal_start_script), 1);
   for (const StubCall& s : calls())
-    if (s.address == at::pal_start_script) EXPECT_EQ(s.cpu.a[1], rom::SETPIECE_WHITEOUT_SCRIPT);
+    if (s.address == at::pal_start_script) {
+      EXPECT_EQ(s.cpu.a[1], rom::SETPIECE_WHITEOUT_SCRIPT);
+    }
   EXPECT_EQ(cpu().a[1], 0xFF000000u | SETPIECE);
   EXPECT_EQ(get(obj::state), 20u);
   EXPECT_EQ(get(obj::substate), 48u);
@@ -157,7 +159,9 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   for (int f = 1; f <= 48; ++f) {
     cpu().a[1] = 0xFF000000u | SETPIECE;
     call(at::setpiece_end_finish);
-    if (f < 48) ASSERT_EQ(ram16(ram::player_state), 30u) << f;
+    if (f < 48) {
+      ASSERT_EQ(ram16(ram::player_state), 30u) << f;
+    }
   }
   std::vector<uint32_t> freed(cast.rbegin(), cast.rend());
   freed.push_back(SETPIECE);

@@ -133,8 +133,12 @@ TEST_F(SetpieceIntegrationTest, ContestStrikesRecoilsAndEnd) {
                static_cast<int16_t>(ram16(SETPIECE + setpiece::scene_x)),
                static_cast<int16_t>(ram16(ram::camera_x)),
                static_cast<int16_t>(mark ? slot_get(MARK, obj::substate) : -1)};
-    if (mark) EXPECT_EQ(slot_x(MARK), slot_x(slot::PLAYER) + 64) << f;
-    if (f == 9) EXPECT_EQ(ram32(ram::player_x_vel), 0u);  // the gate stopped the player
+    if (mark) {
+      EXPECT_EQ(slot_x(MARK), slot_x(slot::PLAYER) + 64) << f;
+    }
+    if (f == 9) {
+      EXPECT_EQ(ram32(ram::player_x_vel), 0u);  // the gate stopped the player
+    }
     if (!alive) break;
   }
 
