@@ -83,6 +83,20 @@ TEST_F(GateEndTest, ImpactMarkIsBuiltThenFollowsThePlayerFor12Frames) {
   EXPECT_EQ(slot_get(MARK, obj::type), 0u);
 }
 
+TEST_F(GateEndTest, StateDispatcherHandsEveryStateToItsTableTarget) {
+  constexpr uint32_t FIRST = 0x030000, SECOND = 0x030100;
+  image().state_table(rom::STATE_TABLE_2C2CC, {FIRST, SECOND});
+  stub(FIRST);
+  stub(SECOND);
+  install();
+  for (uint16_t state : {1, 0}) {
+    clear_calls();
+    SlotBuilder(40).type(99).state(state);
+    run_handler(at::actor_state_dispatch_2c2be, 40);
+    EXPECT_EQ(call_addresses(), std::vector<uint32_t>{state ? SECOND : FIRST});
+  }
+}
+
 // The end states from the rival's launch to the freed slot, frame by frame.
 TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   // Slot lists: five and fifteen slots for the launch, the four wrapping
