@@ -155,8 +155,8 @@ VXM_ROUTINE(0x02B21A, setpiece_scene_update) {
   op_move_w(AbsL(w::scene_shift), Dn(4));                                   // 02B21A move.w ($FF280E).l,d4
   op_clr_w(AbsL(w::scene_shift));                                           // 02B220 clr.w ($FF280E).l
   op_moveq(0, 6);                                                           // 02B226 moveq #0,d6
-  op_add_w(Dn(4), Fld(1, obj::scene_x));                                    // 02B228 add.w d4,80(a1)
-  op_move_w(Fld(1, obj::scene_x), AbsW(ram::plane_b_x));                    // 02B22C move.w 80(a1),($FFB1B8).w
+  op_add_w(Dn(4), Fld(1, setpiece::scene_x));                                    // 02B228 add.w d4,80(a1)
+  op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));                    // 02B22C move.w 80(a1),($FFB1B8).w
   TR_BSR_S(0x02B232, at::setpiece_place_parts);                             // 02B232 bsr.s setpiece_place_parts
   TR_BSR_W(0x02B234, at::setpiece_sync_scene);                              // 02B234 bsr.w setpiece_sync_scene
   op_move_w(Imm(0), Dn(7));                                                 // 02B238 move.w #0,d7
@@ -176,7 +176,7 @@ VXM_ROUTINE(0x02B302, setpiece_sync_hidden_parts) {
 }
 
 VXM_ROUTINE(0x02B306, setpiece_sync_plane_b) {
-  op_move_w(Fld(1, obj::scene_y), Dn(0));                                   // 02B306 move.w 82(a1),d0
+  op_move_w(Fld(1, setpiece::scene_y), Dn(0));                                   // 02B306 move.w 82(a1),d0
   op_tst_w(AbsL(w::frozen_camera_y));                                       // 02B30A tst.w ($FF2808).l
   if (!br(CC_NE)) {                                                         // 02B310 bne.s $02B318
     op_add_w(AbsW(ram::camera_y), Dn(0));                                   // 02B312 add.w ($FFB1D6).w,d0
@@ -187,21 +187,21 @@ VXM_ROUTINE(0x02B306, setpiece_sync_plane_b) {
   op_move_w(Dn(0), AbsW(ram::plane_b_y));                                   // 02B31E move.w d0,($FFB1BC).w
   op_tst_w(AbsL(w::frozen_camera_y));                                       // 02B322 tst.w ($FF2808).l
   if (!br(CC_EQ)) {                                                         // 02B328 beq.s $02B332
-    op_move_w(Fld(1, obj::scene_x), AbsW(ram::plane_b_x));                  // 02B32A move.w 80(a1),($FFB1B8).w
+    op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));                  // 02B32A move.w 80(a1),($FFB1B8).w
     TR_RTS();                                                               // 02B330 rts
   }
   op_move_w(AbsW(ram::camera_x), Dn(0));                                    // 02B332 move.w ($FFB1D2).w,d0
   op_addi_w(PLANE_B_MAX_X, Dn(0));                                          // 02B336 addi.w #$01A0,d0
-  op_sub_w(Fld(1, obj::scene_x), Dn(0));                                    // 02B33A sub.w 80(a1),d0
+  op_sub_w(Fld(1, setpiece::scene_x), Dn(0));                                    // 02B33A sub.w 80(a1),d0
   if (!br(CC_MI)) {                                                         // 02B33E bmi.s $02B34E
-    op_move_w(Fld(1, obj::scene_x), Dn(0));                                 // 02B340 move.w 80(a1),d0
+    op_move_w(Fld(1, setpiece::scene_x), Dn(0));                                 // 02B340 move.w 80(a1),d0
     op_sub_w(AbsW(ram::camera_x), Dn(0));                                   // 02B344 sub.w ($FFB1D2).w,d0
     op_move_w(Dn(0), AbsW(ram::plane_b_x));                                 // 02B348 move.w d0,($FFB1B8).w
     bra();                                                                  // 02B34C bra.s $02B354
   } else {
     op_move_w(Imm(PLANE_B_MAX_X), AbsW(ram::plane_b_x));                    // 02B34E move.w #$01A0,($FFB1B8).w
   }
-  op_move_w(Fld(1, obj::scene_x), Dn(0));                                   // 02B354 move.w 80(a1),d0
+  op_move_w(Fld(1, setpiece::scene_x), Dn(0));                                   // 02B354 move.w 80(a1),d0
   op_subi_w(PLAYER_BOUND_SHORT, Dn(0));                                     // 02B358 subi.w #32,d0
   op_move_w(Dn(0), PLAYER_X_MAX);                                           // 02B35C move.w d0,($FFC070).w
   TR_RTS();                                                                 // 02B360 rts

@@ -46,7 +46,7 @@ constexpr TrOp pfield(SlotField f) { return AbsW(PLAYER + f.offset); }
 // The four instructions every position-handler state ends in: the handler
 // of the position index answers the set piece's frame.
 void position_jump() {
-  op_move_w(Fld(1, obj::position_index), Dn(0));                            // 02AF4C move.w 88(a1),d0
+  op_move_w(Fld(1, setpiece::position), Dn(0));                            // 02AF4C move.w 88(a1),d0
   op_add_w(Dn(0), Dn(0));                                                   // 02AF50 add.w d0,d0
   op_move_w(PcTable(rom::SETPIECE_POSITION_TABLE, 0), Dn(0));               // 02AF52 move.w $02AF5A(pc,d0.w),d0
   TR_JMP_COMPUTED(rom::SETPIECE_POSITION_TABLE + tr_sx16(tr_d(0)),           // 02AF56 jmp $02AF5A(pc,d0.w)
@@ -81,7 +81,7 @@ void player_side_step() {
 // the set piece's frame.
 #define SETPIECE_CONTEST_CALLS(at_pc)                                                                \
   TR_JSR_COMPUTED((at_pc), w::CONTEST_PRELUDE, (at_pc) + 4, tr_cyc_jsr(EA_PCD16)); /* jsr $02A9E6(pc) */ \
-  op_move_w(Fld(1, obj::program_index), Dn(0));                 /* move.w 92(a1),d0 */                \
+  op_move_w(Fld(1, setpiece::program_index), Dn(0));                 /* move.w 92(a1),d0 */                \
   op_lsl_w(2, 0);                                                /* lsl.w #2,d0 */                     \
   op_movea_l(PcTable(rom::setpiece_program_table, 0), 0);        /* movea.l $02AAF2(pc,d0.w),a0 */    \
   TR_JSR_COMPUTED((at_pc) + 14, tr_a(0), (at_pc) + 16, tr_cyc_jsr(EA_IND)); /* jsr (a0) */             \
@@ -92,7 +92,7 @@ void player_side_step() {
 
 // The contest body of states 14 and 16, from $02AA6C.
 void contest_body() {
-  op_clr_b(Fld(1, obj::group_d_commands));                                  // 02AA6C clr.b 99(a1)
+  op_clr_b(Fld(1, setpiece::commands_d));                                  // 02AA6C clr.b 99(a1)
   SETPIECE_CONTEST_CALLS(0x02AA70);                                         // 02AA70-02AA8C
   op_subq_w(1, Fld(1, obj::substate));                                      // 02AA90 subq.w #1,4(a1)
   if (!br(CC_NE)) {                                                         // 02AA94 bne.s $02AAAC
@@ -127,7 +127,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_move_w(AbsW(ram::camera_limits + 6), Dn(0));                       // 02A78C move.w ($FFB3A2).w,d0
       op_addi_w(0x0100, Dn(0));                                             // 02A790 addi.w #$0100,d0
       op_move_w(Dn(0), pfield(obj::y_max));                           // 02A794 move.w d0,($FFC074).w
-      op_move_w(Fld(1, obj::scene_x), Dn(0));                               // 02A798 move.w 80(a1),d0
+      op_move_w(Fld(1, setpiece::scene_x), Dn(0));                               // 02A798 move.w 80(a1),d0
       op_subi_w(COMMAND_SCENE_X, Dn(0));                                    // 02A79C subi.w #$1210,d0
       if (!br(CC_PL)) op_clr_w(AbsL(w::command_source));                    // 02A7A0 bpl.s $02A7A8 / 02A7A2 clr.w ($FF2804).l
       op_clr_b(AbsW(ram::player_priority));                                 // 02A7A8 clr.b ($FFC018).w
@@ -173,7 +173,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_clr_w(AbsW(ram::camera_mode));                                     // 02A85C clr.w ($FFB366).w
       op_clr_w(AbsL(w::rival_struck_count));                                // 02A860 clr.w ($FF281E).l
       op_clr_w(AbsL(w::player_struck_count));                               // 02A866 clr.w ($FF2820).l
-      op_move_w(Imm(0), Fld(1, obj::program_index));                        // 02A86C move.w #0,92(a1)
+      op_move_w(Imm(0), Fld(1, setpiece::program_index));                        // 02A86C move.w #0,92(a1)
       op_addq_w(1, Fld(1, obj::state));                                     // 02A872 addq.w #1,2(a1)
       TR_RTS();                                                             // 02A876 rts
     case S9:
@@ -195,21 +195,21 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
         op_addq_w(1, Fld(1, obj::state));                                   // 02A8B4 addq.w #1,2(a1)
         op_move_w(Imm(128), Fld(1, obj::substate));                         // 02A8B8 move.w #128,4(a1)
         op_move_w(AbsW(ram::camera_y), AbsL(w::frozen_camera_y));           // 02A8BE move.w ($FFB1D6).w,($FF2808).l
-        op_subi_w(48, Fld(1, obj::partner_y_base));                         // 02A8C6 subi.w #48,86(a1)
+        op_subi_w(48, Fld(1, setpiece::partner_y_base));                         // 02A8C6 subi.w #48,86(a1)
         op_move_w(Imm(1), AbsW(ram::scroll_geometry));                      // 02A8CC move.w #1,($FFB1D0).w
         TR_BSR_W(0x02A8D2, at::setpiece_parts_set_1);                       // 02A8D2 bsr.w setpiece_parts_set_1
         op_andi_w(CAMERA_X_FOLD, AbsW(ram::camera_x));                      // 02A8D6 andi.w #$0FFF,($FFB1D2).w
         op_move_w(Imm(SCENE_VIEW_X), AbsW(ram::plane_b_x));                 // 02A8DC move.w #$01A0,($FFB1B8).w
-        op_move_w(Imm(SCENE_VIEW_X), Fld(1, obj::scene_x));                 // 02A8E2 move.w #$01A0,80(a1)
+        op_move_w(Imm(SCENE_VIEW_X), Fld(1, setpiece::scene_x));                 // 02A8E2 move.w #$01A0,80(a1)
         TR_BSR_W(0x02A8E8, at::setpiece_sync_scene);                        // 02A8E8 bsr.w setpiece_sync_scene
         op_move_w(Imm(0), Dn(7));                                           // 02A8EC move.w #0,d7
         TR_BSR_W(0x02A8F0, at::stepgroup_run_a);                            // 02A8F0 bsr.w stepgroup_run_a
         op_move_w(Imm(0), Dn(7));                                           // 02A8F4 move.w #0,d7
         TR_BSR_W(0x02A8F8, at::setpiece_group_state);                       // 02A8F8 bsr.w setpiece_group_state
-        op_move_w(AbsL(w::record_y), Fld(1, obj::saved_record_y));          // 02A8FC move.w ($FF408A).l,102(a1)
-        op_move_w(AbsW(ram::camera_y), Fld(1, obj::saved_camera_y));        // 02A904 move.w ($FFB1D6).w,104(a1)
-        op_move_w(Imm(0), Fld(1, obj::program_index));                      // 02A90A move.w #0,92(a1)
-        op_move_w(Imm(0), Fld(1, obj::group_d_state));                      // 02A910 move.w #0,94(a1)
+        op_move_w(AbsL(w::record_y), Fld(1, setpiece::record_y_base));          // 02A8FC move.w ($FF408A).l,102(a1)
+        op_move_w(AbsW(ram::camera_y), Fld(1, setpiece::camera_y_base));        // 02A904 move.w ($FFB1D6).w,104(a1)
+        op_move_w(Imm(0), Fld(1, setpiece::program_index));                      // 02A90A move.w #0,92(a1)
+        op_move_w(Imm(0), Fld(1, setpiece::group_d_state));                      // 02A910 move.w #0,94(a1)
         TR_BSR_W(0x02A916, at::setpiece_shift_parts_x);                     // 02A916 bsr.w setpiece_shift_parts_x
         TR_JSR_COMPUTED(0x02A91A, w::CONTEST_VIEW_STEP, 0x02A91E, tr_cyc_jsr(EA_PCD16));  // 02A91A jsr $02C10C(pc)
       }
@@ -310,9 +310,9 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_move_w(Imm(16), Fld(2, obj::box_w));                               // 02ACF2 move.w #16,54(a2)
       op_move_w(Imm(336), Fld(2, obj::box_h));                              // 02ACF8 move.w #336,56(a2)
       op_move_w(Imm(SCENE_START_X), AbsW(ram::plane_b_x));                  // 02ACFE move.w #$1FA0,($FFB1B8).w
-      op_move_w(AbsW(ram::plane_b_x), Fld(2, obj::scene_x));                // 02AD04 move.w ($FFB1B8).w,80(a2)
+      op_move_w(AbsW(ram::plane_b_x), Fld(2, setpiece::scene_x));                // 02AD04 move.w ($FFB1B8).w,80(a2)
       op_move_w(Imm(0), AbsW(ram::plane_b_y));                              // 02AD0A move.w #0,($FFB1BC).w
-      op_move_w(Imm(SCENE_START_Y), Fld(2, obj::scene_y));                  // 02AD10 move.w #$FE80,82(a2)
+      op_move_w(Imm(SCENE_START_Y), Fld(2, setpiece::scene_y));                  // 02AD10 move.w #$FE80,82(a2)
       op_move_w(Imm(48), Fld(2, obj::substate));                            // 02AD16 move.w #48,4(a2)
       op_addq_w(1, Fld(2, obj::state));                                     // 02AD1C addq.w #1,2(a2)
       op_clr_w(AbsL(w::command_source));                                    // 02AD20 clr.w ($FF2804).l
@@ -385,13 +385,13 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       TR_RTS();                                                             // 02AE5A rts
     case S4:
       SETPIECE_PROLOGUE(0x02AE5C, at::setpiece_sync_scene, 0);                                 // 02AE5C-02AE70
-      op_addq_w(1, Fld(1, obj::scene_y));                                   // 02AE74 addq.w #1,82(a1)
-      op_cmpi_w(SCENE_RISEN_Y, Fld(1, obj::scene_y));                       // 02AE78 cmpi.w #$FF90,82(a1)
+      op_addq_w(1, Fld(1, setpiece::scene_y));                                   // 02AE74 addq.w #1,82(a1)
+      op_cmpi_w(SCENE_RISEN_Y, Fld(1, setpiece::scene_y));                       // 02AE78 cmpi.w #$FF90,82(a1)
       if (!br(CC_NE)) {                                                     // 02AE7E bne.s $02AEA4
-        op_move_w(Imm(0), Fld(1, obj::position_index));                     // 02AE80 move.w #0,88(a1)
-        op_move_w(Imm(0), Fld(1, obj::group_b_state));                      // 02AE86 move.w #0,90(a1)
+        op_move_w(Imm(0), Fld(1, setpiece::position));                     // 02AE80 move.w #0,88(a1)
+        op_move_w(Imm(0), Fld(1, setpiece::group_b_state));                      // 02AE86 move.w #0,90(a1)
         op_move_w(Imm(0xFFFF), AbsL(w::busy_flags));                        // 02AE8C move.w #$FFFF,($FF2800).l
-        op_move_w(AbsW(w::PARTNER_Y_SLOT + obj::y.offset), Fld(1, obj::partner_y_base));  // 02AE94 move.w ($FFC58A).w,86(a1)
+        op_move_w(AbsW(w::PARTNER_Y_SLOT + obj::y.offset), Fld(1, setpiece::partner_y_base));  // 02AE94 move.w ($FFC58A).w,86(a1)
         op_addq_w(1, Fld(1, obj::state));                                   // 02AE9A addq.w #1,2(a1)
         op_move_w(Imm(128), Fld(1, obj::substate));                         // 02AE9E move.w #128,4(a1)
       }

@@ -129,7 +129,7 @@ TEST_F(SetpieceIntegrationTest, FromTheStageObjectToTheRivalsDefeatFrameByFrame)
       picture = render("setpiece_scene_rising.png");
     }
     if (f == 374) {
-      EXPECT_EQ(slot_get(SETPIECE, obj::scene_y), 0xFF90u);
+      EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_y), 0xFF90u);
     }
     if (f == 502) {
       EXPECT_EQ(slot_get(TYPE99_SLOT, obj::type), 99u);
@@ -154,7 +154,7 @@ TEST_F(SetpieceIntegrationTest, FromTheStageObjectToTheRivalsDefeatFrameByFrame)
       EXPECT_EQ(slot_x(RIVAL), 8 + 416);
     }
     if (f == 827) {
-      EXPECT_EQ(slot_get(SETPIECE, obj::scene_x), 296u) << "120 frames of the scene moving left";
+      EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_x), 296u) << "120 frames of the scene moving left";
       EXPECT_EQ(slot_x(RIVAL), 304);
       EXPECT_EQ(slot_get(GATE, obj::frame), 0x2B6u);
       EXPECT_EQ(slot_x(GATE), 160);

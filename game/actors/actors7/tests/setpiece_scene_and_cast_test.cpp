@@ -13,7 +13,7 @@ using namespace setpiece_test;
 class SetpieceCastTest : public SetpieceWorld<GameTest> {};
 
 TEST_F(SetpieceCastTest, TheFirstFrameMovesToSlotTwoAndBuildsTheCast) {
-  SlotBuilder(GATE).type(SETPIECE_TYPE).field(obj::scene_x, 0x1111);
+  SlotBuilder(GATE).type(SETPIECE_TYPE).field(setpiece::scene_x, 0x1111);
   SlotBuilder(RIVAL).type(77).x_fx(0x12345678).y_fx(0x9ABCDEF0).frame(5).hp(40);
   SlotBuilder(SETPIECE).type(9).hp(3).timer(0x4242);
   for (int i = 0; i < 4; ++i) SlotBuilder(WRAP_FIRST + i).type(50).hp(7);
@@ -31,8 +31,8 @@ TEST_F(SetpieceCastTest, TheFirstFrameMovesToSlotTwoAndBuildsTheCast) {
   EXPECT_EQ(slot_get(SETPIECE, obj::flags), 1u);
   EXPECT_EQ(slot_get(SETPIECE, obj::box_w), 16u);
   EXPECT_EQ(slot_get(SETPIECE, obj::box_h), 336u);
-  EXPECT_EQ(slot_get(SETPIECE, obj::scene_x), 8096u) << "the 3 that the register set-up left is overwritten";
-  EXPECT_EQ(slot_get(SETPIECE, obj::scene_y), 0xFE80u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_x), 8096u) << "the 3 that the register set-up left is overwritten";
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_y), 0xFE80u);
   EXPECT_EQ(slot_get(SETPIECE, obj::hp), 0u) << "cleared";
 
   EXPECT_EQ(slot_get(GATE, obj::type), GATE_TYPE);
@@ -41,7 +41,7 @@ TEST_F(SetpieceCastTest, TheFirstFrameMovesToSlotTwoAndBuildsTheCast) {
   EXPECT_EQ(slot_get(GATE, obj::frame), 569u);
   EXPECT_EQ(slot_get(GATE, obj::x), 7880u << 16);
   EXPECT_EQ(slot_get(GATE, obj::y), 448u << 16);
-  EXPECT_EQ(slot_get(GATE, obj::scene_x), 0u);
+  EXPECT_EQ(slot_get(GATE, setpiece::scene_x), 0u);
 
   EXPECT_EQ(slot_get(RIVAL, obj::type), PART_TYPE);
   EXPECT_EQ(slot_get(RIVAL, obj::frame), 385u);
@@ -128,8 +128,8 @@ TEST_F(SetpieceCastTest, PlaneBFollowsTheScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.camera_x);
-    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(obj::scene_x, static_cast<uint16_t>(c.scene_x))
-        .field(obj::scene_y, static_cast<uint16_t>(c.scene_y));
+    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(setpiece::scene_x, static_cast<uint16_t>(c.scene_x))
+        .field(setpiece::scene_y, static_cast<uint16_t>(c.scene_y));
     ram_w16(ram::camera_x, static_cast<uint16_t>(c.camera_x));
     ram_w16(ram::camera_y, static_cast<uint16_t>(c.camera_y));
     ram_w16(w::frozen_camera_y, static_cast<uint16_t>(c.frozen));
@@ -159,7 +159,7 @@ TEST_F(SetpieceCastTest, TheRivalAndTheHiddenPartsArePlacedFromPlaneB) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frozen * 1000 + c.plane_x);
-    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(obj::scene_x, 9000).field(obj::scene_y, 0);
+    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(setpiece::scene_x, 9000).field(setpiece::scene_y, 0);
     SlotBuilder(RIVAL).type(PART_TYPE).x_fx(0x00005555);
     for (int i = 0; i < 5; ++i) SlotBuilder(HIDDEN_FIRST + i).type(PART_TYPE);
     ram_w16(w::frozen_camera_y, static_cast<uint16_t>(c.frozen));
@@ -195,7 +195,7 @@ TEST_F(SetpieceCastTest, TheRivalAndTheHiddenPartsArePlacedFromPlaneB) {
 TEST_F(SetpieceCastTest, TheSceneShiftMovesEverythingOfTheScene) {
   for (int16_t shift : {int16_t{-1}, int16_t{0}, int16_t{3}}) {
     SCOPED_TRACE(shift);
-    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(obj::scene_x, 416);
+    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(setpiece::scene_x, 416);
     for (int i = 0; i < SCENE_PARTS; ++i) SlotBuilder(SCENE_PART_FIRST + i).x_fx((static_cast<uint32_t>(200 + i) << 16) | 0x8000).y(60);
     SlotBuilder(62).pos(10, 10);
     ram_w16(w::scene_shift, static_cast<uint16_t>(shift));
@@ -204,7 +204,7 @@ TEST_F(SetpieceCastTest, TheSceneShiftMovesEverythingOfTheScene) {
     cpu().a[1] = reg(SETPIECE);
     call(at::setpiece_scene_update);
     EXPECT_EQ(ram16(w::scene_shift), 0u);
-    EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, obj::scene_x)), 416 + shift);
+    EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, setpiece::scene_x)), 416 + shift);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_x)), 416 + shift);
     for (int i = 0; i < SCENE_PARTS; ++i) {
       EXPECT_EQ(slot_x(SCENE_PART_FIRST + i), 200 + i + shift) << i;

@@ -16,7 +16,7 @@ class SetpieceStatesTest : public SetpieceWorld<GameTest> {
   void SetUp() override {
     SetpieceWorld<GameTest>::SetUp();
     SlotBuilder(RIVAL).type(PART_TYPE).pos(8016, 448).frame(0x181);
-    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(obj::scene_x, 8096).field(obj::scene_y, 0xFE80);
+    SlotBuilder(SETPIECE).type(SETPIECE_TYPE).field(setpiece::scene_x, 8096).field(setpiece::scene_y, 0xFE80);
     ram_w32(ram::player_x, fx(7000));
     ram_w32(ram::player_y, fx(128));
   }
@@ -56,7 +56,7 @@ TEST_F(SetpieceStatesTest, EveryStateReachesItsCode) {
 TEST_F(SetpieceStatesTest, ThePositionJumpFollowsThePositionIndex) {
   for (uint32_t p = 0; p < 4; ++p) {
     SCOPED_TRACE(p);
-    slot_put(SETPIECE, obj::position_index, p);
+    slot_put(SETPIECE, setpiece::position, p);
     clear_calls();
     run(12, 0);
     EXPECT_EQ(story(), std::vector<uint32_t>{POSITION_HANDLER[p]});
@@ -128,16 +128,16 @@ TEST_F(SetpieceStatesTest, TheRivalsJumpThePauseAndTheRise) {
     EXPECT_EQ(ram16(slot_field(slot::PLAYER, obj::x_max)), 0x2000u);
   }
 
-  slot_put(SETPIECE, obj::scene_y, 0xFE80);
+  slot_put(SETPIECE, setpiece::scene_y, 0xFE80);
   ram_w16(slot::address(PARTNER) + obj::y.offset, 0x0123);
   int frames = 0;
   for (; frames < 400 && state() == 4; ++frames) run(4, 0x7777);
   EXPECT_EQ(frames, 272);
-  EXPECT_EQ(slot_get(SETPIECE, obj::scene_y), 0xFF90u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_y), 0xFF90u);
   EXPECT_EQ(substate(), 128u);
-  EXPECT_EQ(slot_get(SETPIECE, obj::position_index), 0u);
-  EXPECT_EQ(slot_get(SETPIECE, obj::group_b_state), 0u);
-  EXPECT_EQ(slot_get(SETPIECE, obj::partner_y_base), 0x0123u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::position), 0u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::group_b_state), 0u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::partner_y_base), 0x0123u);
   EXPECT_EQ(ram16(w::busy_flags), 0xFFFFu);
 }
 
@@ -227,7 +227,7 @@ TEST_F(SetpieceStatesTest, TheContestSpotHoldsThePlayer) {
     ram_w16(w::command_source, 7);
     ram_w16(w::engaged, 0);
     ram_w16(ram::scaled_hit_points, 0);
-    slot_put(SETPIECE, obj::scene_x, static_cast<uint16_t>(c.scene_x));
+    slot_put(SETPIECE, setpiece::scene_x, static_cast<uint16_t>(c.scene_x));
     clear_calls();
     run(7, 0);
     EXPECT_EQ(story().back(), POSITION_HANDLER[0]);
@@ -262,7 +262,7 @@ TEST_F(SetpieceStatesTest, TheLimitsMoveLeftAndTheContestGroupsArePlaced) {
                      w::player_struck_count})
     ram_w16(a, 0x5555);
   ram_w16(ram::camera_mode, 2);
-  slot_put(SETPIECE, obj::program_index, 3);
+  slot_put(SETPIECE, setpiece::program_index, 3);
   run(8, 2);
   EXPECT_EQ(story(), std::vector<uint32_t>{POSITION_HANDLER[0]});
   EXPECT_EQ(state(), 8u);
@@ -277,7 +277,7 @@ TEST_F(SetpieceStatesTest, TheLimitsMoveLeftAndTheContestGroupsArePlaced) {
   EXPECT_EQ(ram16(ram::camera_limits), 0xEFF0u);
   EXPECT_EQ(ram16(slot_field(slot::PLAYER, obj::x_min)), 0xF000u);
   EXPECT_EQ(ram16(ram::camera_mode), 0u);
-  EXPECT_EQ(slot_get(SETPIECE, obj::program_index), 0u);
+  EXPECT_EQ(slot_get(SETPIECE, setpiece::program_index), 0u);
 
   ram_w16(w::pad_gate_index, 2);
   sounds().clear();
@@ -311,8 +311,8 @@ TEST_F(SetpieceStatesTest, TheCameraRisesAndTheContestViewIsSetUp) {
     ram_w16(ram::scroll_geometry, 5);
     ram_w16(ram::setpiece_record_4080 + obj::y.offset, 0x0321);
     SlotBuilder(SETPIECE, SlotBuilder::keep)
-        .field(obj::scene_x, 4000).field(obj::scene_y, 0xFF90).field(obj::partner_y_base, 200)
-        .field(obj::program_index, 4).field(obj::group_d_state, 2);
+        .field(setpiece::scene_x, 4000).field(setpiece::scene_y, 0xFF90).field(setpiece::partner_y_base, 200)
+        .field(setpiece::program_index, 4).field(setpiece::group_d_state, 2);
     clear_calls();
     run(10, c.before);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::camera_y)), c.camera_y_after);
@@ -325,16 +325,16 @@ TEST_F(SetpieceStatesTest, TheCameraRisesAndTheContestViewIsSetUp) {
     }
     EXPECT_EQ(substate(), 128u);
     EXPECT_EQ(ram16(w::frozen_camera_y), 20u) << "the camera y before this frame's rise";
-    EXPECT_EQ(slot_get(SETPIECE, obj::partner_y_base), 152u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::partner_y_base), 152u);
     EXPECT_EQ(ram16(ram::scroll_geometry), 1u);
     EXPECT_EQ(ram16(ram::camera_x), 0x0234u);
     EXPECT_EQ(ram16(ram::plane_b_x), 416u);
-    EXPECT_EQ(slot_get(SETPIECE, obj::scene_x), 416u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::scene_x), 416u);
     EXPECT_EQ(ram16(ram::plane_b_y), static_cast<uint16_t>(-112 + 20)) << "placed with the frozen y";
-    EXPECT_EQ(slot_get(SETPIECE, obj::saved_record_y), 0x0321u);
-    EXPECT_EQ(slot_get(SETPIECE, obj::saved_camera_y), 20u);
-    EXPECT_EQ(slot_get(SETPIECE, obj::program_index), 0u);
-    EXPECT_EQ(slot_get(SETPIECE, obj::group_d_state), 0u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::record_y_base), 0x0321u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::camera_y_base), 20u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::program_index), 0u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::group_d_state), 0u);
     EXPECT_EQ(story(), (std::vector<uint32_t>{at::setpiece_parts_set_1, at::stepgroup_run_a,
                                               at::setpiece_group_state, at::setpiece_shift_parts_x,
                                               w::CONTEST_VIEW_STEP, w::CAMERA_RISE_STEP, at::setpiece_parts_set_1,
@@ -366,14 +366,14 @@ TEST_F(SetpieceStatesTest, TheSceneAndThePlayerSideMoveWhileRightOfTheirEdges) {
     ram_w16(w::frozen_camera_y, 48);
     ram_w16(w::scene_shift, 9);
     ram_w16(w::player_shift, 0);
-    slot_put(SETPIECE, obj::scene_x, 416);
+    slot_put(SETPIECE, setpiece::scene_x, 416);
     for (int i = 0; i < SCENE_PARTS; ++i) SlotBuilder(SCENE_PART_FIRST + i).pos(100 + i, 50);
     sounds().clear();
     clear_calls();
     run(c.state, c.before);
     const bool scene_moved = c.rival_x > 304;
     EXPECT_EQ(count(at::stepgroup_run_b), scene_moved ? 1 : 0) << "the scene update ends in group b";
-    EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, obj::scene_x)), 416 + c.scene_dx);
+    EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, setpiece::scene_x)), 416 + c.scene_dx);
     EXPECT_EQ(slot_x(SCENE_PART_FIRST + 21), 121 + c.scene_dx);
     EXPECT_EQ(ram16(w::scene_shift), scene_moved ? 0u : 9u);
     EXPECT_EQ(ram16(w::player_shift), c.shifted ? 1u : 0u);
@@ -399,7 +399,7 @@ TEST_F(SetpieceStatesTest, TheSceneAndThePlayerSideMoveWhileRightOfTheirEdges) {
 TEST_F(SetpieceStatesTest, CountInContestAndOutcome) {
   const std::vector<uint32_t> body = {w::CONTEST_PRELUDE, PROGRAM_ROUTINE[1], w::POSITION_JUMP, RIVAL_STEPS[2],
                                       PLAYER_STEPS[1], at::setpiece_scroll_sequence};
-  slot_put(SETPIECE, obj::program_index, 1);
+  slot_put(SETPIECE, setpiece::program_index, 1);
   ram_w16(w::rival_struck_count, 2);
   ram_w16(w::player_struck_count, 1);
   struct Case {
@@ -426,7 +426,7 @@ TEST_F(SetpieceStatesTest, CountInContestAndOutcome) {
     ram_w16(w::command_source, 1);
     ram_w16(w::contest_word, 0x4444);
     ram_w16(ram::attack_hit_stop, 0);
-    slot_put(SETPIECE, obj::group_d_commands, 0x5A);
+    slot_put(SETPIECE, setpiece::commands_d, 0x5A);
     emitters.clear();
     sounds().clear();
     clear_calls();
@@ -439,7 +439,7 @@ TEST_F(SetpieceStatesTest, CountInContestAndOutcome) {
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(slot_get(GATE, obj::type), c.slot4_cleared ? 0u : PART_TYPE);
     EXPECT_EQ(ram16(w::command_source), c.slot4_cleared ? 3u : 1u);
-    EXPECT_EQ(slot_get(SETPIECE, obj::group_d_commands), c.state == 15 ? 0x5Au : 0u);
+    EXPECT_EQ(slot_get(SETPIECE, setpiece::commands_d), c.state == 15 ? 0x5Au : 0u);
     const bool won = c.state == 15 && c.hits_left == 0;
     EXPECT_EQ(ram16(w::contest_word), won ? 0u : 0x4444u);
     EXPECT_EQ(ram16(ram::attack_hit_stop), won ? 32u : 0u);
