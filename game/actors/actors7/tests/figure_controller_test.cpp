@@ -180,7 +180,7 @@ TEST_F(FigureControllerTest, EdgeSpawnersPlaceBlocksByTheCounter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter);
-    for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s) SlotBuilder(s);
+    for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s) SlotBuilder{s};
     figure(0).field(bgfigure::edge_counter, c.counter);
     cpu().d[1] = c.mask;
     run_state(c.left ? at::bgfigure_spawn_edge_blocks_left : at::bgfigure_spawn_edge_blocks_right);

@@ -32,7 +32,7 @@ TEST_F(FigureEruptionTest, CountDrivesSoundSprayAndTheThrow) {
                {1, 0, false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    for (int s = PIECE_SLOT; s < PIECE_SLOT + PIECE_SLOTS; ++s) SlotBuilder(s);
+    for (int s = PIECE_SLOT; s < PIECE_SLOT + PIECE_SLOTS; ++s) SlotBuilder{s};
     SlotBuilder(HAZARD_SLOT).type(PART_TYPE);
     SlotBuilder(ROCK_SLOT).type(PART_TYPE).frame(3).field(obj::hidden, 1);
     ram_w16(ram::shake_b_amplitude, 0);
@@ -172,7 +172,9 @@ TEST_F(FigureEruptionTest, HurtingPieceFallsBurstsOrEndsOnTheFloor) {
     HandlerRun r = run_handler(at::bgfigure_piece_handler, PIECE_SLOT);
     EXPECT_EQ(r.freed, c.freed);
     EXPECT_EQ(calls_to(at::actor_emit_type45), c.puff ? 1 : 0);
-    if (!c.freed) EXPECT_EQ(slot_get_signed(PIECE_SLOT, obj::y_vel), c.y_vel_after);
+    if (!c.freed) {
+      EXPECT_EQ(slot_get_signed(PIECE_SLOT, obj::y_vel), c.y_vel_after);
+    }
   }
 }
 
@@ -195,7 +197,9 @@ TEST_F(FigureEruptionTest, HealingPieceHealsOnTouchUpTo63) {
     EXPECT_EQ(r.freed, c.freed);
     EXPECT_EQ(ram16(ram::player_hp), c.hp_after);
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{0x0490} : std::vector<uint16_t>{});
-    if (!c.freed) EXPECT_EQ(slot_get_signed(PIECE_SLOT, obj::y_vel), 0x12000);
+    if (!c.freed) {
+      EXPECT_EQ(slot_get_signed(PIECE_SLOT, obj::y_vel), 0x12000);
+    }
   }
 }
 

@@ -38,8 +38,8 @@ class FigureIntegrationTest : public FigureKit<ObjectsTest> {
     image().words(rom::BGFIGURE_BLOCK_ANIM, {0x0000, 0x0000}).words(rom::BGFIGURE_PIECE_ANIM, {0x0000, 0x0000});
     mapping_frames(std::vector<std::vector<Piece>>(87, {{0, 0, 0x00, 1}}));
     install();
-    ram_w16(ram::screen_origin, static_cast<uint16_t>(-128));
-    ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(-128));
+    ram_w16(ram::screen_origin, 3400 - 128);  // sprites and the view window follow the camera
+    ram_w16(ram::screen_origin + 4, 240 - 128);
     ram_w32(ram::camera_x, 3400u << 16);
     ram_w32(ram::camera_y, 240u << 16);
     ram_w16(ram::random_value, 1);  // no debris sound
@@ -115,12 +115,24 @@ TEST_F(FigureIntegrationTest, FigureRunsItsWholeCourseUnderTheObjectManager) {
       const Expect& e = table[next++];
       SCOPED_TRACE(f);
       EXPECT_EQ(slot_get(CORE_SLOT, obj::state), e.state);
-      if (e.substate) EXPECT_EQ(slot_get(CORE_SLOT, obj::substate), *e.substate);
-      if (e.plane_x) EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_x)), *e.plane_x);
-      if (e.plane_y) EXPECT_EQ(plane_b_y(), *e.plane_y);
-      if (e.core_x) EXPECT_EQ(slot_x(CORE_SLOT), *e.core_x);
-      if (e.core_y) EXPECT_EQ(slot_y(CORE_SLOT), *e.core_y);
-      if (e.sounds) EXPECT_EQ(services().sounds, *e.sounds);
+      if (e.substate) {
+        EXPECT_EQ(slot_get(CORE_SLOT, obj::substate), *e.substate);
+      }
+      if (e.plane_x) {
+        EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_x)), *e.plane_x);
+      }
+      if (e.plane_y) {
+        EXPECT_EQ(plane_b_y(), *e.plane_y);
+      }
+      if (e.core_x) {
+        EXPECT_EQ(slot_x(CORE_SLOT), *e.core_x);
+      }
+      if (e.core_y) {
+        EXPECT_EQ(slot_y(CORE_SLOT), *e.core_y);
+      }
+      if (e.sounds) {
+        EXPECT_EQ(services().sounds, *e.sounds);
+      }
     }
   }
   EXPECT_EQ(next, table.size());

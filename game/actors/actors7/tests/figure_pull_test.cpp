@@ -47,7 +47,9 @@ TEST_F(FigurePullTest, GrowRampsTheStrengthThroughItsBands) {
     EXPECT_EQ(shifts[0].pool, POOL_A);
     mask_at[frames] = masks[0];
     shift_at[frames] = shifts[0].shift;
-    if (slot_get(CORE_SLOT, obj::state) == S_GROW_RIGHT) EXPECT_EQ(slot_get(CORE_SLOT, obj::flags) & 0x10, 0x10u);
+    if (slot_get(CORE_SLOT, obj::state) == S_GROW_RIGHT) {
+      EXPECT_EQ(slot_get(CORE_SLOT, obj::flags) & 0x10, 0x10u);
+    }
   }
   EXPECT_EQ(frames, 512);
   EXPECT_EQ(slot_get(CORE_SLOT, obj::timer), 0x400u);
