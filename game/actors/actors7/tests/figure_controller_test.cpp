@@ -7,7 +7,7 @@ namespace {
 
 using namespace figure_fixture;
 
-class FigureControllerTest : public FigureTest {
+class BgFigureControllerTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
@@ -21,7 +21,7 @@ class FigureControllerTest : public FigureTest {
   }
 };
 
-TEST_F(FigureControllerTest, SetUpBuildsTheSceneAndTheCoreInOneFrame) {
+TEST_F(BgFigureControllerTest, SetUpBuildsTheSceneAndTheCoreInOneFrame) {
   for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s) SlotBuilder(s).type(77).pos(1, 1);
   ram_w32(ram::camera_x, (3200u << 16) | 0x1234);
   ram_w32(ram::camera_y, 300u << 16);
@@ -86,7 +86,7 @@ TEST_F(FigureControllerTest, SetUpBuildsTheSceneAndTheCoreInOneFrame) {
 
 // The handler clears only the high byte of the pending damage, and states
 // that are not its own run through the table's jump.
-TEST_F(FigureControllerTest, DamageHighByteIsClearedBeforeEveryState) {
+TEST_F(BgFigureControllerTest, DamageHighByteIsClearedBeforeEveryState) {
   figure(S_GOTO_16).field(obj::damage, 0xFFF0);
   run();
   EXPECT_EQ(slot_get(CORE_SLOT, obj::damage), 0x00F0u);
@@ -97,7 +97,7 @@ TEST_F(FigureControllerTest, DamageHighByteIsClearedBeforeEveryState) {
   EXPECT_EQ(calls_to(OTHER_STATE), 1);
 }
 
-TEST_F(FigureControllerTest, AnimatedBlockStartAndPassCountBranch) {
+TEST_F(BgFigureControllerTest, AnimatedBlockStartAndPassCountBranch) {
   figure(S_ANIM_START).field(bgfigure::pass_count, 3);
   ram_w16(ram::anim_b_timer, 5);
   run();
@@ -123,7 +123,7 @@ TEST_F(FigureControllerTest, AnimatedBlockStartAndPassCountBranch) {
 
 // Six ledge blocks take the first free slots of the twenty and the state
 // asks for its sound; with too few free slots the rest are not placed.
-TEST_F(FigureControllerTest, LedgeRowsFillTheFirstFreeSlotsOfBothPools) {
+TEST_F(BgFigureControllerTest, LedgeRowsFillTheFirstFreeSlotsOfBothPools) {
   for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s)
     if (s != POOL_A_SLOT + 3 && s != POOL_B_SLOT + 9) SlotBuilder(s).type(9);
   SlotBuilder(POOL_A_SLOT + 3).x_fx(0x00001234).y_fx(0x00005678);
@@ -138,7 +138,7 @@ TEST_F(FigureControllerTest, LedgeRowsFillTheFirstFreeSlotsOfBothPools) {
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x048C}));
 }
 
-TEST_F(FigureControllerTest, PlaceBlockAnswersTheSlotAndTheCountLeft) {
+TEST_F(BgFigureControllerTest, PlaceBlockAnswersTheSlotAndTheCountLeft) {
   struct Case {
     int taken;
     uint32_t a2, d0;
@@ -166,7 +166,7 @@ TEST_F(FigureControllerTest, PlaceBlockAnswersTheSlotAndTheCountLeft) {
 
 // The pool-A block comes when the counter meets the mask, the pool-B block
 // on counts 0 and 64 of every 256; the counter always advances.
-TEST_F(FigureControllerTest, EdgeSpawnersPlaceBlocksByTheCounter) {
+TEST_F(BgFigureControllerTest, EdgeSpawnersPlaceBlocksByTheCounter) {
   ram_w32(ram::camera_x, 3000u << 16);
   struct Case {
     bool left;
@@ -191,7 +191,7 @@ TEST_F(FigureControllerTest, EdgeSpawnersPlaceBlocksByTheCounter) {
   }
 }
 
-TEST_F(FigureControllerTest, FullPoolPlacesNothingButTheOtherPoolStillGetsItsBlock) {
+TEST_F(BgFigureControllerTest, FullPoolPlacesNothingButTheOtherPoolStillGetsItsBlock) {
   for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 10; ++s) SlotBuilder(s).type(9);
   figure(0);
   cpu().d[1] = 15;
@@ -203,7 +203,7 @@ TEST_F(FigureControllerTest, FullPoolPlacesNothingButTheOtherPoolStillGetsItsBlo
 
 // One frame of the drop on blocks where they stand: ledge columns rest on
 // 452, other blocks fall at 1.0 and go at 468; other types are untouched.
-TEST_F(FigureControllerTest, DropStateLandsLedgeBlocksAndRemovesTheRest) {
+TEST_F(BgFigureControllerTest, DropStateLandsLedgeBlocksAndRemovesTheRest) {
   struct Case {
     uint16_t type;
     int16_t x, y;

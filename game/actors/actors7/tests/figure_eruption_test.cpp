@@ -9,7 +9,7 @@ namespace {
 
 using namespace figure_fixture;
 
-class FigureEruptionTest : public FigureTest {
+class BgFigureEruptionTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
@@ -23,7 +23,7 @@ class FigureEruptionTest : public FigureTest {
   }
 };
 
-TEST_F(FigureEruptionTest, CountDrivesSoundSprayAndTheThrow) {
+TEST_F(BgFigureEruptionTest, CountDrivesSoundSprayAndTheThrow) {
   struct Case {
     uint16_t count, frame;
     bool sound, spray, thrown;
@@ -67,7 +67,7 @@ TEST_F(FigureEruptionTest, CountDrivesSoundSprayAndTheThrow) {
 
 // Pieces go into the free slots of the twelve in order, slot i taking table
 // entry 11 - i; the third piece placed heals; at most six per spray.
-TEST_F(FigureEruptionTest, SprayFillsFreeSlotsWithTheThirdPieceHealing) {
+TEST_F(BgFigureEruptionTest, SprayFillsFreeSlotsWithTheThirdPieceHealing) {
   struct Case {
     std::vector<int> taken;  // of the twelve
     std::vector<int> hurting, healing;
@@ -109,7 +109,7 @@ TEST_F(FigureEruptionTest, SprayFillsFreeSlotsWithTheThirdPieceHealing) {
   }
 }
 
-TEST_F(FigureEruptionTest, WatchFollowsTheRock) {
+TEST_F(BgFigureEruptionTest, WatchFollowsTheRock) {
   struct Case {
     uint16_t rock_type;
     int16_t rock_hp;
@@ -140,7 +140,7 @@ TEST_F(FigureEruptionTest, WatchFollowsTheRock) {
 
 // Flash colours on the rock's flash frames, the normal ones once on the
 // frame after, nothing while neither changes.
-TEST_F(FigureEruptionTest, FlashPaletteFollowsTheRocksOverrideByte) {
+TEST_F(BgFigureEruptionTest, FlashPaletteFollowsTheRocksOverrideByte) {
   SlotBuilder(ROCK_SLOT).type(ROCK_TYPE).hp(50);
   figure(S_WATCH);
   struct Step {
@@ -157,7 +157,7 @@ TEST_F(FigureEruptionTest, FlashPaletteFollowsTheRocksOverrideByte) {
   }
 }
 
-TEST_F(FigureEruptionTest, HurtingPieceFallsBurstsOrEndsOnTheFloor) {
+TEST_F(BgFigureEruptionTest, HurtingPieceFallsBurstsOrEndsOnTheFloor) {
   struct Case {
     int16_t hp, y;
     bool freed, puff;
@@ -178,7 +178,7 @@ TEST_F(FigureEruptionTest, HurtingPieceFallsBurstsOrEndsOnTheFloor) {
   }
 }
 
-TEST_F(FigureEruptionTest, HealingPieceHealsOnTouchUpTo63) {
+TEST_F(BgFigureEruptionTest, HealingPieceHealsOnTouchUpTo63) {
   struct Case {
     int16_t y;
     bool touch;

@@ -26,7 +26,7 @@ namespace {
 
 using namespace figure_fixture;
 
-class FigureIntegrationTest : public FigureKit<ObjectsTest> {
+class BgFigureIntegrationTest : public FigureKit<ObjectsTest> {
  protected:
   void SetUp() override {
     ObjectsTest::SetUp();
@@ -55,7 +55,7 @@ struct Expect {
   std::optional<std::vector<uint16_t>> sounds;
 };
 
-TEST_F(FigureIntegrationTest, FigureRunsItsWholeCourseUnderTheObjectManager) {
+TEST_F(BgFigureIntegrationTest, FigureRunsItsWholeCourseUnderTheObjectManager) {
   SlotBuilder(slot::PLAYER).pos(3500, 400).hp(40);
   SlotBuilder(CORE_SLOT).type(TYPE);
   using S = std::vector<uint16_t>;

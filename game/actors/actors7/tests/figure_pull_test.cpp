@@ -9,7 +9,7 @@ namespace {
 
 using namespace figure_fixture;
 
-class FigurePullTest : public FigureTest {
+class BgFigurePullTest : public FigureTest {
  protected:
   // Stand-ins for the spawners and the pool pull, recording what they were
   // handed, in place of the real ones.
@@ -29,7 +29,7 @@ class FigurePullTest : public FigureTest {
 
 // From strength 0 the grow runs 512 frames; each band's mask and pool-A
 // shift hold from the frame the strength enters it; pool B always gets 2.
-TEST_F(FigurePullTest, GrowRampsTheStrengthThroughItsBands) {
+TEST_F(BgFigurePullTest, GrowRampsTheStrengthThroughItsBands) {
   watch_spawners_and_pools();
   install();
   figure(S_GROW_RIGHT).timer(0);
@@ -70,7 +70,7 @@ TEST_F(FigurePullTest, GrowRampsTheStrengthThroughItsBands) {
 
 // The fade steps by -8 and never goes below 0; the left-hand states take
 // their blocks from the right edge.
-TEST_F(FigurePullTest, FadeEndsOnZeroAndTheLeftHandTakesTheRightEdge) {
+TEST_F(BgFigurePullTest, FadeEndsOnZeroAndTheLeftHandTakesTheRightEdge) {
   watch_spawners_and_pools();
   install();
   struct Case {
@@ -95,7 +95,7 @@ TEST_F(FigurePullTest, FadeEndsOnZeroAndTheLeftHandTakesTheRightEdge) {
 
 // plane_b_y = (wave byte sign-extended >> 4) - 112 at the phase before the
 // frame's step of (strength >> 8) x 4.
-TEST_F(FigurePullTest, BobFollowsTheWaveAtTheStrengthsPace) {
+TEST_F(BgFigurePullTest, BobFollowsTheWaveAtTheStrengthsPace) {
   use();
   install();
   services().wave = [](uint8_t i) { return static_cast<uint8_t>(i * 3); };
@@ -117,7 +117,7 @@ TEST_F(FigurePullTest, BobFollowsTheWaveAtTheStrengthsPace) {
 
 // Each block of type 213 gets 80 toward the figure shifted by the pool's
 // shift; a block within 8 px on both axes goes with sound $40.
-TEST_F(FigurePullTest, PoolPullDrawsBlocksInAndTakesThoseThatArrive) {
+TEST_F(BgFigurePullTest, PoolPullDrawsBlocksInAndTakesThoseThatArrive) {
   use();
   install();
   struct Case {
@@ -155,7 +155,7 @@ TEST_F(FigurePullTest, PoolPullDrawsBlocksInAndTakesThoseThatArrive) {
   EXPECT_EQ(slot_get(POOL_A_SLOT + 8, obj::x_vel), 0u);  // another type is not pulled
 }
 
-TEST_F(FigurePullTest, PartsArePlacedFromPlaneBAndTheCamera) {
+TEST_F(BgFigurePullTest, PartsArePlacedFromPlaneBAndTheCamera) {
   use();
   install();
   ram_w16(ram::camera_x, 3200);
@@ -182,7 +182,7 @@ TEST_F(FigurePullTest, PartsArePlacedFromPlaneBAndTheCamera) {
 
 // The sink lowers plane B a pixel per frame with every pool slot held still,
 // past -192 to -193, and ends on the frame after.
-TEST_F(FigurePullTest, SinkHoldsTheBlocksAndEndsBelowMinus192) {
+TEST_F(BgFigurePullTest, SinkHoldsTheBlocksAndEndsBelowMinus192) {
   use();
   install();
   for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s) SlotBuilder(s).type(s % 2 ? 9 : 0).vel(0x100, 0x200);

@@ -7,7 +7,7 @@ namespace {
 
 using namespace figure_fixture;
 
-class FigureRiseTest : public FigureTest {
+class BgFigureRiseTest : public FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
@@ -23,7 +23,7 @@ class FigureRiseTest : public FigureTest {
 
 // The dust origin moves to base + the random value's low 7 bits; the sound
 // follows the random value as the spawner leaves it.
-TEST_F(FigureRiseTest, DebrisMovesTheDustOriginAndAsksForTheSoundOnOneFrameInFour) {
+TEST_F(BgFigureRiseTest, DebrisMovesTheDustOriginAndAsksForTheSoundOnOneFrameInFour) {
   struct Case {
     uint16_t random, random_after;
     int16_t x;
@@ -50,7 +50,7 @@ TEST_F(FigureRiseTest, DebrisMovesTheDustOriginAndAsksForTheSoundOnOneFrameInFou
   }
 }
 
-TEST_F(FigureRiseTest, DustLastsItsCountPlusOneFrameThenPutsPlaneBLowAtTheRight) {
+TEST_F(BgFigureRiseTest, DustLastsItsCountPlusOneFrameThenPutsPlaneBLowAtTheRight) {
   ram_w16(ram::random_value, 1);
   for (uint16_t count : {0, 2}) {
     SCOPED_TRACE(count);
@@ -70,7 +70,7 @@ TEST_F(FigureRiseTest, DustLastsItsCountPlusOneFrameThenPutsPlaneBLowAtTheRight)
 }
 
 // plane_b_y comes up one on even frames only; at -112 the rise is over.
-TEST_F(FigureRiseTest, RiseStepsOnEvenFramesUntilPlaneBReachesItsHeight) {
+TEST_F(BgFigureRiseTest, RiseStepsOnEvenFramesUntilPlaneBReachesItsHeight) {
   struct Case {
     uint16_t state;
     uint16_t frame;
@@ -109,7 +109,7 @@ TEST_F(FigureRiseTest, RiseStepsOnEvenFramesUntilPlaneBReachesItsHeight) {
   }
 }
 
-TEST_F(FigureRiseTest, OneLineStates) {
+TEST_F(BgFigureRiseTest, OneLineStates) {
   figure(S_SIDE_ANIM);
   run();
   expect_anim_b(rom::BGFIGURE_ANIM_SIDE);
@@ -121,7 +121,7 @@ TEST_F(FigureRiseTest, OneLineStates) {
 
 // The middle appearance from its set-up: the figure moves against plane B,
 // one pixel per step, up on even frames and down on every frame.
-TEST_F(FigureRiseTest, MiddleRiseAndSinkMoveTheFigureAgainstPlaneB) {
+TEST_F(BgFigureRiseTest, MiddleRiseAndSinkMoveTheFigureAgainstPlaneB) {
   SlotBuilder(HAZARD_SLOT).type(PART_TYPE).pos(500, 500);
   figure(S_MIDDLE_SETUP);
   run();
@@ -162,7 +162,7 @@ TEST_F(FigureRiseTest, MiddleRiseAndSinkMoveTheFigureAgainstPlaneB) {
 }
 
 // The count-down tests only for 0: from 1 it ends at once, from 0 it runs on.
-TEST_F(FigureRiseTest, CountdownEndsWhenTheCountReachesZero) {
+TEST_F(BgFigureRiseTest, CountdownEndsWhenTheCountReachesZero) {
   struct Case {
     uint16_t count, after;
     bool ends;
