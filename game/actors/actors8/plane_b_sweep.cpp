@@ -305,7 +305,7 @@ VXM_ROUTINE(0x03041E, actor_plane_b_train_head_second) {
 VXM_ROUTINE(0x030448, actor_plane_b_train_body) {
   op_subi_w(SCROLL_STEP, AbsW(ram::plane_b_x));                            // 030448 subi.w #$1E,($B1B8).w
   op_btst(Imm(4), Fld(1, obj::flags));                                     // 03044E btst #4,39(a1)
-  if (br(CC_NE)) {                                                         // 030454 beq.s $030470
+  if (!br(CC_EQ)) {                                                        // 030454 beq.s $030470
     op_subi_w(SCROLL_STEP, Fld(1, obj::x));                                // 030456 subi.w #$1E,6(a1)
     op_move_l(Fld(1, obj::x), Dn(0));                                      // 03045C move.l 6(a1),d0
     op_cmp_l(AbsW(ram::camera_x), Dn(0));                                  // 030460 cmp.l ($B1D2).w,d0
