@@ -186,7 +186,7 @@ VXM_ROUTINE(0x030984, actor_ambush_wait_pieces) {
 VXM_ROUTINE(0x0309B4, actor_ambush_end) {
   op_addq_w(1, AbsW(SLOT3_SUBSTATE));                                      // 0309B4 addq.w #1,($C184).w
   op_bset(Imm(0), AbsW(ram::palette_dirty));                               // 0309B8 bset #0,($B075).w
-  op_lea(AbsL(rom::AMBUSH_AFTER_PALETTE), 3);                              // 0309BE lea ($05D11E).l,a3
+  op_lea(AbsL(rom::TYPE22_RETIRE_PALETTE), 3);                              // 0309BE lea ($05D11E).l,a3
   op_lea(AbsL(PALETTE_LINE_1), 2);                                         // 0309C4 lea ($FFF6A0).l,a2
   TR_JSR_L(0x0309CA, at::pal_copy_16);                                     // 0309CA jsr pal_copy_16
   TR_JMP_L(at::obj_delete);                                                // 0309D0 jmp obj_delete
