@@ -77,9 +77,15 @@ class GroundWalkerTest : public GameTest {
     w.type(20).state(state).x_fx(static_cast<uint32_t>(x)).y_fx(static_cast<uint32_t>(y)).facing(facing).hp(0);
     return w;
   }
-  void terrain(std::initializer_list<TerrainAnswer> answers) {
+  void terrain(std::initializer_list<TerrainAnswer> answers) { terrain(std::vector<TerrainAnswer>(answers)); }
+  void terrain(const std::vector<TerrainAnswer>& answers) {
     services().terrain.assign(answers.begin(), answers.end());
     services().probes.clear();
+  }
+  // One state routine with the terrain answers its probes will get.
+  void run_state(uint32_t entry, const std::vector<TerrainAnswer>& answers) {
+    terrain(answers);
+    call(entry);
   }
   std::vector<std::pair<uint32_t, uint32_t>> probe_points() {
     std::vector<std::pair<uint32_t, uint32_t>> out;
@@ -223,9 +229,7 @@ TEST_F(GroundWalkerTest, WalkDecisions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     walker(2, fx(100), fx(150), c.facing).x_vel(c.facing ? 0x10000 : -0x10000);
-    services().terrain.assign(c.terrain.begin(), c.terrain.end());
-    services().probes.clear();
-    call(at::groundwalker_state_walk);
+    run_state(at::groundwalker_state_walk, c.terrain);
     EXPECT_EQ(state(), c.next);
     EXPECT_EQ(slot_get_signed(WALKER, obj::y_vel), c.y_vel);
     EXPECT_EQ(slot_get(WALKER, groundwalker::hops_left), c.hops);
@@ -276,9 +280,7 @@ TEST_F(GroundWalkerTest, HopClearsTheObstacleOrLandsShortOfIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     walker(4, fx(100), fx(150), c.facing).vel(0x8000, -0x10000);
-    services().terrain.assign(c.terrain.begin(), c.terrain.end());
-    services().probes.clear();
-    call(at::groundwalker_state_hop);
+    run_state(at::groundwalker_state_hop, c.terrain);
     EXPECT_EQ(state(), c.next);
     EXPECT_EQ(slot_get(WALKER, obj::x_vel), 0u);
     EXPECT_EQ(probe_points().front(), std::make_pair(fx(c.facing ? 118 : 82), fx(150)));
@@ -306,9 +308,7 @@ TEST_F(GroundWalkerTest, JumpHeadAndLanding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     walker(5, fx(100), fx(150)).vel(0x10000, c.y_vel).facing(1);
-    services().terrain.assign(c.terrain.begin(), c.terrain.end());
-    services().probes.clear();
-    call(at::groundwalker_state_jump);
+    run_state(at::groundwalker_state_jump, c.terrain);
     EXPECT_EQ(state(), c.next);
     EXPECT_EQ(slot_get_signed(WALKER, obj::y_vel), c.y_vel_after);
     ASSERT_EQ(services().probes.size(), c.probes);
