@@ -38,7 +38,7 @@ constexpr int SETTLE_PROBES = 4096;
 
 VXM_ROUTINE(0x02FAD0, groundwalker_handler) {
   op_tst_w(Fld(1, obj::hp));                                            // 02FAD0 tst.w 64(a1)
-  if (br(CC_MI)) TR_TAIL(at::obj_become_explosion_1, 0);                // 02FAD4 bmi.w obj_become_explosion_1
+  if (br(CC_MI)) TR_TAIL(at::actor_become_explosion_flag1, 0);                // 02FAD4 bmi.w actor_become_explosion_flag1
   op_move_w(Fld(1, obj::state), Dn(0));                                 // 02FAD8 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                               // 02FADC add.w d0,d0
   table_jump(rom::GROUNDWALKER_STATE_TABLE, {});                        // 02FADE move.w $02FAE6(pc,d0.w),d0 / 02FAE2 jmp $02FAE6(pc,d0.w)

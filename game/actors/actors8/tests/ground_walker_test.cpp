@@ -64,7 +64,7 @@ class GroundWalkerTest : public GameTest {
         spawns.push_back({e, cpu().d[5], cpu().d[6], cpu().d[7]});
         cpu().a[2] = CLOBBER;
       });
-    stub(at::obj_become_explosion_1);
+    stub(at::actor_become_explosion_flag1);
     image().state_table(rom::GROUNDWALKER_STATE_TABLE,
                         {at::groundwalker_state_settle, at::groundwalker_state_face_player, at::groundwalker_state_walk,
                          at::groundwalker_state_hop_count, at::groundwalker_state_hop, at::groundwalker_state_jump});
@@ -203,7 +203,7 @@ TEST_F(GroundWalkerTest, SettleOverNoGroundStopsAtItsBound) {
 TEST_F(GroundWalkerTest, DestroyedBecomesAnExplosion) {
   walker(2, fx(100), fx(100)).hp(-1);
   call(at::groundwalker_handler);
-  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{at::obj_become_explosion_1}));
+  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{at::actor_become_explosion_flag1}));
 }
 
 // The walk: class-6 ground or no ground ahead jumps; a wall 16 px ahead
