@@ -60,7 +60,7 @@ VXM_ROUTINE(0x02D7D4, walker_marker_make) {
 VXM_ROUTINE(0x02D7EC, walker_dispatch) {
   op_move_w(Fld(1, obj::state), Dn(0));                                    // 02D7EC move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                                  // 02D7F0 add.w d0,d0
-  table_jump(rom::WALKER_STATES, {});                                      // 02D7F2 move.w $02D7FA(pc,d0.w),d0 / 02D7F6 jmp $02D7FA(pc,d0.w)
+  table_jump(rom::TYPE221_WALKER_STATES, {});                                      // 02D7F2 move.w $02D7FA(pc,d0.w),d0 / 02D7F6 jmp $02D7FA(pc,d0.w)
 }
 
 VXM_ROUTINE(0x02D808, walker_hidden_dispatch) {

@@ -66,7 +66,7 @@ inline void arena7_tables(RomImage& im) {
   im.state_table(rom::ARENA_BOSS_SUBSTATES, {at::arena_boss_stand_and_shoot, IMAGE_SUBSTATE, IMAGE_SUBSTATE,
                                              IMAGE_SUBSTATE, IMAGE_SUBSTATE, IMAGE_SUBSTATE, IMAGE_SUBSTATE,
                                              IMAGE_SUBSTATE, IMAGE_SUBSTATE});
-  im.state_table(rom::WALKER_STATES, {at::walker_state_wait_player, at::walker_state_pause, at::walker_state_wait,
+  im.state_table(rom::TYPE221_WALKER_STATES, {at::walker_state_wait_player, at::walker_state_pause, at::walker_state_wait,
                                       at::walker_state_drop, at::walker_state_walk, at::walker_state_hurt,
                                       at::walker_state_break});
   im.state_table(rom::WALKER_HIDDEN_STATES, {at::walker_state_wait_player, IMAGE_HIDDEN_STATE,
