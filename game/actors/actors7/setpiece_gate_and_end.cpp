@@ -162,7 +162,7 @@ VXM_ROUTINE(0x02C1FA, setpiece_end_rival_fall) {
   op_subq_w(1, Fld(1, obj::substate));                             // 02C206 subq.w #1,4(a1)
   if (br(CC_NE)) TR_RTS();                                         // 02C20A bne.s $02C230
   op_move_w(Imm(3), Dn(0));                                        // 02C20C move.w #3,d0
-  op_lea(AbsL(rom::SETPIECE_WRAP_PARTS), 3);                       // 02C210 lea $02C15E,a3
+  op_lea(AbsL(rom::SETPIECE_WRAP_PART_SLOTS), 3);                       // 02C210 lea $02C15E,a3
   TR_BSR_S(0x02C216, at::setpiece_clear_listed_slots);             // 02C216 bsr.s setpiece_clear_listed_slots
   op_lea(AbsW(ram::set_piece_slot_4), 2);                          // 02C218 lea ($C200).w,a2
   TR_JSR_L(0x02C21C, at::actor_spawn_three_from_tables);           // 02C21C jsr actor_spawn_three_from_tables

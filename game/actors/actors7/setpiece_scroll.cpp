@@ -192,7 +192,7 @@ VXM_ROUTINE(0x02B702, setpiece_parts_apply) {
 VXM_ROUTINE(0x02C130, setpiece_shift_parts_x) {
   op_move_w(AbsL(ram::setpiece_wrap_shift), Dn(0));                 // 02C130 move.w $FF282E,d0
   op_move_w(Imm(3), Dn(1));                                         // 02C136 move.w #3,d1
-  op_lea(AbsL(rom::SETPIECE_WRAP_PARTS), 3);                        // 02C13A lea $02C15E,a3
+  op_lea(AbsL(rom::SETPIECE_WRAP_PART_SLOTS), 3);                        // 02C13A lea $02C15E,a3
   do {
     op_move_w(Dn(1), Dn(2));                                        // 02C140 move.w d1,d2
     op_lsl_w(2, 2);                                                 // 02C142 lsl.w #2,d2

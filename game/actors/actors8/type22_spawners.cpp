@@ -102,7 +102,7 @@ VXM_ROUTINE(0x03082A, actor_ambush_place_pieces) {
     op_move_b(Imm(1), Fld(2, obj::hidden));                                // 03084A move.b #1,28(a2)
     op_clr_w(Fld(2, obj::events));                                         // 030850 clr.w 38(a2)
     op_clr_l(Fld(2, obj::anim_timer));                                     // 030854 clr.l 30(a2)
-    op_move_l(Imm(rom::AMBUSH_PIECE_ANIM), Fld(2, obj::anim_script));      // 030858 move.l #$03192E,34(a2)
+    op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(2, obj::anim_script));      // 030858 move.l #$03192E,34(a2)
     op_move_l(Imm(PIECE_BOX), Fld(2, obj::box_w));                         // 030860 move.l #$00080028,54(a2)
     op_move_w(Imm(PIECE_DAMAGE), Fld(2, obj::contact_damage));             // 030868 move.w #8,68(a2)
     op_move_l(Imm(INDESTRUCTIBLE), Fld(2, obj::damage));                   // 03086E move.l #$7FFF7FFF,62(a2)

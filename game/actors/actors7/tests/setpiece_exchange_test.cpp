@@ -18,7 +18,7 @@ class ScrollTest : public SetpieceTest {
   void SetUp() override {
     SetpieceTest::SetUp();
     for (int i = 0; i < 4; ++i)
-      image().lng(rom::SETPIECE_WRAP_PARTS + 4 * i, 0xFF000000u | slot::address(WRAP_FIRST + i));
+      image().lng(rom::SETPIECE_WRAP_PART_SLOTS + 4 * i, 0xFF000000u | slot::address(WRAP_FIRST + i));
     image().lng(rom::SETPIECE_FIXED_PARTS_0, slot::address(FIXED_0));
     image().longs(rom::SETPIECE_FIXED_PARTS_1, {slot::address(FIXED_1A), slot::address(FIXED_1B)});
     image().word(rom::SETPIECE_FIXED_PARTS_0_X, 0x1150).word(rom::SETPIECE_FIXED_PARTS_0_Y, 300);

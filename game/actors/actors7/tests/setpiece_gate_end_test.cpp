@@ -113,7 +113,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   for (size_t i = 0; i < cast.size(); ++i) image().lng(rom::STEPGROUP_A_MEMBERS + 4 * i, 0xFF000000u | cast[i]);
   for (size_t i = 0; i < launch_a.size(); ++i) image().lng(rom::SETPIECE_LAUNCH_CLEAR_A + 4 * i, launch_a[i]);
   for (size_t i = 0; i < launch_b.size(); ++i) image().lng(rom::SETPIECE_LAUNCH_CLEAR_B + 4 * i, launch_b[i]);
-  for (size_t i = 0; i < wrap.size(); ++i) image().lng(rom::SETPIECE_WRAP_PARTS + 4 * i, wrap[i]);
+  for (size_t i = 0; i < wrap.size(); ++i) image().lng(rom::SETPIECE_WRAP_PART_SLOTS + 4 * i, wrap[i]);
   for (uint32_t colour = 0; colour < 64; ++colour) ram_w16(ram::palette_target + 2 * colour, 0x0123);
   ram_w16(ram::palette_target + 2 * 64, 0x0456);
   SlotBuilder(setpiece::RIVAL_SLOT).type(213).frame(5).field(obj::facing, 1);

@@ -36,7 +36,7 @@ class SetpieceIntegrationTest : public SetpieceWorld<ObjectsTest> {
     image().state_table(rom::SETPIECE_GROUP_B_STATES,
                         {0x02B830, 0x02B85C, 0x02B862, 0x02B868, 0x02B86E, 0x02B8AC, 0x02B8D8});
     for (int i = 0; i < 4; ++i)
-      image().lng(rom::SETPIECE_WRAP_PARTS + 4 * i, 0xFF000000u | slot::address(WRAP_FIRST + i));
+      image().lng(rom::SETPIECE_WRAP_PART_SLOTS + 4 * i, 0xFF000000u | slot::address(WRAP_FIRST + i));
     // What the cartridge's code at the strike test's A6 does for the player.
     on_impact_spawn = [this] {
       const uint32_t s = setpiece::impact_slot;

@@ -195,7 +195,7 @@ TEST_F(Type22SpawnerTest, AmbushSetUpAndPieces) {
     EXPECT_EQ(slot_get(p, obj::events), 0u);
     EXPECT_EQ(slot_get(p, obj::flags), 0u) << "not moved, not culled, harmless";
     EXPECT_EQ(slot_get(p, obj::anim_delay), 0u);
-    EXPECT_EQ(slot_get(p, obj::anim_script), rom::AMBUSH_PIECE_ANIM);
+    EXPECT_EQ(slot_get(p, obj::anim_script), rom::WALKER_JUMP_ANIM_EVEN);
     EXPECT_EQ(slot_get(p, obj::box_w), 8u);
     EXPECT_EQ(slot_get(p, obj::box_h), 40u);
     EXPECT_EQ(slot_get(p, obj::contact_damage), 8u);
