@@ -1,0 +1,58 @@
+// What the chained actor's routines share: the sixteen fixed slots, the
+// position ring, the leader's fields at their absolute addresses (the body
+// routines address them so), and the substate dispatch of its sequences.
+#pragma once
+#include <cstdint>
+
+#include "game/actors/state_dispatch.h"
+#include "game/common/game_common.h"
+
+namespace chain_actor {
+
+constexpr int LEADER_SLOT = 13;
+constexpr uint32_t LEADER = 0xFFC680;        // slot 13
+constexpr uint32_t FIRST_FOLLOWER = 0xFFC700;
+constexpr uint32_t FOLLOWER_14 = 0xFFCD80;
+constexpr uint32_t TAIL = 0xFFCE00;          // follower 15
+constexpr uint32_t CHAIN_END = 0xFFCE80;
+constexpr uint16_t SLOT_BYTES = 128;
+constexpr uint16_t LEADER_TYPE = 28;
+constexpr uint16_t FOLLOWER_TYPE = 29;
+
+// The ring pointer is held sign-extended and compared unsigned with these.
+constexpr uint32_t RING_SX = 0xFF000000u | ram::chain_position_ring;
+constexpr uint32_t RING_END_SX = RING_SX + 0x200;
+
+constexpr uint32_t LEADER_PALETTE = LEADER + obj::palette_override.offset;
+constexpr uint32_t LEADER_RING_PTR = LEADER + chain::ring_ptr.offset;
+constexpr uint32_t LEADER_RING_SHIFT = LEADER + chain::ring_shift.offset;
+constexpr uint32_t FOLLOWER_14_X = FOLLOWER_14 + obj::x.offset;
+constexpr uint32_t FOLLOWER_14_Y = FOLLOWER_14 + obj::y.offset;
+
+// The line the leader bobs about, and the x where its sequences start.
+constexpr uint32_t LINE_Y = 0x00A00000;  // 160.0
+constexpr uint32_t START_X = 0xFFB00000;  // -80.0
+
+// move.w 4(a1),d0 / add.w d0,d0 / move.w table(pc,d0.w),d0 /
+// jmp table(pc,d0.w): every target is an entry of its own.
+inline void jump_by_substate(uint32_t table) {
+  op_move_w(Fld(1, obj::substate), Dn(0));  // +0 move.w 4(a1),d0
+  op_add_w(Dn(0), Dn(0));                   // +4 add.w d0,d0
+  table_jump(table, {});                    // +6 move.w table(pc,d0.w),d0 / +10 jmp table(pc,d0.w)
+}
+
+// The four bias adds that keep math_direction's unsigned compares in the
+// order of the signed coordinates; `from` picks the first of them to run.
+inline void bias_direction_words(int from) {
+  for (int r = from; r <= 7; ++r) op_addi_w(0x2000, Dn(r));  // +4n addi.w #$2000,dn
+}
+
+// asl.l #4 of both velocity words into obj.x_vel and obj.y_vel.
+inline void store_velocity_x16() {
+  op_asl_l(4, 4);                          // +0 asl.l #4,d4
+  op_asl_l(4, 5);                          // +2 asl.l #4,d5
+  op_move_l(Dn(4), Fld(1, obj::x_vel));    // +4 move.l d4,14(a1)
+  op_move_l(Dn(5), Fld(1, obj::y_vel));    // +8 move.l d5,18(a1)
+}
+
+}  // namespace chain_actor
