@@ -6,8 +6,8 @@
 # is missing from the table, or the table holds one no source registers;
 # when an address of game/interpreted_entries.tsv is in the table, the list
 # is out of order, or a name there differs from the shared map's; or when
-# an entry the shared map marks as run from the image is not on the list.
-# Entries of the shared map that nothing translates yet are not errors.
+# an entry the shared map marks as run from the image is not on the list; or
+# when an entry of the shared map has neither a routine nor a line there.
 
 set(failures "")
 macro(fail text)
@@ -152,21 +152,20 @@ foreach(line IN LISTS entry_lines)
   endif()
 endforeach()
 
-# For the record: the shared map's entries that have no routine yet.
-set(untranslated 0)
+# Every entry of the shared map is either translated or on the list.
 foreach(line IN LISTS entry_lines)
-  if(line MATCHES "^VXM_ENTRY\\([A-Za-z0-9_]+, 0x([0-9A-Fa-f]+)\\)")
-    six_digits(hex "${CMAKE_MATCH_1}")
+  if(line MATCHES "^VXM_ENTRY\\(([A-Za-z0-9_]+), 0x([0-9A-Fa-f]+)\\)")
+    set(name "${CMAKE_MATCH_1}")
+    six_digits(hex "${CMAKE_MATCH_2}")
     string(FIND "${table_text}" ";${hex}:" at)
     list(FIND interpreted "${hex}" i)
     if(at EQUAL -1 AND i EQUAL -1)
-      math(EXPR untranslated "${untranslated} + 1")
+      fail("${name} ($${hex}) has no routine in the table and is not in interpreted_entries.tsv")
     endif()
   endif()
 endforeach()
 
 message(STATUS "dispatch table: ${table_size} translated routines; ${interpreted_count} entries stay interpreted on purpose")
-message(STATUS "entries of the shared map without a routine yet: ${untranslated}")
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "dispatch table check failed:\n${failures}")
 endif()

@@ -4,6 +4,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arena7;
 
@@ -70,4 +71,5 @@ TEST_F(AimedShotTest, FullTableSkipsTheShotOnly) {
   EXPECT_EQ(ram_changes_outside(before, {{0xFFFE00 - 64, 0xFFFFFF}}), std::vector<uint32_t>{});
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

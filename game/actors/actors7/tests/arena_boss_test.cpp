@@ -5,6 +5,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arena7;
 
@@ -310,4 +311,5 @@ TEST_F(ArenaBossTest, ShotLeavesOnceOutsideTheScreen) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/objects/tests/objects_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arena7;
 
@@ -143,4 +144,5 @@ TEST_F(ArenaIntegrationTest, EntranceFightAndWalkerOverTheFrames) {
   EXPECT_EQ(slot_get(PLAYER, obj::x_max), 832u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -243,4 +244,5 @@ TEST_F(BgFigureControllerTest, DropStateLandsLedgeBlocksAndRemovesTheRest) {
   EXPECT_EQ(slot_get_signed(POOL_A_SLOT + 10, obj::y_vel), 0x7000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -203,4 +204,5 @@ TEST_F(BgFigureEruptionTest, HealingPieceHealsOnTouchUpTo63) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

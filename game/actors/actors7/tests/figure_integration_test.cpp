@@ -23,6 +23,7 @@
 #include "figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -157,4 +158,5 @@ TEST_F(BgFigureIntegrationTest, FigureRunsItsWholeCourseUnderTheObjectManager) {
   EXPECT_EQ(rumbles, (1472 - 1168) / 8 + 1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -204,4 +205,5 @@ TEST_F(BgFigurePullTest, SinkHoldsTheBlocksAndEndsBelowMinus192) {
   EXPECT_EQ(slot_get(POOL_A_SLOT + 20, obj::x_vel), 0x100u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "figure_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace figure_fixture;
 
@@ -181,4 +182,5 @@ TEST_F(BgFigureRiseTest, CountdownEndsWhenTheCountReachesZero) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arena7;
 
@@ -308,4 +309,5 @@ TEST_F(HiddenWalkerTest, PieceFallsUntilItMeetsTerrain) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "arena_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace arena7;
 
@@ -199,4 +200,5 @@ TEST_F(PitArenaTest, ResetThenWaitForThePlayerOnTheBody) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

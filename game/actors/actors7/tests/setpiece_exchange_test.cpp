@@ -8,6 +8,7 @@
 
 namespace setpiece_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WRAP_FIRST = 25;             // slots 25-28
 constexpr int FIXED_0 = 31, FIXED_1A = 32, FIXED_1B = 33;
@@ -268,5 +269,7 @@ TEST_F(StrikeTest, PadReachesThePlayerSideOnlyWhileItIsFree) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace setpiece_test

@@ -7,6 +7,7 @@
 
 namespace setpiece_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int GATE = setpiece::GATE_SLOT;
 constexpr uint32_t GATE_HOLD = 0x02BD6E, GATE_RISE = 0x02BD88, GATE_IDLE = 0x02BDAA;
@@ -187,5 +188,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   EXPECT_EQ(get(obj::type), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace setpiece_test

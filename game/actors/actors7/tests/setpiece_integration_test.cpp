@@ -21,6 +21,7 @@
 #include "setpiece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace setpiece_test;
 
@@ -190,4 +191,5 @@ TEST_F(SetpieceIntegrationTest, FromTheStageObjectToTheRivalsDefeatFrameByFrame)
   EXPECT_EQ(picture.at(7880 - CAMERA_X, 448 - CAMERA_Y - 50), vdp_frame::argb(PALETTE[GATE_INK]));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

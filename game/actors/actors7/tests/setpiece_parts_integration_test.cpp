@@ -14,6 +14,7 @@
 
 namespace setpiece_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t CAST_TYPE = 213, GATE_TYPE = 214, MARK_TYPE = 216;
 constexpr int RIVAL = setpiece::RIVAL_SLOT, MARK = setpiece::IMPACT_SLOT, GATE = setpiece::GATE_SLOT;
@@ -190,5 +191,7 @@ TEST_F(SetpieceIntegrationTest, ContestStrikesRecoilsAndEnd) {
   EXPECT_EQ(spawns, (std::vector<uint32_t>{ram::set_piece_slot_4, ram::set_piece_slot_4}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace setpiece_test

@@ -5,6 +5,7 @@
 
 namespace setpiece_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint32_t COMMAND_NONE = 0x02B3B4, COMMAND_FORWARD = 0x02B3BA, COMMAND_SENSE = 0x02B3C8;
 
@@ -217,5 +218,7 @@ TEST_F(PositionTest, CameraVariantFollowsTheRecord) {
   EXPECT_EQ(ram16(ram::camera_x), 590u);  // follows the record 10 pixels left
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace setpiece_test

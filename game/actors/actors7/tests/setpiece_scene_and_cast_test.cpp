@@ -7,6 +7,7 @@
 #include "setpiece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace setpiece_test;
 
@@ -251,4 +252,5 @@ TEST_F(SetpieceCastTest, JumpRoutinesFollowTheirIndexWords) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

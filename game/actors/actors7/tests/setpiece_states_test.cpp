@@ -8,6 +8,7 @@
 #include "setpiece_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace setpiece_test;
 
@@ -471,4 +472,5 @@ TEST_F(SetpieceStatesTest, TheContestCallsTheSidesByTheirStruckCounts) {
     }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 
 namespace setpiece_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 class StepGroupsTest : public SetpieceTest {
  protected:
@@ -133,5 +134,7 @@ TEST_F(StepGroupsTest, PlayerSideSequenceEntries) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace setpiece_test

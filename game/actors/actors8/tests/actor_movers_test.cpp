@@ -5,6 +5,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using MoversTest = WalkerTest;
 
@@ -184,4 +185,5 @@ TEST_F(MoversTest, LeapStepBouncesAndLandsOnlyOnFlatKindsWhileFalling) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 2, FLASH = 3, TALL = 4, LOW = 5;
@@ -213,4 +214,5 @@ TEST_F(FastScrollTest, CountdownEndsTheStageWhileTheCameraBobs) {
   EXPECT_EQ(services().sounds, (S{0x0292, 0x0292, 0x06E0, 0x0292}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 4;
@@ -121,4 +122,5 @@ TEST_F(FlightTest, DebrisCountdownEndsTheStageOnThe161stFrame) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SHUTTLE = 9;
 constexpr uint32_t SPEEDS[4] = {0x18000, 0x30000, 0x1F000, 0x24000};
@@ -168,4 +169,5 @@ TEST_F(GroundShuttleTest, TurnReversesSpeedAccelerationAndFacing) {
   EXPECT_EQ(get(obj::x_vel), neg(0x3000)) << "the next speed-up goes the other way";
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WALKER = 6, PART = 20;
 
@@ -367,4 +368,5 @@ TEST_F(GroundWalkerTest, PartWithoutAFreeSlotWritesNothing) {
   EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(PART));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

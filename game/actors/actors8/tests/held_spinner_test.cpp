@@ -6,6 +6,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 30, HOLDER = 20;
 
@@ -117,4 +118,5 @@ TEST_F(HeldSpinnerTest, FlyingFrame) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 struct DrawCall {
   uint16_t d4;
@@ -130,4 +131,5 @@ TEST_F(PlaneBServicesTest, InitBoxResetsMotionAndBoxOnly) {
   for (int r = 0; r < 8; ++r) EXPECT_EQ(cpu().d[r], 0x100u + r);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sweep_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace sweep_test;
 
@@ -151,4 +152,5 @@ TEST_F(SweepIntegrationTest, WholeSceneFrameByFrame) {
   EXPECT_EQ(ram16(ram::scroll_mode), 0u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

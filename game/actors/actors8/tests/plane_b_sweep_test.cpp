@@ -4,6 +4,7 @@
 #include "sweep_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace sweep_test;
 
@@ -278,4 +279,5 @@ TEST_F(ExplosionExitTest, OwnSlotBecomesTheExplosionWithFlagOne) {
   EXPECT_EQ(services().awards, std::vector<uint16_t>{20});
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sweep_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using namespace sweep_test;
 
@@ -261,4 +262,5 @@ TEST_F(TrainTest, PassEnd) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 
@@ -74,4 +75,5 @@ TEST_F(SequenceTest, PlayerTrailAsksForOneDebrisObjectBehindThePlayer) {
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 
@@ -287,4 +288,5 @@ TEST_F(Type22SpawnerTest, AmbushEndFreesItselfAndRestoresThePalette) {
   EXPECT_EQ(slot_get(CONTROLLER, ambush::reveal_count), 0x99u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CONTROLLER = 3, PROP_A = 35;
 constexpr uint16_t STAGE = 5, FOLLOWING_STAGE = 9;
@@ -112,4 +113,5 @@ TEST_F(WalkLaunchIntegrationTest, PlaysThroughAndEndsTheStageOnceWithOrWithoutSt
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

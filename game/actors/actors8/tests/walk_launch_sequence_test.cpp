@@ -4,6 +4,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 3, PROP_HIGH = 4, PROP_B = 5, PROP_A = 35;
@@ -255,4 +256,5 @@ TEST_F(WalkLaunchTest, StartEndsTheStageAndTheStateStillRuns) {
   EXPECT_EQ(timer(), 48);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

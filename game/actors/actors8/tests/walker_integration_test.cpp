@@ -15,6 +15,7 @@
 #include "runtime/hardware/vdp.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t WALKER_TYPE = 120, PUFF_TYPE = 21;
 constexpr int WALKER_SLOT = 10;
@@ -268,4 +269,5 @@ TEST_F(WalkerIntegrationTest, FromPlacementThroughVolleyChargeCoastAndHopsFrameB
   EXPECT_GT(std::count(picture.argb.begin(), picture.argb.end(), vdp_frame::argb(PALETTE[PUFF_INK])), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

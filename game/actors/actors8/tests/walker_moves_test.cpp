@@ -6,6 +6,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 TEST_F(WalkerTest, ChargeAimsAtThePlayer) {
   struct Case {
@@ -503,4 +504,5 @@ TEST_F(WalkerTest, AmbushFallLandsOnAnyClassZeroOrOneAndStopsAtWalls) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 #include "walker_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 TEST_F(WalkerTest, HandlerExplodesWithNegativeHitPointsAndDispatchesOtherwise) {
   struct Case {
@@ -223,4 +224,5 @@ TEST_F(WalkerTest, ZoneChoiceRunsTheZonesRoutine) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game_routines.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int FLYER = 9, SPAWNER = 4;
@@ -295,4 +296,5 @@ TEST_F(WaveFlyerTest, SpawnerLifecycle) {
   EXPECT_EQ(slot_get(SPAWNER, obj::state), 4u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,6 +6,7 @@
 #include "sequence_fixture.h"
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class WideViewHooksTest : public SequenceTest {
  protected:
@@ -60,4 +61,5 @@ TEST_F(WideViewHooksTest, EdgeObjectsMoveOutToTheWideEdges) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,6 +5,7 @@
 
 namespace riser_family {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PARENT = 5, CHILD = 9;
 
@@ -67,5 +68,7 @@ TEST_F(CarriedRiserTest, CarriedReleasedAndFreedWithItsParent) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace riser_family

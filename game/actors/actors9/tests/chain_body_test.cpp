@@ -5,6 +5,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 class ChainBodyTest : public ChainTest {
  protected:
@@ -141,5 +142,7 @@ TEST_F(ChainBodyTest, LeaderMoveRewritesXFromTheTrack) {
   EXPECT_EQ(leader32(obj::y), fx(100) - 0x8000);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

@@ -5,6 +5,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 class ChainBreakupTest : public ChainTest {};
 
@@ -59,5 +60,7 @@ TEST_F(ChainBreakupTest, ReleasesFromTheTailForwardThenTheLeader) {
   EXPECT_EQ(leader16(obj::substate), 0);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

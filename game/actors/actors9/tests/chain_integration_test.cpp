@@ -15,6 +15,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 using S = std::vector<uint16_t>;
 constexpr int HIT_FRAME = 622, DESTROYED = 623;
@@ -104,5 +105,7 @@ TEST_F(ChainIntegrationTest, LeapsDivesAndBreaksUp) {
   for (const auto& [n, f] : freed_on) EXPECT_GE(f, DESTROYED + 16 - n) << n;  // never before its release
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

@@ -5,6 +5,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 class ChainLeaderTest : public ChainTest {};
 
@@ -106,5 +107,7 @@ TEST_F(ChainLeaderTest, HandlerTestsHitPointsThenSoundsThenDispatches) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

@@ -7,6 +7,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 20;  // $FFCA00: slot number 20, puffs when frame & 7 = 4
 
@@ -109,5 +110,7 @@ TEST_F(ChainSegmentTest, PuffOnItsFrameAndSplashOnlyWithAFreeSlot) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

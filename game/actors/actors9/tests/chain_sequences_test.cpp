@@ -5,6 +5,7 @@
 
 namespace chain_test {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr uint16_t LEAP = 2, DIVES = 3, SEEK = 4;
 
@@ -270,5 +271,7 @@ TEST_F(ChainSequenceTest, SeekSteersWhenTheOffsetIsBelowItsLimit) {
   EXPECT_EQ(leader32(chain::aim_offset), 0x0007FFFFu);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace chain_test

@@ -5,6 +5,7 @@
 
 namespace riser_family {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WALKER = 7;
 
@@ -106,5 +107,7 @@ TEST_F(DropWalkerTest, DestroyedBecomesAnExplosionWithPoints) {
   EXPECT_EQ(slot_x(WALKER), 70);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace riser_family

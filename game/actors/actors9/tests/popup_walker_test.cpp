@@ -6,6 +6,7 @@
 
 namespace riser_family {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WALKER = 8;
 constexpr uint32_t BY_PLAYER = 0x031AE4, LEFT = 0x031AEA, RIGHT = 0x031B12;
@@ -166,5 +167,7 @@ TEST_F(PopupWalkerTest, WallBounceAndDestructionKnockItOut) {
   EXPECT_EQ(slot_get_signed(WALKER, obj::y_vel), -0x84000 + 2 * 0x3800);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace riser_family

@@ -3,6 +3,7 @@
 namespace riser_family {
 
 namespace {
+namespace VXM_TEST_FILE {
 
 WalkerAnswers* g_answers = nullptr;
 
@@ -26,7 +27,9 @@ void walker_reset_effect() {
   ram_w16(s + obj::contact_damage, 8);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 
 void RiserFamilyTest::SetUp() {
   GameTest::SetUp();

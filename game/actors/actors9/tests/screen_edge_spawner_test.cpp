@@ -5,6 +5,7 @@
 
 namespace riser_family {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int SPAWNER = 6;
 
@@ -72,5 +73,7 @@ TEST_F(EdgeSpawnerTest, EndsWhenPassedOrWhenThePoolIsFull) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace riser_family

@@ -6,6 +6,7 @@
 using namespace twin_test;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TwinArmBodyTest : public TwinArmTest {};
 
@@ -299,4 +300,5 @@ TEST_F(TwinArmBodyTest, TheReboundBrakesFor56FramesThenTheNextPhaseStartsAttacka
   EXPECT_EQ(ram8(field(BODY, obj::flags)), 0xC1);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -8,6 +8,7 @@
 using namespace twin_test;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TwinArmDestroyedTest : public TwinArmTest {
  protected:
@@ -135,4 +136,5 @@ TEST_F(TwinArmDestroyedTest, FlingMovesTheBaseAlongItsPathAndHangsTheArmFromIt) 
   EXPECT_EQ(get32(TIP2, obj::y), get32(BASE2, obj::y));       // built from the base
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

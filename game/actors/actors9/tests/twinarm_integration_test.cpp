@@ -14,6 +14,7 @@
 using namespace twin_test;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int CREATOR = 2;
 constexpr uint32_t HANDLER_BASE = 0x030000;
@@ -142,4 +143,5 @@ TEST_F(TwinArmIntegrationTest, BuiltLockedRisenPhasesAToDThenDestroyed) {
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0275, 0x0272}));
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

@@ -9,6 +9,7 @@
 using namespace twin_test;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TwinArmPhasesTest : public TwinArmTest {
  protected:
@@ -216,4 +217,5 @@ TEST_F(TwinArmPhasesTest, TheLastFrameOfTheRejoinEasesThePoseTwice) {
   EXPECT_EQ(ram16(field(BODY, twinarm::sway_phase)), 8);  // the body motion ran twice
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

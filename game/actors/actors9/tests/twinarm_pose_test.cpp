@@ -7,6 +7,7 @@
 using namespace twin_test;
 
 namespace {
+namespace VXM_TEST_FILE {
 
 class TwinArmPoseTest : public TwinArmTest {};
 
@@ -200,4 +201,5 @@ TEST_F(TwinArmPoseTest, HitFeedbackChoosesScriptBlinkBobAndDanger) {
   }
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace

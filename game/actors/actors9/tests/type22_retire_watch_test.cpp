@@ -5,6 +5,7 @@
 
 namespace riser_family {
 namespace {
+namespace VXM_TEST_FILE {
 
 constexpr int WATCH = 40;
 
@@ -72,5 +73,7 @@ TEST_F(RetireWatchTest, FreesItselfAndRestoresThePaletteWhenNoneIsLeft) {
   EXPECT_EQ(slot_get(0, obj::state), 3u);
 }
 
+}  // namespace VXM_TEST_FILE
 }  // namespace
+using namespace VXM_TEST_FILE;
 }  // namespace riser_family
