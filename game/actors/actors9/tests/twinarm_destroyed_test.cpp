@@ -64,7 +64,9 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
     frame();
     substate_at[f] = ram16(field(BODY, obj::substate));
     level_at[f] = get16(BODY, twinarm::burst_level);
-    if (f == 31) EXPECT_EQ(ram16(ram::palette_buffer), 0x0EEE) << "no blackout yet";
+    if (f == 31) {
+      EXPECT_EQ(ram16(ram::palette_buffer), 0x0EEE) << "no blackout yet";
+    }
     if (f == 32) {
       EXPECT_EQ(ram16(ram::palette_buffer), 0);
       EXPECT_EQ(ram16(ram::palette_buffer + 2 * 40), 0);
@@ -74,7 +76,9 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
       EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0272});
       EXPECT_EQ(d0_of(BURST_EDGE), std::vector<uint32_t>{0});
     }
-    if (f == 64) EXPECT_EQ(count(at::pal_load_line), 0);
+    if (f == 64) {
+      EXPECT_EQ(count(at::pal_load_line), 0);
+    }
   }
   EXPECT_EQ(substate_at[30], 1);
   EXPECT_EQ(substate_at[31], 2);
