@@ -56,6 +56,19 @@ void upload_sprites_and_palette(VdpState* v, Read16 read16) {
   for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, read16(ram::palette_buffer + 2 * i));
 }
 
+// The work RAM's sprite table to VRAM $D800 for a test that runs no player:
+// the player's entry 2 is taken off screen and links on to entry 10, where
+// the objects' entries begin.
+template <typename Read16>
+void upload_sprites_without_player(VdpState* v, Read16 read16) {
+  address(v, 0x4000, 0xD800);
+  for (uint32_t i = 0; i < 640; i += 2) {
+    uint16_t w = read16(ram::sprite_table_buffer + i);
+    if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;
+    vdp_write_data(v, w);
+  }
+}
+
 inline uint32_t argb(uint16_t colour) {
   auto level = [](uint32_t c) { return (c & 0xE) * 255 / 14; };
   return 0xFF000000u | level(colour) << 16 | level(colour >> 4) << 8 | level(colour >> 8);

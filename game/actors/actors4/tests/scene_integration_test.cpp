@@ -192,12 +192,7 @@ TEST_F(FlyinIntegrationTest, AFrameOfTheFlightOnScreen) {
   // The sprite table as the vertical blank sends it; the player's entry 2
   // (the player is not run here) stands off screen and links on to the
   // first group's entry 10.
-  vdp_frame::address(&v, 0x4000, 0xD800);
-  for (uint32_t i = 0; i < 640; i += 2) {
-    uint16_t w = ram16(ram::sprite_table_buffer + i);
-    if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;
-    vdp_write_data(&v, w);
-  }
+  vdp_frame::upload_sprites_without_player(&v, [](uint32_t a) { return ram16(a); });
   vdp_frame::address(&v, 0xC000, 0);
   for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
   const vdp_frame::Picture picture = vdp_frame::draw(&v);

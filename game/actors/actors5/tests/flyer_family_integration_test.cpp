@@ -158,15 +158,7 @@ TEST_F(FlyerFamilyIntegrationTest, AFrameOfTheFamilyOnScreen) {
   VdpState v{};
   vdp_frame::start(&v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001});
   for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(&v, TILE + t, INK, 1);
-  vdp_frame::address(&v, 0x4000, 0xD800);
-  // The sprite table as the vertical blank sends it; the player's entry 2
-  // (the player is not run here) stands off screen and links on to the
-  // objects' first entry, 10.
-  for (uint32_t i = 0; i < 640; i += 2) {
-    uint16_t w = ram16(ram::sprite_table_buffer + i);
-    if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;
-    vdp_write_data(&v, w);
-  }
+  vdp_frame::upload_sprites_without_player(&v, [](uint32_t a) { return ram16(a); });
   vdp_frame::address(&v, 0xC000, 0);
   for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
   const vdp_frame::Picture picture = vdp_frame::draw(&v);

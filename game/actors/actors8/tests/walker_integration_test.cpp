@@ -175,12 +175,7 @@ class WalkerIntegrationTest : public ObjectsTest {
     vdp_frame::start(&v, {0x8004, 0x8174, 0x8230, 0x8407, 0x856C, 0x8700, 0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001});
     for (uint32_t t = 0; t < 8; ++t) vdp_frame::outlined_tile(&v, TILE_WALKER + t, WALKER_INK, 1);
     vdp_frame::outlined_tile(&v, TILE_PUFF, PUFF_INK, 0);
-    vdp_frame::address(&v, 0x4000, 0xD800);
-    for (uint32_t i = 0; i < 640; i += 2) {
-      uint16_t w = ram16(ram::sprite_table_buffer + i);
-      if (i >= 16 && i < 24) w = i == 18 ? 10 : i == 22 ? 1 : 0;  // entry 2: off screen, on to entry 10
-      vdp_write_data(&v, w);
-    }
+    vdp_frame::upload_sprites_without_player(&v, [](uint32_t a) { return ram16(a); });
     vdp_frame::address(&v, 0xC000, 0);
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(&v, ram16(ram::palette_buffer + 2 * i));
     vdp_frame::Picture p = vdp_frame::draw(&v);
