@@ -64,7 +64,7 @@ class FlyerEncounterIntegrationTest : public EncounterTest {
   }
 };
 
-// Frames by the Parts' arithmetic: the manager moves a slot by its velocity
+// Frames by the handlers' own arithmetic: the manager moves a slot by its velocity
 // before its handler runs.
 int approach_frames() {  // entry substate 1: a sixteenth of the way to 112.0
   int32_t x = static_cast<int32_t>(fx(384)), v = 0;

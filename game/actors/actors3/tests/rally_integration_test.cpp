@@ -173,7 +173,7 @@ TEST_F(RallyIntegrationTest, FoughtToItsEnd) {
     if (mode != last_mode) ev.arms_mode[mode].push_back(f);
     if (dock != last_dock) ev.dock_state[dock].push_back(f);
 
-    // The exchange's frames, from the positions the Parts' motions start from.
+    // The exchange's frames, from the positions the arms' motions start from.
     if (state == S_AWAIT && last_state != S_AWAIT) {
       serve_setup[exchange] = f;
       serve[exchange] = f + serve_delay(right_y, left_y);
