@@ -6,12 +6,9 @@
 
 namespace rig {
 
-// The rig and its upper, middle and lower parts, in slots 15-18.
+// The rig and its upper, middle and lower parts, in slots 15-18
+// (ram::set_piece_slot_15, right_part_slot, set_piece_slot_17, rally_arm_left).
 constexpr int RIG_SLOT = 15;
-constexpr uint32_t RIG = 0xFFC780;
-constexpr uint32_t UPPER = 0xFFC800;
-constexpr uint32_t MIDDLE = 0xFFC880;
-constexpr uint32_t LOWER = 0xFFC900;
 
 // Stage work longs: the four slot addresses, sign-extended ($FFFFC780...).
 constexpr uint32_t SLOTS = ram::power_on_timer;  // $FF2800

@@ -10,24 +10,15 @@ namespace {
 constexpr uint32_t ARM_SIDE = ram::colwave_phase_a;                // word: 0 or 1
 constexpr uint32_t ARM_COUNTDOWN = ram::colwave_column_a;          // word: timed step's frames
 constexpr uint32_t ARM_HARMLESS = ram::setpiece_rival_flash_timer; // word: non-zero = harmless
-constexpr uint32_t BASE_PART = 0xFFC580;
-constexpr uint32_t FIRST_LINK = 0xFFC600;
-constexpr uint32_t LAST_LINK = 0xFFC800;
-constexpr uint32_t END_PART = 0xFFC880;
-constexpr uint32_t RUN_PARTS = 0x026068;  // cartridge code: base, links, end part
 constexpr uint16_t LINKS = 4;             // five links
 constexpr uint16_t LINK_SHIFT = 2;
 constexpr uint16_t END_SHIFT = 3;
 constexpr uint16_t WAIT_FRAMES = 160;
 
-constexpr uint32_t STATE_TABLE = 0x025DD6;
-constexpr uint32_t SETUP_SIDE_TABLE = 0x025DF6;
-constexpr uint32_t NEXT_SIDE_TABLE = 0x025EC0;
-constexpr uint32_t RUN_SIDE_TABLE = 0x025EDA;
-constexpr uint32_t SUBSTATE_TABLE_A = 0x025EEC;
-constexpr uint32_t SUBSTATE_TABLE_B = 0x025F04;
+// The arm's parts sit in fixed slots 11-17: the base in leaper_guard_slot,
+// the five links from leaper_slot to right_part_slot, the end part in
+// set_piece_slot_17.
 
-constexpr uint32_t field(uint32_t slot, SlotField f) { return slot + f.offset; }
 
 // The rate steps' shared tail: the step sizes D0.b, D0.b and -D0.b.
 void set_steps() {
@@ -68,12 +59,12 @@ void timed_step(const TimedStep& s) {
     run_parts();
     return;
   }
-  op_clr_b(AbsW(field(BASE_PART, obj::step)));             // +0E clr.b ($FFC5D8).w
-  op_move_b(Imm(s.base_routine), AbsW(field(BASE_PART, obj::step_routine)));  // +12 move.b #n,($FFC5E2).w
-  op_lea(AbsW(BASE_PART), 2);                              // +18 lea ($FFC580).w,a2
+  op_clr_b(AbsW(ram::leaper_guard_slot + obj::step.offset));             // +0E clr.b ($FFC5D8).w
+  op_move_b(Imm(s.base_routine), AbsW(ram::leaper_guard_slot + obj::step_routine.offset));  // +12 move.b #n,($FFC5E2).w
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                              // +18 lea ($FFC580).w,a2
   TR_BSR_W(a + 0x1C, s.local_a);                           // +1C bsr.w local_a
   TR_BSR_W(a + 0x20, s.local_b);                           // +20 bsr.w local_b
-  op_move_b(Imm(s.end_step), AbsW(field(END_PART, obj::step)));  // +24 move.b #n,($FFC8D8).w
+  op_move_b(Imm(s.end_step), AbsW(ram::set_piece_slot_17 + obj::step.offset));  // +24 move.b #n,($FFC8D8).w
   op_addq_w(1, Fld(1, obj::substate));                     // +2A addq.w #1,4(a1)
   TR_JMP_L(at::actor_clear_work_2870);                     // +2E jmp actor_clear_work_2870
 }
@@ -84,32 +75,32 @@ void substate_step(uint32_t table) {
   switch (table_jump(table, {0x025F0E, 0x025F1A, 0x025F38, 0x025F3E, 0x025FD8, 0x026010,
                              0x02604C})) {                 // +06 move.w/jmp table(pc,d0.w)
     case 0x025F0E:
-      TR_JSR_L(0x025F0E, RUN_PARTS);                       // 025F0E jsr $026068
+      TR_JSR_L(0x025F0E, at::actor_arm_run_parts);                       // 025F0E jsr $026068
       op_addq_w(1, Fld(1, obj::substate));                 // 025F14 addq.w #1,4(a1)
       TR_RTS();                                            // 025F18 rts
     case 0x025F38:
       op_move_b(Imm(0xFB), Dn(0));                         // 025F38 move.b #-5,d0
       bra();                                               // 025F3C bra.s $025F1E
-      op_lea(AbsL(BASE_PART), 2);                          // 025F1E lea ($FFC580).l,a2
+      op_lea(AbsL(ram::leaper_guard_slot), 2);                          // 025F1E lea ($FFC580).l,a2
       op_addq_w(1, Fld(1, obj::substate));                 // 025F24 addq.w #1,4(a1)
       set_steps();
       return;
     case 0x025F1A:
       op_move_b(Imm(5), Dn(0));                            // 025F1A move.b #5,d0
-      op_lea(AbsL(BASE_PART), 2);                          // 025F1E lea ($FFC580).l,a2
+      op_lea(AbsL(ram::leaper_guard_slot), 2);                          // 025F1E lea ($FFC580).l,a2
       op_addq_w(1, Fld(1, obj::substate));                 // 025F24 addq.w #1,4(a1)
       set_steps();
       return;
     case 0x025F3E:
-      TR_JSR_L(0x025F3E, RUN_PARTS);                       // 025F3E jsr $026068
-      op_tst_b(AbsW(field(END_PART, obj::hold)));          // 025F44 tst.b ($FFC8DB).w
+      TR_JSR_L(0x025F3E, at::actor_arm_run_parts);                       // 025F3E jsr $026068
+      op_tst_b(AbsW(ram::set_piece_slot_17 + obj::hold.offset));          // 025F44 tst.b ($FFC8DB).w
       if (!br(CC_NE)) {                                    // 025F48 bne.s $025F54
         op_move_w(Imm(WAIT_FRAMES), AbsL(ARM_COUNTDOWN));  // 025F4A move.w #160,($FF2806).l
         TR_RTS();                                          // 025F52 rts
       }
-      op_move_b(Imm(3), AbsW(field(BASE_PART, obj::step_routine)));  // 025F54 move.b #3,($FFC5E2).w
+      op_move_b(Imm(3), AbsW(ram::leaper_guard_slot + obj::step_routine.offset));  // 025F54 move.b #3,($FFC5E2).w
       op_move_b(Imm(2), Dn(0));                            // 025F5A move.b #2,d0
-      op_lea(AbsW(BASE_PART), 2);                          // 025F5E lea ($FFC580).w,a2
+      op_lea(AbsW(ram::leaper_guard_slot), 2);                          // 025F5E lea ($FFC580).w,a2
       TR_BSR_S(0x025F62, 0x025F28);                        // 025F62 bsr.s $025F28
       TR_BSR_S(0x025F64, 0x025F7A);                        // 025F64 bsr.s $025F7A
       TR_BSR_S(0x025F66, 0x025F86);                        // 025F66 bsr.s $025F86
@@ -122,8 +113,8 @@ void substate_step(uint32_t table) {
       timed_step(TIMED_B);
       return;
     case 0x02604C:
-      TR_JSR_L(0x02604C, RUN_PARTS);                       // 02604C jsr $026068
-      op_tst_b(AbsW(field(BASE_PART, obj::hold)));         // 026052 tst.b ($FFC5DB).w
+      TR_JSR_L(0x02604C, at::actor_arm_run_parts);                       // 02604C jsr $026068
+      op_tst_b(AbsW(ram::leaper_guard_slot + obj::hold.offset));         // 026052 tst.b ($FFC5DB).w
       if (!br(CC_EQ)) {                                    // 026056 beq.s $026060
         op_addq_w(1, Fld(1, obj::state));                  // 026058 addq.w #1,2(a1)
         op_clr_w(Fld(1, obj::substate));                   // 02605C clr.w 4(a1)
@@ -144,14 +135,14 @@ VXM_ROUTINE(0x025DB4, actor_arm_controller) {
   }
   op_move_w(Fld(1, obj::state), Dn(0));                    // 025DC8 move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                  // 025DCC add.w d0,d0
-  switch (table_jump(STATE_TABLE, {0x025DE0, 0x025DE6, 0x025EB0, 0x025ECA})) {  // 025DCE move.w/jmp $025DD6(pc,d0.w)
+  switch (table_jump(rom::ARM_STATE_TABLE, {0x025DE0, 0x025DE6, 0x025EB0, 0x025ECA})) {  // 025DCE move.w/jmp $025DD6(pc,d0.w)
     case 0x025DE0:
       op_addq_w(1, Fld(1, obj::state));                    // 025DE0 addq.w #1,2(a1)
       TR_RTS();                                            // 025DE4 rts
     case 0x025DE6:
       op_move_w(AbsL(ARM_SIDE), Dn(0));                    // 025DE6 move.w ($FF2802).l,d0
       op_add_w(Dn(0), Dn(0));                              // 025DEC add.w d0,d0
-      if (table_jump(SETUP_SIDE_TABLE, {0x025DFA}) == 0) return;  // 025DEE move.w/jmp $025DF6(pc,d0.w)
+      if (table_jump(rom::ARM_SETUP_SIDE_TABLE, {0x025DFA}) == 0) return;  // 025DEE move.w/jmp $025DF6(pc,d0.w)
       TR_BSR_S(0x025DFA, 0x025E0C);                        // 025DFA bsr.s $025E0C
       TR_JSR_L(0x025DFC, at::actor_clear_work_2870);       // 025DFC jsr actor_clear_work_2870
       op_addq_w(1, Fld(1, obj::state));                    // 025E02 addq.w #1,2(a1)
@@ -159,18 +150,18 @@ VXM_ROUTINE(0x025DB4, actor_arm_controller) {
     case 0x025EB0:
       op_move_w(AbsL(ARM_SIDE), Dn(0));                    // 025EB0 move.w ($FF2802).l,d0
       op_add_w(Dn(0), Dn(0));                              // 025EB6 add.w d0,d0
-      if (table_jump(NEXT_SIDE_TABLE, {0x025EC4}) == 0) return;  // 025EB8 move.w/jmp $025EC0(pc,d0.w)
+      if (table_jump(rom::ARM_NEXT_SIDE_TABLE, {0x025EC4}) == 0) return;  // 025EB8 move.w/jmp $025EC0(pc,d0.w)
       op_addq_w(1, Fld(1, obj::state));                    // 025EC4 addq.w #1,2(a1)
       TR_RTS();                                            // 025EC8 rts
     case 0x025ECA:
       op_move_w(AbsL(ARM_SIDE), Dn(0));                    // 025ECA move.w ($FF2802).l,d0
       op_add_w(Dn(0), Dn(0));                              // 025ED0 add.w d0,d0
-      switch (table_jump(RUN_SIDE_TABLE, {0x025EDE, 0x025EF6})) {  // 025ED2 move.w/jmp $025EDA(pc,d0.w)
+      switch (table_jump(rom::ARM_RUN_SIDE_TABLE, {0x025EDE, 0x025EF6})) {  // 025ED2 move.w/jmp $025EDA(pc,d0.w)
         case 0x025EDE:
-          substate_step(SUBSTATE_TABLE_A);
+          substate_step(rom::ARM_SUBSTATE_TABLE_A);
           return;
         case 0x025EF6:
-          substate_step(SUBSTATE_TABLE_B);
+          substate_step(rom::ARM_SUBSTATE_TABLE_B);
           return;
         default:
           return;
@@ -183,15 +174,15 @@ VXM_ROUTINE(0x025DB4, actor_arm_controller) {
 // The base runs with A2 = the controller's slot.
 VXM_ROUTINE(0x026084, actor_arm_step_base) {
   op_movea_l(An(1), 2);                                    // 026084 movea.l a1,a2
-  op_movea_l(Imm(0xFFFF0000u | (BASE_PART & 0xFFFF)), 1);  // 026086 movea.l #$FFFFC580,a1
+  op_movea_l(Imm(0xFFFF0000u | (ram::leaper_guard_slot & 0xFFFF)), 1);  // 026086 movea.l #$FFFFC580,a1
   TR_JMP_L(at::actor_dispatch_byte98);                     // 02608C jmp actor_dispatch_byte98
 }
 
 // Each link is placed on the arm of the part before it, then steps.
 VXM_ROUTINE(0x026092, actor_arm_step_links) {
   op_moveq(LINKS, 3);                                      // 026092 moveq #4,d3
-  op_lea(AbsW(BASE_PART), 2);                              // 026094 lea ($FFC580).w,a2
-  op_lea(AbsW(FIRST_LINK), 1);                             // 026098 lea ($FFC600).w,a1
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                              // 026094 lea ($FFC580).w,a2
+  op_lea(AbsW(ram::leaper_slot), 1);                             // 026098 lea ($FFC600).w,a1
   do {
     op_movem_store_l(0x0608, PreDec(7));                   // 02609C movem.l d3/a1-a2,-(a7)
     op_moveq(LINK_SHIFT, 3);                               // 0260A0 moveq #2,d3
@@ -205,8 +196,8 @@ VXM_ROUTINE(0x026092, actor_arm_step_links) {
 }
 
 VXM_ROUTINE(0x0260C8, actor_arm_step_end) {
-  op_lea(AbsW(LAST_LINK), 2);                              // 0260C8 lea ($FFC800).w,a2
-  op_lea(AbsW(END_PART), 1);                               // 0260CC lea ($FFC880).w,a1
+  op_lea(AbsW(ram::right_part_slot), 2);                              // 0260C8 lea ($FFC800).w,a2
+  op_lea(AbsW(ram::set_piece_slot_17), 1);                               // 0260CC lea ($FFC880).w,a1
   op_moveq(END_SHIFT, 3);                                  // 0260D0 moveq #3,d3
   TR_JSR_L(0x0260D2, at::actor_place_on_arm_shifted);      // 0260D2 jsr actor_place_on_arm_shifted
   TR_JMP_L(at::actor_dispatch_byte98);                     // 0260D8 jmp actor_dispatch_byte98

@@ -210,7 +210,7 @@ VXM_ROUTINE(0x025034, actor_cue_spawn_side) {
 }
 
 VXM_ROUTINE(0x025072, actor_cue_spawn_hazard_row) {
-  op_lea(AbsW(cue_work::HAZARD_SLOT), 2);                                  // 025072 lea ($FFC580).w,a2
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                                  // 025072 lea ($FFC580).w,a2
   do {
     TR_BSR_W(0x025076, at::actor_cue_spawn_hazard);                        // 025076 bsr.w actor_cue_spawn_hazard
     op_move_w(Imm(HAZARD_BOX_W), Fld(2, obj::box_w));                      // 02507A move.w #48,54(a2)

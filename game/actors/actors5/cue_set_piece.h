@@ -29,6 +29,4 @@ constexpr uint32_t FIRST_DRAW_ROUTINE = 0x024DA6;   // before a first occurrence
 // Fixed slots of the set piece's objects.
 constexpr uint32_t PHASE_SLOT = 0xFFC480;
 constexpr uint32_t SIDE_SLOT = 0xFFC500;
-constexpr uint32_t HAZARD_SLOT = 0xFFC580;
-constexpr uint32_t GROUND_SLOT = 0xFFC900;
 }  // namespace cue_work

@@ -52,7 +52,7 @@ VXM_ROUTINE(0x024F1E, actor_spawn_fixed_slot) {
     op_move_l(Imm(FALLING_TYPE_FRAME), Dn(0));                             // 024F2A move.l #$004D0039,d0
     bra();                                                                 // 024F30 bra.s $024F44
   } else {
-    op_lea(AbsW(cue_work::GROUND_SLOT), 2);                                // 024F32 lea ($FFC900).w,a2
+    op_lea(AbsW(ram::rally_arm_left), 2);                                // 024F32 lea ($FFC900).w,a2
     op_cmpi_w(GROUND_TYPE, Ind(2));                                        // 024F36 cmpi.w #$004E,(a2)
     if (!br(CC_NE)) TR_RTS();                                              // 024F3A bne.s $024F3E / 024F3C rts
     op_move_l(Imm(GROUND_TYPE_FRAME), Dn(0));                              // 024F3E move.l #$004E0039,d0

@@ -22,7 +22,6 @@ constexpr uint32_t ROD_TYPE_FRAME = 0x0049012D;            // type 73, frame 301
 constexpr uint32_t ROD_INIT_BITS = 0x0B300000;             // x and y given, timer 11
 constexpr uint16_t ROD_X = 880, ROD_Y = 656;
 
-constexpr uint32_t field(uint32_t slot, SlotField f) { return slot + f.offset; }
 
 // The state tables' targets are routines of their own, reached by address.
 void jump_by_state(uint32_t table) {
@@ -81,11 +80,11 @@ VXM_ROUTINE(0x026150, actor_build_rod_d500) {
       } while (op_dbf(7));                                 // 026186 dbf d7,$026170
       TR_RTS();                                            // 02618A rts
     case START:
-      op_move_b(Imm(26), AbsW(field(ROD_MAIN, obj::step_routine)));  // 0262C6 move.b #26,($FFD562).w
-      op_clr_b(AbsW(field(ROD_MAIN, obj::counter)));       // 0262CC clr.b ($FFD560).w
-      op_move_b(Imm(40), AbsW(field(ROD_MAIN, obj::step_delay)));    // 0262D0 move.b #40,($FFD563).w
-      op_move_w(Imm(4), AbsW(field(ROD_MAIN, obj::substate)));       // 0262D6 move.w #4,($FFD504).w
-      op_move_b(Imm(24), AbsW(field(ROD_TIP, obj::step_routine)));   // 0262DC move.b #24,($FFD4E2).w
+      op_move_b(Imm(26), AbsW(ROD_MAIN + obj::step_routine.offset));  // 0262C6 move.b #26,($FFD562).w
+      op_clr_b(AbsW(ROD_MAIN + obj::counter.offset));       // 0262CC clr.b ($FFD560).w
+      op_move_b(Imm(40), AbsW(ROD_MAIN + obj::step_delay.offset));    // 0262D0 move.b #40,($FFD563).w
+      op_move_w(Imm(4), AbsW(ROD_MAIN + obj::substate.offset));       // 0262D6 move.w #4,($FFD504).w
+      op_move_b(Imm(24), AbsW(ROD_TIP + obj::step_routine.offset));   // 0262DC move.b #24,($FFD4E2).w
       op_lea(AbsW(ROD_PIECE), 2);                          // 0262E2 lea ($FFD580).w,a2
       op_moveq(21, 1);                                     // 0262E6 moveq #21,d1
       op_moveq(5, 0);                                      // 0262E8 moveq #5,d0

@@ -27,9 +27,9 @@ void drive_rod(uint32_t at, uint32_t main_part) {
 
 }  // namespace
 
-VXM_ROUTINE(0x026314, actor_rod_drive_c280) { drive_rod(0x026314, 0xFFC280); }
-VXM_ROUTINE(0x02634C, actor_rod_drive_c780) { drive_rod(0x02634C, 0xFFC780); }
-VXM_ROUTINE(0x026384, actor_rod_drive_d500) { drive_rod(0x026384, 0xFFD500); }
+VXM_ROUTINE(0x026314, actor_rod_drive_c280) { drive_rod(0x026314, ram::aimer_left_slot); }
+VXM_ROUTINE(0x02634C, actor_rod_drive_c780) { drive_rod(0x02634C, ram::set_piece_slot_15); }
+VXM_ROUTINE(0x026384, actor_rod_drive_d500) { drive_rod(0x026384, ram::surface_row_slots); }
 
 // Every piece hangs from the main part at A2, not from the piece before it.
 VXM_ROUTINE(0x0263BC, actor_rod_pieces) {

@@ -391,7 +391,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
         op_move_w(Imm(0), Fld(1, setpiece::position));                     // 02AE80 move.w #0,88(a1)
         op_move_w(Imm(0), Fld(1, setpiece::group_b_state));                      // 02AE86 move.w #0,90(a1)
         op_move_w(Imm(0xFFFF), AbsL(w::busy_flags));                        // 02AE8C move.w #$FFFF,($FF2800).l
-        op_move_w(AbsW(w::PARTNER_Y_SLOT + obj::y.offset), Fld(1, setpiece::partner_y_base));  // 02AE94 move.w ($FFC58A).w,86(a1)
+        op_move_w(AbsW(ram::leaper_guard_slot + obj::y.offset), Fld(1, setpiece::partner_y_base));  // 02AE94 move.w ($FFC58A).w,86(a1)
         op_addq_w(1, Fld(1, obj::state));                                   // 02AE9A addq.w #1,2(a1)
         op_move_w(Imm(128), Fld(1, obj::substate));                         // 02AE9E move.w #128,4(a1)
       }

@@ -32,7 +32,6 @@ constexpr uint32_t record_y = ram::setpiece_record_4080 + obj::y.offset;
 constexpr uint32_t SETPIECE_SLOT = 0xFFC100;  // slot 2
 constexpr uint32_t GATE_SLOT = 0xFFC200;      // slot 4: the start-up object, the gate, then markers
 constexpr uint32_t RIVAL_SLOT = 0xFFCF00;     // slot 30
-constexpr uint32_t PARTNER_Y_SLOT = 0xFFC580; // slot 11
 
 // Cartridge code without entries of its own, called by address; it runs in
 // the interpreter.

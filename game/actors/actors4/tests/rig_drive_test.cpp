@@ -46,7 +46,7 @@ class RigDriveTest : public GameTest {
                                                 STEP_A, STEP_A, STEP_A, STEP_A, STEP_A});
     install();
     rig_test::record_rig_slots();
-    cpu().a[1] = 0xFF000000u | rig::RIG;
+    cpu().a[1] = 0xFF000000u | ram::set_piece_slot_15;
   }
   // A rig in its running state at screen x 300, with its parts; its script
   // stands on the loop entry (A) with frames left on it.
@@ -177,11 +177,11 @@ TEST_F(RigDriveTest, DriveActsOnTheInputByte) {
       EXPECT_EQ(slot_get(p, obj::x_vel), static_cast<uint32_t>(c.part_vel_word) << 16 | 0xAAAA) << p;
     EXPECT_EQ(slot_get(MIDDLE, obj::y) >> 16, c.middle_reset ? 172u : 150u);
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{0x0412} : std::vector<uint16_t>{});
-    EXPECT_EQ(jiggles, c.jiggle ? std::vector<uint32_t>{0xFFFFC880} : std::vector<uint32_t>{});
+    EXPECT_EQ(jiggles, c.jiggle ? std::vector<uint32_t>{0xFF000000u | ram::set_piece_slot_17} : std::vector<uint32_t>{});
     EXPECT_EQ(slot_get(LOWER, obj::frame), c.lower_frame);
-    EXPECT_EQ(cpu().a[2] & 0xFFFFFF, c.jiggle ? rig::MIDDLE : rig::LOWER);
-    EXPECT_EQ(cpu().a[3] & 0xFFFFFF, rig::MIDDLE);
-    EXPECT_EQ(cpu().a[4] & 0xFFFFFF, rig::UPPER);
+    EXPECT_EQ(cpu().a[2] & 0xFFFFFF, c.jiggle ? ram::set_piece_slot_17 : ram::rally_arm_left);
+    EXPECT_EQ(cpu().a[3] & 0xFFFFFF, ram::set_piece_slot_17);
+    EXPECT_EQ(cpu().a[4] & 0xFFFFFF, ram::right_part_slot);
   }
 }
 

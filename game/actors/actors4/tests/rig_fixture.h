@@ -43,10 +43,10 @@ inline const std::vector<DispatchEntry>& running_routines() {
 
 // rig_slots as the relocate state leaves them.
 inline void record_rig_slots() {
-  ram_w32(rig::SLOTS, 0xFFFFC780);
-  ram_w32(rig::UPPER_SLOT, 0xFFFFC800);
-  ram_w32(rig::MIDDLE_SLOT, 0xFFFFC880);
-  ram_w32(rig::LOWER_SLOT, 0xFFFFC900);
+  ram_w32(rig::SLOTS, 0xFF000000u | ram::set_piece_slot_15);
+  ram_w32(rig::UPPER_SLOT, 0xFF000000u | ram::right_part_slot);
+  ram_w32(rig::MIDDLE_SLOT, 0xFF000000u | ram::set_piece_slot_17);
+  ram_w32(rig::LOWER_SLOT, 0xFF000000u | ram::rally_arm_left);
 }
 
 }  // namespace rig_test

@@ -61,10 +61,10 @@ TEST_F(RigSetupTest, RelocateRecordsTheSlotsAndCopiesTheRigIntoC780) {
     ram_w16(rig::BUTTON_TOGGLE, 1);
     cpu().a[1] = 0xFF000000u | slot::address(c.from);
     call(at::actor_rig_relocate);
-    EXPECT_EQ(ram32(rig::SLOTS), 0xFFFFC780u);
-    EXPECT_EQ(ram32(rig::UPPER_SLOT), 0xFFFFC800u);
-    EXPECT_EQ(ram32(rig::MIDDLE_SLOT), 0xFFFFC880u);
-    EXPECT_EQ(ram32(rig::LOWER_SLOT), 0xFFFFC900u);
+    EXPECT_EQ(ram32(rig::SLOTS), 0xFF000000u | ram::set_piece_slot_15);
+    EXPECT_EQ(ram32(rig::UPPER_SLOT), 0xFF000000u | ram::right_part_slot);
+    EXPECT_EQ(ram32(rig::MIDDLE_SLOT), 0xFF000000u | ram::set_piece_slot_17);
+    EXPECT_EQ(ram32(rig::LOWER_SLOT), 0xFF000000u | ram::rally_arm_left);
     EXPECT_EQ(ram16(rig::BUTTON_TOGGLE), 0u);
     // The rig, as changed before the copy, now in $FFC780.
     EXPECT_EQ(slot_get(rig::RIG_SLOT, obj::type), 120u);
@@ -87,7 +87,7 @@ TEST_F(RigSetupTest, RelocateRecordsTheSlotsAndCopiesTheRigIntoC780) {
 }
 
 TEST_F(RigSetupTest, MakePartsCreatesTheThreePartsAfterTheRig) {
-  ram_w32(rig::UPPER_SLOT, 0xFFFFC800);
+  ram_w32(rig::UPPER_SLOT, 0xFF000000u | ram::right_part_slot);
   SlotBuilder(rig::RIG_SLOT).type(120).state(1);
   SlotBuilder(UPPER).type(120).state(4).hp(9).flags(0x42);
   SlotBuilder(MIDDLE).type(0);
@@ -123,9 +123,9 @@ TEST_F(RigSetupTest, LandDropsOntoTheFirstGroundAndPlacesTheParts) {
       {"ground 40 px lower", 0x008C0000, 0x00900000, 4, 0x90},
       {"ground exactly one step lower", 0x00740000, 0x00760000, 2, 0x76},
   };
-  ram_w32(rig::UPPER_SLOT, 0xFFFFC800);
-  ram_w32(rig::MIDDLE_SLOT, 0xFFFFC880);
-  ram_w32(rig::LOWER_SLOT, 0xFFFFC900);
+  ram_w32(rig::UPPER_SLOT, 0xFF000000u | ram::right_part_slot);
+  ram_w32(rig::MIDDLE_SLOT, 0xFF000000u | ram::set_piece_slot_17);
+  ram_w32(rig::LOWER_SLOT, 0xFF000000u | ram::rally_arm_left);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     probes.clear();
@@ -163,7 +163,7 @@ TEST_F(RigSetupTest, LandDropsOntoTheFirstGroundAndPlacesTheParts) {
       EXPECT_EQ(slot_get(p.slot, obj::priority), 0xFFu);
     }
     EXPECT_EQ(script_starts, 1);
-    EXPECT_EQ(cpu().a[2], 0xFFFFC880u);
+    EXPECT_EQ(cpu().a[2], 0xFF000000u | ram::set_piece_slot_17);
     EXPECT_EQ(cpu().d[0], 0u);
     EXPECT_EQ(cpu().d[1] & 0xFFFF, 0xFFE4u);
   }

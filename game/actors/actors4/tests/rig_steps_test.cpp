@@ -55,7 +55,7 @@ class RigStepsTest : public GameTest {
         .words(rom::RIG_SPAWN_RECORD_B + 8, {8, 91});
     install();
     rig_test::record_rig_slots();
-    cpu().a[1] = 0xFF000000u | rig::RIG;
+    cpu().a[1] = 0xFF000000u | ram::set_piece_slot_15;
   }
   // The rig at (400, 200) in substate `substate`, its middle part at
   // (400, 172) and its upper part above it; every other slot free.
@@ -101,8 +101,8 @@ TEST_F(RigStepsTest, PartsMoveTogetherUntilTheMiddlePartIsAtItsHeight) {
     EXPECT_EQ(slot_get(MIDDLE, obj::y_vel), c.stops ? 0x00005678u : c.speed);
     EXPECT_EQ(slot_get(UPPER, obj::y_vel), c.stops ? 0x00001234u : c.speed);
     EXPECT_EQ(cpu().d[1] & 0xFFFF, c.d1);
-    EXPECT_EQ(cpu().a[3] & 0xFFFFFF, rig::MIDDLE);
-    EXPECT_EQ(cpu().a[4] & 0xFFFFFF, rig::UPPER);
+    EXPECT_EQ(cpu().a[3] & 0xFFFFFF, ram::set_piece_slot_17);
+    EXPECT_EQ(cpu().a[4] & 0xFFFFFF, ram::right_part_slot);
   }
 }
 
@@ -195,7 +195,7 @@ TEST_F(RigStepsTest, VolleyFiresOnEvenFramesAndJigglesTheMiddlePart) {
   }
   EXPECT_EQ(frames, 65);
   EXPECT_EQ(shots, 32);
-  EXPECT_EQ(jiggles, std::vector<uint32_t>(64, 0xFFFFC880));
+  EXPECT_EQ(jiggles, std::vector<uint32_t>(64, 0xFF000000u | ram::set_piece_slot_17));
 }
 
 TEST_F(RigStepsTest, SweepSpeedsUpAndAimsBelowTheArmedHeight) {

@@ -15,8 +15,7 @@ using steps::slot_of;
 
 constexpr uint16_t CTRL_TYPE = 60, PART_TYPE = 61;
 constexpr int CTRL = 30;
-constexpr uint32_t BASE = 0xFFC580, END = 0xFFC880;
-constexpr uint32_t RUN_PARTS = 0x026068, TIMED_A1 = 0x025F92, TIMED_A2 = 0x025F9E;
+constexpr uint32_t TIMED_A1 = 0x025F92, TIMED_A2 = 0x025F9E;
 constexpr uint8_t ROW_LEAD = 2, ROW_FOLLOW = 3, ROW_HOLD = 4;
 
 class ArmIntegrationTest : public ObjectsTest {
@@ -31,7 +30,7 @@ class ArmIntegrationTest : public ObjectsTest {
     stub(TIMED_A2);
     // The cartridge's own run of the parts: here it only shows the base
     // holding, which the last substate step waits for.
-    stub(RUN_PARTS, [] { ram_w8(BASE + obj::hold.offset, 1); });
+    stub(at::actor_arm_run_parts, [] { ram_w8(ram::leaper_guard_slot + obj::hold.offset, 1); });
     stand_in_services(SVC_SOUND);
     RomImage& rom = image();
     rom.state_table(0x025DD6, {0x025DE0, 0x025DE6, 0x025EB0, 0x025ECA, 0x025ECA})
@@ -45,10 +44,10 @@ class ArmIntegrationTest : public ObjectsTest {
     rom.longs(rom::STEP_MIRROR_TABLE, {steps::MIRROR_FOUR});
     install();
     SlotBuilder(CTRL).type(CTRL_TYPE).state(3).substate(3).pos(100, 50);
-    for (uint32_t p = BASE; p <= END; p += 0x80)
+    for (uint32_t p = ram::leaper_guard_slot; p <= ram::set_piece_slot_17; p += 0x80)
       SlotBuilder(slot_of(p)).type(PART_TYPE).field(obj::step_routine, ROW_FOLLOW).field(obj::counter, 0x10);
-    SlotBuilder(slot_of(BASE), SlotBuilder::keep).field(obj::step_routine, ROW_LEAD).field(obj::counter, 0).field(obj::step, 2);
-    SlotBuilder(slot_of(END), SlotBuilder::keep).field(obj::step_routine, ROW_HOLD).field(obj::counter, 0x82);
+    SlotBuilder(slot_of(ram::leaper_guard_slot), SlotBuilder::keep).field(obj::step_routine, ROW_LEAD).field(obj::counter, 0).field(obj::step, 2);
+    SlotBuilder(slot_of(ram::set_piece_slot_17), SlotBuilder::keep).field(obj::step_routine, ROW_HOLD).field(obj::counter, 0x82);
     ram_w16(ram::colwave_phase_a, 0);
     ram_w16(ram::colwave_column_a, 3);
     call(at::actor_clear_work_2870);
@@ -76,24 +75,24 @@ TEST_F(ArmIntegrationTest, TimedStepRunsThePartsThenHandsTheBaseOnAndWaitsForIts
     EXPECT_EQ(ram16(ram::colwave_column_a), w.countdown);
     EXPECT_EQ(slot_get(CTRL, obj::state), w.state);
     EXPECT_EQ(slot_get(CTRL, obj::substate), w.substate);
-    EXPECT_EQ(part(BASE, obj::counter), w.base_counter);
-    for (uint32_t link = 0xFFC600; link <= 0xFFC800; link += 0x80) EXPECT_EQ(part(link, obj::counter), w.link_counter);
+    EXPECT_EQ(part(ram::leaper_guard_slot, obj::counter), w.base_counter);
+    for (uint32_t link = ram::leaper_slot; link <= ram::right_part_slot; link += 0x80) EXPECT_EQ(part(link, obj::counter), w.link_counter);
     EXPECT_EQ(ram8(ram::step_log_count), w.log_count);
-    EXPECT_EQ(part(END, obj::hold), w.end_hold);
-    EXPECT_EQ(part(END, obj::counter), 0x82u);
+    EXPECT_EQ(part(ram::set_piece_slot_17, obj::hold), w.end_hold);
+    EXPECT_EQ(part(ram::set_piece_slot_17, obj::counter), 0x82u);
     EXPECT_EQ(services().sounds, w.sounds);
   }
   // The lead stands on the controller; the hand-over set the base's next
   // step routine and the end part's step, after the two set-up routines.
-  EXPECT_EQ(slot_x(slot_of(BASE)), 100);
-  EXPECT_EQ(slot_y(slot_of(BASE)), 50);
-  EXPECT_EQ(part(BASE, obj::step), 0u);
-  EXPECT_EQ(part(BASE, obj::step_routine), 12u);
-  EXPECT_EQ(part(END, obj::step), 0xF0u);
+  EXPECT_EQ(slot_x(slot_of(ram::leaper_guard_slot)), 100);
+  EXPECT_EQ(slot_y(slot_of(ram::leaper_guard_slot)), 50);
+  EXPECT_EQ(part(ram::leaper_guard_slot, obj::step), 0u);
+  EXPECT_EQ(part(ram::leaper_guard_slot, obj::step_routine), 12u);
+  EXPECT_EQ(part(ram::set_piece_slot_17, obj::step), 0xF0u);
   std::vector<uint32_t> locals;
   for (uint32_t a : call_addresses())
-    if (a == TIMED_A1 || a == TIMED_A2 || a == RUN_PARTS) locals.push_back(a);
-  EXPECT_EQ(locals, (std::vector<uint32_t>{TIMED_A1, TIMED_A2, RUN_PARTS}));
+    if (a == TIMED_A1 || a == TIMED_A2 || a == at::actor_arm_run_parts) locals.push_back(a);
+  EXPECT_EQ(locals, (std::vector<uint32_t>{TIMED_A1, TIMED_A2, at::actor_arm_run_parts}));
 }
 
 }  // namespace VXM_TEST_FILE

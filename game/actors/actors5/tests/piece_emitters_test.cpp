@@ -88,12 +88,12 @@ TEST_F(PieceEmittersTest, CollapseWaitLasts81Frames) {
 }
 
 TEST_F(PieceEmittersTest, Type44ChildLeavesTheRigsMiddlePart) {
-  ram_w32(ram::set_piece_draw_index, 0xFFFFC800);  // the middle part's slot
+  ram_w32(ram::set_piece_draw_index, 0xFF000000u | ram::right_part_slot);  // the middle part's slot
   call(at::actor_spawn_type44_child);
   ASSERT_EQ(calls().size(), 1u);
   const StubCall& s = calls()[0];
   EXPECT_EQ(s.address, at::actor_spawn_child_periodic);
-  EXPECT_EQ(s.cpu.a[3], 0xFFFFC800u);
+  EXPECT_EQ(s.cpu.a[3], 0xFF000000u | ram::right_part_slot);
   EXPECT_EQ(s.cpu.a[4], rom::TYPE44_CHILD_X_OFFSETS);
   EXPECT_EQ(s.cpu.a[5], rom::TYPE44_CHILD_X_VELS);
   EXPECT_EQ(s.cpu.d[2], 7u);
