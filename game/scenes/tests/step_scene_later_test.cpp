@@ -4,39 +4,7 @@
 // player's flight; the set-up from the placement table; and the Start skip
 // and the normal end through scene_finish.
 #include "scene_chase_fixture.h"
-
-void scene_steps_run();
-void scene_steps_quake();
-void scene_steps_quake_end();
-void scene_steps_fade_white();
-void scene_steps_next_e();
-void scene_steps_return_e();
-void scene_steps_wait_fade();
-void scene_steps_fade_to_lines();
-void scene_steps_launch_c300();
-void scene_steps_rise_c300();
-void scene_steps_next_f();
-void scene_steps_sound_6a();
-void scene_steps_anim_c280_b();
-void scene_steps_player_rise();
-void scene_steps_next_g();
-void scene_steps_spawn_follower();
-void scene_steps_aim_follower();
-void scene_steps_wait_follower();
-void scene_steps_sparks();
-void scene_steps_next_h();
-void scene_steps_return_h();
-void scene_steps_player_leap();
-void scene_steps_player_fly_off();
-void scene_steps_anim_c280_c();
-void scene_steps_next_i();
-void scene_steps_return_i();
-void scene_steps_launch_c380();
-void scene_steps_wait_c380();
-void scene_steps_skip();
-void scene_steps_set_stage();
-void scene_steps_next_b();
-void obj_random_screen_x();
+#include "step_scene_routines.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -79,38 +47,9 @@ class StepSceneLaterTest : public SceneTest {
     }
     // The placement table names slots 4-7.
     for (int i = 0; i < 4; ++i) rom_w16(rom::STEPS_PART_PLACEMENTS + 10 * i, slot::address(4 + i) & 0xFFFF);
-    use({{at::scene_steps_run, scene_steps_run},
-         {at::scene_steps_quake, scene_steps_quake},
-         {at::scene_steps_quake_end, scene_steps_quake_end},
-         {at::scene_steps_fade_white, scene_steps_fade_white},
-         {at::scene_steps_next_e, scene_steps_next_e},
-         {at::scene_steps_return_e, scene_steps_return_e},
-         {at::scene_steps_wait_fade, scene_steps_wait_fade},
-         {at::scene_steps_fade_to_lines, scene_steps_fade_to_lines},
-         {at::scene_steps_launch_c300, scene_steps_launch_c300},
-         {at::scene_steps_rise_c300, scene_steps_rise_c300},
-         {at::scene_steps_next_f, scene_steps_next_f},
-         {at::scene_steps_sound_6a, scene_steps_sound_6a},
-         {at::scene_steps_anim_c280_b, scene_steps_anim_c280_b},
-         {at::scene_steps_player_rise, scene_steps_player_rise},
-         {at::scene_steps_next_g, scene_steps_next_g},
-         {at::scene_steps_spawn_follower, scene_steps_spawn_follower},
-         {at::scene_steps_aim_follower, scene_steps_aim_follower},
-         {at::scene_steps_wait_follower, scene_steps_wait_follower},
-         {at::scene_steps_sparks, scene_steps_sparks},
-         {at::scene_steps_next_h, scene_steps_next_h},
-         {at::scene_steps_return_h, scene_steps_return_h},
-         {at::scene_steps_player_leap, scene_steps_player_leap},
-         {at::scene_steps_player_fly_off, scene_steps_player_fly_off},
-         {at::scene_steps_anim_c280_c, scene_steps_anim_c280_c},
-         {at::scene_steps_next_i, scene_steps_next_i},
-         {at::scene_steps_return_i, scene_steps_return_i},
-         {at::scene_steps_launch_c380, scene_steps_launch_c380},
-         {at::scene_steps_wait_c380, scene_steps_wait_c380},
-         {at::scene_steps_skip, scene_steps_skip},
-         {at::scene_steps_set_stage, scene_steps_set_stage},
-         {at::scene_steps_next_b, scene_steps_next_b},
-         {at::obj_random_screen_x, obj_random_screen_x}});
+    for (const DispatchEntry& e : step_scene_first_routines()) routines({e});
+    for (const DispatchEntry& e : step_scene_later_routines()) routines({e});
+    use({{at::obj_random_screen_x, obj_random_screen_x}});
   }
   void stub_extra() override {
     stub(at::scene_periodic_sound);

@@ -2,32 +2,7 @@
 // tails, the walk-in and braking of the player, the Start test of the wait,
 // the view flip and the direct palette writes.
 #include "scene_chase_fixture.h"
-
-void scene_steps_run();
-void scene_steps_timer10();
-void scene_steps_walk_in();
-void scene_steps_next();
-void scene_steps_return();
-void scene_steps_wait();
-void scene_steps_brake();
-void scene_steps_black();
-void scene_steps_flip_view();
-void scene_steps_palette();
-void scene_steps_next_b();
-void scene_steps_timer20();
-void scene_steps_anim_c200();
-void scene_steps_launch_c200();
-void scene_steps_next_c();
-void scene_steps_remove_c200();
-void scene_steps_timer20_b();
-void scene_steps_player_anim_a();
-void scene_steps_anim_c280();
-void scene_steps_next_d();
-void scene_steps_player_anim_b();
-void scene_steps_shake();
-void scene_steps_retreat();
-void scene_steps_timer80();
-void scene_steps_sound_loop();
+#include "step_scene_routines.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -49,31 +24,8 @@ class StepSceneTest : public SceneTest {
     SceneTest::SetUp();
     image();
     for (int s = 0; s < STATES; ++s) rom_w16(rom::STEPS_STATE_TABLE + 2 * s, ENTRY[s] - rom::STEPS_STATE_TABLE);
-    use({{at::scene_steps_run, scene_steps_run},
-         {at::scene_steps_timer10, scene_steps_timer10},
-         {at::scene_steps_walk_in, scene_steps_walk_in},
-         {at::scene_steps_next, scene_steps_next},
-         {at::scene_steps_return, scene_steps_return},
-         {at::scene_steps_wait, scene_steps_wait},
-         {at::scene_steps_brake, scene_steps_brake},
-         {at::scene_steps_black, scene_steps_black},
-         {at::scene_steps_flip_view, scene_steps_flip_view},
-         {at::scene_steps_palette, scene_steps_palette},
-         {at::scene_steps_next_b, scene_steps_next_b},
-         {at::scene_steps_timer20, scene_steps_timer20},
-         {at::scene_steps_anim_c200, scene_steps_anim_c200},
-         {at::scene_steps_launch_c200, scene_steps_launch_c200},
-         {at::scene_steps_next_c, scene_steps_next_c},
-         {at::scene_steps_remove_c200, scene_steps_remove_c200},
-         {at::scene_steps_timer20_b, scene_steps_timer20_b},
-         {at::scene_steps_player_anim_a, scene_steps_player_anim_a},
-         {at::scene_steps_anim_c280, scene_steps_anim_c280},
-         {at::scene_steps_next_d, scene_steps_next_d},
-         {at::scene_steps_player_anim_b, scene_steps_player_anim_b},
-         {at::scene_steps_shake, scene_steps_shake},
-         {at::scene_steps_retreat, scene_steps_retreat},
-         {at::scene_steps_timer80, scene_steps_timer80},
-         {at::scene_steps_sound_loop, scene_steps_sound_loop}});
+    for (const DispatchEntry& e : step_scene_first_routines()) routines({e});
+    use({});
   }
   void stub_extra() override {
     stub(at::scene_steps_skip, [] { ram_w16((g_machine.cpu.a[1] & 0xFFFFFF) + obj::state.offset, 72); });
