@@ -156,18 +156,6 @@ inline void put_walker_tables(RomImage& image) {
   }
 }
 
-// The reset's owner: substate, velocities and facing cleared, flags bits 0
-// and 1, box 8 x 40, contact damage 8.
-inline void walker_reset() {
-  const uint32_t s = g_machine.cpu.a[1] & 0xFFFFFF;
-  ram_w16(s + obj::substate, 0);
-  ram_w32(s + obj::x_vel, 0);
-  ram_w32(s + obj::y_vel, 0);
-  ram_w16(s + obj::events, ram16(s + obj::events) | 3);
-  ram_w16(s + obj::facing, 0);
-  ram_w32(s + obj::box_w, 0x00080028);
-  ram_w16(s + obj::contact_damage, 8);
-}
 
 class WalkerTest : public GameTest {
  protected:
@@ -183,7 +171,7 @@ class WalkerTest : public GameTest {
     put_walker_tables(image());
     for (const DispatchEntry& e : walker_entries()) routines({e});
     stand_in_services(SVC_SOUND | SVC_POINTS | SVC_MATHS | SVC_RANDOM | SVC_TERRAIN);
-    stub(at::actor_init_box_8x40, walker_reset);
+    routines({{at::actor_init_box_8x40, actor_init_box_8x40}});
     // Counts type D0.w; A3 and A4 changed.
     stub(at::actor_count_type, [this] {
       EXPECT_EQ(g_machine.cpu.d[0] & 0xFFFF, COUNTED_TYPE);

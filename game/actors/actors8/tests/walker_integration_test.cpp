@@ -134,7 +134,7 @@ class WalkerIntegrationTest : public ObjectsTest {
       glue_poke32(c.a[1] + obj::y_vel, 0);
       c.d[0] = 0;
     });
-    stub(at::actor_init_box_8x40, walker_reset);
+    routines({{at::actor_init_box_8x40, actor_init_box_8x40}});
     // Puffs and thrown objects only move (the manager moves them).
     handler_stub(PUFF_TYPE);
     image().lng(rom::object_type_table + 4 * WALKER_TYPE, at::actor_walker_main);

@@ -14,19 +14,6 @@ bool take(std::deque<bool>& q) {
   return v;
 }
 
-// The walker reset: substate and velocities 0, move and cull bits, facing
-// word 0, box 8 x 40, contact damage 8.
-void walker_reset_effect() {
-  const uint32_t s = g_machine.cpu.a[1] & 0xFFFFFF;
-  ram_w16(s + obj::substate, 0);
-  ram_w32(s + obj::x_vel, 0);
-  ram_w32(s + obj::y_vel, 0);
-  ram_w16(s + obj::events, ram16(s + obj::events) | 3);
-  ram_w16(s + obj::facing, 0);
-  ram_w32(s + obj::box_w, 0x00080028);
-  ram_w16(s + obj::contact_damage, 8);
-}
-
 }  // namespace VXM_TEST_FILE
 }  // namespace
 using namespace VXM_TEST_FILE;
@@ -55,7 +42,7 @@ void RiserFamilyTest::SetUp() {
   stub(at::obj_clear_long_88);
   g_answers = &walker;
   stub(at::obj_spawn_type21_from_actor, [] { set_carry(take(g_answers->puff_none)); });
-  stub(at::actor_init_box_8x40, walker_reset_effect);
+  routines({{at::actor_init_box_8x40, actor_init_box_8x40}});
   stub(at::actor_walk_step, [] {
     uint32_t d2 = 0;
     if (!g_answers->walk_d2.empty()) {
