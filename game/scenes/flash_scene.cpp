@@ -8,8 +8,6 @@
 namespace {
 
 constexpr uint32_t PART_SLOT = ram::set_piece_slot_4;  // slot 4, also the burst's first slot
-constexpr uint32_t TYPE381_SLOT_A = 0xFFD080;
-constexpr uint32_t TYPE381_SLOT_B = 0xFFD100;
 constexpr uint16_t PART_TYPE = 87;
 constexpr uint16_t TYPE381 = 0x17D;
 constexpr uint32_t TILE_BUFFER = ram::picture_timer;             // $FF3000: the generated tile, 4 bytes a pixel row
@@ -57,7 +55,7 @@ VXM_ROUTINE(0x03793C, scene_flash_setup) {
 VXM_ROUTINE(0x0379B2, scene_flash_spawn_d080) {
   op_move_w(Imm(40), Fld(1, obj::timer));                          // 0379B2 move.w #40,80(a1)
   op_addq_w(1, Fld(1, obj::state));                                // 0379B8 addq.w #1,2(a1)
-  op_lea(AbsW(TYPE381_SLOT_A), 2);                                 // 0379BC lea ($D080).w,a2
+  op_lea(AbsW(ram::armed_orbiter_core_slot), 2);                   // 0379BC lea ($D080).w,a2
   TR_TAIL(at::scene_flash_make_type381, 0);                        // falls into scene_flash_make_type381
 }
 
@@ -84,7 +82,7 @@ VXM_ROUTINE(0x0379C0, scene_flash_make_type381) {
 VXM_ROUTINE(0x037A22, scene_flash_spawn_d100) {
   op_move_w(Imm(160), Fld(1, obj::timer));                         // 037A22 move.w #160,80(a1)
   op_addq_w(1, Fld(1, obj::state));                                // 037A28 addq.w #1,2(a1)
-  op_lea(AbsW(TYPE381_SLOT_B), 2);                                 // 037A2C lea ($D100).w,a2
+  op_lea(AbsW(ram::armed_orbiter_part_base), 2);                   // 037A2C lea ($D100).w,a2
   TR_BRA(at::scene_flash_make_type381);                            // 037A30 bra.s $0379C0
 }
 

@@ -47,7 +47,7 @@ void spawn_side_flyers_code() {
       op_move_w(Dn(6), Fld(1, encounter::spawn_timer_1));    // 0390E8 move.w d6,80(a1)
     }
   }
-  op_movea_l(Imm(0xFF000000u | ram::right_part_slot), 2);                           // 0390EC movea.l #$FFFFC800,a2
+  op_movea_l(Imm(0xFF000000u | ram::right_part_slot), 2);              // 0390EC movea.l #$FFFFC800,a2
   op_cmpi_w(SIDE_FLYER_TYPE, Ind(2));                        // 0390F2 cmpi.w #231,(a2)
   if (!br(CC_EQ)) {                                          // 0390F6 beq.s $03912A
     op_subq_w(1, Fld(1, encounter::spawn_timer_2));          // 0390F8 subq.w #1,82(a1)
@@ -139,7 +139,7 @@ void watch() {
 void final_wait() {
   op_tst_w(AbsW(SIDE_SLOT_1));                                         // 0391D6 tst.w ($C500).w
   if (br(CC_NE)) TR_RTS();                                             // 0391DA bne.s $0391EE
-  op_tst_w(AbsW(ram::right_part_slot));                                         // 0391DC tst.w ($C800).w
+  op_tst_w(AbsW(ram::right_part_slot));                                // 0391DC tst.w ($C800).w
   if (br(CC_NE)) TR_RTS();                                             // 0391E0 bne.s $0391EE
   op_tst_w(AbsW(TRAIL_SLOT));                                          // 0391E2 tst.w ($CB00).w
   if (br(CC_NE)) TR_RTS();                                             // 0391E6 bne.s $0391EE

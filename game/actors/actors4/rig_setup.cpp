@@ -35,20 +35,20 @@ VXM_ROUTINE(0x023D62, actor_rig_relocate) {
   op_clr_w(Fld(1, obj::substate));                        // 023D7E clr.w 4(a1)
   op_addq_w(1, Fld(1, obj::state));                       // 023D82 addq.w #1,2(a1)
   op_lea(AbsL(rig::SLOTS), 3);                            // 023D86 lea ($FF2800).l,a3
-  op_lea(AbsW(ram::set_piece_slot_15), 2);                              // 023D8C lea ($C780).w,a2
+  op_lea(AbsW(ram::set_piece_slot_15), 2);                // 023D8C lea ($C780).w,a2
   op_moveq(3, 0);                                         // 023D90 moveq #3,d0
   do {
     op_move_l(An(2), PostInc(3));                         // 023D92 move.l a2,(a3)+
     op_lea(Disp(2, SLOT_SIZE), 2);                        // 023D94 lea 128(a2),a2
     op_clr_l(Fld(2, obj::anim_script));                   // 023D98 clr.l 34(a2)
   } while (op_dbf(0));                                    // 023D9C dbf d0,$023D92
-  op_lea(AbsW(ram::set_piece_slot_15), 2);                              // 023DA0 lea ($C780).w,a2
+  op_lea(AbsW(ram::set_piece_slot_15), 2);                // 023DA0 lea ($C780).w,a2
   op_movea_l(An(1), 4);                                   // 023DA4 movea.l a1,a4
   op_moveq(63, 0);                                        // 023DA6 moveq #63,d0
   do {
     op_move_l(PostInc(4), PostInc(2));                    // 023DA8 move.l (a4)+,(a2)+
   } while (op_dbf(0));                                    // 023DAA dbf d0,$023DA8
-  op_cmpa_w(Imm(ram::set_piece_slot_15), 1);                            // 023DAE cmpa.w #$C780,a1
+  op_cmpa_w(Imm(ram::set_piece_slot_15), 1);              // 023DAE cmpa.w #$C780,a1
   if (br(CC_EQ)) TR_RTS();                                // 023DB2 beq.s $023DBA / 023DBA rts
   TR_JMP_L(at::obj_clear_slot_a1);                        // 023DB4 jmp obj_clear_slot_a1
 }

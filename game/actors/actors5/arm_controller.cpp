@@ -59,9 +59,9 @@ void timed_step(const TimedStep& s) {
     run_parts();
     return;
   }
-  op_clr_b(AbsW(ram::leaper_guard_slot + obj::step.offset));             // +0E clr.b ($FFC5D8).w
+  op_clr_b(AbsW(ram::leaper_guard_slot + obj::step.offset));  // +0E clr.b ($FFC5D8).w
   op_move_b(Imm(s.base_routine), AbsW(ram::leaper_guard_slot + obj::step_routine.offset));  // +12 move.b #n,($FFC5E2).w
-  op_lea(AbsW(ram::leaper_guard_slot), 2);                              // +18 lea ($FFC580).w,a2
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                 // +18 lea ($FFC580).w,a2
   TR_BSR_W(a + 0x1C, s.local_a);                           // +1C bsr.w local_a
   TR_BSR_W(a + 0x20, s.local_b);                           // +20 bsr.w local_b
   op_move_b(Imm(s.end_step), AbsW(ram::set_piece_slot_17 + obj::step.offset));  // +24 move.b #n,($FFC8D8).w
@@ -75,32 +75,32 @@ void substate_step(uint32_t table) {
   switch (table_jump(table, {0x025F0E, 0x025F1A, 0x025F38, 0x025F3E, 0x025FD8, 0x026010,
                              0x02604C})) {                 // +06 move.w/jmp table(pc,d0.w)
     case 0x025F0E:
-      TR_JSR_L(0x025F0E, at::actor_arm_run_parts);                       // 025F0E jsr $026068
+      TR_JSR_L(0x025F0E, at::actor_arm_run_parts);         // 025F0E jsr $026068
       op_addq_w(1, Fld(1, obj::substate));                 // 025F14 addq.w #1,4(a1)
       TR_RTS();                                            // 025F18 rts
     case 0x025F38:
       op_move_b(Imm(0xFB), Dn(0));                         // 025F38 move.b #-5,d0
       bra();                                               // 025F3C bra.s $025F1E
-      op_lea(AbsL(ram::leaper_guard_slot), 2);                          // 025F1E lea ($FFC580).l,a2
+      op_lea(AbsL(ram::leaper_guard_slot), 2);             // 025F1E lea ($FFC580).l,a2
       op_addq_w(1, Fld(1, obj::substate));                 // 025F24 addq.w #1,4(a1)
       set_steps();
       return;
     case 0x025F1A:
       op_move_b(Imm(5), Dn(0));                            // 025F1A move.b #5,d0
-      op_lea(AbsL(ram::leaper_guard_slot), 2);                          // 025F1E lea ($FFC580).l,a2
+      op_lea(AbsL(ram::leaper_guard_slot), 2);             // 025F1E lea ($FFC580).l,a2
       op_addq_w(1, Fld(1, obj::substate));                 // 025F24 addq.w #1,4(a1)
       set_steps();
       return;
     case 0x025F3E:
-      TR_JSR_L(0x025F3E, at::actor_arm_run_parts);                       // 025F3E jsr $026068
-      op_tst_b(AbsW(ram::set_piece_slot_17 + obj::hold.offset));          // 025F44 tst.b ($FFC8DB).w
+      TR_JSR_L(0x025F3E, at::actor_arm_run_parts);         // 025F3E jsr $026068
+      op_tst_b(AbsW(ram::set_piece_slot_17 + obj::hold.offset));  // 025F44 tst.b ($FFC8DB).w
       if (!br(CC_NE)) {                                    // 025F48 bne.s $025F54
         op_move_w(Imm(WAIT_FRAMES), AbsL(ARM_COUNTDOWN));  // 025F4A move.w #160,($FF2806).l
         TR_RTS();                                          // 025F52 rts
       }
       op_move_b(Imm(3), AbsW(ram::leaper_guard_slot + obj::step_routine.offset));  // 025F54 move.b #3,($FFC5E2).w
       op_move_b(Imm(2), Dn(0));                            // 025F5A move.b #2,d0
-      op_lea(AbsW(ram::leaper_guard_slot), 2);                          // 025F5E lea ($FFC580).w,a2
+      op_lea(AbsW(ram::leaper_guard_slot), 2);             // 025F5E lea ($FFC580).w,a2
       TR_BSR_S(0x025F62, 0x025F28);                        // 025F62 bsr.s $025F28
       TR_BSR_S(0x025F64, 0x025F7A);                        // 025F64 bsr.s $025F7A
       TR_BSR_S(0x025F66, 0x025F86);                        // 025F66 bsr.s $025F86
@@ -113,8 +113,8 @@ void substate_step(uint32_t table) {
       timed_step(TIMED_B);
       return;
     case 0x02604C:
-      TR_JSR_L(0x02604C, at::actor_arm_run_parts);                       // 02604C jsr $026068
-      op_tst_b(AbsW(ram::leaper_guard_slot + obj::hold.offset));         // 026052 tst.b ($FFC5DB).w
+      TR_JSR_L(0x02604C, at::actor_arm_run_parts);         // 02604C jsr $026068
+      op_tst_b(AbsW(ram::leaper_guard_slot + obj::hold.offset));  // 026052 tst.b ($FFC5DB).w
       if (!br(CC_EQ)) {                                    // 026056 beq.s $026060
         op_addq_w(1, Fld(1, obj::state));                  // 026058 addq.w #1,2(a1)
         op_clr_w(Fld(1, obj::substate));                   // 02605C clr.w 4(a1)
@@ -181,8 +181,8 @@ VXM_ROUTINE(0x026084, actor_arm_step_base) {
 // Each link is placed on the arm of the part before it, then steps.
 VXM_ROUTINE(0x026092, actor_arm_step_links) {
   op_moveq(LINKS, 3);                                      // 026092 moveq #4,d3
-  op_lea(AbsW(ram::leaper_guard_slot), 2);                              // 026094 lea ($FFC580).w,a2
-  op_lea(AbsW(ram::leaper_slot), 1);                             // 026098 lea ($FFC600).w,a1
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                 // 026094 lea ($FFC580).w,a2
+  op_lea(AbsW(ram::leaper_slot), 1);                       // 026098 lea ($FFC600).w,a1
   do {
     op_movem_store_l(0x0608, PreDec(7));                   // 02609C movem.l d3/a1-a2,-(a7)
     op_moveq(LINK_SHIFT, 3);                               // 0260A0 moveq #2,d3
@@ -196,8 +196,8 @@ VXM_ROUTINE(0x026092, actor_arm_step_links) {
 }
 
 VXM_ROUTINE(0x0260C8, actor_arm_step_end) {
-  op_lea(AbsW(ram::right_part_slot), 2);                              // 0260C8 lea ($FFC800).w,a2
-  op_lea(AbsW(ram::set_piece_slot_17), 1);                               // 0260CC lea ($FFC880).w,a1
+  op_lea(AbsW(ram::right_part_slot), 2);                   // 0260C8 lea ($FFC800).w,a2
+  op_lea(AbsW(ram::set_piece_slot_17), 1);                 // 0260CC lea ($FFC880).w,a1
   op_moveq(END_SHIFT, 3);                                  // 0260D0 moveq #3,d3
   TR_JSR_L(0x0260D2, at::actor_place_on_arm_shifted);      // 0260D2 jsr actor_place_on_arm_shifted
   TR_JMP_L(at::actor_dispatch_byte98);                     // 0260D8 jmp actor_dispatch_byte98

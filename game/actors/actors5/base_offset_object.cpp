@@ -25,7 +25,7 @@ VXM_ROUTINE(0x025CAE, actor_base_offset_mover) {
   op_add_w(Dn(0), Dn(0));                                                  // 025CBE add.w d0,d0
   switch (table_jump(rom::BASE_OFFSET_STATE_TABLE, {MOVE, FRAME_STEP})) {  // 025CC0 move.w $025CC8(pc,d0.w),d0 / 025CC4 jmp
     case MOVE:
-      op_lea(AbsW(ram::rally_arm_left), 2);                              // 025CCC lea ($FFC900).w,a2
+      op_lea(AbsW(ram::rally_arm_left), 2);                                // 025CCC lea ($FFC900).w,a2
       op_move_w(Imm(BASE_X), Dn(2));                                       // 025CD0 move.w #208,d2
       op_move_w(Imm(BASE_Y), Dn(3));                                       // 025CD4 move.w #944,d3
       op_move_l(Imm(TYPE_FRAME), Dn(0));                                   // 025CD8 move.l #$004F0099,d0
@@ -33,7 +33,7 @@ VXM_ROUTINE(0x025CAE, actor_base_offset_mover) {
       TR_JSR_L(0x025CE4, at::obj_init_from_registers);                     // 025CE4 jsr obj_init_from_registers
       op_move_w(Fld(2, obj::x), Fld(2, base_offset::base_x));              // 025CEA move.w 6(a2),94(a2)
       op_move_w(Fld(2, obj::y), Fld(2, base_offset::base_y));              // 025CF0 move.w 10(a2),96(a2)
-      op_cmpa_w(Imm(ram::rally_arm_left & 0xFFFF), 1);                   // 025CF6 cmpa.w #$C900,a1
+      op_cmpa_w(Imm(ram::rally_arm_left & 0xFFFF), 1);                     // 025CF6 cmpa.w #$C900,a1
       if (!br(CC_EQ)) {                                                    // 025CFA beq.s $025D02
         TR_JSR_L(0x025CFC, at::obj_clear_slot_a1);                         // 025CFC jsr obj_clear_slot_a1
       }

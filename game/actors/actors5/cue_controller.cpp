@@ -175,7 +175,7 @@ VXM_ROUTINE(0x024F86, actor_cue_spawn_phase) {
 }
 
 VXM_ROUTINE(0x024F98, actor_cue_phase_registers) {
-  op_lea(AbsW(cue_work::PHASE_SLOT), 2);                                   // 024F98 lea ($FFC480).w,a2
+  op_lea(AbsW(ram::segmented_head_slot), 2);                               // 024F98 lea ($FFC480).w,a2
   op_lea(AbsL(rom::CUE_PHASE_X), 3);                                       // 024F9C lea ($024FE4).l,a3
   op_lea(AbsL(rom::CUE_PHASE_Y), 4);                                       // 024FA2 lea ($024FF4).l,a4
   op_move_w(AbsL(cue_work::cue), Dn(0));                                   // 024FA8 move.w ($FF2800).l,d0
@@ -196,7 +196,7 @@ VXM_ROUTINE(0x024F98, actor_cue_phase_registers) {
 }
 
 VXM_ROUTINE(0x025034, actor_cue_spawn_side) {
-  op_lea(AbsW(cue_work::SIDE_SLOT), 2);                                    // 025034 lea ($FFC500).w,a2
+  op_lea(AbsW(ram::strider_master_slot), 2);                               // 025034 lea ($FFC500).w,a2
   op_lea(AbsL(rom::CUE_SIDE_X), 3);                                        // 025038 lea ($02506A).l,a3
   op_lea(AbsL(rom::CUE_SIDE_Y), 4);                                        // 02503E lea ($02506E).l,a4
   op_move_w(AbsL(cue_work::side_index), Dn(0));                            // 025044 move.w ($FF2802).l,d0
@@ -210,7 +210,7 @@ VXM_ROUTINE(0x025034, actor_cue_spawn_side) {
 }
 
 VXM_ROUTINE(0x025072, actor_cue_spawn_hazard_row) {
-  op_lea(AbsW(ram::leaper_guard_slot), 2);                                  // 025072 lea ($FFC580).w,a2
+  op_lea(AbsW(ram::leaper_guard_slot), 2);                                 // 025072 lea ($FFC580).w,a2
   do {
     TR_BSR_W(0x025076, at::actor_cue_spawn_hazard);                        // 025076 bsr.w actor_cue_spawn_hazard
     op_move_w(Imm(HAZARD_BOX_W), Fld(2, obj::box_w));                      // 02507A move.w #48,54(a2)

@@ -26,7 +26,7 @@ constexpr uint32_t LONGS = 17;                                    // 68 bytes cl
 constexpr uint32_t FIRST_PHASE_ROUTINE = 0x024D8A;  // first occurrence of a marked phase
 constexpr uint32_t FIRST_DRAW_ROUTINE = 0x024DA6;   // before a first occurrence is drawn
 
-// Fixed slots of the set piece's objects.
-constexpr uint32_t PHASE_SLOT = 0xFFC480;
-constexpr uint32_t SIDE_SLOT = 0xFFC500;
+// The set piece's objects sit in the shared map's slots: the phase object
+// in segmented_head_slot, the side object in strider_master_slot, the hazard
+// in leaper_guard_slot and the ground object in rally_arm_left.
 }  // namespace cue_work

@@ -20,7 +20,7 @@ constexpr uint16_t HIT_CUE = 11;
 constexpr uint16_t HIT_CUE_LIMIT = 11;
 constexpr uint32_t TYPE4B_FRAME = 0x004B0039, TYPE4A_FRAME = 0x004A0039;
 constexpr uint32_t HIDDEN_FIELDS = 0x01090001;  // priority, hidden, timer 1, moves
-constexpr uint32_t TYPE4B_SLOT = 0xFFC380, TYPE4A_SLOT = 0xFFC400;
+constexpr uint32_t TYPE4B_SLOT = 0xFFC380;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ VXM_ROUTINE(0x02520E, actor_set_piece_timeline) {
   op_move_w(Imm(HIT_GOAL_BASE), AbsW(ram::scaled_hit_points));             // 025214 move.w #12,($FFB178).w
   TR_JSR_L(0x02521A, at::util_scale_hit_points);                           // 02521A jsr util_scale_hit_points
   op_move_w(AbsL(cue_work::hits), Dn(0));                                  // 025220 move.w ($FF281C).l,d0
-  op_cmp_w(AbsW(ram::scaled_hit_points), Dn(0));                             // 025226 cmp.w ($FFB178).w,d0
+  op_cmp_w(AbsW(ram::scaled_hit_points), Dn(0));                           // 025226 cmp.w ($FFB178).w,d0
   if (!br(CC_LT)) {                                                        // 02522A blt.s $025240
     op_move_w(Imm(GOAL_STATE), Fld(1, obj::state));                        // 02522C move.w #4,2(a1)
     op_clr_w(AbsL(cue_work::hits));                                        // 025232 clr.w ($FF281C).l
@@ -109,7 +109,7 @@ VXM_ROUTINE(0x024F04, actor_spawn_type4b_c380) {
 }
 
 VXM_ROUTINE(0x02515A, actor_spawn_type4a_c400) {
-  op_lea(AbsW(TYPE4A_SLOT), 2);                                            // 02515A lea ($FFC400).w,a2
+  op_lea(AbsW(ram::thrower_slot), 2);                                      // 02515A lea ($FFC400).w,a2
   op_move_l(Imm(TYPE4A_FRAME), Dn(0));                                     // 02515E move.l #$004A0039,d0
   op_move_l(Imm(HIDDEN_FIELDS), Dn(1));                                    // 025164 move.l #$01090001,d1
   TR_JMP_L(at::obj_init_from_registers);                                   // 02516A jmp obj_init_from_registers

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t SCRATCH_SLOT = 0xFFD900;
 constexpr uint32_t CAMERA_TYPE_FRAME = 0x00490024;
 constexpr uint32_t CAMERA_FIELDS = 0x07390001;  // priority, hidden, x, y, timer 7, moves
 constexpr uint16_t TOP_SLOTS_LESS_ONE = 11;     // $FFDF80 down to $FFDA00
@@ -33,7 +32,7 @@ VXM_ROUTINE(0x024E14, actor_spawn_three_from_tables) {
 }
 
 VXM_ROUTINE(0x024E4C, actor_spawn_from_camera_tables) {
-  op_lea(AbsW(SCRATCH_SLOT), 3);                                           // 024E4C lea ($FFD900).w,a3
+  op_lea(AbsW(ram::walker_companion_a), 3);                                // 024E4C lea ($FFD900).w,a3
   op_move_w(Dn(7), Dn(0));                                                 // 024E50 move.w d7,d0
   op_add_w(Dn(0), Dn(0));                                                  // 024E52 add.w d0,d0
   op_move_w(AbsW(ram::camera_x), Dn(2));                                   // 024E54 move.w ($FFB1D2).w,d2
@@ -52,7 +51,7 @@ VXM_ROUTINE(0x024F1E, actor_spawn_fixed_slot) {
     op_move_l(Imm(FALLING_TYPE_FRAME), Dn(0));                             // 024F2A move.l #$004D0039,d0
     bra();                                                                 // 024F30 bra.s $024F44
   } else {
-    op_lea(AbsW(ram::rally_arm_left), 2);                                // 024F32 lea ($FFC900).w,a2
+    op_lea(AbsW(ram::rally_arm_left), 2);                                  // 024F32 lea ($FFC900).w,a2
     op_cmpi_w(GROUND_TYPE, Ind(2));                                        // 024F36 cmpi.w #$004E,(a2)
     if (!br(CC_NE)) TR_RTS();                                              // 024F3A bne.s $024F3E / 024F3C rts
     op_move_l(Imm(GROUND_TYPE_FRAME), Dn(0));                              // 024F3E move.l #$004E0039,d0

@@ -13,7 +13,7 @@ constexpr uint32_t STATE_TABLE_A = 0x026136;
 constexpr uint32_t STATE_TABLE_B = 0x02614A;
 constexpr uint32_t BUILD_TABLE = 0x02615E;
 constexpr uint32_t BUILD = 0x0261CA, START = 0x0262C6;
-constexpr uint32_t ROD_FRAME = 0xFFD400, ROD_TIP = 0xFFD480, ROD_MAIN = 0xFFD500;
+constexpr uint32_t ROD_TIP = 0xFFD480;
 constexpr uint32_t ROD_PIECE = 0xFFD580;
 constexpr uint32_t ROD_FRAME_SETUP = 0x0261F8, ROD_TIP_SETUP = 0x02620A;  // cartridge code
 constexpr uint32_t ROD_PIECE_SETUP = 0x026306;                           // cartridge code
@@ -60,7 +60,7 @@ VXM_ROUTINE(0x026150, actor_build_rod_d500) {
   op_add_w(Dn(0), Dn(0));                                  // 026154 add.w d0,d0
   switch (table_jump(BUILD_TABLE, {BUILD, START})) {       // 026156 move.w/jmp $02615E(pc,d0.w)
     case BUILD:
-      op_lea(AbsW(ROD_FRAME), 2);                          // 0261CA lea ($FFD400).w,a2
+      op_lea(AbsW(ram::dasher_tail_slots), 2);             // 0261CA lea ($FFD400).w,a2
       op_move_l(Imm(0x00A80024), Dn(0));                   // 0261CE move.l #$00A80024,d0
       TR_BSR_S(0x0261D4, ROD_FRAME_SETUP);                 // 0261D4 bsr.s $0261F8
       op_lea(AbsW(ROD_TIP), 2);                            // 0261D6 lea ($FFD480).w,a2
@@ -68,7 +68,7 @@ VXM_ROUTINE(0x026150, actor_build_rod_d500) {
       // The local routines leave no room here: the rod's objects are made
       // after the build table.
       bra();                                               // 0261DC bra.w $026162
-      op_lea(AbsW(ROD_MAIN), 2);                           // 026162 lea ($FFD500).w,a2
+      op_lea(AbsW(ram::surface_row_slots), 2);             // 026162 lea ($FFD500).w,a2
       op_moveq(ROD_OBJECTS, 7);                            // 026166 moveq #6,d7
       op_move_w(Imm(ROD_X), Dn(2));                        // 026168 move.w #880,d2
       op_move_w(Imm(ROD_Y), Dn(3));                        // 02616C move.w #656,d3
@@ -80,11 +80,11 @@ VXM_ROUTINE(0x026150, actor_build_rod_d500) {
       } while (op_dbf(7));                                 // 026186 dbf d7,$026170
       TR_RTS();                                            // 02618A rts
     case START:
-      op_move_b(Imm(26), AbsW(ROD_MAIN + obj::step_routine.offset));  // 0262C6 move.b #26,($FFD562).w
-      op_clr_b(AbsW(ROD_MAIN + obj::counter.offset));       // 0262CC clr.b ($FFD560).w
-      op_move_b(Imm(40), AbsW(ROD_MAIN + obj::step_delay.offset));    // 0262D0 move.b #40,($FFD563).w
-      op_move_w(Imm(4), AbsW(ROD_MAIN + obj::substate.offset));       // 0262D6 move.w #4,($FFD504).w
-      op_move_b(Imm(24), AbsW(ROD_TIP + obj::step_routine.offset));   // 0262DC move.b #24,($FFD4E2).w
+      op_move_b(Imm(26), AbsW(ram::surface_row_slots + obj::step_routine.offset));  // 0262C6 move.b #26,($FFD562).w
+      op_clr_b(AbsW(ram::surface_row_slots + obj::counter.offset));  // 0262CC clr.b ($FFD560).w
+      op_move_b(Imm(40), AbsW(ram::surface_row_slots + obj::step_delay.offset));  // 0262D0 move.b #40,($FFD563).w
+      op_move_w(Imm(4), AbsW(ram::surface_row_slots + obj::substate.offset));  // 0262D6 move.w #4,($FFD504).w
+      op_move_b(Imm(24), AbsW(ROD_TIP + obj::step_routine.offset));  // 0262DC move.b #24,($FFD4E2).w
       op_lea(AbsW(ROD_PIECE), 2);                          // 0262E2 lea ($FFD580).w,a2
       op_moveq(21, 1);                                     // 0262E6 moveq #21,d1
       op_moveq(5, 0);                                      // 0262E8 moveq #5,d0

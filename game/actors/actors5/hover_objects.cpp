@@ -139,7 +139,7 @@ VXM_ROUTINE(0x0258D2, actor_hover_spawn_down) {
 VXM_ROUTINE(0x0258FC, actor_hover_spawn_up) {
   op_tst_w(AbsL(cue_work::signal));                                        // 0258FC tst.w ($FF2820).l
   if (br(CC_NE)) TR_BRA(at::actor_hover_halt);                             // 025902 bne.s actor_hover_halt
-  op_lea(AbsW(ram::rally_arm_left), 2);                                  // 025904 lea ($FFC900).w,a2
+  op_lea(AbsW(ram::rally_arm_left), 2);                                    // 025904 lea ($FFC900).w,a2
   op_cmpi_w(CATCHER_TYPE, Ind(2));                                         // 025908 cmpi.w #78,(a2)
   if (!br(CC_NE)) {                                                        // 02590C bne.s $025924
     op_move_w(Imm(RISE_STATE), Fld(1, obj::state));                        // 02590E move.w #4,2(a1)

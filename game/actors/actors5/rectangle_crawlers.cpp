@@ -137,7 +137,7 @@ VXM_ROUTINE(0x025A92, actor_crawler_rect_test) {
 }
 
 VXM_ROUTINE(0x025AB8, actor_crawler_step_slow) {
-  op_lea(AbsW(ram::rally_arm_left), 2);                                  // 025AB8 lea ($FFC900).w,a2
+  op_lea(AbsW(ram::rally_arm_left), 2);                                    // 025AB8 lea ($FFC900).w,a2
   op_tst_w(AbsL(cue_work::signal));                                        // 025ABC tst.w ($FF2820).l
   if (!br(CC_EQ)) {                                                        // 025AC2 beq.s $025ACA
     op_addq_w(1, Fld(1, obj::state));                                      // 025AC4 addq.w #1,2(a1)

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr uint32_t VDP_CTRL = 0xC00004;
-constexpr uint32_t BOSS = 0xFFC180;           // slot 3
-constexpr uint32_t SPRITE = 0xFFC200;         // slot 4, the boss's visible sprite
 constexpr uint32_t CAMERA_MIN_X = ram::camera_limits;
 constexpr uint32_t CAMERA_MAX_X = ram::camera_limits + 2;
 constexpr uint16_t BOSS_TYPE = 218, SPRITE_TYPE = 213, SHOT_TYPE = 219;
@@ -25,7 +23,7 @@ constexpr uint16_t FIGHT_END_HP = 128;
 // The second sprite plays the hit animation and the boss walks back the way
 // it came, switching between its two walking behaviours.
 void turn_on_hit(uint16_t next_substate) {
-  op_lea(AbsL(SPRITE), 2);                                                 // +00 lea ($FFC200).l,a2
+  op_lea(AbsL(ram::set_piece_slot_4), 2);                                  // +00 lea ($FFC200).l,a2
   op_move_l(Imm(rom::ARENA_BOSS_ANIM_HIT), Fld(2, obj::anim_script));      // +06 move.l #$2C82A,34(a2)
   op_neg_l(Fld(1, obj::x_vel));                                            // +0E neg.l 14(a1)
   op_move_w(Imm(next_substate), Fld(1, arena_boss::substate));             // +12 move.w #n,80(a1)
@@ -45,7 +43,7 @@ VXM_ROUTINE(0x02C384, actor_state_dispatch_2c394) {
 VXM_ROUTINE(0x02C48C, arena_boss_setup) {
   op_move_w(Imm(0xFFFF), AbsW(ram::plane_b_x_step));                       // 02C48C move.w #$FFFF,($FFB1C0).w
   op_move_w(Imm(1), AbsW(ram::player_special_flag));                       // 02C492 move.w #1,($FFB180).w
-  op_lea(AbsL(BOSS), 2);                                                   // 02C498 lea ($FFC180).l,a2
+  op_lea(AbsL(ram::set_piece_slot_3), 2);                                  // 02C498 lea ($FFC180).l,a2
   TR_JSR_L(0x02C49E, at::obj_clear_slot_a2);                               // 02C49E jsr obj_clear_slot_a2
   op_move_w(Imm(BOSS_TYPE), Ind(2));                                       // 02C4A4 move.w #218,(a2)
   op_addq_w(1, Fld(2, obj::state));                                        // 02C4A8 addq.w #1,2(a2)
@@ -65,7 +63,7 @@ VXM_ROUTINE(0x02C4E2, arena_boss_wait_camera) {
   op_cmpi_w(ARENA_X, AbsW(ram::camera_x));                                 // 02C4E2 cmpi.w #512,($FFB1D2).w
   if (br(CC_MI)) TR_RTS();                                                 // 02C4E8 bmi.s $02C50A
   op_move_w(Imm(ARENA_X), AbsW(CAMERA_MIN_X));                             // 02C4EA move.w #512,($FFB39C).w
-  op_lea(AbsW(ram::object_table), 2);                                       // 02C4F0 lea ($C000).w,a2
+  op_lea(AbsW(ram::object_table), 2);                                      // 02C4F0 lea ($C000).w,a2
   op_move_w(Imm(ARENA_X), Fld(2, obj::x_min));                             // 02C4F4 move.w #512,110(a2)
   op_move_w(Imm(PLAYER_MAX_X), Fld(2, obj::x_max));                        // 02C4FA move.w #$0340,112(a2)
   op_move_w(Imm(32), Fld(1, obj::substate));                               // 02C500 move.w #32,4(a1)
@@ -84,7 +82,7 @@ VXM_ROUTINE(0x02C50C, arena_boss_appear) {
   op_move_w(Imm(64), Fld(1, obj::box_h));                                  // 02C530 move.w #64,56(a1)
   op_move_w(Imm(16), Fld(1, obj::contact_damage));                         // 02C536 move.w #16,68(a1)
   op_move_l(Imm(0x00010000), Fld(1, obj::y_vel));                          // 02C53C move.l #$10000,18(a1)
-  op_lea(AbsL(SPRITE), 2);                                                 // 02C544 lea ($FFC200).l,a2
+  op_lea(AbsL(ram::set_piece_slot_4), 2);                                  // 02C544 lea ($FFC200).l,a2
   op_move_w(Imm(SPRITE_TYPE), Ind(2));                                     // 02C54A move.w #213,(a2)
   op_move_l(Imm(rom::ARENA_BOSS_ANIM_STAND), Fld(2, obj::anim_script));    // 02C54E move.l #$2C7CC,34(a2)
   op_move_b(Imm(0xFF), Fld(2, obj::priority));                             // 02C556 move.b #$FF,24(a2)
@@ -97,7 +95,7 @@ VXM_ROUTINE(0x02C50C, arena_boss_appear) {
 }
 
 VXM_ROUTINE(0x02C57A, arena_boss_drop) {
-  op_lea(AbsW(SPRITE), 2);                                                 // 02C57A lea ($C200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                  // 02C57A lea ($C200).w,a2
   op_addi_l(0x6000, Fld(1, obj::y_vel));                                   // 02C57E addi.l #$6000,18(a1)
   op_move_l(Fld(1, obj::y_vel), Fld(2, obj::y_vel));                       // 02C586 move.l 18(a1),18(a2)
   op_cmpi_w(LANDING_Y, Fld(1, obj::y));                                    // 02C58C cmpi.w #192,10(a1)
@@ -126,7 +124,7 @@ VXM_ROUTINE(0x02C5C6, arena_boss_settle) {
 }
 
 VXM_ROUTINE(0x02C5E2, arena_boss_sync_sprite) {
-  op_lea(AbsW(SPRITE), 2);                                                 // 02C5E2 lea ($C200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                  // 02C5E2 lea ($C200).w,a2
   op_move_w(Fld(1, obj::x), Fld(2, obj::x));                               // 02C5E6 move.w 6(a1),6(a2)
   op_move_w(Fld(1, obj::y), Fld(2, obj::y));                               // 02C5EC move.w 10(a1),10(a2)
   op_move_l(Fld(1, obj::x_vel), Fld(2, obj::x_vel));                       // 02C5F2 move.l 14(a1),14(a2)
@@ -185,7 +183,7 @@ VXM_ROUTINE(0x02C652, arena_boss_take_hits) {
 // player is 240 pixels or more away.
 VXM_ROUTINE(0x02C6B6, arena_boss_check_leap) {
   op_clr_b(Fld(1, arena_boss::leap_bit));                                  // 02C6B6 clr.b 82(a1)
-  op_lea(AbsL(ram::object_table), 2);                                       // 02C6BA lea ($FFC000).l,a2
+  op_lea(AbsL(ram::object_table), 2);                                      // 02C6BA lea ($FFC000).l,a2
   op_cmpi_w(86, Fld(2, obj::frame));                                       // 02C6C0 cmpi.w #86,22(a2)
   bool leap = br(CC_EQ);                                                   // 02C6C6 beq.s $02C6F2
   if (!leap) {
@@ -241,7 +239,7 @@ VXM_ROUTINE(0x02C6FC, arena_boss_stand_and_shoot) {
   TR_BSR_S(0x02C6FC, at::arena_boss_check_leap);                           // 02C6FC bsr.s $02C6B6
   op_btst(Imm(4), Fld(1, arena_boss::leap_bit));                           // 02C6FE btst #4,82(a1)
   if (!br(CC_EQ)) {                                                        // 02C704 beq.s $02C72E
-    op_lea(AbsW(SPRITE), 2);                                               // 02C706 lea ($C200).w,a2
+    op_lea(AbsW(ram::set_piece_slot_4), 2);                                // 02C706 lea ($C200).w,a2
     op_move_l(Imm(rom::ARENA_BOSS_ANIM_STAND), Fld(2, obj::anim_script));  // 02C70A move.l #$2C7CC,34(a2)
     op_move_w(Imm(48), Fld(1, obj::substate));                             // 02C712 move.w #48,4(a1)
     op_tst_b(Fld(1, obj::facing));                                         // 02C718 tst.b 26(a1)
@@ -268,7 +266,7 @@ VXM_ROUTINE(0x02C6FC, arena_boss_stand_and_shoot) {
     low = !high && (op_cmpi_w(32, Dn(0)), br(CC_EQ));                      // 02C750 cmpi.w #32,d0 / 02C754 beq.s $02C770
     if (!high && !low) TR_RTS();                                           // 02C756 rts
   }
-  op_lea(AbsW(SPRITE), 2);                                                 // 02C758/02C770 lea ($C200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                  // 02C758/02C770 lea ($C200).w,a2
   op_move_l(Imm(high ? rom::ARENA_BOSS_ANIM_HIGH_SHOT : rom::ARENA_BOSS_ANIM_LOW_SHOT),
             Fld(2, obj::anim_script));                                     // 02C75C/02C774 move.l #anim,34(a2)
   op_moveq(-16, 3);                                                        // 02C764/02C77C moveq #-16,d3

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint16_t SCENE_TYPE = 220, MARK_TYPE = 213, MARK_FRAME = 105, FIRST_PART_TYPE = 35;
-constexpr uint32_t BODY_SLOT = 0xFFC180;
 constexpr uint32_t PLAYER_X_MIN = ram::player_limits, PLAYER_X_MAX = ram::player_limits + 2;
 constexpr uint16_t HAZARD_LINE = 224, SPLASH_LINE = 232, SCREEN_W = 320;
 constexpr uint32_t TILE_SCRIPT = 0x000035D6;
@@ -120,7 +119,7 @@ VXM_ROUTINE(0x02D55E, pit_arena_unpack) {
   op_addi_w(SCREEN_W, Dn(0));                                             // 02D56A addi.w #320,d0
   op_move_w(Dn(0), AbsW(PLAYER_X_MAX));                                   // 02D56E move.w d0,($FFC070).w
   TR_JSR_L(0x02D572, at::obj_clear_slot_a1);                              // 02D572 jsr obj_clear_slot_a1
-  op_lea(AbsL(BODY_SLOT), 2);                                             // 02D578 lea ($FFC180).l,a2
+  op_lea(AbsL(ram::set_piece_slot_3), 2);                                 // 02D578 lea ($FFC180).l,a2
   op_move_w(Imm(57), Fld(2, obj::frame));                                 // 02D57E move.w #57,22(a2)
   op_move_w(Imm(SCENE_TYPE), Ind(2));                                     // 02D584 move.w #220,(a2)
   op_move_l(An(2), Disp(2, 88));                                          // 02D588 move.l a2,88(a2)

@@ -124,7 +124,7 @@ VXM_ROUTINE(0x02C0B2, setpiece_spawn_wrap_parts) {
 }
 
 VXM_ROUTINE(0x02BD34, setpiece_gate_setup) {
-  op_lea(AbsW(w::GATE_SLOT), 2);                                            // 02BD34 lea ($FFC200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                   // 02BD34 lea ($FFC200).w,a2
   TR_JSR_L(0x02BD38, at::obj_clear_slot_a2);                                // 02BD38 jsr obj_clear_slot_a2
   op_move_w(Imm(GATE_FRAME), Fld(2, obj::frame));                           // 02BD3E move.w #$0239,22(a2)
   op_move_w(Imm(GATE_TYPE), Fld(2, obj::type));                             // 02BD44 move.w #214,0(a2)
@@ -156,7 +156,7 @@ VXM_ROUTINE(0x02B21A, setpiece_scene_update) {
   op_clr_w(AbsL(w::scene_shift));                                           // 02B220 clr.w ($FF280E).l
   op_moveq(0, 6);                                                           // 02B226 moveq #0,d6
   op_add_w(Dn(4), Fld(1, setpiece::scene_x));                                    // 02B228 add.w d4,80(a1)
-  op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));                    // 02B22C move.w 80(a1),($FFB1B8).w
+  op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));               // 02B22C move.w 80(a1),($FFB1B8).w
   TR_BSR_S(0x02B232, at::setpiece_place_parts);                             // 02B232 bsr.s setpiece_place_parts
   TR_BSR_W(0x02B234, at::setpiece_sync_scene);                              // 02B234 bsr.w setpiece_sync_scene
   op_move_w(Imm(0), Dn(7));                                                 // 02B238 move.w #0,d7
@@ -187,7 +187,7 @@ VXM_ROUTINE(0x02B306, setpiece_sync_plane_b) {
   op_move_w(Dn(0), AbsW(ram::plane_b_y));                                   // 02B31E move.w d0,($FFB1BC).w
   op_tst_w(AbsL(w::frozen_camera_y));                                       // 02B322 tst.w ($FF2808).l
   if (!br(CC_EQ)) {                                                         // 02B328 beq.s $02B332
-    op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));                  // 02B32A move.w 80(a1),($FFB1B8).w
+    op_move_w(Fld(1, setpiece::scene_x), AbsW(ram::plane_b_x));             // 02B32A move.w 80(a1),($FFB1B8).w
     TR_RTS();                                                               // 02B330 rts
   }
   op_move_w(AbsW(ram::camera_x), Dn(0));                                    // 02B332 move.w ($FFB1D2).w,d0
@@ -208,7 +208,7 @@ VXM_ROUTINE(0x02B306, setpiece_sync_plane_b) {
 }
 
 VXM_ROUTINE(0x02B662, setpiece_place_rival) {
-  op_lea(AbsW(w::RIVAL_SLOT), 2);                                           // 02B662 lea ($FFCF00).w,a2
+  op_lea(AbsW(ram::rival), 2);                                              // 02B662 lea ($FFCF00).w,a2
   op_move_w(Imm(RIVAL_OFFSET_X), Dn(1));                                    // 02B666 move.w #8,d1
   add_plane_b_x();                                                           // 02B66A-02B678
   op_move_w(Dn(1), Fld(2, obj::x));                                         // 02B67A move.w d1,6(a2)

@@ -56,7 +56,7 @@ void position_jump() {
 // A2 = the rival, then D0 = its x less 304: states 11 and 13 move the scene
 // only while the rival is right of that.
 bool rival_right_of_scene_edge() {
-  op_lea(AbsW(w::RIVAL_SLOT), 2);                                           // lea ($FFCF00).w,a2
+  op_lea(AbsW(ram::rival), 2);                                           // lea ($FFCF00).w,a2
   op_move_w(Fld(2, obj::x), Dn(0));                                         // move.w 6(a2),d0
   op_cmpi_w(RIVAL_SCENE_LEFT_X, Dn(0));                                     // cmpi.w #$0130,d0
   return !br(CC_LE);                                                        // ble.s $02A9CC
@@ -96,7 +96,7 @@ void contest_body() {
   SETPIECE_CONTEST_CALLS(0x02AA70);                                         // 02AA70-02AA8C
   op_subq_w(1, Fld(1, obj::substate));                                      // 02AA90 subq.w #1,4(a1)
   if (!br(CC_NE)) {                                                         // 02AA94 bne.s $02AAAC
-    op_lea(AbsW(w::GATE_SLOT), 2);                                          // 02AA96 lea ($FFC200).w,a2
+    op_lea(AbsW(ram::set_piece_slot_4), 2);                                 // 02AA96 lea ($FFC200).w,a2
     TR_JSR_L(0x02AA9A, at::obj_clear_slot_a2);                              // 02AA9A jsr obj_clear_slot_a2
     op_move_w(Imm(CONTEST_COMMAND_SOURCE), AbsL(w::command_source));        // 02AAA0 move.w #3,($FF2804).l
     op_addq_w(1, Fld(1, obj::state));                                       // 02AAA8 addq.w #1,2(a1)
@@ -150,7 +150,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_clr_l(AbsW(ram::player_y_vel));                                    // 02A7F0 clr.l ($FFC012).w
       op_clr_l(AbsW(ram::camera_x_step));                                   // 02A7F4 clr.l ($FFB1DA).w
       op_clr_w(pfield(obj::x_min));                                   // 02A7F8 clr.w ($FFC06E).w
-      op_lea(AbsW(w::GATE_SLOT), 2);                                        // 02A7FC lea ($FFC200).w,a2
+      op_lea(AbsW(ram::set_piece_slot_4), 2);                               // 02A7FC lea ($FFC200).w,a2
       TR_JSR_L(0x02A800, at::obj_clear_slot_a2);                            // 02A800 jsr obj_clear_slot_a2
       op_move_w(Imm(1), AbsL(w::engaged));                                  // 02A806 move.w #1,($FF2830).l
       op_move_w(Imm(RIVAL_BASE_HITS), AbsW(ram::scaled_hit_points));        // 02A80E move.w #8,($FFB178).w
@@ -207,7 +207,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
         op_move_w(Imm(0), Dn(7));                                           // 02A8F4 move.w #0,d7
         TR_BSR_W(0x02A8F8, at::setpiece_group_state);                       // 02A8F8 bsr.w setpiece_group_state
         op_move_w(AbsL(w::record_y), Fld(1, setpiece::record_y_base));          // 02A8FC move.w ($FF408A).l,102(a1)
-        op_move_w(AbsW(ram::camera_y), Fld(1, setpiece::camera_y_base));        // 02A904 move.w ($FFB1D6).w,104(a1)
+        op_move_w(AbsW(ram::camera_y), Fld(1, setpiece::camera_y_base));    // 02A904 move.w ($FFB1D6).w,104(a1)
         op_move_w(Imm(0), Fld(1, setpiece::program_index));                      // 02A90A move.w #0,92(a1)
         op_move_w(Imm(0), Fld(1, setpiece::group_d_state));                      // 02A910 move.w #0,94(a1)
         TR_BSR_W(0x02A916, at::setpiece_shift_parts_x);                     // 02A916 bsr.w setpiece_shift_parts_x
@@ -243,7 +243,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       }
       op_subq_w(1, Fld(1, obj::substate));                                  // 02A97C subq.w #1,4(a1)
       if (!br(CC_NE)) {                                                     // 02A980 bne.s $02A9B2
-        op_lea(AbsW(w::GATE_SLOT), 2);                                      // 02A982 lea ($FFC200).w,a2
+        op_lea(AbsW(ram::set_piece_slot_4), 2);                             // 02A982 lea ($FFC200).w,a2
         TR_JSR_L(0x02A986, at::obj_clear_slot_a2);                          // 02A986 jsr obj_clear_slot_a2
         op_move_w(Imm(PART_TYPE), Fld(2, obj::type));                       // 02A98C move.w #213,0(a2)
         op_scc(CC_T, Fld(2, obj::priority));                                // 02A992 st 24(a2)
@@ -278,7 +278,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
         return contest_body();
       }
       op_movem_store_l(0x0200, PreDec(7));                                  // 02AA44 movem.l a1,-(a7)
-      op_lea(AbsW(w::RIVAL_SLOT), 1);                                       // 02AA48 lea ($FFCF00).w,a1
+      op_lea(AbsW(ram::rival), 1);                                          // 02AA48 lea ($FFCF00).w,a1
       op_moveq(0, 0);                                                       // 02AA4C moveq #0,d0
       TR_JSR_L(0x02AA4E, at::actor_emit_type45);                            // 02AA4E jsr actor_emit_type45
       op_move_w(AbsW(ram::frame_counter), Dn(7));                           // 02AA54 move.w ($FFB000).w,d7
@@ -303,14 +303,14 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
     case S0:
       op_move_w(Imm(1), AbsW(ram::player_special_flag));                    // 02ACCE move.w #1,($FFB180).w
       TR_JSR_L(0x02ACD4, at::obj_clear_slot_a1);                            // 02ACD4 jsr obj_clear_slot_a1
-      op_lea(AbsL(w::SETPIECE_SLOT), 2);                                    // 02ACDA lea ($00FFC100).l,a2
+      op_lea(AbsL(ram::general_pool), 2);                                   // 02ACDA lea ($00FFC100).l,a2
       op_move_l(Imm(SETPIECE_TYPE_FRAME), Dn(0));                           // 02ACE0 move.l #$00D40182,d0
       op_move_l(Imm(SETPIECE_FIELDS), Dn(1));                               // 02ACE6 move.l #$03080001,d1
       TR_JSR_L(0x02ACEC, at::obj_init_from_registers);                      // 02ACEC jsr obj_init_from_registers
       op_move_w(Imm(16), Fld(2, obj::box_w));                               // 02ACF2 move.w #16,54(a2)
       op_move_w(Imm(336), Fld(2, obj::box_h));                              // 02ACF8 move.w #336,56(a2)
       op_move_w(Imm(SCENE_START_X), AbsW(ram::plane_b_x));                  // 02ACFE move.w #$1FA0,($FFB1B8).w
-      op_move_w(AbsW(ram::plane_b_x), Fld(2, setpiece::scene_x));                // 02AD04 move.w ($FFB1B8).w,80(a2)
+      op_move_w(AbsW(ram::plane_b_x), Fld(2, setpiece::scene_x));           // 02AD04 move.w ($FFB1B8).w,80(a2)
       op_move_w(Imm(0), AbsW(ram::plane_b_y));                              // 02AD0A move.w #0,($FFB1BC).w
       op_move_w(Imm(SCENE_START_Y), Fld(2, setpiece::scene_y));                  // 02AD10 move.w #$FE80,82(a2)
       op_move_w(Imm(48), Fld(2, obj::substate));                            // 02AD16 move.w #48,4(a2)
@@ -321,7 +321,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_clr_w(AbsL(w::engaged));                                           // 02AD32 clr.w ($FF2830).l
       TR_BSR_W(0x02AD38, at::setpiece_spawn_groups);                        // 02AD38 bsr.w setpiece_spawn_groups
       TR_BSR_W(0x02AD3C, at::setpiece_parts_set_1);                         // 02AD3C bsr.w setpiece_parts_set_1
-      op_lea(AbsW(w::RIVAL_SLOT), 2);                                       // 02AD40 lea ($FFCF00).w,a2
+      op_lea(AbsW(ram::rival), 2);                                          // 02AD40 lea ($FFCF00).w,a2
       op_move_w(Imm(RIVAL_STANDING), Fld(2, obj::frame));                   // 02AD44 move.w #$0181,22(a2)
       op_move_w(Imm(PART_TYPE), Fld(2, obj::type));                         // 02AD4A move.w #213,0(a2)
       op_move_w(Imm(RIVAL_START_X), Fld(2, obj::x));                        // 02AD50 move.w #$1F50,6(a2)
@@ -351,14 +351,14 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       }
       op_addq_w(1, Fld(1, obj::state));                                     // 02ADB0 addq.w #1,2(a1)
       op_move_w(Imm(48), Fld(1, obj::substate));                            // 02ADB4 move.w #48,4(a1)
-      op_lea(AbsL(w::RIVAL_SLOT), 2);                                       // 02ADBA lea ($00FFCF00).l,a2
+      op_lea(AbsL(ram::rival), 2);                                          // 02ADBA lea ($00FFCF00).l,a2
       op_move_b(Imm(1), Fld(2, obj::facing));                               // 02ADC0 move.b #1,26(a2)
       op_move_w(Imm(RIVAL_JUMPING), Fld(2, obj::frame));                    // 02ADC6 move.w #$0182,22(a2)
       op_move_l(Imm(RIVAL_JUMP_SPEED), Fld(2, obj::y_vel));                 // 02ADCC move.l #$FFF70000,18(a2)
       TR_RTS();                                                             // 02ADD4 rts
     case S2:
       SETPIECE_PROLOGUE(0x02ADD6, at::setpiece_sync_hidden_parts, 0);                                // 02ADD6-02ADEA
-      op_lea(AbsW(w::RIVAL_SLOT), 2);                                       // 02ADEE lea ($FFCF00).w,a2
+      op_lea(AbsW(ram::rival), 2);                                          // 02ADEE lea ($FFCF00).w,a2
       op_addq_w(2, Fld(2, obj::x));                                         // 02ADF2 addq.w #2,6(a2)
       op_cmpi_w(RIVAL_LAND_X, Fld(2, obj::x));                              // 02ADF6 cmpi.w #$1FA8,6(a2)
       if (!br(CC_NE)) {                                                     // 02ADFC bne.s $02AE0E
@@ -403,7 +403,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       if (!br(CC_NE)) {                                                     // 02AEC8 bne.s $02AEF2
         op_movea_w(Imm(2), 0);                                              // 02AECA movea.w #2,a0
         TR_JSR_L(0x02AECE, at::obj_spawn_type99_flagged);                   // 02AECE jsr obj_spawn_type99_flagged
-        op_lea(AbsW(w::GATE_SLOT), 2);                                      // 02AED4 lea ($FFC200).w,a2
+        op_lea(AbsW(ram::set_piece_slot_4), 2);                             // 02AED4 lea ($FFC200).w,a2
         op_addq_w(1, Fld(2, obj::state));                                   // 02AED8 addq.w #1,2(a2)
         op_move_w(Imm(SND_GATE_RISES), Dn(7));                              // 02AEDC move.w #$0436,d7
         TR_JSR_L(0x02AEE0, at::snd_request);                                // 02AEE0 jsr snd_request
@@ -425,7 +425,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       op_tst_w(AbsL(w::caught_latch));                                      // 02AF18 tst.w ($FF2836).l
       if (!br(CC_NE)) {                                                     // 02AF1E bne.s $02AF48
         op_move_w(Imm(64), AbsW(ram::camera_limits + 6));                   // 02AF20 move.w #64,($FFB3A2).w
-        op_lea(AbsW(w::GATE_SLOT), 2);                                      // 02AF26 lea ($FFC200).w,a2
+        op_lea(AbsW(ram::set_piece_slot_4), 2);                             // 02AF26 lea ($FFC200).w,a2
         TR_JSR_L(0x02AF2A, at::obj_clear_slot_a2);                          // 02AF2A jsr obj_clear_slot_a2
         op_move_w(Imm(PART_TYPE), Fld(2, obj::type));                       // 02AF30 move.w #213,0(a2)
         op_move_w(Imm(SPOT_MARKER_FRAME), Fld(2, obj::frame));              // 02AF36 move.w #$02B7,22(a2)

@@ -28,10 +28,9 @@ constexpr uint32_t same_way_shift = ram::setpiece_same_way_shift;
 // The y word of the work-RAM record the position handlers follow.
 constexpr uint32_t record_y = ram::setpiece_record_4080 + obj::y.offset;
 
-// Slots of the cast.
-constexpr uint32_t SETPIECE_SLOT = 0xFFC100;  // slot 2
-constexpr uint32_t GATE_SLOT = 0xFFC200;      // slot 4: the start-up object, the gate, then markers
-constexpr uint32_t RIVAL_SLOT = 0xFFCF00;     // slot 30
+// The cast sits in the shared map's slots: the set piece in general_pool
+// (slot 2), the start-up object, the gate and the markers in
+// set_piece_slot_4, the low partner in leaper_guard_slot, the rival in rival.
 
 // Cartridge code without entries of its own, called by address; it runs in
 // the interpreter.

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int CONTROLLER = 2;
 constexpr int PROP_FLASH = 3;
-constexpr uint32_t PROP_TALL_SLOT = 0xFFC200;
-constexpr uint32_t PROP_LOW_SLOT = 0xFFC280;
 constexpr uint16_t TYPE = 266;
 constexpr uint32_t VDP_CONTROL = 0xC00004;
 constexpr uint16_t WINDOW_TOP = 0x9200;                  // VDP register 18 = 0
@@ -35,7 +33,7 @@ void fill_prop(uint16_t y, uint16_t x, uint16_t frame) {
 
 // A new animation for the tall prop, started on the next animation step.
 void restart_prop_animation(uint32_t script) {
-  op_lea(AbsW(PROP_TALL_SLOT), 2);                                      // +0 lea ($FFC200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                      // +0 lea ($FFC200).w,a2
   op_clr_l(Fld(2, obj::anim_script));                                   // +4 clr.l 34(a2)
   op_move_l(Imm(script), Fld(2, obj::anim_script));                     // +8 move.l #script,34(a2)
   op_clr_l(Fld(2, obj::anim_timer));                                    // +16 clr.l 30(a2)
@@ -54,22 +52,22 @@ VXM_ROUTINE(0x02E91E, seq266_state_place_props) {
   op_move_w(Imm(WINDOW_TOP), AbsL(VDP_CONTROL));                        // 02E91E move.w #$9200,($C00004).l
   op_move_w(Imm(128), AbsW(ram::camera_y));                             // 02E926 move.w #128,($FFB1D6).w
   op_move_w(Imm(SCROLL_START_X), AbsW(ram::camera_x));                  // 02E92C move.w #$FC80,($FFB1D2).w
-  op_lea(AbsL(PROP_TALL_SLOT), 2);                                      // 02E932 lea ($FFC200).l,a2
+  op_lea(AbsL(ram::set_piece_slot_4), 2);                               // 02E932 lea ($FFC200).l,a2
   TR_JSR_L(0x02E938, at::obj_clear_slot_a2);                            // 02E938 jsr obj_clear_slot_a2
   fill_prop(256, 160, 805);                                             // 02E93E-02E959
-  op_lea(AbsL(PROP_LOW_SLOT), 2);                                       // 02E95A lea ($FFC280).l,a2
+  op_lea(AbsL(ram::aimer_left_slot), 2);                                // 02E95A lea ($FFC280).l,a2
   TR_JSR_L(0x02E960, at::obj_clear_slot_a2);                            // 02E960 jsr obj_clear_slot_a2
   fill_prop(224, 256, 776);                                             // 02E966-02E981
   op_move_w(Imm(21), AbsW(ram::scroll_mode));                           // 02E982 move.w #21,($FFB3B8).w
-  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));           // 02E988 move.w #30,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));            // 02E988 move.w #30,($FFC002).w
   op_move_w(Imm(60), Fld(1, obj::substate));                            // 02E98E move.w #60,4(a1)
   op_addq_w(1, Fld(1, obj::state));                                     // 02E994 addq.w #1,2(a1)
   TR_RTS();                                                             // 02E998 rts
 }
 
 VXM_ROUTINE(0x02E99A, seq266_state_scroll) {
-  op_lea(AbsL(PROP_TALL_SLOT), 2);                                      // 02E99A lea ($FFC200).l,a2
-  op_lea(AbsL(PROP_LOW_SLOT), 3);                                       // 02E9A0 lea ($FFC280).l,a3
+  op_lea(AbsL(ram::set_piece_slot_4), 2);                               // 02E99A lea ($FFC200).l,a2
+  op_lea(AbsL(ram::aimer_left_slot), 3);                                // 02E9A0 lea ($FFC280).l,a3
   op_move_w(AbsW(ram::frame_counter), Dn(0));                           // 02E9A6 move.w ($FFB000).w,d0
   op_andi_w(7, Dn(0));                                                  // 02E9AA andi.w #7,d0
   if (!br(CC_NE)) {                                                     // 02E9AE bne.s $02E9C0
@@ -238,7 +236,7 @@ VXM_ROUTINE(0x02EB96, seq266_state_bob_camera) {
 }
 
 VXM_ROUTINE(0x02EC1C, seq266_setup) {
-  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));           // 02EC1C move.w #30,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));            // 02EC1C move.w #30,($FFC002).w
   TR_JSR_L(0x02EC22, at::gfx_fill_plane_a_top);                         // 02EC22 jsr gfx_fill_plane_a_top
   TR_JSR_L(0x02EC28, at::gfx_fill_plane_a_bottom);                      // 02EC28 jsr gfx_fill_plane_a_bottom
   op_clr_l(AbsW(ram::camera_x));                                        // 02EC2E clr.l ($FFB1D2).w
@@ -259,7 +257,7 @@ VXM_ROUTINE(0x02EC1C, seq266_setup) {
   op_lea(AbsL(rom::SEQ266_SPRITE_ART), 5);                              // 02EC70 lea $0BA0E8,a5
   op_lea(AbsL(ram::work_buffer), 6);                                    // 02EC76 lea ($FF0000).l,a6
   TR_JSR_L(0x02EC7C, at::decomp_to_vram);                               // 02EC7C jsr decomp_to_vram
-  op_move_w(Imm(seq::PLAYER_SET_UP), AbsW(ram::player_state));         // 02EC82 move.w #18,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_SET_UP), AbsW(ram::player_state));          // 02EC82 move.w #18,($FFC002).w
   op_clr_w(AbsW(ram::scroll_mode));                                     // 02EC88 clr.w ($FFB3B8).w
   op_clr_w(AbsW(ram::scroll_mode_step));                                // 02EC8C clr.w ($FFB3BA).w
   op_lea(AbsL(slot::address(CONTROLLER)), 2);                           // 02EC90 lea ($FFC100).l,a2

@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint16_t WATCHED_TYPE = 22;
 constexpr uint16_t RETIRE_STATE = 14;
-constexpr uint32_t TOP_SLOT = 0xFFDF80;  // slot 63; the scan goes down to slot 1
 constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
 
 }  // namespace
@@ -18,7 +17,7 @@ VXM_ROUTINE(0x031640, actor_type22_retire_watch) {
   op_ori_w(2, Fld(1, obj::events));                              // 031646 ori.w #2,38(a1)
   op_move_b(Imm(1), Fld(1, obj::hidden));                        // 03164C move.b #1,28(a1)
   op_moveq(0, 0);                                                // 031652 moveq #0,d0
-  op_lea(AbsW(TOP_SLOT), 2);                                     // 031654 lea ($DF80).w,a2
+  op_lea(AbsW(ram::last_slot), 2);                               // 031654 lea ($DF80).w,a2
   op_moveq(62, 1);                                               // 031658 moveq #62,d1
   do {
     op_cmpi_w(WATCHED_TYPE, Ind(2));                             // 03165A cmpi.w #22,(a2)

@@ -9,11 +9,9 @@ namespace {
 
 constexpr uint16_t SPAWNED_TYPE = 22;
 constexpr uint16_t CULLED_ONLY = 2;            // events 0, flags bit 1
-constexpr uint32_t FIRST_SLOT = 0xFFC200, SLOTS_END = 0xFFC480;
 constexpr uint16_t RIGHT_EDGE = 0x140;         // 320 pixels right of camera_x
 constexpr uint32_t INDESTRUCTIBLE = 0x7FFF7FFF;
 
-constexpr uint32_t PIECE_SLOT = 0xFFC300;       // four slots from here
 constexpr uint16_t PIECES_LESS_ONE = 3;
 constexpr uint16_t PIECE_TYPE = 87, EXPLOSION_TYPE = 89;
 constexpr uint32_t PIECE_BOX = 0x00080028;      // 8 x 40
@@ -37,12 +35,12 @@ VXM_ROUTINE(0x03073A, actor_spawn_type22_timed) {
   op_add_w(AbsW(ram::frame_counter), Dn(0));                               // 03074C add.w ($B000).w,d0
   op_andi_w(0x1F, Dn(0));                                                  // 030750 andi.w #$1F,d0
   if (br(CC_NE)) TR_RTS();                                                 // 030754 bne.s $030768
-  op_lea(AbsW(FIRST_SLOT), 2);                                             // 030756 lea ($C200).w,a2
+  op_lea(AbsW(ram::set_piece_slot_4), 2);                                  // 030756 lea ($C200).w,a2
   for (;;) {
     op_tst_w(Ind(2));                                                      // 03075A tst.w (a2)
     if (br(CC_EQ)) break;                                                  // 03075C beq.s $03076A
     op_lea(Disp(2, slot::BYTES), 2);                                       // 03075E lea 128(a2),a2
-    op_cmpa_w(Imm(SLOTS_END & 0xFFFF), 2);                                          // 030762 cmpa.w #$C480,a2
+    op_cmpa_w(Imm(ram::segmented_head_slot & 0xFFFF), 2);                  // 030762 cmpa.w #$C480,a2
     if (!br(CC_NE)) TR_RTS();                                              // 030766 bne.s $03075A / 030768 rts
   }
   op_move_w(Imm(SPAWNED_TYPE), Ind(2));                                    // 03076A move.w #22,(a2)
@@ -90,7 +88,7 @@ VXM_ROUTINE(0x0307E4, actor_ambush_setup) {
 // The pieces are written whatever the slots held; they keep their speeds
 // unused until the launch lets the manager move them.
 VXM_ROUTINE(0x03082A, actor_ambush_place_pieces) {
-  op_lea(AbsW(PIECE_SLOT), 2);                                             // 03082A lea ($C300).w,a2
+  op_lea(AbsW(ram::aimer_right_slot), 2);                                  // 03082A lea ($C300).w,a2
   op_lea(PcRel(rom::AMBUSH_PIECE_X_OFFSETS), 3);                           // 03082E lea $0308C0(pc),a3
   op_moveq(PIECES_LESS_ONE, 7);                                            // 030832 moveq #3,d7
   do {
@@ -135,7 +133,7 @@ VXM_ROUTINE(0x0308E0, actor_ambush_wait_player) {
   TR_JSR_L(0x030908, at::pal_start_script);                                // 030908 jsr pal_start_script
   op_movea_l(PostInc(7), 1);                                               // 03090E movea.l (a7)+,a1
   for (uint32_t k = 0; k <= PIECES_LESS_ONE; ++k) {
-    op_clr_b(AbsW(PIECE_SLOT + slot::BYTES * k + obj::hidden));            // 030910+4k clr.b ($C31C+$80k).w
+    op_clr_b(AbsW(ram::aimer_right_slot + slot::BYTES * k + obj::hidden));  // 030910+4k clr.b ($C31C+$80k).w
   }
   TR_RTS();                                                                // 030920 rts
 }
@@ -148,7 +146,7 @@ VXM_ROUTINE(0x030938, actor_ambush_reveal_count) {
 }
 
 VXM_ROUTINE(0x030944, actor_ambush_launch) {
-  op_lea(AbsW(PIECE_SLOT), 2);                                             // 030944 lea ($C300).w,a2
+  op_lea(AbsW(ram::aimer_right_slot), 2);                                  // 030944 lea ($C300).w,a2
   op_moveq(PIECES_LESS_ONE, 0);                                            // 030948 moveq #3,d0
   do {
     op_move_w(Imm(SPAWNED_TYPE), Ind(2));                                  // 03094A move.w #22,(a2)
@@ -163,7 +161,7 @@ VXM_ROUTINE(0x030944, actor_ambush_launch) {
 }
 
 VXM_ROUTINE(0x030984, actor_ambush_wait_pieces) {
-  op_lea(AbsW(PIECE_SLOT), 2);                                             // 030984 lea ($C300).w,a2
+  op_lea(AbsW(ram::aimer_right_slot), 2);                                  // 030984 lea ($C300).w,a2
   op_moveq(0, 1);                                                          // 030988 moveq #0,d1
   op_moveq(PIECES_LESS_ONE, 0);                                            // 03098A moveq #3,d0
   do {

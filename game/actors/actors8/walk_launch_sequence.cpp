@@ -12,8 +12,6 @@ constexpr int CONTROLLER = 3;
 constexpr int PROP_HIGH = 4;   // the slow prop crossing high up
 constexpr int PROP_B = 5;
 constexpr int PROP_A = 35;     // the prop that turns and jumps
-constexpr uint32_t PROP_B_SLOT = 0xFFC280;
-constexpr uint32_t PROP_A_SLOT = 0xFFD180;
 
 constexpr uint16_t TYPE = 267;
 constexpr uint16_t WALK_END_X = 208;
@@ -40,7 +38,7 @@ VXM_ROUTINE(0x02ECE4, seq267_dispatch) {
 
 // Also state 0: a controller that starts there builds the scene itself.
 VXM_ROUTINE(0x02ED1E, seq267_create_objects) {
-  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));           // 02ED1E move.w #30,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));            // 02ED1E move.w #30,($FFC002).w
   op_lea(AbsL(slot::address(CONTROLLER)), 2);                           // 02ED24 lea ($FFC180).l,a2
   TR_JSR_L(0x02ED2A, at::obj_clear_slot_a2);                            // 02ED2A jsr obj_clear_slot_a2
   op_move_w(Imm(TYPE), Ind(2));                                         // 02ED30 move.w #267,(a2)
@@ -75,7 +73,7 @@ VXM_ROUTINE(0x02ED1E, seq267_create_objects) {
 }
 
 VXM_ROUTINE(0x02EDC6, seq267_state_take_player) {
-  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));           // 02EDC6 move.w #30,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));            // 02EDC6 move.w #30,($FFC002).w
   op_bset(Imm(0), AbsW(seq::PLAYER_MOVE_FLAGS));                        // 02EDCC bset #0,($FFC027).w
   op_move_l(Imm(rom::PLAYER_ANIM_WALK_IN), AbsW(ram::player_anim_script));  // 02EDD2 move.l #$FB5C,($FFC022).w
   op_addq_w(1, Fld(1, obj::state));                                     // 02EDDA addq.w #1,2(a1)
@@ -107,10 +105,10 @@ VXM_ROUTINE(0x02EE12, seq267_state_wait) {
 }
 
 VXM_ROUTINE(0x02EE1E, seq267_state_props_start) {
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EE1E lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EE1E lea ($FFD180).w,a2
   op_move_l(Imm(rom::SEQ267_PROP35_ANIM), Fld(2, obj::anim_script));    // 02EE22 move.l #$2EE6E,34(a2)
   op_move_l(Imm(0x00018000), Fld(2, obj::x_vel));                       // 02EE2A move.l #$18000,14(a2)
-  op_lea(AbsW(PROP_B_SLOT), 2);                                         // 02EE32 lea ($FFC280).w,a2
+  op_lea(AbsW(ram::aimer_left_slot), 2);                                // 02EE32 lea ($FFC280).w,a2
   op_move_l(Imm(rom::SEQ267_PROP5_ANIM_WALK), Fld(2, obj::anim_script));  // 02EE36 move.l #$2EE5C,34(a2)
   op_move_l(Imm(0x00018000), Fld(2, obj::x_vel));                       // 02EE3E move.l #$18000,14(a2)
   op_addq_w(1, Fld(1, obj::state));                                     // 02EE46 addq.w #1,2(a1)
@@ -124,12 +122,12 @@ VXM_ROUTINE(0x02EE7A, seq267_state_props_arrive) {
     op_move_w(Imm(SND_STEPS), Dn(7));                                   // 02EE84 move.w #$0264,d7
     TR_JSR_L(0x02EE88, at::snd_request);                                // 02EE88 jsr snd_request
   }
-  op_move_w(AbsW(PROP_A_SLOT + obj::x), Dn(0));                         // 02EE8E move.w ($FFD186).w,d0
+  op_move_w(AbsW(ram::scene_part_right_slot + obj::x), Dn(0));          // 02EE8E move.w ($FFD186).w,d0
   op_cmpi_w(PROPS_STOP_X, Dn(0));                                       // 02EE92 cmpi.w #136,d0
   if (br(CC_LT)) TR_RTS();                                              // 02EE96 blt.s $02EEB8 / 02EEB8 rts
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EE98 lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EE98 lea ($FFD180).w,a2
   op_clr_l(Fld(2, obj::x_vel));                                         // 02EE9C clr.l 14(a2)
-  op_lea(AbsW(PROP_B_SLOT), 2);                                         // 02EEA0 lea ($FFC280).w,a2
+  op_lea(AbsW(ram::aimer_left_slot), 2);                                // 02EEA0 lea ($FFC280).w,a2
   op_clr_l(Fld(2, obj::x_vel));                                         // 02EEA4 clr.l 14(a2)
   op_clr_l(Fld(2, obj::anim_timer));                                    // 02EEA8 clr.l 30(a2)
   op_move_l(Imm(rom::SEQ267_PROP5_ANIM_STAND), Fld(2, obj::anim_script));  // 02EEAC move.l #$2EE6A,34(a2)
@@ -161,7 +159,7 @@ VXM_ROUTINE(0x02EEF8, seq267_state_player_pose_c) {
   if (br(CC_PL)) TR_RTS();                                              // 02EEFC bpl.s $02EF1A / 02EF1A rts
   op_move_l(Imm(rom::SEQ267_PLAYER_ANIM_TURNED), AbsW(ram::player_anim_script));  // 02EEFE move.l #$2EE54,($FFC022).w
   op_move_w(Imm(64), Fld(1, obj::substate));                            // 02EF06 move.w #64,4(a1)
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EF0C lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EF0C lea ($FFD180).w,a2
   op_move_w(Imm(PROP_A_LOOK), Fld(2, obj::frame));                      // 02EF10 move.w #408,22(a2)
   op_addq_w(1, Fld(1, obj::state));                                     // 02EF16 addq.w #1,2(a1)
   TR_RTS();                                                             // 02EF1A rts
@@ -170,7 +168,7 @@ VXM_ROUTINE(0x02EEF8, seq267_state_player_pose_c) {
 VXM_ROUTINE(0x02EF1C, seq267_state_prop_turn) {
   op_subq_w(1, Fld(1, obj::substate));                                  // 02EF1C subq.w #1,4(a1)
   if (br(CC_PL)) TR_RTS();                                              // 02EF20 bpl.s $02EF3C / 02EF3C rts
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EF22 lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EF22 lea ($FFD180).w,a2
   op_move_b(Imm(1), Fld(2, obj::facing));                               // 02EF26 move.b #1,26(a2)
   op_move_w(Imm(PROP_A_STAND), Fld(2, obj::frame));                     // 02EF2C move.w #406,22(a2)
   op_move_w(Imm(16), Fld(1, obj::substate));                            // 02EF32 move.w #16,4(a1)
@@ -181,7 +179,7 @@ VXM_ROUTINE(0x02EF1C, seq267_state_prop_turn) {
 VXM_ROUTINE(0x02EF3E, seq267_state_prop_jump) {
   op_subq_w(1, Fld(1, obj::substate));                                  // 02EF3E subq.w #1,4(a1)
   if (!br(CC_MI)) TR_RTS();                                             // 02EF42 bmi.s $02EF46 / 02EF44 rts
-  op_lea(AbsL(PROP_A_SLOT), 2);                                         // 02EF46 lea ($FFD180).l,a2
+  op_lea(AbsL(ram::scene_part_right_slot), 2);                          // 02EF46 lea ($FFD180).l,a2
   op_move_l(Imm(0xFFFE8000), Fld(2, obj::x_vel));                       // 02EF4C move.l #-$18000,14(a2)
   op_move_l(Imm(0xFFFD0000), Fld(2, obj::y_vel));                       // 02EF54 move.l #-$30000,18(a2)
   op_move_w(Imm(PROP_A_JUMP), Fld(2, obj::frame));                      // 02EF5C move.w #407,22(a2)
@@ -193,7 +191,7 @@ VXM_ROUTINE(0x02EF3E, seq267_state_prop_jump) {
 
 // The prop stops wherever it is once its y reaches the line; y is not set back.
 VXM_ROUTINE(0x02EF72, seq267_state_prop_fall) {
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EF72 lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EF72 lea ($FFD180).w,a2
   op_cmpi_w(PROP_LAND_Y, Fld(2, obj::y));                               // 02EF76 cmpi.w #190,10(a2)
   if (!br(CC_PL)) {                                                     // 02EF7C bpl.s $02EF88
     op_addi_l(0x3000, Fld(2, obj::y_vel));                              // 02EF7E addi.l #$3000,18(a2)
@@ -210,7 +208,7 @@ VXM_ROUTINE(0x02EF72, seq267_state_prop_fall) {
 VXM_ROUTINE(0x02EFA2, seq267_state_prop_face_right) {
   op_subq_w(1, Fld(1, obj::substate));                                  // 02EFA2 subq.w #1,4(a1)
   if (br(CC_PL)) TR_RTS();                                              // 02EFA6 bpl.s $02EFBA / 02EFBA rts
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02EFA8 lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02EFA8 lea ($FFD180).w,a2
   op_clr_b(Fld(2, obj::facing));                                        // 02EFAC clr.b 26(a2)
   op_move_w(Imm(32), Fld(1, obj::substate));                            // 02EFB0 move.w #32,4(a1)
   op_addq_w(1, Fld(1, obj::state));                                     // 02EFB6 addq.w #1,2(a1)
@@ -268,7 +266,7 @@ VXM_ROUTINE(0x02F048, seq267_state_player_launch) {
   op_move_l(Imm(rom::SEQ_PLAYER_ANIM_LAUNCH), AbsW(ram::player_anim_script));  // 02F074 move.l #$2EE50,($FFC022).w
   op_clr_b(AbsW(ram::player_facing));                                   // 02F07C clr.b ($FFC01A).w
   op_clr_b(AbsW(ram::player_hidden));                                   // 02F080 clr.b ($FFC01C).w
-  op_lea(AbsW(PROP_A_SLOT), 2);                                         // 02F084 lea ($FFD180).w,a2
+  op_lea(AbsW(ram::scene_part_right_slot), 2);                          // 02F084 lea ($FFD180).w,a2
   op_move_w(Imm(PROP_A_LOOK), Fld(2, obj::frame));                      // 02F088 move.w #408,22(a2)
   op_move_w(Imm(48), Fld(1, obj::substate));                            // 02F08E move.w #48,4(a1)
   op_addq_w(1, Fld(1, obj::state));                                     // 02F094 addq.w #1,2(a1)
@@ -290,7 +288,7 @@ VXM_ROUTINE(0x02F0B2, seq267_state_idle) {
 }
 
 VXM_ROUTINE(0x02F240, seq267_setup) {
-  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));           // 02F240 move.w #30,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_HELD), AbsW(ram::player_state));            // 02F240 move.w #30,($FFC002).w
   TR_JSR_L(0x02F246, at::seq267_create_objects);                        // 02F246 jsr seq267_create_objects
   op_clr_l(AbsW(ram::camera_x));                                        // 02F24C clr.l ($FFB1D2).w
   op_clr_l(AbsW(ram::camera_y));                                        // 02F250 clr.l ($FFB1D6).w
@@ -306,7 +304,7 @@ VXM_ROUTINE(0x02F240, seq267_setup) {
   op_movea_l(Imm(0xC000), 4);                                           // 02F27A movea.l #$C000,a4
   TR_JSR_L(0x02F280, at::decomp_to_vram);                               // 02F280 jsr decomp_to_vram
   op_movea_l(PostInc(7), 0);                                            // 02F286 movea.l (a7)+,a0
-  op_move_w(Imm(seq::PLAYER_SET_UP), AbsW(ram::player_state));         // 02F288 move.w #18,($FFC002).w
+  op_move_w(Imm(seq::PLAYER_SET_UP), AbsW(ram::player_state));          // 02F288 move.w #18,($FFC002).w
   op_move_w(Imm(6), AbsW(ram::scroll_mode));                            // 02F28E move.w #6,($FFB3B8).w
   op_clr_w(AbsW(ram::scroll_mode_step));                                // 02F294 clr.w ($FFB3BA).w
   TR_RTS();                                                             // 02F298 rts

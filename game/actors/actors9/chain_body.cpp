@@ -19,7 +19,7 @@ constexpr uint16_t LINE_PIXEL = 160;
 
 VXM_ROUTINE(0x03223E, actor_chain_place_segments) {
   op_movea_l(AbsW(LEADER_RING_PTR), 4);                          // 03223E movea.l ($C6E8).w,a4
-  op_lea(AbsW(FIRST_FOLLOWER), 5);                               // 032242 lea ($C700).w,a5
+  op_lea(AbsW(ram::boss_guard_slots), 5);                        // 032242 lea ($C700).w,a5
   op_suba_w(Imm(FOLLOWER_LAG), 4);                               // 032246 suba.w #32,a4
   op_cmpa_l(Imm(RING_SX), 4);                                    // 03224A cmpa.l #$FFFF4000,a4
   if (!br(CC_CC)) op_adda_w(Imm(RING_BYTES), 4);                 // 032250 bcc.s $032256 / 032252 adda.w #$200,a4
@@ -51,7 +51,7 @@ VXM_ROUTINE(0x03227C, actor_chain_shift_ring) {
 // The loop ends on the slot address, not a counter: a splash's sound
 // request leaves its own value in D7.
 VXM_ROUTINE(0x03229E, actor_chain_update) {
-  op_lea(AbsW(LEADER), 5);                                       // 03229E lea ($C680).w,a5
+  op_lea(AbsW(ram::counterpart_slot), 5);                        // 03229E lea ($C680).w,a5
   do {
     op_move_b(AbsW(LEADER_PALETTE), Fld(5, obj::palette_override));  // 0322A2 move.b ($C699).w,25(a5)
     op_move_l(Fld(5, obj::x), Dn(4));                            // 0322A8 move.l 6(a5),d4

@@ -30,7 +30,7 @@ VXM_ROUTINE(0x0321A4, actor_chain_breakup) {
 }
 
 VXM_ROUTINE(0x0321B8, actor_chain_breakup_disarm) {
-  op_lea(AbsW(LEADER), 5);                                       // 0321B8 lea ($C680).w,a5
+  op_lea(AbsW(ram::counterpart_slot), 5);                        // 0321B8 lea ($C680).w,a5
   op_moveq(static_cast<int32_t>(DISARM_MASK), 0);                // 0321BC moveq #-$51,d0
   op_move_w(Imm(INDESTRUCTIBLE), Dn(1));                         // 0321BE move.w #$7FFF,d1
   op_moveq(CHAIN_SLOTS - 1, 2);                                  // 0321C2 moveq #15,d2
@@ -54,7 +54,7 @@ VXM_ROUTINE(0x0321EC, actor_chain_breakup_release) {
   }
   op_move_w(Fld(1, chain::counter), Dn(0));                      // 0321F8 move.w 96(a1),d0
   op_lsl_w(SLOT_SHIFT, 0);                                       // 0321FC lsl.w #7,d0
-  op_lea(AbsW(LEADER), 2);                                       // 0321FE lea ($C680).w,a2
+  op_lea(AbsW(ram::counterpart_slot), 2);                        // 0321FE lea ($C680).w,a2
   op_move_w(Imm(1), Idx(2, tr_ext(0, false, 2)));                // 032202 move.w #1,2(a2,d0.w)
   op_move_w(Fld(1, chain::counter), Dn(0));                      // 032208 move.w 96(a1),d0
   op_move_b(PcTable(rom::CHAIN_FLASH_BYTES, 0), Dn(0));          // 03220C move.b $03222E(pc,d0.w),d0

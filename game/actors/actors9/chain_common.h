@@ -9,10 +9,9 @@
 
 namespace chain_actor {
 
+// The leader sits in slot 13 (ram::counterpart_slot), its followers from
+// slot 14 (ram::boss_guard_slots) to the tail in slot 28.
 constexpr int LEADER_SLOT = 13;
-constexpr uint32_t LEADER = 0xFFC680;        // slot 13
-constexpr uint32_t FIRST_FOLLOWER = 0xFFC700;
-constexpr uint32_t FOLLOWER_14 = 0xFFCD80;
 constexpr uint32_t TAIL = 0xFFCE00;          // follower 15
 constexpr uint32_t CHAIN_END = 0xFFCE80;
 constexpr uint16_t SLOT_BYTES = 128;
@@ -23,11 +22,11 @@ constexpr uint16_t FOLLOWER_TYPE = 29;
 constexpr uint32_t RING_SX = 0xFF000000u | ram::chain_position_ring;
 constexpr uint32_t RING_END_SX = RING_SX + 0x200;
 
-constexpr uint32_t LEADER_PALETTE = LEADER + obj::palette_override.offset;
-constexpr uint32_t LEADER_RING_PTR = LEADER + chain::ring_ptr.offset;
-constexpr uint32_t LEADER_RING_SHIFT = LEADER + chain::ring_shift.offset;
-constexpr uint32_t FOLLOWER_14_X = FOLLOWER_14 + obj::x.offset;
-constexpr uint32_t FOLLOWER_14_Y = FOLLOWER_14 + obj::y.offset;
+constexpr uint32_t LEADER_PALETTE = ram::counterpart_slot + obj::palette_override.offset;
+constexpr uint32_t LEADER_RING_PTR = ram::counterpart_slot + chain::ring_ptr.offset;
+constexpr uint32_t LEADER_RING_SHIFT = ram::counterpart_slot + chain::ring_shift.offset;
+constexpr uint32_t FOLLOWER_14_X = ram::trail_flyer_hidden_part + obj::x.offset;
+constexpr uint32_t FOLLOWER_14_Y = ram::trail_flyer_hidden_part + obj::y.offset;
 
 // The line the leader bobs about, and the x where its sequences start.
 constexpr uint32_t LINE_Y = 0x00A00000;  // 160.0

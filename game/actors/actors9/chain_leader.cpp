@@ -34,7 +34,7 @@ VXM_ROUTINE(0x031C76, actor_chain_leader) {
 // The object is cleared and rebuilt as the leader in its own slot; the
 // fifteen slots after it become the followers.
 VXM_ROUTINE(0x031CA4, actor_chain_setup) {
-  op_lea(AbsW(LEADER), 2);                                       // 031CA4 lea ($C680).w,a2
+  op_lea(AbsW(ram::counterpart_slot), 2);                        // 031CA4 lea ($C680).w,a2
   op_lea(AbsW(ram::effect_pool), 4);                             // 031CA8 lea ($D800).w,a4
   TR_JSR_L(0x031CAC, at::obj_delete);                            // 031CAC jsr obj_delete
   op_move_w(Imm(LEADER_FLAGS), Dn(5));                           // 031CB2 move.w #$0090,d5

@@ -197,7 +197,7 @@ TEST_F(CueTest, PhaseRegistersComeFromTheTablesOfThePostedCue) {
   ram_w16(cue_work::cue, 6);
   cpu().d[0] = cpu().d[1] = cpu().d[6] = 0xFFFFFFFF;
   call(at::actor_cue_phase_registers);
-  EXPECT_EQ(cpu().a[2], cue_work::PHASE_SLOT | 0xFF000000u);
+  EXPECT_EQ(cpu().a[2], ram::segmented_head_slot | 0xFF000000u);
   EXPECT_EQ(cpu().a[3], rom::CUE_PHASE_X);
   EXPECT_EQ(cpu().a[4], rom::CUE_PHASE_Y);
   EXPECT_EQ(cpu().a[5], rom::CUE_PHASE_SELECT);
