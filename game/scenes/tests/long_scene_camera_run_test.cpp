@@ -243,7 +243,7 @@ TEST_F(LongSceneRunTest, FadesWaitForTheRecordAndFlingThePlayer) {
   for (uint32_t i = 1; i < 16; ++i) EXPECT_EQ(ram16(ram::palette_target + 2 * i), 0x0123u) << i;
   for (uint32_t i = 16; i < 64; ++i) EXPECT_EQ(ram16(ram::palette_target + 2 * i), 0x0EEEu) << i;
   EXPECT_EQ(fades, std::vector<uint32_t>{~0u});
-  EXPECT_EQ(get(e934::fade_record), RECORD0);
+  EXPECT_EQ(get(e934::fade_record), ram::palette_scripts);
 
   // Whitening all and blackening act on the first frame with the countdown
   // out and the record idle, whatever the countdown has reached.
@@ -262,12 +262,12 @@ TEST_F(LongSceneRunTest, FadesWaitForTheRecordAndFlingThePlayer) {
     fades.clear();
     services().sounds.clear();
     actor(c.state, 1);
-    SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::fade_record, RECORD0);
-    ram_w8(RECORD0 + 1, 3);  // a script still runs
+    SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::fade_record, ram::palette_scripts);
+    ram_w8(ram::palette_scripts + 1, 3);  // a script still runs
     for (int f = 0; f < 3; ++f) frame(c.entry);
     EXPECT_EQ(get(obj::state), c.state);
     EXPECT_EQ(sget(obj::timer), -2);
-    ram_w8(RECORD0 + 1, 0);
+    ram_w8(ram::palette_scripts + 1, 0);
     frame(c.entry);
     EXPECT_EQ(get(obj::state), c.state + 1u);
     EXPECT_EQ(sget(obj::timer), c.next);
@@ -282,12 +282,12 @@ TEST_F(LongSceneRunTest, EndInstallsStage5OnceTheFadeHasEnded) {
   ram_w16(ram::stage_id, 2);
   ram_w32(ram::mode_step, 0x00030004);
   actor(38, 0);
-  SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::fade_record, RECORD0);
-  ram_w8(RECORD0 + 1, 3);
+  SlotBuilder(ACTOR, SlotBuilder::keep).field(e934::fade_record, ram::palette_scripts);
+  ram_w8(ram::palette_scripts + 1, 3);
   frame(at::scene_e934_end);
   EXPECT_EQ(get(obj::type), 300u);
   EXPECT_EQ(ram16(ram::stage_id), 2u);
-  ram_w8(RECORD0 + 1, 0);
+  ram_w8(ram::palette_scripts + 1, 0);
   frame(at::scene_e934_end);
   EXPECT_EQ(get(obj::type), 0u);
   EXPECT_EQ(ram16(ram::stage_id), 5u);

@@ -19,7 +19,6 @@ class LongSceneTest : public GameTest {
   static constexpr int A = 10;
   static constexpr int B = 11;
   static constexpr int COPY = 14;
-  static constexpr uint32_t RECORD0 = 0xFFF0C0;
 
   // The scene's order of states; the skip's state 43 is the slow camera
   // step so that a skip shows in its own frame.
@@ -86,16 +85,16 @@ class LongSceneTest : public GameTest {
     stand_in_services(SVC_SOUND | SVC_RANDOM | SVC_MATHS);
     stub(at::pal_start_script, [this] {
       scripts.push_back(cpu().a[1]);
-      cpu().a[0] = 0xFF000000u | RECORD0;
+      cpu().a[0] = 0xFF000000u | ram::palette_scripts;
     });
     stub(at::scene_start_fade, [this] {
       fades.push_back(~0u);
-      ram_w32(slot::address(ACTOR) + 100, RECORD0);
+      ram_w32(slot::address(ACTOR) + 100, ram::palette_scripts);
     });
     stub(at::scene_fade_to_colour, [this] {
       fades.push_back(cpu().d[1] & 0xFFFF);
       for (uint32_t i = 0; i < 64; ++i) ram_w16(ram::palette_target + 2 * i, cpu().d[1]);
-      ram_w32(slot::address(ACTOR) + 100, RECORD0);
+      ram_w32(slot::address(ACTOR) + 100, ram::palette_scripts);
     });
     install();
     actor(0);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/common/ram_map.h"
+
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -95,10 +97,6 @@ bool read_shot(const std::string& path, Shot* shot) {
   return true;
 }
 
-constexpr uint32_t SCENE_STATE = 0xFFB168;
-constexpr uint32_t SCENE_TIMER = 0xFFB16C;
-constexpr uint32_t PALETTE = 0xFFF680;
-
 // The scene's fade state (4) brightens the flat colour one level a frame
 // while its 33-frame count runs; then the closing state (5) raises
 // scene_done and the title mode sets its menu up (step 4), the scene's
@@ -123,12 +121,12 @@ TEST_F(OpeningSceneRun, ScenePlaysThroughAndHandsBackToTheMenu) {
   ASSERT_EQ(end.size(), 0x10000u);
   // Four levels up from black: four frames into the 32-frame count; line 3
   // shares the flat colour.
-  EXPECT_EQ(word(mid, SCENE_STATE), 4);
-  EXPECT_EQ(word(mid, SCENE_TIMER), 32 - 4);
-  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(word(mid, PALETTE + 0x60 + 2 * i), 0x0888) << i;
+  EXPECT_EQ(word(mid, ram::scene_state), 4);
+  EXPECT_EQ(word(mid, ram::scene_timer), 32 - 4);
+  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(word(mid, ram::palette_buffer + 0x60 + 2 * i), 0x0888) << i;
   // The fade held white to its end, the count ran out.
-  EXPECT_EQ(word(end, SCENE_TIMER), 0xFFFF);
-  EXPECT_EQ(word(end, PALETTE + 0x60), 0x0EEE);
+  EXPECT_EQ(word(end, ram::scene_timer), 0xFFFF);
+  EXPECT_EQ(word(end, ram::palette_buffer + 0x60), 0x0EEE);
   // The picture: 256 pixels wide as the title mode asked, the display on
   // (the sprite's move set it), the two columns left of the picture in the
   // backdrop's flat grey, the picture itself in its palette lines 0-2.

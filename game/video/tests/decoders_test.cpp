@@ -9,7 +9,6 @@ namespace {
 namespace VXM_TEST_FILE {
 
 constexpr uint32_t STREAM = 0x030000;
-constexpr uint32_t OUT = 0xFF0000;
 
 // LZSS: 1,024-byte ring, 960 spaces, first write at 960, references by
 // absolute ring position with length field + 1 bytes.
@@ -59,10 +58,10 @@ class DecodersTest : public VideoTest {
   std::vector<uint8_t> decode(const std::vector<uint8_t>& body) {
     put_stream(body);
     cpu().a[5] = STREAM;
-    cpu().a[6] = OUT;
+    cpu().a[6] = ram::work_buffer;
     call(at::decomp_lzss);
     std::vector<uint8_t> out;
-    for (uint32_t a = OUT; a < (cpu().a[6] & 0xFFFFFF); ++a) out.push_back(ram8(a));
+    for (uint32_t a = ram::work_buffer; a < (cpu().a[6] & 0xFFFFFF); ++a) out.push_back(ram8(a));
     return out;
   }
   std::array<uint8_t, 1024> ring_now() {
@@ -122,7 +121,7 @@ TEST_F(DecodersTest, DecodeToVramProgramsOneDmaFromTheBuffer) {
   rom_w16(STREAM - 2, 512);
   put_stream(body);
   cpu().a[5] = STREAM - 2;
-  cpu().a[6] = OUT;
+  cpu().a[6] = ram::work_buffer;
   cpu().a[4] = 0x3400;
   cpu().sr = 0x2500;
   call(at::decomp_to_vram);
@@ -138,7 +137,7 @@ TEST_F(DecodersTest, DecodeToVramProgramsOneDmaFromTheBuffer) {
   EXPECT_EQ(c[8].value, 0x0080u);
   EXPECT_EQ(c[9].value, TEST_MODE2);
   EXPECT_EQ(cpu().sr & 0xFF00, 0x2500);
-  EXPECT_EQ(cpu().a[6], OUT);
+  EXPECT_EQ(cpu().a[6], ram::work_buffer);
   EXPECT_EQ(cpu().a[4], 0x3400u);
   VdpModel m = vdp();
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(m.vram[0x3400 + i], expected[i]) << i;

@@ -9,8 +9,6 @@
 
 namespace {
 namespace VXM_TEST_FILE {
-
-constexpr uint32_t DEFS = 0xFF8000;
 constexpr uint16_t STRIDE = 16;
 
 uint16_t cell_word(uint32_t block, uint32_t cell) { return static_cast<uint16_t>(block << 4 | cell); }
@@ -28,12 +26,12 @@ class PlaneStreamingTest : public VideoTest {
     for (uint32_t row = 0; row < 16; ++row)
       for (uint32_t col = 0; col < 16; ++col) ram_w8(ram::alt_layout + row * STRIDE + col, row * 16 + col);
     for (uint32_t b = 0; b < 256; ++b)
-      for (uint32_t i = 0; i < 16; ++i) ram_w16(DEFS + 32 * b + 2 * i, cell_word(b, i));
+      for (uint32_t i = 0; i < 16; ++i) ram_w16(ram::stage_block_defs + 32 * b + 2 * i, cell_word(b, i));
     for (uint32_t n = 0; n < 16; ++n) rom_w32(rom::STREAM_ROW_COMMAND_TABLE + 4 * n, 0xAB000000 | n);
     for (uint32_t m = 0; m < 16; ++m)
       for (uint32_t j = 0; j < 4; ++j) rom_w32(rom::STREAM_COLUMN_COMMAND_TABLE + 16 * m + 4 * j, 0xCD000000 | m << 8 | j);
     ram_w32(ram::layout_ptr, ram::alt_layout);
-    ram_w32(ram::block_defs_ptr, DEFS);
+    ram_w32(ram::block_defs_ptr, ram::stage_block_defs);
     ram_w16(ram::layout_masks, 0x01FF);
     ram_w16(ram::layout_masks + 2, 0x01FF);
     ram_w16(ram::layout_row_step, STRIDE);

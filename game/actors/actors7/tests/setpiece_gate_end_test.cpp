@@ -138,7 +138,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   // Fall: 80 frames, the 80th ends it.
   services().cleared_slots.clear();
   for (int f = 1; f <= 80; ++f) {
-    cpu().a[1] = 0xFF000000u | SETPIECE;
+    cpu().a[1] = 0xFF000000u | ram::general_pool;
     call(at::setpiece_end_rival_fall);
     if (f < 80) {
       ASSERT_EQ(get(obj::state), 18u) << f;
@@ -152,7 +152,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   EXPECT_EQ(slot_get(setpiece::RIVAL_SLOT, obj::flags), 0x03u);
 
   // Whiteout.
-  cpu().a[1] = 0xFF000000u | SETPIECE;
+  cpu().a[1] = 0xFF000000u | ram::general_pool;
   call(at::setpiece_end_whiteout);
   for (uint32_t colour = 0; colour < 65; ++colour) {
     const uint16_t want = colour == 64 ? 0x0456 : (colour == 0 || colour >= 16) ? 0x0EEE : 0x0123;
@@ -163,7 +163,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
     if (s.address == at::pal_start_script) {
       EXPECT_EQ(s.cpu.a[1], rom::SETPIECE_WHITEOUT_SCRIPT);
     }
-  EXPECT_EQ(cpu().a[1], 0xFF000000u | SETPIECE);
+  EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);
   EXPECT_EQ(get(obj::state), 20u);
   EXPECT_EQ(get(obj::substate), 48u);
 
@@ -172,14 +172,14 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
   services().cleared_slots.clear();
   SlotBuilder(slot::PLAYER).state(30);
   for (int f = 1; f <= 48; ++f) {
-    cpu().a[1] = 0xFF000000u | SETPIECE;
+    cpu().a[1] = 0xFF000000u | ram::general_pool;
     call(at::setpiece_end_finish);
     if (f < 48) {
       ASSERT_EQ(ram16(ram::player_state), 30u) << f;
     }
   }
   std::vector<uint32_t> freed(cast.rbegin(), cast.rend());
-  freed.push_back(SETPIECE);
+  freed.push_back(ram::general_pool);
   EXPECT_EQ(services().cleared_slots, freed);
   EXPECT_EQ(ram16(ram::player_state), 36u);
   EXPECT_EQ(ram8(ram::player_priority), 0xFFu);

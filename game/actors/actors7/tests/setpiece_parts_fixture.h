@@ -16,7 +16,6 @@
 namespace setpiece_test {
 
 constexpr int SETPIECE_SLOT = 2;
-constexpr uint32_t SETPIECE = 0xFFC100;
 constexpr uint32_t SELECTOR_BYTES = 0x070000;  // group g, selector s: 10 bytes at + g*0x400 + s*16
 constexpr uint32_t PARTNER_RECORDS = 0xFF5000;  // group g, member i: + g*0x100 + i*16
 
@@ -194,7 +193,7 @@ class SetpieceWorld : public Base {
 
   void set_piece(uint16_t state) {
     SlotBuilder(SETPIECE_SLOT).type(212).state(state);
-    this->cpu().a[1] = 0xFF000000u | SETPIECE;
+    this->cpu().a[1] = 0xFF000000u | ram::general_pool;
   }
   uint32_t get(SlotField f) { return slot_get(SETPIECE_SLOT, f); }
   int32_t sget(SlotField f) { return slot_get_signed(SETPIECE_SLOT, f); }

@@ -60,7 +60,7 @@ class SetpieceIntegrationTest : public SetpieceWorld<ObjectsTest> {
       cpu_a1() = self;
       tr_call(nullptr, 0x02AA80, target, 0x02AA84, 0, true);
     };
-    const uint16_t state = ram16(SETPIECE + obj::state);
+    const uint16_t state = ram16(ram::general_pool + obj::state);
     if (state >= 17) {
       static const uint32_t end[4] = {at::setpiece_end_launch_rival, at::setpiece_end_rival_fall,
                                       at::setpiece_end_whiteout, at::setpiece_end_finish};
@@ -75,15 +75,15 @@ class SetpieceIntegrationTest : public SetpieceWorld<ObjectsTest> {
                                           at::setpiece_pos2_update, at::setpiece_pos3_update};
     jsr(rival_side[ram16(ram::setpiece_rival_struck_count)]);
     jsr(player_side[ram16(ram::setpiece_player_struck_count)]);
-    jsr(positions[ram16(SETPIECE + setpiece::position)]);
+    jsr(positions[ram16(ram::general_pool + setpiece::position)]);
     jsr(at::setpiece_scroll_sequence);
     cpu_a1() = self;
     if (state == 15 && ram16(ram::setpiece_rival_hits_left) == 0) {
-      ram_w16(SETPIECE + obj::state, 16);
-      ram_w16(SETPIECE + obj::substate, 48);
+      ram_w16(ram::general_pool + obj::state, 16);
+      ram_w16(ram::general_pool + obj::substate, 48);
     } else if (state == 16) {
-      ram_w16(SETPIECE + obj::substate, ram16(SETPIECE + obj::substate) - 1);
-      if (ram16(SETPIECE + obj::substate) == 0) ram_w16(SETPIECE + obj::state, 17);
+      ram_w16(ram::general_pool + obj::substate, ram16(ram::general_pool + obj::substate) - 1);
+      if (ram16(ram::general_pool + obj::substate) == 0) ram_w16(ram::general_pool + obj::state, 17);
     }
   }
   static uint32_t& cpu_a1() { return g_machine.cpu.a[1]; }
@@ -131,7 +131,7 @@ TEST_F(SetpieceIntegrationTest, ContestStrikesRecoilsAndEnd) {
                ram16(ram::setpiece_player_struck_count),
                static_cast<int16_t>(slot_x(slot::PLAYER)),
                static_cast<int16_t>(ram16(ram::player_hp)),
-               static_cast<int16_t>(ram16(SETPIECE + setpiece::scene_x)),
+               static_cast<int16_t>(ram16(ram::general_pool + setpiece::scene_x)),
                static_cast<int16_t>(ram16(ram::camera_x)),
                static_cast<int16_t>(mark ? slot_get(MARK, obj::substate) : -1)};
     if (mark) {

@@ -29,7 +29,7 @@ TEST_F(CommandTest, TheSourceIndexChoosesNoneForwardOrSensing) {
     SlotBuilder(SETPIECE_SLOT, SlotBuilder::keep).field(obj::step_routine, c.before >> 8).field(obj::step_delay, c.before & 0xFF);
     ram_w16(setpiece::command_source, c.source);
     call(at::setpiece_command_dispatch);
-    EXPECT_EQ(ram16(SETPIECE + setpiece::commands_b), c.after);
+    EXPECT_EQ(ram16(ram::general_pool + setpiece::commands_b), c.after);
   }
 }
 
@@ -88,7 +88,7 @@ class PositionTest : public SetpieceTest {
   std::function<void()> on_group_a;
   void on_stand_in(uint32_t address) override {
     SetpieceTest::on_stand_in(address);
-    if (address == at::setpiece_command_dispatch) ram_w8(SETPIECE + setpiece::commands_b, commands);
+    if (address == at::setpiece_command_dispatch) ram_w8(ram::general_pool + setpiece::commands_b, commands);
     if (address == at::stepgroup_run_a && on_group_a) on_group_a();
   }
 };

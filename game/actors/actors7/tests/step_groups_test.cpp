@@ -31,7 +31,7 @@ TEST_F(StepGroupsTest, EachRunnerStepsItsTenMembersWithTheSelectorsCodes) {
       EXPECT_EQ(steps[i].partner, PARTNER_RECORDS + 0x100 * g + 16 * i);
       EXPECT_EQ(slot_get(member_slot(g, i), obj::step_routine), step_code(7, i));
     }
-    EXPECT_EQ(cpu().a[1], 0xFF000000u | SETPIECE);
+    EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);
     EXPECT_EQ(cpu().d[7], 0xABCD0007u);
     EXPECT_EQ(cpu().d[5], 10u);
     EXPECT_EQ(cpu().d[6], 0x1234FFFFu);
