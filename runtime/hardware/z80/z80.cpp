@@ -2,7 +2,8 @@
 //
 // One run loop serves z80_run and z80_step: every unprefixed opcode has its
 // own code in it, compiled for that opcode alone, which ends by fetching and
-// jumping to the next. PC, clock, flags (in the ordinary order) and R stay
+// jumping to the next. The loop is compiled twice, with and without a fast
+// page, so that a run with none pays no page test on any access. PC, clock, flags (in the ordinary order) and R stay
 // in registers while it runs and go back to the record when it returns.
 #include "z80.h"
 
@@ -163,6 +164,8 @@ Z80_INLINE void store_live(Z80State& s, Live v) {
 // No fast page: every access goes through the callbacks.
 constexpr Z80FastMem NO_FAST_MEM{nullptr, 0, 0};
 
+// FAST: a fast page may be lent; without one the page tests are not compiled.
+template <bool FAST>
 struct Core {
   Z80State& s;
   // The fast page held in locals: byte stores may alias anything, so a
@@ -181,12 +184,12 @@ struct Core {
 
   // ---- memory -------------------------------------------------------------
   Z80_INLINE uint8_t rd(uint16_t a) {
-    if (a < m.limit) return m.page[a & m.mask];
+    if (FAST && a < m.limit) return m.page[a & m.mask];
     sync();
     return s.read_byte(s.user, a);
   }
   Z80_INLINE void wr(uint16_t a, uint8_t v) {
-    if (a < m.limit) m.page[a & m.mask] = v;
+    if (FAST && a < m.limit) m.page[a & m.mask] = v;
     else {
       sync();
       s.write_byte(s.user, a, v);
@@ -568,8 +571,9 @@ struct Core {
 // IX or IY when X says so. Opcodes that do not involve the index register
 // are only ever run with X == USE_HL; the prefixes have code of their own.
 // Each caller passes a constant, so only its own case is compiled in.
+template <bool FAST>
 template <int X, int OP>
-inline void Core::exec() {
+inline void Core<FAST>::exec() {
 #define LD_ROW(D)                                                                               \
   case 0x40 + (D) * 8 + 0: ld_rr<X, D, 0>(); break;                                            \
   case 0x40 + (D) * 8 + 1: ld_rr<X, D, 1>(); break;                                            \
@@ -853,7 +857,8 @@ inline void Core::exec() {
 #undef INC_DEC_LD
 }
 
-inline void Core::exec_cb() {
+template <bool FAST>
+inline void Core<FAST>::exec_cb() {
   uint8_t op = fetch();
   bump_r();
   int n = op & 7;
@@ -878,8 +883,9 @@ inline void Core::exec_cb() {
   charge(CYCLES_CB);
 }
 
+template <bool FAST>
 template <int X>
-inline void Core::exec_index_cb() {
+inline void Core<FAST>::exec_index_cb() {
   int8_t d = static_cast<int8_t>(fetch());
   uint8_t op = fetch();  // neither byte counts in R
   uint16_t a = static_cast<uint16_t>(xr<X>() + d);
@@ -896,7 +902,8 @@ inline void Core::exec_index_cb() {
   charge(CYCLES_INDEX_CB_RMW);
 }
 
-inline void Core::exec_ed() {
+template <bool FAST>
+inline void Core<FAST>::exec_ed() {
   uint16_t start = static_cast<uint16_t>(pc - 1);  // address of the ED byte
   uint8_t op = fetch();
   bump_r();
@@ -1054,7 +1061,8 @@ inline void Core::exec_ed() {
   }
 }
 
-inline int Core::service_interrupts() {
+template <bool FAST>
+inline int Core<FAST>::service_interrupts() {
   if (s.iff_delay != 0) {
     // The instruction after EI always runs before anything is accepted.
     if (s.iff_delay-- == 1) s.irq_flags |= Z80_IFF1 | Z80_IFF2;
@@ -1114,26 +1122,27 @@ Z80_INLINE bool interrupt_work(const Z80State& s) {
 }
 
 // An opcode fetch at the start of an instruction or after a prefix.
+template <bool FAST>
 Z80_INLINE uint8_t fetch_opcode(Z80State& s, const Z80FastMem& m, uint16_t& pc) {
   uint16_t a = pc++;
-  if (a < m.limit) [[likely]] return m.page[a & m.mask];
+  if (FAST && a < m.limit) [[likely]] return m.page[a & m.mask];
   s.pc = pc;
   return s.read_byte(s.user, a);
 }
 
 // One opcode after its fetch (and its prefix, for IX / IY): runs it and
 // returns its T-states, the prefix's included.
-template <int X, int OP>
+template <bool FAST, int X, int OP>
 Z80_INLINE uint32_t exec_op(Z80State& s, const Z80FastMem& m, uint16_t& pc, Live& v) {
-  Core c(s, m, pc, v);
+  Core<FAST> c(s, m, pc, v);
   if constexpr (X == USE_HL) {
     c.charge(CYCLES_BASE[OP]);
-    c.exec<X, OP>();
+    c.template exec<X, OP>();
   } else if constexpr (OP == 0xCB) {
-    c.exec_index_cb<X>();  // charges the whole DD CB d op itself
+    c.template exec_index_cb<X>();  // charges the whole DD CB d op itself
   } else {
     c.charge(CYCLES_INDEX[OP]);
-    c.exec<X, OP>();
+    c.template exec<X, OP>();
   }
   pc = c.pc;
   return c.cyc;
@@ -1152,37 +1161,42 @@ struct Ran {
 // them touches R.
 using IndexedOp = Ran (*)(Z80State& s, const Z80FastMem& m, uint16_t pc, uint8_t f);
 
-template <int X, int OP>
+template <bool FAST, int X, int OP>
 Z80_NOINLINE Ran run_indexed(Z80State& s, const Z80FastMem& m, uint16_t pc, uint8_t f) {
   Live v{f, 0};
-  uint32_t cyc = exec_op<X, OP>(s, m, pc, v);
+  uint32_t cyc = exec_op<FAST, X, OP>(s, m, pc, v);
   return {pc, static_cast<uint16_t>(cyc), -1, v.f};
 }
 
 // Null where DD / FD only add 4 T-states to the unprefixed opcode.
-template <int X, size_t... OP>
+template <bool FAST, int X, size_t... OP>
 constexpr std::array<IndexedOp, 256> make_indexed(std::index_sequence<OP...>) {
-  return {(OP == 0xCB || CYCLES_INDEX[OP] != 4 ? &run_indexed<X, static_cast<int>(OP)> : nullptr)...};
+  return {(OP == 0xCB || CYCLES_INDEX[OP] != 4 ? &run_indexed<FAST, X, static_cast<int>(OP)> : nullptr)...};
 }
 
-constexpr std::array<IndexedOp, 256> INDEXED[2] = {
-    make_indexed<USE_IX>(std::make_index_sequence<256>()),
-    make_indexed<USE_IY>(std::make_index_sequence<256>()),
+// [fast page][IX, IY]
+constexpr std::array<IndexedOp, 256> INDEXED[2][2] = {
+    {make_indexed<false, USE_IX>(std::make_index_sequence<256>()),
+     make_indexed<false, USE_IY>(std::make_index_sequence<256>())},
+    {make_indexed<true, USE_IX>(std::make_index_sequence<256>()),
+     make_indexed<true, USE_IY>(std::make_index_sequence<256>())},
 };
 
 // ED opcodes and interrupt service: the flags and R travel through the
 // record.
+template <bool FAST>
 Z80_NOINLINE Ran run_ed(Z80State& s, const Z80FastMem& m, uint16_t pc) {
   Live v = load_live(s);
-  Core c(s, m, pc, v);
+  Core<FAST> c(s, m, pc, v);
   c.exec_ed();
   store_live(s, v);
   return {c.pc, static_cast<uint16_t>(c.cyc), -1, 0};
 }
 
+template <bool FAST>
 Z80_NOINLINE Ran run_service(Z80State& s, const Z80FastMem& m, uint16_t pc) {
   Live v = load_live(s);
-  Core c(s, m, pc, v);
+  Core<FAST> c(s, m, pc, v);
   int op = c.service_interrupts();
   store_live(s, v);
   return {c.pc, static_cast<uint16_t>(c.cyc), static_cast<int16_t>(op), 0};
@@ -1196,6 +1210,7 @@ Z80_NOINLINE Ran run_service(Z80State& s, const Z80FastMem& m, uint16_t pc) {
 // while the step runs, as callbacks saw it when every step was a call.
 // Each opcode's code ends by fetching and jumping to the next one itself:
 // one jump per opcode predicts far better than one shared jump.
+template <bool FAST>
 uint64_t run_loop(Z80State& s, const Z80FastMem m, uint64_t until, uint64_t* step_start) {
 #define ROW(M, H) M(H##0) M(H##1) M(H##2) M(H##3) M(H##4) M(H##5) M(H##6) M(H##7) \
                   M(H##8) M(H##9) M(H##A) M(H##B) M(H##C) M(H##D) M(H##E) M(H##F)
@@ -1222,7 +1237,7 @@ uint64_t run_loop(Z80State& s, const Z80FastMem m, uint64_t until, uint64_t* ste
   *step_start = cycles;                                 \
   s.cycles = cycles;                                    \
   ++count;                                              \
-  op = fetch_opcode(s, m, pc);                          \
+  op = fetch_opcode<FAST>(s, m, pc);                          \
   ++v.r;                                                \
   goto* OPS[op];
 
@@ -1235,7 +1250,7 @@ start_step:
     ++v.r;
     goto step_done;
   }
-  op = fetch_opcode(s, m, pc);
+  op = fetch_opcode<FAST>(s, m, pc);
   ++v.r;
   goto* OPS[op];
 
@@ -1256,7 +1271,7 @@ service:
     s.cycles = cycles;
     s.pc = pc;
     store_live(s, v);
-    Ran ran = run_service(s, m, pc);
+    Ran ran = run_service<FAST>(s, m, pc);
     v = load_live(s);
     pc = ran.pc;
     cycles += ran.cyc;
@@ -1269,7 +1284,7 @@ service:
   }
 
 #define OP(N)                                  \
-  op_##N : cycles += exec_op<USE_HL, N>(s, m, pc, v); \
+  op_##N : cycles += exec_op<FAST, USE_HL, N>(s, m, pc, v); \
   END_STEP
   ROW(OP, 0x0) ROW(OP, 0x1) ROW(OP, 0x2) ROW(OP, 0x3) ROW(OP, 0x4) ROW(OP, 0x5) ROW(OP, 0x6)
   OP(0x70) OP(0x71) OP(0x72) OP(0x73) OP(0x74) OP(0x75) OP(0x77)
@@ -1287,11 +1302,11 @@ service:
 #undef ROW
 
 op_0x76:  // HALT
-  cycles += exec_op<USE_HL, 0x76>(s, m, pc, v);
+  cycles += exec_op<FAST, USE_HL, 0x76>(s, m, pc, v);
   goto step_done;
 
 op_0xCB: {
-  Core c(s, m, pc, v);
+  Core<FAST> c(s, m, pc, v);
   c.exec_cb();
   pc = c.pc;
   cycles += c.cyc;
@@ -1300,7 +1315,7 @@ op_0xCB: {
 
 op_0xED: {
   store_live(s, v);
-  Ran ran = run_ed(s, m, pc);
+  Ran ran = run_ed<FAST>(s, m, pc);
   v = load_live(s);
   pc = ran.pc;
   cycles += ran.cyc;
@@ -1313,9 +1328,9 @@ op_0xED: {
 // so the prefix byte need not be kept through the fetch.
 #define INDEX_PREFIX(T)                           \
   {                                               \
-    op = fetch_opcode(s, m, pc);                  \
+    op = fetch_opcode<FAST>(s, m, pc);                  \
     ++v.r;                                        \
-    IndexedOp run = INDEXED[T][op];               \
+    IndexedOp run = INDEXED[FAST][T][op];               \
     if (!run) {                                   \
       cycles += 4;                                \
       s.cycles = cycles;                          \
@@ -1367,13 +1382,15 @@ void z80_reset(Z80State* z80) {
 
 void z80_step(Z80State* z80) {
   uint64_t unused;
-  run_loop(*z80, NO_FAST_MEM, z80->cycles + 1, &unused);
+  run_loop<false>(*z80, NO_FAST_MEM, z80->cycles + 1, &unused);
 }
 
 uint64_t z80_run(Z80State* z80, const Z80FastMem* fast, uint64_t until, uint64_t* step_start) {
   if (z80->cycles >= until) return 0;
   uint64_t unused;
-  return run_loop(*z80, fast ? *fast : NO_FAST_MEM, until, step_start ? step_start : &unused);
+  if (!step_start) step_start = &unused;
+  if (fast && fast->limit) return run_loop<true>(*z80, *fast, until, step_start);
+  return run_loop<false>(*z80, NO_FAST_MEM, until, step_start);
 }
 
 void z80_pulse_irq(Z80State* z80, uint8_t data) {
