@@ -20,7 +20,7 @@ constexpr uint16_t HIT_CUE = 11;
 constexpr uint16_t HIT_CUE_LIMIT = 11;
 constexpr uint32_t TYPE4B_FRAME = 0x004B0039, TYPE4A_FRAME = 0x004A0039;
 constexpr uint32_t HIDDEN_FIELDS = 0x01090001;  // priority, hidden, timer 1, moves
-constexpr uint32_t TYPE4B_SLOT = 0xFFC380;
+constexpr uint32_t TYPE4B_SLOT = ram::set_piece_slot_7;
 
 }  // namespace
 

@@ -13,8 +13,8 @@ constexpr uint32_t STATE_TABLE_A = 0x026136;
 constexpr uint32_t STATE_TABLE_B = 0x02614A;
 constexpr uint32_t BUILD_TABLE = 0x02615E;
 constexpr uint32_t BUILD = 0x0261CA, START = 0x0262C6;
-constexpr uint32_t ROD_TIP = 0xFFD480;
-constexpr uint32_t ROD_PIECE = 0xFFD580;
+constexpr uint32_t ROD_TIP = ram::rod_tip_slot;
+constexpr uint32_t ROD_PIECE = ram::rod_second_slot;
 constexpr uint32_t ROD_FRAME_SETUP = 0x0261F8, ROD_TIP_SETUP = 0x02620A;  // cartridge code
 constexpr uint32_t ROD_PIECE_SETUP = 0x026306;                           // cartridge code
 constexpr uint16_t ROD_OBJECTS = 6;                        // seven

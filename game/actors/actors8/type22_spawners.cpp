@@ -22,7 +22,7 @@ constexpr uint16_t SCREEN_MIDDLE = 0xA0;        // 160 pixels
 constexpr uint16_t REVEAL_FRAMES = 0x3C;        // 61 frames
 constexpr uint16_t REVEAL_SOUND = 0x0211, LAUNCH_SOUND = 0x0269;
 constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
-constexpr uint32_t SLOT3_SUBSTATE = 0xFFC184;
+constexpr uint32_t SLOT3_SUBSTATE = ram::set_piece_slot_3 + obj::substate.offset;
 
 }  // namespace
 

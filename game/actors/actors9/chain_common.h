@@ -12,9 +12,9 @@ namespace chain_actor {
 // The leader sits in slot 13 (ram::counterpart_slot), its followers from
 // slot 14 (ram::boss_guard_slots) to the tail in slot 28.
 constexpr int LEADER_SLOT = 13;
-constexpr uint32_t TAIL = 0xFFCE00;          // follower 15
-constexpr uint32_t CHAIN_END = 0xFFCE80;
 constexpr uint16_t SLOT_BYTES = 128;
+constexpr uint32_t TAIL = ram::chain_tail_slot;  // follower 15
+constexpr uint32_t CHAIN_END = ram::chain_tail_slot + SLOT_BYTES;
 constexpr uint16_t LEADER_TYPE = 28;
 constexpr uint16_t FOLLOWER_TYPE = 29;
 

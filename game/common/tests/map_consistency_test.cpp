@@ -107,6 +107,20 @@ TEST(SlotFields, NoTwoCommonFieldsStartAtOneOffset) {
   EXPECT_EQ(clashes(keyed), std::vector<std::string>{});
 }
 
+// A RAM name that is also a routine's name elsewhere sends a reader (and
+// code that picks the wrong namespace) to the other address. Code in RAM
+// entered at its own address ($FFE010) is one thing under one name.
+TEST(RamMap, NoVariableIsNamedAfterARoutineElsewhere) {
+  std::map<std::string, uint32_t> ram;
+  for (const Named& n : ram_names()) ram[n.name] = n.address;
+  std::vector<std::string> clash;
+  for (const Named& e : entries()) {
+    auto it = ram.find(e.name);
+    if (it != ram.end() && it->second != e.address) clash.push_back(std::string(e.name) + " " + hex(it->second) + " " + hex(e.address));
+  }
+  EXPECT_EQ(clash, std::vector<std::string>{});
+}
+
 TEST(Entries, EveryNameAndEveryAddressIsUnique) {
   std::vector<std::pair<uint32_t, std::string>> by_address;
   std::vector<std::pair<std::string, std::string>> by_name;

@@ -63,7 +63,7 @@ TEST_F(RodTest, TipRecordsItsPreviousPixelXAndThisFramesMovement) {
     uint16_t before, after;
     uint16_t movement;
   } cases[] = {{100, 100, 0}, {100, 97, 0xFFFD}, {0xFFFE, 3, 5}};
-  const int tip = slot_of(0xFFD480);
+  const int tip = slot_of(ram::rod_tip_slot);
   slot_put(tip, obj::step_routine, ROW_STUB);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -136,7 +136,7 @@ TEST_F(GroupSetupTest, ResetClearsItsWorkAndSlotThenBuildsTheRod) {
 
 TEST_F(GroupSetupTest, StartStepHandsTheRodItsStepRoutines) {
   SlotBuilder(CALLER).type(12).state(1);
-  const int main_part = slot_of(0xFFD500), tip = slot_of(0xFFD480);
+  const int main_part = slot_of(ram::surface_row_slots), tip = slot_of(ram::rod_tip_slot);
   SlotBuilder(main_part).type(0x49).field(obj::counter, 0x33);
   cpu().a[1] = 0xFF000000u | slot::address(CALLER);
   call(at::actor_build_rod_d500);
