@@ -4,7 +4,7 @@
 
 namespace {
 namespace VXM_TEST_FILE {
-constexpr uint32_t PLAYER = 0xFFC000;
+constexpr uint32_t PLAYER = ram::object_table;  // slot 0
 
 uint32_t rd32(uint32_t field) { return ram32(PLAYER + field); }
 void wr32(uint32_t field, uint32_t v) { ram_w32(PLAYER + field, v); }
