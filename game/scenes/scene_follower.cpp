@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t EFFECT_SEARCH_FIRST = 0xFFFFC480;  // slot 9
+constexpr uint32_t EFFECT_SEARCH_FIRST = 0xFF000000u | slot::address(9);
 
 // The chase shared by the three chase states: D1, D2 = the x and y
 // acceleration, each turned toward the target, never damped; one trail

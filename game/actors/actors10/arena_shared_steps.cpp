@@ -13,7 +13,7 @@ constexpr uint32_t ARENA_RIGHT_X = 0x07270000;
 // The effect stands this far (16.16) to the actor's facing side.
 constexpr uint32_t EFFECT_SIDE_OFFSET = 0x100000;
 // Effects go in the slots after the actor, up to the player-attack slot.
-constexpr uint32_t EFFECT_SEARCH_END = 0xFFFFD000;
+constexpr uint32_t EFFECT_SEARCH_END = 0xFF000000u | slot::address(slot::POOL_LAST + 1);
 constexpr uint32_t LEAP_Y_VEL = 0xFFF80000;  // -8.0
 constexpr uint32_t LEAP_X_SPEED = 0x90000;   // 9.0
 constexpr uint16_t VISIBLE_SOUND = 0x044B;

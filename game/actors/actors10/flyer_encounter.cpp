@@ -14,8 +14,8 @@ constexpr uint32_t BRING_TRAIL_FLYER = 0x03917E;
 constexpr uint32_t WATCH = 0x0391B0;
 constexpr uint32_t FINAL_WAIT = 0x0391D6;
 
-constexpr uint32_t SIDE_SLOT_1 = 0xFFFFC500;
-constexpr uint32_t TRAIL_SLOT = 0xFFFFCB00;
+constexpr uint32_t SIDE_SLOT_1 = 0xFF000000u | ram::strider_master_slot;
+constexpr uint32_t TRAIL_SLOT = 0xFF000000u | ram::trail_flyer_slot;
 constexpr uint32_t SIDE_FLYER_TYPE = 231, TRAIL_FLYER_TYPE = 232;
 constexpr uint32_t TRAIL_DYING = 4, TRAIL_ENTERING = 1;
 constexpr uint32_t ENTRY_X = 0x01600000;  // 352.0: right of the screen

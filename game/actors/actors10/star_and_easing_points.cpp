@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t STAR_TYPE = 381;
 constexpr uint32_t STAR_SEARCH_START = 0xFF000000u | slot::address(6);  // $FFFFC300
-constexpr uint32_t STAR_SEARCH_END = 0xFFFFE000;
+constexpr uint32_t STAR_SEARCH_END = 0xFF000000u | slot::TABLE_END;
 constexpr uint32_t STAR_DEPTH = 0x0800;
 constexpr uint32_t STAR_DEPTH_STEP = 0xFFD8;  // -40 pixels a frame
 constexpr uint32_t STAR_LIFE = 0x0D00;

@@ -25,7 +25,7 @@ constexpr uint32_t DRIFT_START = 0x038EAA, DEBRIS = 0x038F10, LEAVE = 0x038F94;
 constexpr uint32_t HIDDEN_PART_BOX = ram::trail_flyer_hidden_part + obj::box_w.offset;
 constexpr uint32_t HIDDEN_PART_FLAGS = ram::trail_flyer_hidden_part + obj::flags.offset;
 constexpr uint32_t FLYER_TYPE = 232, SEGMENT_TYPE = 87, PAIR_TYPE = 227, HOMING_FLYER_TYPE = 231;
-constexpr uint32_t PAIR_POOL = 0xFFFFD100, PAIR_POOL_END = 0xFFFFD800;
+constexpr uint32_t PAIR_POOL = 0xFF000000u | slot::address(34), PAIR_POOL_END = 0xFF000000u | ram::effect_pool;
 constexpr uint32_t PAIR_SLOTS = 0xFF000000u | ram::picture_timer;  // $FF3000: the two slots found
 constexpr int GENERAL_POOL_SLOTS = 22;  // $FFC100-$FFCB80
 constexpr uint32_t NOT_HURTING = 0xAF;  // flags without bits 4 (hurts) and 6 (attackable)

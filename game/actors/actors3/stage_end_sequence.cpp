@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint32_t PART_A = 0xFFFFC180;  // slot 3
-constexpr uint32_t PART_B = 0xFFFFC200;  // slot 4
+constexpr uint32_t PART_A = 0xFF000000u | ram::set_piece_slot_3;
+constexpr uint32_t PART_B = 0xFF000000u | ram::set_piece_slot_4;
 constexpr uint16_t PART_A_TYPE = 0x0160;  // 352
 constexpr uint16_t PART_B_TYPE = 0x0162;  // 354
 constexpr uint32_t PLANE_B_RISE = 0x00001000;

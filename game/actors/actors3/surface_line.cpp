@@ -39,7 +39,7 @@ constexpr uint32_t FLEE_FIRST = 0xFF000000u | slot::address(4);
 constexpr uint32_t FLEE_END = 0xFF000000u | slot::address(10);  // six slots
 constexpr uint16_t RELEASED_TYPE = 0x0169;     // 361
 constexpr int16_t DEPTH_BOUND_DX = 224;
-constexpr uint32_t OBJECT_TABLE_END = 0xFFFFE000;
+constexpr uint32_t OBJECT_TABLE_END = 0xFF000000u | slot::TABLE_END;
 
 }  // namespace
 

@@ -27,8 +27,8 @@ constexpr uint32_t WALL_HEIGHT = 0x80000;      // 8.0
 constexpr uint32_t HOP_AHEAD = 0x120000;       // 18.0
 constexpr uint32_t JUMP_WALL_HEIGHT = 0x200000;  // 32.0
 constexpr uint32_t HEAD_HEIGHT = 0x280000;     // 40.0
-constexpr uint32_t PART_SEARCH_START = 0xFFFFD000;
-constexpr uint32_t PART_SEARCH_END = 0xFFFFC400;
+constexpr uint32_t PART_SEARCH_START = 0xFF000000u | slot::address(slot::POOL_LAST + 1);
+constexpr uint32_t PART_SEARCH_END = 0xFF000000u | slot::address(8);
 // The settle loop waits on the terrain below; a walker placed over a column
 // without any stops looking after this many probes and tries again next
 // frame.

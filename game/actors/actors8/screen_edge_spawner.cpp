@@ -13,7 +13,7 @@ constexpr uint16_t MIN_WAIT = 16;
 constexpr uint16_t RIGHT_OF_VIEW = 352;
 constexpr uint16_t LEFT_OF_VIEW = 32;
 constexpr uint16_t BELOW_TOP = 96;
-constexpr uint32_t POOL_END = 0xFFFFD000;  // slots 2-31
+constexpr uint32_t POOL_END = 0xFF000000u | slot::address(slot::POOL_LAST + 1);  // slots 2-31
 
 }  // namespace
 

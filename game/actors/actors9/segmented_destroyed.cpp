@@ -15,7 +15,7 @@ constexpr uint16_t DESTROYED_STATE = 8;
 constexpr uint16_t BURST_SPEED = 232;
 constexpr uint32_t TAIL_OFFSET = TAIL - HEAD;      // $580
 constexpr uint16_t SLOT_BYTES = 128;
-constexpr uint32_t STEP_LAYOUT = 0xFFFF7800;       // the layout the second probe reads
+constexpr uint32_t STEP_LAYOUT = 0xFF000000u | (ram::stage_layout + 0x800);  // the layout the second probe reads
 
 // $0342B8-$0342DE: the next part, the sound, and after the twelfth pair the
 // next state with 180 frames.

@@ -273,7 +273,7 @@ TEST_F(StepSceneLaterTest, QuakeEndKeepsASmallShakeAndTheSound) {
 }
 
 TEST_F(StepSceneLaterTest, WaitFadeHoldsWhileTheRecordRuns) {
-  constexpr uint32_t RECORD = 0xFFF0E0;
+  constexpr uint32_t RECORD = ram::palette_scripts + 2 * 16;  // record 2
   for (uint8_t opcode : {0, 1, 0x80}) {
     SCOPED_TRACE(opcode);
     ram_w8(RECORD, 0x33);

@@ -6,7 +6,11 @@
 namespace {
 namespace VXM_TEST_FILE {
 
-constexpr uint32_t DESC = 0xFF3600;
+// Test input goes in the second row buffers, which these routines leave
+// alone: the block-area descriptor, then loose block numbers.
+constexpr uint32_t DESC = ram::block_area_rows_b;
+constexpr uint32_t BLOCK_NUMBERS = ram::block_area_rows_b + 0x100;
+constexpr uint32_t ROWS = ram::block_area_rows;
 
 struct Request {
   uint16_t kind;
@@ -28,7 +32,7 @@ class BlockAreasTest : public VideoTest {
     });
     install();
     for (uint32_t b = 0; b < 8; ++b)
-      for (uint32_t i = 0; i < 16; ++i) ram_w16(0xFF8000 + 32 * b + 2 * i, b << 8 | i);
+      for (uint32_t i = 0; i < 16; ++i) ram_w16(ram::stage_block_defs + 32 * b + 2 * i, b << 8 | i);
   }
   void strip(uint16_t vram, uint8_t count, uint8_t orientation, std::vector<uint8_t> blocks) {
     ram_w16(DESC, vram);
@@ -49,13 +53,13 @@ TEST_F(BlockAreasTest, AcrossAndDown) {
     ASSERT_EQ(g_requests.size(), 4u);
     for (uint32_t k = 0; k < 4; ++k) {
       EXPECT_EQ(g_requests[k].kind, c.kind);
-      EXPECT_EQ(g_requests[k].source, 0xFF3400 + 88 * k);
+      EXPECT_EQ(g_requests[k].source, ROWS + 88 * k);
       EXPECT_EQ(g_requests[k].dest, 0xC000 + c.step * k);
       EXPECT_EQ(g_requests[k].length, 12);
     }
     EXPECT_EQ(cpu().a[1], 0x12345678u);
     // Buffer 1: across, cell row 1 of blocks 5, 2, 7; down, cell column 1.
-    const uint32_t b1 = 0xFF3400 + 88;
+    const uint32_t b1 = ROWS + 88;
     if (c.orientation == 0) {
       EXPECT_EQ(ram16(b1), 0x0504);
       EXPECT_EQ(ram16(b1 + 8), 0x0204);
@@ -70,16 +74,16 @@ TEST_F(BlockAreasTest, AcrossAndDown) {
 }
 
 TEST_F(BlockAreasTest, BodyTakesTheLowByteOfTheOrientationAndBoundsTheCount) {
-  ram_w8(0xFF3700, 3);
+  ram_w8(BLOCK_NUMBERS, 3);
   struct Case { uint16_t count; size_t requests; uint16_t length; } cases[] = {{2, 4, 8}, {0, 0, 0}, {40, 4, 44}};
   for (const Case& c : cases) {
     g_requests.clear();
     cpu().d[4] = 0xEC00;
-    cpu().d[5] = 0xFFFF8000;
+    cpu().d[5] = 0xFF000000u | ram::stage_block_defs;
     cpu().d[6] = c.count;
     cpu().d[7] = 0x0100;  // across: only the low byte counts
-    cpu().a[6] = 0xFF3700;
-    cpu().a[5] = 0xFF3400;
+    cpu().a[6] = BLOCK_NUMBERS;
+    cpu().a[5] = ROWS;
     call(at::plane_draw_blocks_body);
     ASSERT_EQ(g_requests.size(), c.requests) << c.count;
     if (c.requests) {

@@ -17,7 +17,9 @@ namespace setpiece_test {
 
 constexpr int SETPIECE_SLOT = 2;
 constexpr uint32_t SELECTOR_BYTES = 0x070000;  // group g, selector s: 10 bytes at + g*0x400 + s*16
-constexpr uint32_t PARTNER_RECORDS = 0xFF5000;  // group g, member i: + g*0x100 + i*16
+// The partner records sit in the second layout's area, which these tests
+// never load: group g, member i at + g*0x100 + i*16.
+constexpr uint32_t PARTNER_RECORDS = ram::alt_layout;
 
 // The ten member slots of each group (a, b, c, d).
 inline int member_slot(int group, int i) {
