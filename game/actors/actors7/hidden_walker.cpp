@@ -45,10 +45,10 @@ void accelerate(bool right) {
 
 }  // namespace
 
-VXM_ROUTINE(0x02D784, walker_marker_d080) { make_walker(0x02D784, 0xFFD080, 0); }  // 02D784-02D797
-VXM_ROUTINE(0x02D798, walker_marker_d100) { make_walker(0x02D798, 0xFFD100, 1); }  // 02D798-02D7AB
-VXM_ROUTINE(0x02D7AC, walker_marker_d180) { make_walker(0x02D7AC, 0xFFD180, 2); }  // 02D7AC-02D7BF
-VXM_ROUTINE(0x02D7C0, walker_marker_d200) { make_walker(0x02D7C0, 0xFFD200, 3); }  // 02D7C0-02D7D3
+VXM_ROUTINE(0x02D784, walker_marker_d080) { make_walker(0x02D784, slot::address(33), 0); }  // 02D784-02D797
+VXM_ROUTINE(0x02D798, walker_marker_d100) { make_walker(0x02D798, slot::address(34), 1); }  // 02D798-02D7AB
+VXM_ROUTINE(0x02D7AC, walker_marker_d180) { make_walker(0x02D7AC, slot::address(35), 2); }  // 02D7AC-02D7BF
+VXM_ROUTINE(0x02D7C0, walker_marker_d200) { make_walker(0x02D7C0, slot::address(36), 3); }  // 02D7C0-02D7D3
 
 VXM_ROUTINE(0x02D7D4, walker_marker_make) {
   op_move_w(Imm(WALKER_TYPE), Ind(2));                                     // 02D7D4 move.w #221,(a2)

@@ -18,16 +18,20 @@ constexpr int RIVAL_STRIKER_SLOT = 41;  // strikes at the rival
 constexpr int IMPACT_SLOT = 37;         // the impact mark
 constexpr int GATE_SLOT = 4;
 constexpr uint32_t rival = ram::rival;
-constexpr uint32_t partner_low = slot::TABLE + slot::BYTES * PARTNER_LOW_SLOT;
-constexpr uint32_t partner_high = slot::TABLE + slot::BYTES * PARTNER_HIGH_SLOT;
-constexpr uint32_t player_striker = slot::TABLE + slot::BYTES * PLAYER_STRIKER_SLOT;
-constexpr uint32_t rival_striker = slot::TABLE + slot::BYTES * RIVAL_STRIKER_SLOT;
-constexpr uint32_t impact_slot = slot::TABLE + slot::BYTES * IMPACT_SLOT;
+constexpr uint32_t partner_low = ram::leaper_guard_slot;
+constexpr uint32_t partner_high = ram::bgbody_hitbox_slot;
+constexpr uint32_t player_striker = ram::aimer_right_slot;
+constexpr uint32_t rival_striker = ram::rod_tip_slot;
+constexpr uint32_t impact_slot = slot::address(IMPACT_SLOT);
+static_assert(rival == slot::address(RIVAL_SLOT) && partner_low == slot::address(PARTNER_LOW_SLOT) &&
+              partner_high == slot::address(PARTNER_HIGH_SLOT) &&
+              player_striker == slot::address(PLAYER_STRIKER_SLOT) &&
+              rival_striker == slot::address(RIVAL_STRIKER_SLOT));
 
 // Two work-RAM records the camera-follow variant follows (x and y pixel
 // words at +6 and +10, as in a slot).
 constexpr uint32_t record_4080 = ram::setpiece_record_4080;
-constexpr uint32_t record_4480 = ram::chain_position_ring + 0x480;
+constexpr uint32_t record_4480 = ram::setpiece_record_4480;
 
 // Words of the stage work area.
 constexpr uint32_t busy = ram::power_on_timer;         // bytes: two members still moving ($FF)

@@ -51,28 +51,29 @@ void index_jump(uint32_t index_word, uint32_t table) {
 
 }  // namespace
 
+// Six groups of five, from slots 5, 10, 15, 20, 40 and 45.
 VXM_ROUTINE(0x02B4A6, setpiece_spawn_groups) {
-  op_lea(AbsW(0xFFC280), 2);                                                // 02B4A6 lea ($FFC280).w,a2
+  op_lea(AbsW(slot::address(5)), 2);                                                // 02B4A6 lea ($FFC280).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP1_FRAMES), 3);                             // 02B4AA lea ($02B576).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP1_PRIORITIES), 4);                         // 02B4B0 lea ($02B5C6).l,a4
   TR_BSR_W(0x02B4B6, at::setpiece_spawn_five_facing_right);                 // 02B4B6 bsr.w setpiece_spawn_five_facing_right
-  op_lea(AbsW(0xFFC500), 2);                                                // 02B4BA lea ($FFC500).w,a2
+  op_lea(AbsW(slot::address(10)), 2);                                                // 02B4BA lea ($FFC500).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP2_FRAMES), 3);                             // 02B4BE lea ($02B580).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP2_PRIORITIES), 4);                         // 02B4C4 lea ($02B5CC).l,a4
   TR_BSR_W(0x02B4CA, at::setpiece_spawn_five_facing_right);                 // 02B4CA bsr.w setpiece_spawn_five_facing_right
-  op_lea(AbsW(0xFFC780), 2);                                                // 02B4CE lea ($FFC780).w,a2
+  op_lea(AbsW(slot::address(15)), 2);                                                // 02B4CE lea ($FFC780).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP3_FRAMES), 3);                             // 02B4D2 lea ($02B58A).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP3_PRIORITIES), 4);                         // 02B4D8 lea ($02B5D2).l,a4
   TR_BSR_S(0x02B4DE, at::setpiece_spawn_five_facing_right);                 // 02B4DE bsr.s setpiece_spawn_five_facing_right
-  op_lea(AbsW(0xFFCA00), 2);                                                // 02B4E0 lea ($FFCA00).w,a2
+  op_lea(AbsW(slot::address(20)), 2);                                                // 02B4E0 lea ($FFCA00).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP4_FRAMES), 3);                             // 02B4E4 lea ($02B594).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP4_PRIORITIES), 4);                         // 02B4EA lea ($02B5D8).l,a4
   TR_BSR_S(0x02B4F0, at::setpiece_spawn_five_facing_right);                 // 02B4F0 bsr.s setpiece_spawn_five_facing_right
-  op_lea(AbsW(0xFFD400), 2);                                                // 02B4F2 lea ($FFD400).w,a2
+  op_lea(AbsW(slot::address(40)), 2);                                                // 02B4F2 lea ($FFD400).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP5_FRAMES), 3);                             // 02B4F6 lea ($02B59E).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP5_PRIORITIES), 4);                         // 02B4FC lea ($02B5DE).l,a4
   TR_BSR_S(0x02B502, at::setpiece_spawn_five_facing_left);                  // 02B502 bsr.s setpiece_spawn_five_facing_left
-  op_lea(AbsW(0xFFD680), 2);                                                // 02B504 lea ($FFD680).w,a2
+  op_lea(AbsW(slot::address(45)), 2);                                                // 02B504 lea ($FFD680).w,a2
   op_lea(AbsL(rom::SETPIECE_GROUP6_FRAMES), 3);                             // 02B508 lea ($02B5BC).l,a3
   op_lea(AbsL(rom::SETPIECE_GROUP6_PRIORITIES), 4);                         // 02B50E lea ($02B5F0).l,a4
   TR_BRA(at::setpiece_spawn_five_facing_left);                              // 02B514 bra.s setpiece_spawn_five_facing_left

@@ -40,8 +40,7 @@ constexpr uint16_t PLAYER_FALLING_SUBSTATE = 5;
 constexpr uint16_t SND_RIVAL_LANDED = 0x0084, SND_GATE_RISES = 0x0436, SND_NEAR_END = 0x0275,
                    SND_CONTEST_VIEW = 0x0053, SND_COUNT_IN = 0x0282, SND_RIVAL_DEFEAT = 0x0022;
 
-constexpr uint32_t PLAYER = slot::TABLE;
-constexpr TrOp pfield(SlotField f) { return AbsW(PLAYER + f.offset); }
+constexpr TrOp pfield(SlotField f) { return AbsW(player_field(f)); }
 
 // The four instructions every position-handler state ends in: the handler
 // of the position index answers the set piece's frame.
@@ -65,7 +64,7 @@ bool rival_right_of_scene_edge() {
 // States 11 and 13 end here: while the player is right of x 16 the player
 // side is shifted by cartridge code.
 void player_side_step() {
-  op_lea(AbsW(PLAYER), 2);                                                  // 02A9CC lea ($FFC000).w,a2
+  op_lea(AbsW(ram::object_table), 2);                                                  // 02A9CC lea ($FFC000).w,a2
   op_cmpi_w(PLAYER_SHIFT_LEFT_X, Fld(2, obj::x));                           // 02A9D0 cmpi.w #16,6(a2)
   if (!br(CC_LE)) {                                                         // 02A9D6 ble.s $02A9E4
     op_move_w(Imm(1), AbsL(w::player_shift));                               // 02A9D8 move.w #1,($FF2810).l
@@ -270,7 +269,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
     case S16:
       op_tst_w(AbsL(w::caught_latch));                                      // 02AA22 tst.w ($FF2836).l
       if (!br(CC_EQ)) {                                                     // 02AA28 beq.s $02AA44
-        op_lea(AbsW(PLAYER), 2);                                            // 02AA2A lea ($FFC000).w,a2
+        op_lea(AbsW(ram::object_table), 2);                                            // 02AA2A lea ($FFC000).w,a2
         op_move_b(Imm(0xFF), Fld(2, obj::priority));                        // 02AA2E move.b #$FF,24(a2)
         op_addi_l(FALL_STEP, Fld(2, obj::y_vel));                           // 02AA34 addi.l #$00020000,18(a2)
         op_move_w(Imm(PLAYER_FALLING_SUBSTATE), Fld(2, obj::substate));     // 02AA3C move.w #5,4(a2)

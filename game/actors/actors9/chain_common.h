@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "game/actors/state_dispatch.h"
+#include "game/actors/substate_dispatch.h"
 #include "game/common/game_common.h"
 
 namespace chain_actor {
 
 // The leader sits in slot 13 (ram::counterpart_slot), its followers from
 // slot 14 (ram::boss_guard_slots) to the tail in slot 28.
-constexpr int LEADER_SLOT = 13;
 constexpr uint16_t SLOT_BYTES = 128;
 constexpr uint32_t TAIL = ram::chain_tail_slot;  // follower 15
 constexpr uint32_t CHAIN_END = ram::chain_tail_slot + SLOT_BYTES;
@@ -20,7 +20,7 @@ constexpr uint16_t FOLLOWER_TYPE = 29;
 
 // The ring pointer is held sign-extended and compared unsigned with these.
 constexpr uint32_t RING_SX = 0xFF000000u | ram::chain_position_ring;
-constexpr uint32_t RING_END_SX = RING_SX + 0x200;
+constexpr uint32_t RING_END_SX = RING_SX + ram::size::chain_position_ring;
 
 constexpr uint32_t LEADER_PALETTE = ram::counterpart_slot + obj::palette_override.offset;
 constexpr uint32_t LEADER_RING_PTR = ram::counterpart_slot + chain::ring_ptr.offset;
@@ -31,14 +31,6 @@ constexpr uint32_t FOLLOWER_14_Y = ram::trail_flyer_hidden_part + obj::y.offset;
 // The line the leader bobs about, and the x where its sequences start.
 constexpr uint32_t LINE_Y = 0x00A00000;  // 160.0
 constexpr uint32_t START_X = 0xFFB00000;  // -80.0
-
-// move.w 4(a1),d0 / add.w d0,d0 / move.w table(pc,d0.w),d0 /
-// jmp table(pc,d0.w): every target is an entry of its own.
-inline void jump_by_substate(uint32_t table) {
-  op_move_w(Fld(1, obj::substate), Dn(0));  // +0 move.w 4(a1),d0
-  op_add_w(Dn(0), Dn(0));                   // +4 add.w d0,d0
-  table_jump(table, {});                    // +6 move.w table(pc,d0.w),d0 / +10 jmp table(pc,d0.w)
-}
 
 // The four bias adds that keep math_direction's unsigned compares in the
 // order of the signed coordinates; `from` picks the first of them to run.

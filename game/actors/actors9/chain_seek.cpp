@@ -20,7 +20,7 @@ constexpr uint16_t EXIT_X = 0xFFD0;               // -48
 constexpr uint32_t EXIT_STEP = 0x6000;
 constexpr uint16_t NEXT_STATE = 2;
 
-// $03205A-$032091 from the track x on: the rest of the placing.
+// $03205A-$032087 from the track x on: the rest of the placing.
 void start_from_track_x() {
   op_move_l(Imm(START_X), Fld(1, chain::track_x));               // 03205A move.l #$FFB00000,100(a1)
   op_move_l(Imm(LINE_Y), Fld(1, obj::y));                        // 032062 move.l #$00A00000,10(a1)
@@ -52,7 +52,7 @@ void aim_in_offset() {
   TR_TAIL(at::actor_chain_seek_in_step, 0);                      // runs on into $0320C0
 }
 
-// $0320A6-$0320B7 from the bias of the chosen word on.
+// $0320A2-$0320B7 from the bias of the chosen word on.
 void aim_in_from_bias(int first_biased) {
   bias_direction_words(first_biased);                            // 0320A2-0320B1 addi.w #$2000,d4-d7
   TR_JSR_L(0x0320B2, at::math_direction);                        // 0320B2 jsr math_direction
@@ -108,7 +108,7 @@ VXM_ROUTINE(0x032084, actor_chain_stray_032084) {
 }
 
 VXM_ROUTINE(0x032092, actor_chain_seek_aim_in) {
-  load_aim_words();                                              // 032092-03209D
+  load_aim_words();                                              // 032092-0320A1
   aim_in_from_bias(4);
 }
 
@@ -155,7 +155,7 @@ VXM_ROUTINE(0x0320EA, actor_chain_seek_to_out) {
 }
 
 VXM_ROUTINE(0x0320EE, actor_chain_seek_aim_out) {
-  load_aim_words();                                              // 0320EE-0320F9
+  load_aim_words();                                              // 0320EE-0320FD
   bias_direction_words(4);                                       // 0320FE-03210D addi.w #$2000,d4-d7
   TR_JSR_L(0x03210E, at::math_direction);                        // 03210E jsr math_direction
   op_sub_w(Fld(1, chain::aim_offset), Dn(4));                    // 032114 sub.w 84(a1),d4
