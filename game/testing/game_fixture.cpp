@@ -496,6 +496,17 @@ void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr,
 }
 
 const std::vector<StubCall>& GameTest::calls() const { return g_calls; }
+std::vector<StubCall> GameTest::calls_at(uint32_t address) const {
+  std::vector<StubCall> out;
+  for (const StubCall& c : g_calls)
+    if (c.address == address) out.push_back(c);
+  return out;
+}
+int GameTest::calls_to(uint32_t address) const {
+  int n = 0;
+  for (const StubCall& c : g_calls) n += c.address == address;
+  return n;
+}
 std::vector<uint32_t> GameTest::call_addresses() const {
   std::vector<uint32_t> out;
   for (const StubCall& c : g_calls) out.push_back(c.address);

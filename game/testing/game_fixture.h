@@ -150,6 +150,9 @@ class GameTest : public ::testing::Test {
   // Stand-in calls seen, in order, and just their addresses.
   const std::vector<StubCall>& calls() const;
   std::vector<uint32_t> call_addresses() const;
+  // The calls at one address, in order, and how many there were.
+  std::vector<StubCall> calls_at(uint32_t address) const;
+  int calls_to(uint32_t address) const;
   void clear_calls();
   // Device log (VDP, I/O, Z80, PSG), cleared with clear_log.
   std::vector<DevAccess>& log() { return fake_devices().log; }

@@ -17,6 +17,9 @@
 uint32_t slot_get(int slot, SlotField f);
 int32_t slot_get_signed(int slot, SlotField f);
 void slot_put(int slot, SlotField f, uint32_t value);
+// A whole-pixel value as a 16.16 long (fraction 0).
+constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
+
 // Pixel part of the 16.16 position.
 int32_t slot_x(int slot);
 int32_t slot_y(int slot);

@@ -180,7 +180,7 @@ TEST_F(DashTest, UpwardSidewaysDownwardAndDiagonalTerrain) {
   clear_calls();
   states_set.clear();
   run_state_handler(at::player_state_dash_up);
-  EXPECT_EQ(calls_of(at::player_terrain_x), 0);
+  EXPECT_EQ(calls_to(at::player_terrain_x), 0);
   EXPECT_EQ(states_set, std::vector<int>{22});
   EXPECT_EQ(field_l(obj::y_vel), 0);
   EXPECT_EQ(field_l(obj::x_vel), 0x10000);
@@ -190,7 +190,7 @@ TEST_F(DashTest, UpwardSidewaysDownwardAndDiagonalTerrain) {
     player(8).vel(0x40000, 0).field(obj::charge, 40);
     clear_calls();
     run_state_handler(at::player_state_dash_side);
-    EXPECT_EQ(calls_of(at::player_probe_3_resolve), feet == 2 ? 0 : 1);
+    EXPECT_EQ(calls_to(at::player_probe_3_resolve), feet == 2 ? 0 : 1);
     EXPECT_EQ(state(), 8u);
   }
   // Sideways into a wall: step back and reverse, no animation change.

@@ -162,8 +162,8 @@ TEST_F(GroundTest, TeeterSoundAndLossOfBalance) {
     EXPECT_EQ(field_w(obj::anim_delay), 0u);
     EXPECT_EQ(field_l(obj::x_vel), b.x_vel);
     EXPECT_EQ(field_l(obj::y_vel), -0x20000 + 0x7000);
-    EXPECT_EQ(calls_of(at::player_apply_gravity), 1);
-    EXPECT_EQ(calls_of(at::player_update_charge), 1) << "once, in the coast handler";
+    EXPECT_EQ(calls_to(at::player_apply_gravity), 1);
+    EXPECT_EQ(calls_to(at::player_update_charge), 1) << "once, in the coast handler";
   }
 }
 
@@ -177,8 +177,8 @@ TEST_F(GroundTest, ChargedMoveTakesOverOnlyFromFiftyNine) {
     run_state_handler(at::player_stand);
     bool moved = charge >= 59;
     EXPECT_EQ(state(), moved ? 8u : 2u) << charge;
-    EXPECT_EQ(calls_of(0x013000), moved ? 1 : 0);
-    EXPECT_EQ(calls_of(at::player_terrain_step_full), moved ? 0 : 1);
+    EXPECT_EQ(calls_to(0x013000), moved ? 1 : 0);
+    EXPECT_EQ(calls_to(at::player_terrain_step_full), moved ? 0 : 1);
     EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
   }
 }

@@ -197,8 +197,3 @@ void PlayerTest::run_state_handler(uint32_t handler) {
   call(handler);
 }
 
-int PlayerTest::calls_of(uint32_t address) const {
-  int n = 0;
-  for (const StubCall& c : calls()) n += c.address == address;
-  return n;
-}

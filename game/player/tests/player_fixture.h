@@ -179,7 +179,6 @@ class PlayerTest : public GameTest {
   uint16_t field_w(SlotField f) const { return ram16(slot::address(0) + f); }
   uint8_t field_b(SlotField f) const { return ram8(slot::address(0) + f); }
   // Calls of a stand-in at the address.
-  int calls_of(uint32_t address) const;
   // The setters that ran, in order, by their state.
   std::vector<int> states_set;
 };

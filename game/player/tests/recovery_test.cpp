@@ -72,7 +72,7 @@ TEST_F(RecoveryTest, SurfaceLineChoosesGravityRiseOrNeither) {
       clear_calls();
       run_state_handler(h);
       EXPECT_EQ(field_l(obj::y_vel), c.y_vel_after) << std::hex << h << " " << c.line;
-      EXPECT_EQ(calls_of(at::player_limit_y_vel), c.rises);
+      EXPECT_EQ(calls_to(at::player_limit_y_vel), c.rises);
     }
   }
 }
@@ -179,7 +179,7 @@ TEST_F(RecoveryTest, DyingTakesOneLifeAfterSixtyThreeFrames) {
   for (int frame = 1; frame <= 200; ++frame) {
     clear_calls();
     update();
-    if (calls_of(at::player_lose_life)) {
+    if (calls_to(at::player_lose_life)) {
       EXPECT_EQ(lives_taken_at, 0) << "twice";
       lives_taken_at = frame;
     }

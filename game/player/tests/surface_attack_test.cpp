@@ -114,8 +114,8 @@ TEST_F(SurfaceAttackTest, SensorFourReverseAndSlideThresholds) {
     clear_calls();
     run_state_handler(at::player_sensor4_reverse);
     EXPECT_EQ(states_set, c.reverse ? std::vector<int>{25} : std::vector<int>{}) << c.x_vel;
-    EXPECT_EQ(calls_of(at::player_solid_test), 0);
-    EXPECT_EQ(calls_of(at::player_probe_4), 1) << "the body runs on";
+    EXPECT_EQ(calls_to(at::player_solid_test), 0);
+    EXPECT_EQ(calls_to(at::player_probe_4), 1) << "the body runs on";
   }
   struct S { int32_t x_vel; bool slow; } slide[] = {
       {0, true}, {0x4000, true}, {-0x4000, true}, {0x7FFF, true}, {-0x7FFF, true},
@@ -128,8 +128,8 @@ TEST_F(SurfaceAttackTest, SensorFourReverseAndSlideThresholds) {
     run_state_handler(at::player_sensor4_slide);
     EXPECT_EQ(states_set, c.slow ? std::vector<int>{13} : std::vector<int>{}) << c.x_vel;
     EXPECT_EQ(field_l(obj::x_vel), c.x_vel);
-    EXPECT_EQ(calls_of(at::player_solid_test), 1);
-    EXPECT_EQ(calls_of(at::player_probe_4), 1);
+    EXPECT_EQ(calls_to(at::player_solid_test), 1);
+    EXPECT_EQ(calls_to(at::player_probe_4), 1);
   }
 }
 

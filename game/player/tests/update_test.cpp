@@ -136,7 +136,7 @@ TEST_F(UpdateTest, FallOutBelowTheLowerBoundFreesTheSlot) {
     update();
     EXPECT_EQ(field_w(obj::type), c.out ? 0u : 1u) << c.y << " " << c.y_vel;
     EXPECT_EQ(field_b(obj::hidden), c.out ? 0xFFu : 0u);
-    EXPECT_EQ(calls_of(at::player_lose_life), c.out ? 1 : 0);
+    EXPECT_EQ(calls_to(at::player_lose_life), c.out ? 1 : 0);
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{0x0087} : std::vector<uint16_t>{});
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::start_health)), c.hp);
   }
@@ -149,7 +149,7 @@ TEST_F(UpdateTest, RedispatchRunsTheNewStatesHandlerInTheSameFrame) {
   EXPECT_EQ(state(), 8u);
   EXPECT_EQ(field_w(obj::timer), 5u);  // advanced once
   EXPECT_EQ(static_cast<uint32_t>(field_l(obj::sensor_table)), pt::sensor_list(true, 8));
-  EXPECT_EQ(calls_of(at::player_surface_dispatch), 1);
+  EXPECT_EQ(calls_to(at::player_surface_dispatch), 1);
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
 
@@ -163,8 +163,8 @@ TEST_F(UpdateTest, EndlessRedispatchChainStopsInTheLastStateSet) {
   int last = state();
   EXPECT_TRUE(last == 9 || last == 10);
   EXPECT_EQ(static_cast<uint32_t>(field_l(obj::sensor_table)), pt::sensor_list(false, last));
-  EXPECT_EQ(calls_of(at::player_surface_dispatch), 1);
-  EXPECT_EQ(calls_of(at::player_clamp_x), 1);
+  EXPECT_EQ(calls_to(at::player_surface_dispatch), 1);
+  EXPECT_EQ(calls_to(at::player_clamp_x), 1);
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
   // The bound is per frame: the next frame runs the chain again.
   int first = g_pingpong_runs;

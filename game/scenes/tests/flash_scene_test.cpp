@@ -113,11 +113,6 @@ class FlashSceneTest : public GameTest {
   static void fill_slot(int n, uint8_t v) {
     for (uint32_t i = 0; i < 128; ++i) ram_w8(slot_addr(n) + i, v);
   }
-  int calls_of(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
 
   int16_t offset_x = 0, offset_y = 0;
   std::vector<std::array<uint32_t, 8>> tiles;
@@ -137,7 +132,7 @@ TEST_F(FlashSceneTest, SetupResetsTheScreenPlacesThePartAndUploadsABlankTile) {
   frame();
 
   EXPECT_EQ(ram16(ram::camera_mode), 0u);
-  EXPECT_EQ(calls_of(at::cam_reset), 1);
+  EXPECT_EQ(calls_to(at::cam_reset), 1);
   EXPECT_EQ(slot_get(ACTOR, obj::hidden), 1u);
   EXPECT_EQ(ram16(slot_addr(ACTOR) + obj::events.offset), 0u);
   EXPECT_EQ(ram16(slot_addr(ACTOR) + 6), 216u);
@@ -241,7 +236,7 @@ TEST_F(FlashSceneTest, SparkleCountsTheTimerOnlyWithoutAnEffect) {
     EXPECT_EQ(services().sounds, r.sound ? std::vector<uint16_t>{0x0022} : std::vector<uint16_t>{});
     EXPECT_EQ(slot_get(ACTOR, obj::timer), r.effect ? 10u : 9u);
     EXPECT_EQ(slot_get(ACTOR, obj::state), static_cast<uint32_t>(SPARKLE_A));
-    EXPECT_EQ(calls_of(at::obj_random_offset), r.effect ? 1 : 0);
+    EXPECT_EQ(calls_to(at::obj_random_offset), r.effect ? 1 : 0);
     if (r.effect) {
       EXPECT_EQ(slot_get(r.free_slot, obj::type), 85u);
       EXPECT_EQ(slot_get(r.free_slot, obj::x), 0x00D08000u - (31u << 16));

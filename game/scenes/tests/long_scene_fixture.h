@@ -11,8 +11,6 @@
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class LongSceneTest : public GameTest {
  protected:
   static constexpr int ACTOR = 20;

@@ -71,11 +71,6 @@ class SceneTest : public GameTest {
 
   void press_start(bool on) { start_pressed_ = on; }
 
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   // The recorded calls among `watched`, in order.
   std::vector<uint32_t> calls_among(std::initializer_list<uint32_t> watched) const {
     std::vector<uint32_t> out;

@@ -120,12 +120,6 @@ class ScenesTest : public GameTest {
     return n;
   }
 
-  std::vector<StubCall> calls_at(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   static bool zero_flag() { return (g_machine.cpu.sr & SR_Z) != 0; }
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static int16_t word_at(uint32_t address) { return static_cast<int16_t>(ram16(address)); }

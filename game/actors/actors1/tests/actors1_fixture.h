@@ -51,11 +51,6 @@ class Actors1Test : public GameTest {
   static void carry(bool set) {
     g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & ~(SR_X | SR_C)) | (set ? (SR_X | SR_C) : 0));
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
 
   bool touching = false;
 };

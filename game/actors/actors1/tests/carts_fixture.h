@@ -117,11 +117,6 @@ class CartWorld : public Base {
     uint32_t a = slot::address(slot) + obj::events;
     ram_w8(a, on ? (ram8(a) | 0x20) : (ram8(a) & ~0x20u));
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
 };
 
 using CartTest = CartWorld<GameTest>;

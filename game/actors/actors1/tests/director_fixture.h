@@ -107,13 +107,6 @@ class DirectorTest : public GameTest {
   uint32_t substate() const { return slot_get(DIRECTOR, obj::substate); }
   uint32_t timer() const { return slot_get(DIRECTOR, obj::timer); }
 
-  std::vector<StubCall> calls_at(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
-  int calls_to(uint32_t address) const { return static_cast<int>(calls_at(address).size()); }
   void pans_arrived(bool x, bool y) {
     ram_w16(ram::pan_state_x, x ? 2 : 1);
     ram_w16(ram::pan_state_y, y ? 2 : 1);

@@ -110,11 +110,6 @@ class JourneyTest : public GameTest {
   static void carry(bool set) {
     g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & ~(SR_X | SR_C)) | (set ? (SR_X | SR_C) : 0));
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   // Ends the running palette script, as its last step does.
   static void end_fade() { ram_w16(FADE_RECORD, 0); }
 

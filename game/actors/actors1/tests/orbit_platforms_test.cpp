@@ -58,17 +58,6 @@ class OrbitPlatformsTest : public GameTest {
     image().bytes(rom::WAVE_TABLE, table).lng(rom::object_type_table + 4 * PLATFORM_TYPE, at::actor_orbit_platform);
     install();
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
-  std::vector<StubCall> calls_of(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   // A running part: state 1, its phases, home (300, 200), low layer.
   static void part(int n, uint16_t layer_phase, uint16_t phase) {
     SlotBuilder(n).type(PLATFORM_TYPE).state(1).pos(300, 200).box(16, 32).flags(0x20)
@@ -181,8 +170,8 @@ TEST_F(OrbitPlatformsTest, LayerChangeDropsDebrisAndStartsTheShedCountdown) {
     services().free_slots = {26, 25};
     run_handler(at::actor_orbit_platform, PART, 1, ManagerRegs{.move = false});
     EXPECT_EQ(slot_get(PART, obj::priority), 0xFFu);
-    std::vector<StubCall> searches = calls_of(at::obj_find_free_slot_down);
-    std::vector<StubCall> places = calls_of(at::obj_place_debris);
+    std::vector<StubCall> searches = calls_at(at::obj_find_free_slot_down);
+    std::vector<StubCall> places = calls_at(at::obj_place_debris);
     ASSERT_EQ(static_cast<int>(places.size()), c.place_calls);
     EXPECT_EQ(searches[0].cpu.a[2] & 0xFFFFFF, slot::address(27)) << "a high-layer part: slots 27 down";
     EXPECT_EQ(searches[0].cpu.d[0] & 0xFFFF, 7u);
@@ -206,7 +195,7 @@ TEST_F(OrbitPlatformsTest, LayerChangeDropsDebrisAndStartsTheShedCountdown) {
     }
     EXPECT_EQ(slot_get(PART, orbit::shed_count), 127u) << "128, then the shed step of this frame";
     EXPECT_EQ(slot_get(PART, orbit::prev_layer), 0xFF00u);
-    std::vector<StubCall> sheds = calls_of(at::obj_spawn_debris);
+    std::vector<StubCall> sheds = calls_at(at::obj_spawn_debris);
     ASSERT_EQ(static_cast<int>(sheds.size()), c.sheds);
     if (c.sheds) {
       const StubCall& s = sheds[0];

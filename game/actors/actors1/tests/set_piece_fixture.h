@@ -28,11 +28,6 @@ class SetPieceTest : public GameTest {
     image();
     install();
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   const StubCall* last_call_to(uint32_t address) const {
     const StubCall* found = nullptr;
     for (const StubCall& c : calls())

@@ -100,8 +100,6 @@ inline const std::vector<DispatchEntry>& leaper_fight_entries() {
   return list;
 }
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class ArenaTest : public GameTest {
  protected:
   static constexpr int ACTOR = 10;

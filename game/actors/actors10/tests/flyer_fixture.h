@@ -9,8 +9,6 @@
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class FlyerTest : public GameTest {
  protected:
   // The homing flyer's state routines and attack substates, by address.

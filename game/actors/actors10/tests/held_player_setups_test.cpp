@@ -78,10 +78,6 @@ class HeldPlayerTest : public GameTest {
     stub(at::stage_advance, [this] { ram_w16(ram::stage_id, next_stage); });
   }
 
-  int calls_to(uint32_t address) const {
-    const auto& c = calls();
-    return static_cast<int>(std::count_if(c.begin(), c.end(), [&](const StubCall& s) { return s.address == address; }));
-  }
 };
 
 // Every RAM byte a set-up may change, by range; the rest must stay.

@@ -91,11 +91,6 @@ class OrbiterTest : public ArenaTest {
     ram_w16(ram::frame_counter, static_cast<uint16_t>(f));
     run_handler(at::actor_orbiter_setpiece, ORBITER);
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   std::vector<int> slots_of_type(uint16_t type) const {
     std::vector<int> out;
     for (int n = 0; n < 64; ++n)

@@ -52,8 +52,6 @@ inline const std::vector<DispatchEntry>& ordinary_actor_entries() {
   return list;
 }
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class OrdinaryActorsTest : public GameTest {
  protected:
   static constexpr int ACTOR = 10;

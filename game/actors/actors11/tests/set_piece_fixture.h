@@ -11,7 +11,6 @@
 #include "set_piece_parts.h"
 
 namespace set_piece {
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 }  // namespace set_piece
 
 class SetPieceTest : public GameTest {
@@ -61,11 +60,6 @@ class SetPieceTest : public GameTest {
       }
     }
     return runs;
-  }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
   }
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static bool extend() { return (g_machine.cpu.sr & SR_X) != 0; }

@@ -65,11 +65,6 @@ class SpawnerTest : public GameTest {
 
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static bool extend() { return (g_machine.cpu.sr & SR_X) != 0; }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
 
   static std::vector<HookCall>& hooks() {
     static std::vector<HookCall> log;

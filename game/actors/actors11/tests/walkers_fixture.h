@@ -41,8 +41,6 @@ inline const std::vector<DispatchEntry>& walker_routine_entries() {
   return list;
 }
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class WalkersTest : public GameTest {
  protected:
   static constexpr int WALKER = 5;
@@ -150,11 +148,6 @@ class WalkersTest : public GameTest {
   }
   int32_t sget(SlotField f) const { return slot_get_signed(WALKER, f); }
   uint32_t uget(SlotField f) const { return slot_get(WALKER, f); }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   // Effects made in the effect pool (type 85), by slot.
   static std::vector<int> effects() {
     std::vector<int> out;

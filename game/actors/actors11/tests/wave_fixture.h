@@ -77,12 +77,6 @@ class WaveTest : public SpawnerTest {
   static void fill_slot_bytes(int s, uint8_t value) {
     for (uint32_t i = 0; i < slot::BYTES; ++i) ram_w8(slot::address(s) + i, value);
   }
-  std::vector<StubCall> calls_at(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   HandlerRun run(uint32_t handler, int s, int frames = 1) {
     return run_handler(handler, s, frames, ManagerRegs{.move = false});
   }

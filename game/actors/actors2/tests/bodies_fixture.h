@@ -49,11 +49,6 @@ class BodiesTest : public GameTest {
     image();
   }
 
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   // The A1 the stand-in at `address` saw on each call.
   std::vector<uint32_t> a1_at(uint32_t address) const {
     std::vector<uint32_t> out;

@@ -55,7 +55,7 @@ TEST_F(GunPartTest, AimTableByFacingAndMirror) {
     EXPECT_EQ(slot_get(PART, obj::frame), c.frame);
     EXPECT_EQ(services().random_calls > draws, c.draws);
   }
-  const StubCall dir = calls_of(at::math_direction).back();
+  const StubCall dir = calls_at(at::math_direction).back();
   EXPECT_EQ(dir.cpu.d[6] & 0xFFFF, 320u);
   EXPECT_EQ(dir.cpu.d[7] & 0xFFFF, 180u);
 }
@@ -135,7 +135,7 @@ TEST_F(GunPartTest, DestroyedDrawsItsBlockAreaThroughItsOwnSlot) {
     }
     EXPECT_EQ(frames, 33);
     EXPECT_EQ(slot_get(PART, obj::hidden), 0u) << "shown again";
-    const auto debris = calls_of(at::obj_spawn_debris312_at_origin);
+    const auto debris = calls_at(at::obj_spawn_debris312_at_origin);
     ASSERT_EQ(debris.size(), 33u);
     EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 3u);
     EXPECT_EQ(debris[0].cpu.d[6] & 0xFFFF, 31u);

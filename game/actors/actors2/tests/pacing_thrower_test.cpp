@@ -27,11 +27,6 @@ class PacerTest : public PacerWorld<GameTest> {
     return p;
   }
   void frame(int n = 1) { run_handler(at::act_pacer_update, PACER, n, ManagerRegs{.move = false}); }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   static int32_t vel(int slot) { return static_cast<int32_t>(slot_get(slot, obj::x_vel)); }
 };
 

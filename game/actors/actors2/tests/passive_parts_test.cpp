@@ -90,7 +90,7 @@ TEST_F(PassivePartsTest, BurstWaitsForTheBlockStepThenSprays33FramesAwayFromTheB
     }
     EXPECT_EQ(frames, 33);
     EXPECT_EQ(slot_get(PART, obj::state), 1u) << "can be triggered again";
-    const auto debris = calls_of(at::obj_spawn_debris312);
+    const auto debris = calls_at(at::obj_spawn_debris312);
     ASSERT_EQ(debris.size(), 33u);
     EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 1u);
     EXPECT_EQ(debris[0].cpu.d[2] & 0xFFFF, 0u);

@@ -114,11 +114,6 @@ class SetPieceControllerTest : public GameTest {
     run_handler(at::act_planebody_controller, CTL);
     if (uint16_t w = ram16(ram::palette_scripts)) ram_w16(ram::palette_scripts, w - 1);
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   static uint16_t flash_colour(int timer) { return 0x0100 + (timer & 31); }
 };
 

@@ -99,17 +99,6 @@ class SetPiecePartsTest : public GameTest {
     run_handler(handler, slot);
     ram_w16(ram::frame_counter, ram16(ram::frame_counter) + 1);
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
-  std::vector<StubCall> calls_of(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   static int16_t pixel(uint32_t fixed) { return int16_t(fixed >> 16); }
   static uint32_t events_word(int n) { return slot_get(n, obj::events) << 8 | slot_get(n, obj::flags); }
 };

@@ -58,8 +58,6 @@ constexpr uint32_t ANIMATIONS[][2] = {{0x0001B6FE, FRAME_SINKING}, {0x0001B9CA, 
 constexpr uint32_t OPEN_AREA_1 = 0x038000, OPEN_AREA_2 = 0x038010;
 constexpr uint16_t plane_b_cell(int column, int row) { return static_cast<uint16_t>(0xE000 + 128 * row + 2 * column); }
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 // ---- What the routines' rules predict ----------------------------------------------
 // The body's flight, frame by frame from the frame after place_a, as the
 // loop, rise, sink and hover rules describe it: each test on the position the

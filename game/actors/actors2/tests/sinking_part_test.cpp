@@ -125,7 +125,7 @@ TEST_F(SinkingPartTest, DestroyedAwardsOnceThrowsDebrisAndFreesItsSlotInThe33rdF
   EXPECT_EQ(frames + 1, 33) << "counting the frame of state 7";
   EXPECT_EQ(services().awards.size(), 1u);
   EXPECT_EQ(count_type(308), pieces) << "no more pieces";
-  const auto debris = calls_of(at::obj_spawn_debris312_at_origin);
+  const auto debris = calls_at(at::obj_spawn_debris312_at_origin);
   ASSERT_EQ(debris.size(), 33u);
   EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 1u);
   EXPECT_EQ(debris[0].cpu.d[4], 0xFFFD0000u);

@@ -20,11 +20,6 @@ class Actors6Test : public GameTest {
     regs.move = false;
     return run_handler(entry, slot, frames, regs);
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address ? 1 : 0;
-    return n;
-  }
   const StubCall* last_call_to(uint32_t address) const {
     const StubCall* found = nullptr;
     for (const StubCall& c : calls())

@@ -82,12 +82,6 @@ class ArenaTest : public GameTest {
   bool boss_image_code = true;
 
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
-  std::vector<StubCall> calls_to(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   // All 128 bytes of slot n.
   static std::vector<uint8_t> slot_bytes(int n) {
     std::vector<uint8_t> b(slot::BYTES);

@@ -156,11 +156,6 @@ class AttackTest : public GameTest {
                       at::actor_platform_hold_029cc4});
   }
 
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   std::vector<uint16_t> rig_modes() const {
     std::vector<uint16_t> out;
     for (const StubCall& c : calls())

@@ -64,7 +64,7 @@ class BossTest : public ArenaTest {
   HandlerRun run(int slot, int frames = 1, ManagerRegs regs = ManagerRegs{}) {
     return run_handler(at::actor_boss_set_piece_027e28, slot, frames, regs);
   }
-  size_t count(uint32_t address) const { return calls_to(address).size(); }
+  size_t count(uint32_t address) const { return calls_at(address).size(); }
   // A routine called with A1 = the boss, as the handler's blocks call it.
   void call_on_boss(uint32_t address) {
     tr_a(1) = 0xFF000000u | slot::address(BOSS);
@@ -266,7 +266,7 @@ TEST_F(BossTest, GuardPartsFallOneAfterAnotherThenTheBossTakesTheHits) {
     }
     EXPECT_EQ(count(at::actor_emit_type45), c.cleared >= 0 ? 1u : 0u);
     if (c.cleared >= 0) {
-      StubCall e = calls_to(at::actor_emit_type45)[0];
+      StubCall e = calls_at(at::actor_emit_type45)[0];
       EXPECT_EQ(e.cpu.d[0] & 0xFFFF, 0u);
       EXPECT_EQ(e.cpu.a[1] & 0xFFFFFF, slot::address(BOSS));
     }
@@ -505,7 +505,7 @@ TEST_F(BossTest, ChildSpawnerHandsTheBossAndItsTablesOn) {
   assembled(100, 50, 40);
   slot_put(BOSS, obj::y_vel, 0x12345);
   call_on_boss(at::actor_boss_spawn_type44_028766);
-  std::vector<StubCall> s = calls_to(at::actor_spawn_child_periodic);
+  std::vector<StubCall> s = calls_at(at::actor_spawn_child_periodic);
   ASSERT_EQ(s.size(), 1u);
   const CpuBlock& r = s[0].cpu;
   EXPECT_EQ(r.a[3] & 0xFFFFFF, slot::address(BOSS));

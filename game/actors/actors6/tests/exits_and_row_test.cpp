@@ -112,7 +112,7 @@ TEST_F(MarkerTest, SoundBitQueuesItsSoundThroughTheManagersRegistersAndEndsTheFr
   ManagerRegs regs;
   g_machine.cpu.d[6] = 0x12345678;
   run_handler(at::actor_pad2_marker_0287b8, MARKER, 1, regs);
-  std::vector<StubCall> q = calls_to(at::snd_queue_slot0);
+  std::vector<StubCall> q = calls_at(at::snd_queue_slot0);
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].cpu.d[7] & 0xFFFF, 0x0202u);
   EXPECT_EQ(q[0].cpu.a[2], regs.sprite_cursor) << "A2 is the manager's sprite cursor, not the priority table";

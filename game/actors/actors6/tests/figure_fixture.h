@@ -164,11 +164,6 @@ class FigureKit : public Base {
     call(entry);
   }
 
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   std::vector<uint32_t> a0_at(uint32_t address) const {
     std::vector<uint32_t> out;
     for (const StubCall& c : calls())

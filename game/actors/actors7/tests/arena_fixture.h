@@ -127,11 +127,6 @@ class Arena7Test : public GameTest {
     cpu().a[1] = 0xFF000000u | slot::address(slot);
     call(routine);
   }
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (uint32_t a : call_addresses()) n += (a == address);
-    return n;
-  }
   static std::vector<DevAccess> vdp_writes() {
     std::vector<DevAccess> out;
     for (const DevAccess& a : fake_devices().log)

@@ -143,11 +143,6 @@ class FigureKit : public Base {
     return b;
   }
 
-  int calls_to(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls()) n += c.address == address;
-    return n;
-  }
   static int16_t plane_b_y() { return static_cast<int16_t>(ram16(ram::plane_b_y)); }
   static std::vector<uint16_t> palette_line_1() {
     std::vector<uint16_t> out;

@@ -21,7 +21,6 @@ class SetpieceStatesTest : public SetpieceWorld<GameTest> {
     ram_w32(ram::player_x, fx(7000));
     ram_w32(ram::player_y, fx(128));
   }
-  static uint32_t fx(int32_t px) { return static_cast<uint32_t>(px) << 16; }
   std::vector<uint16_t>& sounds() { return services().sounds; }
 };
 

@@ -12,7 +12,6 @@ constexpr int SHUTTLE = 9;
 constexpr uint32_t SPEEDS[4] = {0x18000, 0x30000, 0x1F000, 0x24000};
 constexpr uint16_t TIMES[4] = {0, 5, 30, 100};
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 uint32_t neg(uint32_t v) { return 0u - v; }
 
 class GroundShuttleTest : public GameTest {

@@ -12,7 +12,6 @@ namespace VXM_TEST_FILE {
 
 constexpr int WALKER = 6, PART = 20;
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 TerrainAnswer ground(uint32_t d2, std::optional<uint32_t> land = std::nullopt) {
   TerrainAnswer t;
   t.d2 = d2;

@@ -10,8 +10,6 @@ namespace VXM_TEST_FILE {
 
 constexpr int PIECE = 30, HOLDER = 20;
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class HeldSpinnerTest : public GameTest {
  protected:
   void SetUp() override {

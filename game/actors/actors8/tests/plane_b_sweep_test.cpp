@@ -18,8 +18,6 @@ int record_hook(uint32_t address) {
   return 0;
 }
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 TEST_F(SweepTest, SetUpThenStartPrepareTheScene) {
   place(0);
   SlotBuilder(SWEEP, SlotBuilder::keep).type(0x99).flags(0xFF).field(obj::events, 0xAB).field(obj::anim_timer, 5)

@@ -8,7 +8,6 @@ namespace VXM_TEST_FILE {
 
 using namespace sweep_test;
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 constexpr int16_t CAM_X = 1000, CAM_Y = 1500;
 constexpr int16_t PLANE_BASE_Y = CAM_Y - 1536 + 96;
 

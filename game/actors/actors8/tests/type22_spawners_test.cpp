@@ -7,8 +7,6 @@
 namespace {
 namespace VXM_TEST_FILE {
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 constexpr int SPAWNER = 12, CONTROLLER = 12;
 constexpr int FIRST = 4;          // $FFC200, the first of the spawner's five slots
 constexpr int PIECE = 6;          // $FFC300, the first ambush piece

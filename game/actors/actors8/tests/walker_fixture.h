@@ -114,8 +114,6 @@ inline const std::vector<DispatchEntry>& walker_entries() {
   return list;
 }
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 // The states of the walker, in the order of their heads.
 enum WalkerState : uint16_t {
   W_INIT, W_DROP_IN, W_SETTLE, W_FACING_CHOICE, W_REACT, W_STROLL, W_JUMP, W_CHARGE, W_COAST, W_ZONE_CHOICE,
@@ -155,7 +153,6 @@ inline void put_walker_tables(RomImage& image) {
     image.word(rom::WALKER_FACING_STATES + 2 * i, FACING_STATES[i]);
   }
 }
-
 
 class WalkerTest : public GameTest {
  protected:

@@ -12,8 +12,6 @@ namespace VXM_TEST_FILE {
 using S = std::vector<uint16_t>;
 constexpr int FLYER = 9, SPAWNER = 4;
 
-uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class WaveFlyerTest : public GameTest {
  protected:
   void SetUp() override {

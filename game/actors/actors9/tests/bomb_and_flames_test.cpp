@@ -213,7 +213,7 @@ TEST_F(BombTest, BurstMakesAPuffAFrameForFiveFrames) {
   const HandlerRun r = run(10);
   EXPECT_EQ(r.frames, 5);
   EXPECT_TRUE(r.freed);
-  const auto puffs = calls_to(at::obj_spawn_effect_from_record);
+  const auto puffs = calls_at(at::obj_spawn_effect_from_record);
   ASSERT_EQ(puffs.size(), 5u);
   for (const StubCall& c : puffs) {
     EXPECT_EQ(c.cpu.a[3] & 0xFFFFFF, rom::BOMB_BURST_RECORD);
@@ -221,7 +221,7 @@ TEST_F(BombTest, BurstMakesAPuffAFrameForFiveFrames) {
     EXPECT_EQ(c.cpu.d[2], 0u);
     EXPECT_EQ(c.cpu.d[3], 0u);
   }
-  const auto points = calls_to(at::obj_random_point_near_actor);
+  const auto points = calls_at(at::obj_random_point_near_actor);
   EXPECT_EQ(points[0].cpu.d[6], 31u);
   EXPECT_EQ(points[0].cpu.d[7], 15u);
 
@@ -231,7 +231,7 @@ TEST_F(BombTest, BurstMakesAPuffAFrameForFiveFrames) {
   ram_w16(slot_at(BOMB), 134);
   clear_calls();
   EXPECT_EQ(run(10).frames, 5) << "the count-down goes on without puffs";
-  EXPECT_TRUE(calls_to(at::obj_spawn_effect_from_record).empty());
+  EXPECT_TRUE(calls_at(at::obj_spawn_effect_from_record).empty());
 }
 
 // A flame rises until it is its span above its base line, then drops back.

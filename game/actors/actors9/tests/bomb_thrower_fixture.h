@@ -12,8 +12,6 @@
 
 namespace bomb_fixture {
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 constexpr int THROWER = 8;   // $FFC400
 constexpr int BARRIER = 36;  // $FFD200
 constexpr int FIRST_EFFECT = slot::EFFECT_POOL_FIRST;
@@ -144,12 +142,6 @@ class BombThrowerTest : public GameTest {
     install();
   }
 
-  std::vector<StubCall> calls_to(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
   // Every effect slot used: the searches find none.
   static void fill_effect_pool() {
     for (int s = slot::EFFECT_POOL_FIRST; s < slot::COUNT; ++s) ram_w16(slot_at(s), 85);

@@ -72,7 +72,7 @@ TEST_F(ThrowerArrivalTest, TriggerBuildsThrowerAndBarrierAndTakesThePlayerPastX2
     EXPECT_EQ(ram32(ram::player_anim), 0u);
     EXPECT_EQ(ram32(ram::player_anim + 4), rom::PLAYER_ANIM_WALK_IN);
     EXPECT_EQ(ram16(ram::player_flags), 0x0041u);
-    EXPECT_TRUE(calls_to(at::actor_take_player_walking).empty()) << "the takeover runs inline";
+    EXPECT_TRUE(calls_at(at::actor_take_player_walking).empty()) << "the takeover runs inline";
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(ChainBodyTest, TailHangsOnItsSideOfFollower14) {
     EXPECT_EQ(slot_get(TAIL, obj::facing), r.facing);
     EXPECT_EQ(slot_get(TAIL, obj::x), fx(r.new_x));
     EXPECT_EQ(slot_y(TAIL), 90);
-    EXPECT_EQ(calls_to(at::obj_spawn_bubble).size(), 16u);
+    EXPECT_EQ(calls_at(at::obj_spawn_bubble).size(), 16u);
   }
 }
 
@@ -98,13 +98,13 @@ TEST_F(ChainBodyTest, SurfacePassSplashesOnlyIntoFreeReservedSlots) {
   SlotBuilder(LEADER + 10, SlotBuilder::keep).pos(50, 177);  // 17 below: not near
   ram_w16(slot::address(48 + 3), 30);
   call(at::actor_chain_update);
-  const std::vector<StubCall> bubbles = calls_to(at::obj_spawn_bubble);
+  const std::vector<StubCall> bubbles = calls_at(at::obj_spawn_bubble);
   ASSERT_EQ(bubbles.size(), 16u);
   for (int n = 0; n < 16; ++n) {
     EXPECT_EQ(bubbles[n].cpu.d[4], ram32(chain_slot(n) + obj::x.offset)) << n;
     EXPECT_EQ(ram8(chain_slot(n) + obj::palette_override), 0x85) << n;
   }
-  const std::vector<StubCall> splashes = calls_to(at::obj_spawn_splash);
+  const std::vector<StubCall> splashes = calls_at(at::obj_spawn_splash);
   ASSERT_EQ(splashes.size(), 2u);
   EXPECT_EQ(splashes[0].cpu.a[2], 0xFFFFD800u);
   EXPECT_EQ(splashes[0].cpu.d[5], fx(163));  // the splash point: 3 below the line

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "game_routines.h"
-#include "calls_at.h"
 #include "game/testing/game_kit.h"
 
 namespace chain_test {
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 constexpr int LEADER = 13;
 constexpr int TAIL = 28;
 constexpr uint32_t RING = ram::chain_position_ring;
@@ -113,7 +111,6 @@ class ChainTest : public GameTest {
  protected:
   void SetUp() override;
 
-  std::vector<StubCall> calls_to(uint32_t address) const { return calls_at(calls(), address); }
   static uint16_t leader16(SlotField f) { return ram16(chain_slot(0) + f.offset); }
   static uint32_t leader32(SlotField f) { return ram32(chain_slot(0) + f.offset); }
   // Runs the leader's handler once with A1 = its slot.

@@ -44,7 +44,7 @@ TEST_F(ChainSegmentTest, LaunchTakesDirectionAndExtraSpeedFromOneRandomValue) {
     services().random_calls = 0;
     SlotBuilder(PIECE).type(29).state(1).pos(100, 100).flags(0x10);
     piece_frame();
-    const std::vector<StubCall> vel = calls_to(at::math_velocity_from_direction);
+    const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
     ASSERT_EQ(vel.size(), 1u);
     EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, row.direction);
     EXPECT_EQ(vel[0].cpu.d[5] & 0xFFFF, 0x8Du);
@@ -97,12 +97,12 @@ TEST_F(ChainSegmentTest, PuffOnItsFrameAndSplashOnlyWithAFreeSlot) {
     services().free_slots = {r.free_slot};
     SlotBuilder(PIECE).type(29).state(2).pos(100, 150).vel(0, 0);
     piece_frame();
-    const std::vector<StubCall> puffs = calls_to(at::actor_emit_type45);
+    const std::vector<StubCall> puffs = calls_at(at::actor_emit_type45);
     ASSERT_EQ(puffs.size(), r.puff ? 1u : 0u);
     if (r.puff) {
       EXPECT_EQ(puffs[0].cpu.d[0], 0u);
     }
-    const std::vector<StubCall> splashes = calls_to(at::obj_spawn_splash);
+    const std::vector<StubCall> splashes = calls_at(at::obj_spawn_splash);
     ASSERT_EQ(splashes.size(), r.splash ? 1u : 0u);
     if (r.splash) {
       EXPECT_EQ(splashes[0].cpu.a[2] & 0xFFFFFF, slot::address(50));

@@ -151,13 +151,13 @@ TEST_F(ChainSequenceTest, DiveFirstFramePlacesAndSteers) {
   EXPECT_EQ(leader16(chain::dive_pause), 42);
   EXPECT_EQ(leader16(chain::counter), 2);
   EXPECT_EQ(s32(chain::ring_shift), -0x18000);
-  const std::vector<StubCall> dir = calls_to(at::math_direction);
+  const std::vector<StubCall> dir = calls_at(at::math_direction);
   ASSERT_EQ(dir.size(), 1u);
   EXPECT_EQ(dir[0].cpu.d[4] & 0xFFFF, 128u + 0x2000);
   EXPECT_EQ(dir[0].cpu.d[5] & 0xFFFF, 200u + 0x2000);
   EXPECT_EQ(dir[0].cpu.d[6] & 0xFFFF, 288u + 0x2000);
   EXPECT_EQ(dir[0].cpu.d[7] & 0xFFFF, 256u + 0x2000);
-  const std::vector<StubCall> vel = calls_to(at::math_velocity_from_direction);
+  const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
   ASSERT_EQ(vel.size(), 1u);
   EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, 51u);
   EXPECT_EQ(vel[0].cpu.d[5] & 0xFFFF, 21u);
@@ -178,7 +178,7 @@ TEST_F(ChainSequenceTest, DiveSteeringBoundaries) {
     services().direction = [d = r.direction](int32_t, int32_t) -> uint8_t { return d; };
     SlotBuilder(LEADER, SlotBuilder::keep).y(r.y).field(chain::track_x, fx(100)).vel(0x10000, 0x20000);
     EXPECT_TRUE(frame(DIVES, 2));
-    const std::vector<StubCall> vel = calls_to(at::math_velocity_from_direction);
+    const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
     if (r.speed == 0) {
       EXPECT_TRUE(vel.empty());
       EXPECT_EQ(leader16(obj::substate), 3);
@@ -235,8 +235,8 @@ TEST_F(ChainSequenceTest, SeekRestsAndPausesThenGoesToState2) {
   ram_w32(ram::player_y, fx(120));
   SlotBuilder(LEADER, SlotBuilder::keep).vel(0x12345, -0x23456);
   EXPECT_TRUE(frame(7, 0));
-  EXPECT_EQ(calls_to(at::math_direction).size(), 2u);
-  EXPECT_EQ(calls_to(at::math_direction)[0].cpu.d[4] & 0xFFFF, 300u + 0x2000);
+  EXPECT_EQ(calls_at(at::math_direction).size(), 2u);
+  EXPECT_EQ(calls_at(at::math_direction)[0].cpu.d[4] & 0xFFFF, 300u + 0x2000);
   EXPECT_EQ(leader32(chain::aim_offset), 0x00100000u);
   EXPECT_EQ(leader32(obj::x_vel), 0u);
   EXPECT_EQ(leader32(obj::y_vel), 0u);
@@ -263,7 +263,7 @@ TEST_F(ChainSequenceTest, SeekSteersWhenTheOffsetIsBelowItsLimit) {
   services().direction = [](int32_t, int32_t) -> uint8_t { return 5; };
   SlotBuilder(LEADER, SlotBuilder::keep).field(chain::aim_offset, 0x00080000).field(chain::rate, 96);
   EXPECT_TRUE(frame(SEEK, 1));
-  const std::vector<StubCall> vel = calls_to(at::math_velocity_from_direction);
+  const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
   ASSERT_EQ(vel.size(), 1u);
   EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, (5u - 8u) & 63u);
   EXPECT_EQ(vel[0].cpu.d[5] & 0xFFFF, 96u);

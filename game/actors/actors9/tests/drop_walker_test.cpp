@@ -88,9 +88,9 @@ TEST_F(DropWalkerTest, WalkStopsAtTheGroundsEndOrWhenBlockedBothWays) {
     walker.here_blocked = {r.here};
     frame();
     EXPECT_EQ(slot_get(WALKER, obj::substate), r.substate);
-    EXPECT_EQ(calls_to(at::actor_probe_here).size(), r.here_probes);
+    EXPECT_EQ(calls_at(at::actor_probe_here).size(), r.here_probes);
     if (r.ground & 0xFF) {
-      const std::vector<StubCall> ahead = calls_to(at::actor_probe_ahead);
+      const std::vector<StubCall> ahead = calls_at(at::actor_probe_ahead);
       ASSERT_EQ(ahead.size(), 1u);
       EXPECT_EQ(ahead[0].cpu.d[6], 0x332000u);
       EXPECT_EQ(ahead[0].cpu.d[7], 0xFFFC0000u);

@@ -81,7 +81,7 @@ TEST_F(TakeoverStepsTest, PuffsBehindThePlayerEveryThirtyTwoFrames) {
   at_step(10, 100);
   ram_w16(ram::random_value, 0x4A05);  // & 7 = 5: 13 px behind
   EXPECT_EQ(frames_to_advance(10, 200), 101);
-  const auto puffs = calls_to(at::obj_spawn_type21_from_actor);
+  const auto puffs = calls_at(at::obj_spawn_type21_from_actor);
   ASSERT_EQ(puffs.size(), 4u);
   for (const StubCall& c : puffs) {
     EXPECT_EQ(c.cpu.a[1] & 0xFFFFFF, slot_at(slot::PLAYER));
@@ -95,11 +95,11 @@ TEST_F(TakeoverStepsTest, PuffsBehindThePlayerEveryThirtyTwoFrames) {
 TEST_F(TakeoverStepsTest, PuffOnTheFirstFrameWhenTheTimerIsAMultipleOfThirtyTwo) {
   at_step(10, 64);
   run_thrower();
-  EXPECT_EQ(calls_to(at::obj_spawn_type21_from_actor).size(), 1u);
+  EXPECT_EQ(calls_at(at::obj_spawn_type21_from_actor).size(), 1u);
   at_step(10, 63);
   clear_calls();
   run_thrower();
-  EXPECT_TRUE(calls_to(at::obj_spawn_type21_from_actor).empty());
+  EXPECT_TRUE(calls_at(at::obj_spawn_type21_from_actor).empty());
 }
 
 // One spark a frame flying out of a random point 16 px above the object;
@@ -108,9 +108,9 @@ TEST_F(TakeoverStepsTest, SparksEveryFrameOfTheWaitWhileSlotsAreFree) {
   at_step(8, 2);
   ram_w16(ram::random_value, 0x00C7);  // direction 7
   EXPECT_EQ(frames_to_advance(8, 10), 3);
-  const auto sparks = calls_to(at::obj_spawn_effect_from_record);
+  const auto sparks = calls_at(at::obj_spawn_effect_from_record);
   ASSERT_EQ(sparks.size(), 3u);
-  const auto points = calls_to(at::obj_random_point_near_actor);
+  const auto points = calls_at(at::obj_random_point_near_actor);
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points[0].cpu.d[6], 31u);
   EXPECT_EQ(points[0].cpu.d[7], 31u);
@@ -131,7 +131,7 @@ TEST_F(TakeoverStepsTest, SparksEveryFrameOfTheWaitWhileSlotsAreFree) {
   fill_effect_pool();
   clear_calls();
   EXPECT_EQ(frames_to_advance(8, 10), 3) << "the count goes on";
-  EXPECT_TRUE(calls_to(at::obj_spawn_effect_from_record).empty());
+  EXPECT_TRUE(calls_at(at::obj_spawn_effect_from_record).empty());
 }
 
 }  // namespace VXM_TEST_FILE

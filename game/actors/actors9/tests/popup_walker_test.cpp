@@ -42,7 +42,7 @@ TEST_F(PopupWalkerTest, SetUpJumpsWithTwoPiecesAndPicksItsWay) {
     EXPECT_EQ(slot_get(WALKER, obj::state), 1u);
     EXPECT_EQ(slot_get(WALKER, obj::y_vel), 0xFFF90000u);
     EXPECT_EQ(slot_get(WALKER, obj::flags), 0x03u);
-    const std::vector<StubCall> pieces = calls_to(at::obj_spawn_type24);
+    const std::vector<StubCall> pieces = calls_at(at::obj_spawn_type24);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].cpu.d[7], 0u);
     EXPECT_EQ(pieces[1].cpu.d[7], 1u);
@@ -106,21 +106,21 @@ TEST_F(PopupWalkerTest, WalkReleasesChildAndPuffsOnTheirFrames) {
         .field(walker::accel, 0x8500).field(walker::speed_cap, 0x54000);
     services().terrain = {sloping_on(3, fx(100))};
     frame();
-    const std::vector<StubCall> children = calls_to(at::obj_spawn_type23_child);
+    const std::vector<StubCall> children = calls_at(at::obj_spawn_type23_child);
     ASSERT_EQ(children.size(), r.children);
     if (r.children) {
       EXPECT_EQ(children[0].cpu.d[5] & 0xFF, 0xFEu);
       EXPECT_EQ(children[0].cpu.d[6] & 0xFFFF, 16u);
       EXPECT_EQ(children[0].cpu.d[7] & 0xFFFF, 0xFFDCu);
     }
-    const std::vector<StubCall> puffs = calls_to(at::obj_spawn_type21_from_actor);
+    const std::vector<StubCall> puffs = calls_at(at::obj_spawn_type21_from_actor);
     ASSERT_EQ(puffs.size(), r.puffs);
     if (r.puffs) {
       EXPECT_EQ(puffs[0].cpu.d[5] & 0xFFFF, 0x19u);
       EXPECT_EQ(puffs[0].cpu.d[6], 0x80000u);
       EXPECT_EQ(puffs[0].cpu.d[7], 0x60000u);
     }
-    EXPECT_EQ(calls_to(at::obj_clear_long_88).size(), r.clears);
+    EXPECT_EQ(calls_at(at::obj_clear_long_88).size(), r.clears);
     EXPECT_EQ(slot_get(WALKER, obj::x_vel), 0x18500u);
     EXPECT_EQ(slot_get(WALKER, obj::state), 2u);
   }

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "game_routines.h"
-#include "calls_at.h"
 #include "game/testing/game_kit.h"
 
 namespace riser_family {
-
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 
 inline void set_carry(bool c) {
   g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & 0xFFE0) | (c ? (SR_X | SR_C) : 0));
@@ -48,7 +45,6 @@ class RiserFamilyTest : public GameTest {
  protected:
   void SetUp() override;
 
-  std::vector<StubCall> calls_to(uint32_t address) const { return calls_at(calls(), address); }
   void run(uint32_t routine, int slot) {
     cpu().a[1] = 0xFF000000u | slot::address(slot);
     clear_calls();

@@ -160,7 +160,7 @@ TEST_F(SegmentedBodyTest, FlagScanMarksEachChangeWithinNinetySixEntries) {
     clear_calls();
     frame();
     EXPECT_EQ(services().sounds, std::vector<uint16_t>(static_cast<size_t>(c.sounds), 0x0241));
-    const std::vector<StubCall> fx_calls = calls_to(at::obj_spawn_effect_from_record);
+    const std::vector<StubCall> fx_calls = calls_at(at::obj_spawn_effect_from_record);
     ASSERT_EQ(fx_calls.size(), c.effects_at.size());
     for (size_t i = 0; i < fx_calls.size(); ++i) {
       SCOPED_TRACE(c.effects_at[i]);

@@ -32,8 +32,8 @@ TEST_F(SegmentedDestroyedTest, FirstFrameProtectsShowsAllPartsAndAimsTheBursts) 
   EXPECT_EQ(word(obj::hp), 0x7FFF);
   EXPECT_EQ(word(obj::damage), 0x7FFF);
   EXPECT_EQ(ram16(ram::flash_timer), 7);
-  EXPECT_EQ(calls_to(LAST_FRAME_EFFECT).size(), 1u);
-  const std::vector<StubCall> dir = calls_to(at::math_direction);
+  EXPECT_EQ(calls_at(LAST_FRAME_EFFECT).size(), 1u);
+  const std::vector<StubCall> dir = calls_at(at::math_direction);
   ASSERT_EQ(dir.size(), 1u);
   EXPECT_EQ(dir[0].cpu.d[4] & 0xFFFF, 1234u);
   EXPECT_EQ(dir[0].cpu.d[5] & 0xFFFF, 567u);
@@ -50,7 +50,7 @@ TEST_F(SegmentedDestroyedTest, FirstFrameProtectsShowsAllPartsAndAimsTheBursts) 
   EXPECT_EQ(ram16(companion(12)), 0x0042);
   EXPECT_EQ(word(obj::substate), 1);
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x06E0});
-  EXPECT_EQ(calls_to(BURST_FRAME).size(), 0u);
+  EXPECT_EQ(calls_at(BURST_FRAME).size(), 0u);
 }
 
 // From the second frame the state table leads state 8 back here. Every
@@ -75,8 +75,8 @@ TEST_F(SegmentedDestroyedTest, TwelvePairsOfBurstsEveryFourthFrame) {
     clear_calls();
     services().sounds.clear();
     frame();
-    ASSERT_EQ(calls_to(BURST_FRAME).size(), 1u);
-    const std::vector<StubCall> bursts = calls_to(at::obj_spawn_effect_from_record);
+    ASSERT_EQ(calls_at(BURST_FRAME).size(), 1u);
+    const std::vector<StubCall> bursts = calls_at(at::obj_spawn_effect_from_record);
     if (counter % 4 != 0) {
       EXPECT_TRUE(bursts.empty()) << counter;
       EXPECT_EQ(ram16(ram::flash_timer), 0);
@@ -85,7 +85,7 @@ TEST_F(SegmentedDestroyedTest, TwelvePairsOfBurstsEveryFourthFrame) {
     SCOPED_TRACE(pairs);
     ASSERT_EQ(bursts.size(), 2u);
     const int n = 11 - pairs;  // part index: 11 = segment 11 ... 0 = head
-    const std::vector<StubCall> vel = calls_to(at::math_velocity_from_direction);
+    const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
     ASSERT_EQ(vel.size(), 2u);
     const uint32_t dir = 60 + 5u * static_cast<uint32_t>(pairs);
     EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, dir);

@@ -9,8 +9,6 @@
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
-
 class SegmentedTest : public GameTest {
  protected:
   static constexpr int CONTROLLER = 8;  // $FFC400
@@ -133,10 +131,4 @@ class SegmentedTest : public GameTest {
     g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & ~(SR_C | SR_X)) | (c ? SR_C | SR_X : 0));
   }
   HandlerRun frame(int frames = 1) { return run_handler(at::actor_segmented_setpiece, CONTROLLER, frames); }
-  std::vector<StubCall> calls_to(uint32_t address) const {
-    std::vector<StubCall> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c);
-    return out;
-  }
 };

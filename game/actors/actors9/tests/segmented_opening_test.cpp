@@ -22,7 +22,7 @@ TEST_F(SegmentedOpeningTest, DestroyedCheckAndFlashComeBeforeTheDispatch) {
     const std::vector<uint32_t> seen = call_addresses();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0], at::hud_award_points_for_object) << "the destroyed sequence runs first";
-    EXPECT_EQ(calls_to(at::obj_hit_sound_once).size(), 0u);
+    EXPECT_EQ(calls_at(at::obj_hit_sound_once).size(), 0u);
     EXPECT_EQ(ram16(slot_at(CONTROLLER) + obj::state.offset), 8);
   }
   struct Row {
@@ -58,7 +58,7 @@ TEST_F(SegmentedOpeningTest, SetUpBuildsControllerAndRingFromTheStartPoint) {
             (std::vector<uint32_t>{at::obj_hit_sound_once, at::plane_anim_a_stop, at::raster_off,
                                    at::actor_delete_group_d500, at::obj_delete, PREPARE_PARTS, PREPARE_PARTS,
                                    at::snd_request}));
-  const std::vector<StubCall> prep = calls_to(PREPARE_PARTS);
+  const std::vector<StubCall> prep = calls_at(PREPARE_PARTS);
   struct Prep {
     uint32_t a2, d7, a3;
     uint8_t d3;
@@ -175,12 +175,12 @@ TEST_F(SegmentedOpeningTest, SinkEndsOnePixelBelowTheScreenEdge) {
     frame();
     const uint32_t c = slot_at(CONTROLLER);
     EXPECT_EQ(ram32(part(0) + segmented_head::sink_speed.offset), 0x1600u);
-    const std::vector<StubCall> steer = calls_to(HEAD_STEER);
+    const std::vector<StubCall> steer = calls_at(HEAD_STEER);
     ASSERT_EQ(steer.size(), 1u);
     EXPECT_EQ(steer[0].cpu.d[0], 0x6A000u);
     EXPECT_EQ(steer[0].cpu.d[1], 2u);
     EXPECT_EQ(steer[0].cpu.d[2], 2u);
-    EXPECT_EQ(calls_to(PLACE_PARTS).size(), 1u) << "the body update ran";
+    EXPECT_EQ(calls_at(PLACE_PARTS).size(), 1u) << "the body update ran";
     EXPECT_EQ(ram8(part(0) + segmented_part::layer_flag.offset), 0);
     EXPECT_EQ(ram16(c + obj::state.offset), r.ends ? 5 : 4);
     if (r.ends) {

@@ -42,7 +42,7 @@ TEST_F(SegmentedPatternsTest, EachSubstateEndsAtItsStartOfTheBodyUpdate) {
     SlotBuilder(CONTROLLER, SlotBuilder::keep).field(segmented::drift_x, 0x10000);
     frame();
     EXPECT_EQ(ram32(entry(50)), r.drift ? fx(1001) : fx(1000));
-    EXPECT_EQ(calls_to(PLACE_PARTS).size(), 1u);
+    EXPECT_EQ(calls_at(PLACE_PARTS).size(), 1u);
   }
 }
 
@@ -82,7 +82,7 @@ TEST_F(SegmentedPatternsTest, WeaveProbesInTheBandOnceTheWaitIsOver) {
     SlotBuilder(HEAD).pos(1000, CAM_Y + r.dy).vel(0, r.y_vel);
     toggle_carry = {r.carry};
     frame();
-    EXPECT_EQ(calls_to(TOGGLE_LAYER).size(), r.probes ? 1u : 0u);
+    EXPECT_EQ(calls_at(TOGGLE_LAYER).size(), r.probes ? 1u : 0u);
     EXPECT_EQ(timer(), r.timer_after);
     EXPECT_EQ(ram16(c() + segmented::pass_count.offset), r.passes_after);
     EXPECT_EQ(substate(), r.sub_after);
@@ -139,7 +139,7 @@ TEST_F(SegmentedPatternsTest, ArcClimbComparesWithCameraYMaskedTo48) {
     at_substate(ARC, 1);
     SlotBuilder(CONTROLLER, SlotBuilder::keep).field(segmented::target_y, fx(ty_after) + 0xC800);
     frame();
-    const std::vector<StubCall> steer = calls_to(HEAD_STEER);
+    const std::vector<StubCall> steer = calls_at(HEAD_STEER);
     ASSERT_EQ(steer.size(), 1u);
     EXPECT_EQ(steer[0].cpu.d[0], 0x30000u);
     EXPECT_EQ(steer[0].cpu.d[1], 1u);
@@ -205,7 +205,7 @@ TEST_F(SegmentedPatternsTest, EnteringSubstatesPlaceTheHead) {
     at_substate(RISE, 0);
     ram_w8(ram::player_priority, priority);
     frame();
-    const std::vector<StubCall> place = calls_to(PLACE_HEAD);
+    const std::vector<StubCall> place = calls_at(PLACE_HEAD);
     ASSERT_EQ(place.size(), 1u);
     EXPECT_EQ(place[0].cpu.d[1] & 0xFFFF, 0xFFE0u);
     EXPECT_EQ(place[0].cpu.d[2] & 0xFFFF, 80u);
@@ -213,7 +213,7 @@ TEST_F(SegmentedPatternsTest, EnteringSubstatesPlaceTheHead) {
     EXPECT_EQ(place[0].cpu.d[4], 0x6000u);
     EXPECT_EQ(ram32(part(0) + obj::x.offset), fx(CAM_X + 160));
     EXPECT_EQ(ram32(part(0) + obj::y.offset), fx(CAM_Y + 240));
-    EXPECT_EQ(calls_to(TOGGLE_LAYER).size(), priority == 0 ? 1u : 0u);
+    EXPECT_EQ(calls_at(TOGGLE_LAYER).size(), priority == 0 ? 1u : 0u);
     EXPECT_EQ(timer(), 50);
     EXPECT_EQ(ram16(c() + segmented::pass_count.offset), 2);
     EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0442});
@@ -227,7 +227,7 @@ TEST_F(SegmentedPatternsTest, EnteringSubstatesPlaceTheHead) {
   frame();
   EXPECT_EQ(ram32(part(0) + obj::x.offset), fx(1200 - 23) | 0x8000);
   EXPECT_EQ(ram32(part(0) + obj::y.offset), fx(CAM_Y - 1));
-  EXPECT_EQ(calls_to(LAYER_EFFECT).size(), 1u);
+  EXPECT_EQ(calls_at(LAYER_EFFECT).size(), 1u);
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0043});
   // Fall: once past the target the drift becomes 0.75 downward.
   at_substate(DROP, 1);
@@ -240,7 +240,7 @@ TEST_F(SegmentedPatternsTest, EnteringSubstatesPlaceTheHead) {
   SlotBuilder(CONTROLLER, SlotBuilder::keep).field(segmented::target_x, fx(1111)).field(segmented::target_y, fx(333));
   ram_w32(part(0) + 82, 0xFFFFFFFF);
   frame();
-  const std::vector<StubCall> place = calls_to(PLACE_HEAD);
+  const std::vector<StubCall> place = calls_at(PLACE_HEAD);
   ASSERT_EQ(place.size(), 1u);
   EXPECT_EQ(place[0].cpu.d[1], 64u);
   EXPECT_EQ(place[0].cpu.d[2] & 0xFFFF, 252u);
@@ -273,7 +273,7 @@ TEST_F(SegmentedPatternsTest, HoverSteersAndCountsDown) {
     SlotBuilder(CONTROLLER, SlotBuilder::keep).field(obj::timer, 0);
     ram_w16(ram::frame_counter, counter);
     frame();
-    EXPECT_EQ(calls_to(LAYER_EFFECT).size(), counter % 16 == 0 ? 1u : 0u);
+    EXPECT_EQ(calls_at(LAYER_EFFECT).size(), counter % 16 == 0 ? 1u : 0u);
     EXPECT_EQ(substate(), 3);
     EXPECT_EQ(timer(), 120);
   }

@@ -13,7 +13,6 @@
 
 namespace twin_test {
 
-constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 16; }
 constexpr uint32_t slot_at(int n) { return slot::address(n); }
 
 // Slots of the entity.

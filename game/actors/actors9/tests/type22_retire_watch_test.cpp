@@ -64,7 +64,7 @@ TEST_F(RetireWatchTest, FreesItselfAndRestoresThePaletteWhenNoneIsLeft) {
   watch_frame();
   EXPECT_EQ(slot_get(WATCH, obj::type), 0u);
   EXPECT_EQ(ram8(ram::palette_dirty), 0x81);
-  const std::vector<StubCall> copies = calls_to(at::pal_copy_16);
+  const std::vector<StubCall> copies = calls_at(at::pal_copy_16);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].cpu.a[3], rom::TYPE22_RETIRE_PALETTE);
   EXPECT_EQ(copies[0].cpu.a[2] & 0xFFFFFF, ram::palette_buffer + 0x20);

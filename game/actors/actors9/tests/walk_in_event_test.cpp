@@ -45,7 +45,7 @@ TEST_F(WalkInEventTest, SetUpRebuildsTheObjectTakesThePlayerAndWatchesAtOnce) {
     EXPECT_EQ(slot_get(EVENT, obj::box_w), 8u);
     EXPECT_EQ(slot_get(EVENT, obj::box_h), 24u);
     EXPECT_EQ(slot_get(EVENT, obj::priority), 0xFFu);
-    EXPECT_EQ(calls_to(at::actor_take_player_walking).size(), 1u);
+    EXPECT_EQ(calls_at(at::actor_take_player_walking).size(), 1u);
     EXPECT_EQ(ram16(ram::player_state), 30u);
     EXPECT_EQ(ram32(ram::player_y), fx(1152) | 0x7000) << "the y fraction is kept";
     EXPECT_EQ(ram32(ram::player_x), fx(c.player_x)) << "x is not moved";
