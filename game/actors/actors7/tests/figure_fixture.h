@@ -130,7 +130,7 @@ class FigureKit : public Base {
     stub(OTHER_STATE);
   }
 
-  // Runs the handler once on the figure's slot.
+  // Runs the handler on the figure's slot for `frames` frames.
   HandlerRun run(int frames = 1) { return run_handler(at::bgfigure_dispatch, CORE_SLOT, frames); }
   // Runs a routine with A1 = the figure's slot, as its state jump would.
   void run_state(uint32_t entry) {

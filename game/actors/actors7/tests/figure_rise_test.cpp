@@ -46,7 +46,7 @@ TEST_F(BgFigureRiseTest, DebrisMovesTheDustOriginAndAsksForTheSoundOnOneFrameInF
     EXPECT_EQ(slot_y(DUST_SLOT), 448);
     EXPECT_EQ(slot_get(DUST_SLOT, obj::x) & 0xFFFF, 0x0777u);
     ASSERT_EQ(debris.size(), 1u);
-    EXPECT_EQ(debris[0], (Debris{0xFFC200, 3, 1, 1, 0, 0xFFFF0000, 8, 8}));
+    EXPECT_EQ(debris[0], (Debris{DUST, 3, 1, 1, 0, 0xFFFF0000, 8, 8}));
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{0x008A} : std::vector<uint16_t>{});
   }
 }
@@ -94,7 +94,7 @@ TEST_F(BgFigureRiseTest, RiseStepsOnEvenFramesUntilPlaneBReachesItsHeight) {
     EXPECT_EQ(plane_b_y(), c.y_after);
     EXPECT_EQ(ram16(ram::plane_b_x), c.plane_x);
     EXPECT_EQ(debris.size(), 1u);
-    EXPECT_EQ(debris[0].a1, 0xFFC200u);
+    EXPECT_EQ(debris[0].a1, DUST);
     EXPECT_EQ(slot_get(CORE_SLOT, obj::state), c.state + (c.done ? 1u : 0u));
     if (c.done) {
       EXPECT_EQ(slot_x(CORE_SLOT), 3680);

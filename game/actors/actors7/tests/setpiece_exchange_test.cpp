@@ -189,7 +189,7 @@ TEST_F(StrikeTest, ThePlayersTollGoesByDifficulty) {
     EXPECT_EQ(ram16(setpiece::command_source), c.defeated ? 0u : 2u);
     EXPECT_EQ(ram16(setpiece::caught), c.defeated ? 0xFFFFu : 0u);
     if (c.defeated) {
-      EXPECT_EQ(cpu().a[1], 0xFFFFC100u);
+      EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);
     }
   }
 }

@@ -22,12 +22,17 @@ constexpr uint16_t SETPIECE_TYPE = 212, PART_TYPE = 213, GATE_TYPE = 214;
 // The state code the table serves, in state order.
 constexpr uint32_t STATE_CODE[21] = {0x02ACCE, 0x02AD68, 0x02ADD6, 0x02AE20, 0x02AE5C, 0x02AEAC, 0x02AF0C,
                                      0x02A78C, 0x02A830, 0x02A878, 0x02A8AE, 0x02A946, 0x02A962, 0x02A96A,
-                                     0x02AA0C, 0x02AAAE, 0x02AA22, 0x02C194, 0x02C1FA, 0x02C232, 0x02C27E};
-constexpr uint32_t POSITION_HANDLER[4] = {0x02AF88, 0x02B03C, 0x02B0AA, 0x02B118};
+                                     0x02AA0C, 0x02AAAE, 0x02AA22,
+                                     at::setpiece_end_launch_rival, at::setpiece_end_rival_fall,
+                                     at::setpiece_end_whiteout, at::setpiece_end_finish};
+constexpr uint32_t POSITION_HANDLER[4] = {at::setpiece_pos0_update, at::setpiece_pos1_update, at::setpiece_pos2_update,
+                                          at::setpiece_pos3_update};
 constexpr uint32_t PROGRAM_ROUTINE[2] = {0x030100, 0x030120};
-constexpr uint32_t PAD_GATE = 0x02B482;
-constexpr uint32_t RIVAL_STEPS[3] = {0x02BE02, 0x02BEC8, 0x02BF16};
-constexpr uint32_t PLAYER_STEPS[3] = {0x02BDD8, 0x02BE68, 0x02BEE0};
+constexpr uint32_t PAD_GATE = at::setpiece_pad_gate;
+constexpr uint32_t RIVAL_STEPS[3] = {at::setpiece_strike_test_rival, at::setpiece_rival_struck,
+                                     at::setpiece_rival_recoil};
+constexpr uint32_t PLAYER_STEPS[3] = {at::setpiece_strike_test_player, at::setpiece_player_struck,
+                                      at::setpiece_player_recoil};
 
 // The six groups: first slots and frame words $100 g + member, priority
 // bytes $10 g + member.
@@ -173,10 +178,5 @@ class SetpieceWorld : public Base {
           a != at::actor_emit_type45 && a != at::util_scale_hit_points && a != at::obj_spawn_type99_flagged)
         out.push_back(a);
     return out;
-  }
-  int count(uint32_t address) {
-    int n = 0;
-    for (uint32_t a : this->call_addresses()) n += a == address;
-    return n;
   }
 };

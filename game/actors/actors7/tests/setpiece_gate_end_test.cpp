@@ -10,19 +10,16 @@ namespace {
 namespace VXM_TEST_FILE {
 
 constexpr int GATE = setpiece::GATE_SLOT;
-constexpr uint32_t GATE_HOLD = 0x02BD6E, GATE_RISE = 0x02BD88, GATE_IDLE = 0x02BDAA;
+constexpr uint32_t GATE_HOLD = at::setpiece_gate_hold, GATE_RISE = at::setpiece_gate_rise,
+                   GATE_IDLE = at::setpiece_gate_idle;
 
 class GateEndTest : public SetpieceTest {
  protected:
   void SetUp() override {
     SetpieceTest::SetUp();
     image().state_table(rom::SETPIECE_GATE_STATES, {at::setpiece_gate_setup, GATE_HOLD, GATE_RISE, GATE_IDLE});
-    image().state_table(rom::SETPIECE_IMPACT_STATES, {0x02C2F4, 0x02C34E});
+    image().state_table(rom::SETPIECE_IMPACT_STATES, {at::setpiece_impact_spawn, at::setpiece_impact_follow});
     prepare({at::setpiece_impact_spawn});
-  }
-  int count_of(uint32_t address) const {
-    const auto seen = call_addresses();
-    return static_cast<int>(std::count(seen.begin(), seen.end(), address));
   }
 };
 
@@ -158,7 +155,7 @@ TEST_F(GateEndTest, EndSequenceLaunchFallWhiteoutAndFinish) {
     const uint16_t want = colour == 64 ? 0x0456 : (colour == 0 || colour >= 16) ? 0x0EEE : 0x0123;
     EXPECT_EQ(ram16(ram::palette_target + 2 * colour), want) << colour;
   }
-  ASSERT_EQ(count_of(at::pal_start_script), 1);
+  ASSERT_EQ(calls_to(at::pal_start_script), 1);
   for (const StubCall& s : calls())
     if (s.address == at::pal_start_script) {
       EXPECT_EQ(s.cpu.a[1], rom::SETPIECE_WHITEOUT_SCRIPT);

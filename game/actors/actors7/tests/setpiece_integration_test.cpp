@@ -169,7 +169,7 @@ TEST_F(SetpieceIntegrationTest, FromTheStageObjectToTheRivalsDefeatFrameByFrame)
     }
   }
   for (const auto& [s, f] : entered) EXPECT_EQ(first[s], f) << "state " << s;
-  EXPECT_EQ(count(STATE_CODE[17]), 1) << "the end sequence starts";
+  EXPECT_EQ(calls_to(STATE_CODE[17]), 1) << "the end sequence starts";
   EXPECT_EQ(emitters.size(), 48u) << "one effect a frame of the defeat";
 
   std::vector<int> count_in, defeat;

@@ -183,8 +183,8 @@ class SetpieceWorld : public Base {
         this->image().lng(members[g] + 4 * i, 0xFF000000u | slot::address(member_slot(g, i)));
         this->image().lng(partners[g] + 4 * i, 0xFF000000u | (PARTNER_RECORDS + 0x100 * g + 16 * i));
       }
-      // Group a's selector table runs into group b's member list: selectors
-      // 0-10 fit before the next table starts.
+      // Each group's selector table runs into the next group's: a and c
+      // hold 11 selectors, b 9; d's is cut at $02BC00.
       for (int s = 0; s < 11; ++s) {
         const uint32_t bytes = SELECTOR_BYTES + 0x400 * g + 16 * s;
         if (selectors[g] + 4 * s < (g == 3 ? 0x02BC00u : selectors[g + 1])) this->image().lng(selectors[g] + 4 * s, bytes);

@@ -32,8 +32,9 @@ class SetpieceIntegrationTest : public SetpieceWorld<ObjectsTest> {
     stub(at::setpiece_main, [this] { contest_frame(); });
     image().state_table(rom::SETPIECE_GATE_STATES, {at::setpiece_gate_setup, at::setpiece_gate_hold,
                                                     at::setpiece_gate_rise, at::setpiece_gate_idle});
-    image().state_table(rom::SETPIECE_IMPACT_STATES, {0x02C2F4, 0x02C34E});
-    image().state_table(rom::SETPIECE_COMMAND_SOURCES, {0x02B3B4, 0x02B3BA, 0x02B3C8, 0x02B3B4});
+    image().state_table(rom::SETPIECE_IMPACT_STATES, {at::setpiece_impact_spawn, at::setpiece_impact_follow});
+    image().state_table(rom::SETPIECE_COMMAND_SOURCES, {at::setpiece_command_none, at::setpiece_command_forward,
+                                                        at::setpiece_command_sense, at::setpiece_command_none});
     image().state_table(rom::SETPIECE_GROUP_B_STATES,
                         {0x02B830, 0x02B85C, 0x02B862, 0x02B868, 0x02B86E, 0x02B8AC, 0x02B8D8});
     for (int i = 0; i < 4; ++i)

@@ -7,7 +7,8 @@ namespace setpiece_test {
 namespace {
 namespace VXM_TEST_FILE {
 
-constexpr uint32_t COMMAND_NONE = 0x02B3B4, COMMAND_FORWARD = 0x02B3BA, COMMAND_SENSE = 0x02B3C8;
+constexpr uint32_t COMMAND_NONE = at::setpiece_command_none, COMMAND_FORWARD = at::setpiece_command_forward,
+                   COMMAND_SENSE = at::setpiece_command_sense;
 
 class CommandTest : public SetpieceTest {
  protected:
@@ -137,6 +138,7 @@ TEST_F(PositionTest, StepsThroughThePositionsWithTheirRumble) {
                                       {at::stepgroup_run_a, c.selector_a},
                                       {at::setpiece_group_state, c.selector_b}};
     ASSERT_EQ(stand_in_d7.size(), 3u);
+    EXPECT_EQ(stand_in_d7[0].address, expect[0].address);  // D7 is not set up for the dispatch
     EXPECT_EQ(stand_in_d7[1], expect[1]);
     EXPECT_EQ(stand_in_d7[2], expect[2]);
     EXPECT_EQ(get(setpiece::position), c.position_after);
@@ -196,7 +198,7 @@ TEST_F(PositionTest, APlayerWhoReachesTheSceneIsCaught) {
     EXPECT_EQ(ram16(setpiece::caught), c.caught ? 0xFFFFu : c.latch);
     if (c.caught) {
       EXPECT_EQ(caught_a1 & 0xFFFFFF, slot::TABLE);
-      EXPECT_EQ(cpu().a[1], 0xFFFFC100u);  // restored sign-extended from its low word
+      EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);  // restored sign-extended from its low word
     }
   }
 }
@@ -210,7 +212,7 @@ TEST_F(PositionTest, CameraVariantFollowsTheRecord) {
   ram_w16(setpiece::record_4480 + obj::y, 230);
   ram_w16(ram::camera_x, 600);
   call(at::setpiece_snap_x_4480);
-  EXPECT_EQ(cpu().a[2], 0xFFFF4480u);
+  EXPECT_EQ(cpu().a[2], 0xFF000000u | setpiece::record_4480);
   EXPECT_EQ(get(setpiece::record_x), 700u);
   ram_w16(setpiece::record_4480 + obj::x, 690);
   call(at::setpiece_camera_follow_4480);

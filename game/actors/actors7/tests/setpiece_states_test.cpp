@@ -165,8 +165,8 @@ TEST_F(SetpieceStatesTest, TheGateOpensOnTheLastFrameOfTheWait) {
     EXPECT_EQ(sounds(), c.sounds);
     EXPECT_EQ(ram16(w::command_source), c.command_source);
     EXPECT_EQ(slot_get(GATE, obj::state), c.gate_state);
-    EXPECT_EQ(count(at::obj_spawn_type99_flagged), c.state_after == 6 ? 1 : 0);
-    EXPECT_EQ(count(at::setpiece_check_player), 1);
+    EXPECT_EQ(calls_to(at::obj_spawn_type99_flagged), c.state_after == 6 ? 1 : 0);
+    EXPECT_EQ(calls_to(at::setpiece_check_player), 1);
   }
   EXPECT_EQ(slot_get(TYPE99_SLOT, obj::type), 99u);
 }
@@ -316,7 +316,7 @@ TEST_F(SetpieceStatesTest, TheCameraRisesAndTheContestViewIsSetUp) {
     clear_calls();
     run(10, c.before);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::camera_y)), c.camera_y_after);
-    EXPECT_EQ(count(w::CAMERA_RISE_STEP), c.camera_y == 48 ? 0 : 1);
+    EXPECT_EQ(calls_to(w::CAMERA_RISE_STEP), c.camera_y == 48 ? 0 : 1);
     EXPECT_EQ(story().back(), at::stepgroup_run_d);
     EXPECT_EQ(state(), c.view ? 11u : 10u);
     if (!c.view) {
@@ -372,12 +372,12 @@ TEST_F(SetpieceStatesTest, TheSceneAndThePlayerSideMoveWhileRightOfTheirEdges) {
     clear_calls();
     run(c.state, c.before);
     const bool scene_moved = c.rival_x > 304;
-    EXPECT_EQ(count(at::stepgroup_run_b), scene_moved ? 1 : 0) << "the scene update ends in group b";
+    EXPECT_EQ(calls_to(at::stepgroup_run_b), scene_moved ? 1 : 0) << "the scene update ends in group b";
     EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, setpiece::scene_x)), 416 + c.scene_dx);
     EXPECT_EQ(slot_x(SCENE_PART_FIRST + 21), 121 + c.scene_dx);
     EXPECT_EQ(ram16(w::scene_shift), scene_moved ? 0u : 9u);
     EXPECT_EQ(ram16(w::player_shift), c.shifted ? 1u : 0u);
-    EXPECT_EQ(count(w::PLAYER_SHIFT_PRELUDE), c.shifted ? 1 : 0);
+    EXPECT_EQ(calls_to(w::PLAYER_SHIFT_PRELUDE), c.shifted ? 1 : 0);
     EXPECT_EQ(state(), c.state_after);
     EXPECT_EQ(sounds(), c.sounds);
     if (c.state == 11) {

@@ -18,7 +18,6 @@ class GroundShuttleTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    image();
     routines({{at::actor_ground_shuttle, actor_ground_shuttle},
               {at::actor_shuttle_start, actor_shuttle_start},
               {at::actor_shuttle_accelerate, actor_shuttle_accelerate},

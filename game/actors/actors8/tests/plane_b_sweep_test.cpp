@@ -161,7 +161,6 @@ TEST_F(SweepTest, StreamSpawnFrames) {
     EXPECT_EQ(field(obj::substate), c.substate_after);
     EXPECT_EQ(field(obj::state), 2u);
   }
-  descriptor_.address_hook = nullptr;
 }
 
 // The effect's speed comes from the number before the new one; its height
@@ -205,7 +204,6 @@ TEST_F(SweepTest, StreamEffectFromTheTwoRandomNumbers) {
 
 TEST_F(SweepTest, StreamSetUpRunsTheFirstSpawnFrame) {
   wave_ends_by_hold = false;
-  services().free_slots = {52};
   services().random = {0x0001};
   // The plane's height is a 32-bit sum: a camera near the top wraps it.
   struct Case {

@@ -32,7 +32,6 @@ class SweepWorld : public Base {
   std::vector<sweep_test::Draw> draws;
   std::vector<uint32_t> palette_scripts;  // A1 of every pal_start_script
   int blanks = 0, type_clears = 0, wave_calls = 0;
-  std::vector<uint32_t> hooks;            // hook addresses reached, with A2's x word after
   bool wave_ends_by_hold = true;          // the wave stand-in counts the hold down
 
   void prepare(unsigned services = SVC_SOUND | SVC_RANDOM | SVC_FREE_SLOTS) {

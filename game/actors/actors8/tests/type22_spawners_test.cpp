@@ -59,7 +59,6 @@ class Type22SpawnerTest : public GameTest {
     });
     stand_in_services(SVC_SOUND);
     install();
-    descriptor_.address_hook = nullptr;
   }
   void run(int slot, uint32_t entry) {
     cpu().a[1] = 0xFF000000u | slot::address(slot);
@@ -157,7 +156,6 @@ TEST_F(Type22SpawnerTest, HookAfterTheNewX) {
     EXPECT_EQ(slot_y(FIRST), answer ? 0 : 200);
     EXPECT_EQ(slot_get(FIRST, obj::priority), answer ? 0u : 0xFFu);
   }
-  descriptor_.address_hook = nullptr;
 }
 
 TEST_F(Type22SpawnerTest, AmbushSetUpAndPieces) {

@@ -131,19 +131,33 @@ constexpr uint16_t FACING_STATES[8] = {W_CHARGE, W_TREK, W_HOP, W_SWOOP_START, W
 inline void put_walker_tables(RomImage& image) {
   image
       .state_table(rom::WALKER_STATES,
-                   {0x030A18, 0x030A74, 0x030AD4, 0x030B62, 0x030B84, 0x030C88, 0x030D1E, 0x030E02, 0x030F0A,
-                    0x030F90, 0x030FE0, 0x0310E8, 0x031148, 0x0311C0, 0x0312B0, 0x031374, 0x031464})
-      .state_table(rom::WALKER_SETTLE_SUBSTATES, {0x030AEA, 0x030B16, 0x030B44, 0x030B48})
-      .state_table(rom::WALKER_REACT_SUBSTATES,
-                   {0x030BAE, 0x030BC4, 0x030C14, 0x030BCA, 0x030BD4, 0x030BE0, 0x030BEC, 0x030C20, 0x030BBA,
-                    0x030C2C, 0x030C14, 0x030C20, 0x030C32, 0x030C48})
-      .state_table(rom::WALKER_CHARGE_SUBSTATES, {0x030E1A, 0x030E62, 0x030EB8, 0x030EBC, 0x030EC0})
-      .state_table(rom::WALKER_COAST_SUBSTATES, {0x030F2C, 0x030F54, 0x030F82, 0x030F86})
-      .state_table(rom::WALKER_ZONE_CHOICES, {0x030FAA, 0x030FC8, 0x030FD0, 0x030FD8})
-      .state_table(rom::WALKER_TREK_SUBSTATES, {0x030FF8, 0x031042, 0x031096, 0x03109A, 0x03109E})
-      .state_table(rom::WALKER_HOP_SUBSTATES, {0x0311D6, 0x031204, 0x031226, 0x031242})
-      .state_table(rom::WALKER_PATROL_SUBSTATES, {0x0312C8, 0x0312FA, 0x03133A, 0x03133E, 0x031342})
-      .state_table(rom::WALKER_AMBUSH_SUBSTATES, {0x03138A, 0x0313A0, 0x031404, 0x03142C});
+                   {at::actor_walker_init_030a18, at::actor_drop_in, at::actor_settle_dispatch,
+                    at::actor_substate_by_facing, at::actor_react_dispatch, at::actor_stroll, at::actor_jump,
+                    at::actor_charge_dispatch, at::actor_coast_dispatch, at::actor_choose_by_zone,
+                    at::actor_trek_dispatch, at::actor_swoop_start, at::actor_swoop_step, at::actor_hop_dispatch,
+                    at::actor_patrol_dispatch, at::actor_ambush_dispatch, at::actor_ambush_enter_fall})
+      .state_table(rom::WALKER_SETTLE_SUBSTATES,
+                   {at::actor_settle_start, at::actor_settle_wait, at::actor_settle_fall_wait, at::actor_state_by_zone})
+      .state_table(
+          rom::WALKER_REACT_SUBSTATES,
+          {at::actor_react_face_1, at::actor_react_skip_to_pause, at::actor_goto_state_10, at::actor_react_pause_start,
+           at::actor_react_pause, at::actor_react_hop_start, at::actor_react_hop, at::actor_goto_state_7,
+           at::actor_react_face_0, at::actor_react_throw_enter, at::actor_goto_state_10, at::actor_goto_state_7,
+           at::actor_react_throw_start, at::actor_react_throw})
+      .state_table(rom::WALKER_CHARGE_SUBSTATES, {at::actor_charge_start, at::actor_charge_step, at::actor_charge_leap,
+                                                  at::actor_charge_leap_step, at::actor_charge_resume})
+      .state_table(rom::WALKER_COAST_SUBSTATES,
+                   {at::actor_coast_start, at::actor_coast_step, at::actor_coast_wait, at::actor_next_state})
+      .state_table(rom::WALKER_ZONE_CHOICES,
+                   {at::actor_state_by_facing, at::actor_set_state_7, at::actor_set_state_2, at::actor_set_state_2_alt})
+      .state_table(rom::WALKER_TREK_SUBSTATES, {at::actor_trek_start, at::actor_trek_step, at::actor_trek_leap,
+                                                at::actor_trek_leap_step, at::actor_trek_resume})
+      .state_table(rom::WALKER_HOP_SUBSTATES,
+                   {at::actor_hop_start, at::actor_hop_launch, at::actor_hop_rise, at::actor_hop_fall})
+      .state_table(rom::WALKER_PATROL_SUBSTATES, {at::actor_patrol_start, at::actor_patrol_step, at::actor_patrol_leap,
+                                                  at::actor_patrol_leap_step, at::actor_patrol_resume})
+      .state_table(rom::WALKER_AMBUSH_SUBSTATES,
+                   {at::actor_ambush_hide, at::actor_ambush_watch, at::actor_ambush_emerge, at::actor_ambush_fall});
   for (int i = 0; i < 4; ++i) {
     image.word(rom::WALKER_START_STATES + 2 * i, START_STATES[i]);
     image.word(rom::WALKER_ZONE_STATES + 2 * i, ZONE_STATES[i]);
@@ -205,8 +219,8 @@ class WalkerTest : public GameTest {
     ram_w32(ram::player_y, fx(y));
     ram_w8(player_field(obj::facing), facing);
   }
-  // Probe answers in order: ground (class 0 kind 1 for the floor tests
-  // uses 0x00000004, a kind that neither blocks nor stops a landing).
+  // Probe answers (D2 words) in order; GROUND (class 0, kind 4) neither
+  // blocks nor refuses a landing.
   void terrain(std::initializer_list<uint32_t> d2s) {
     for (uint32_t d2 : d2s) services().terrain.push_back(answer(d2));
   }

@@ -22,7 +22,6 @@ constexpr int WALKER_SLOT = 10;
 constexpr int32_t START_X = 160, START_Y = 100, FLOOR_Y = 160, PLAYER_DX = 60;
 constexpr uint16_t RANDOM = 1;                 // four hops
 constexpr int HURT_AFTER_COAST = 5, HURT_FRAMES = 40;
-constexpr uint32_t PUFF_SCRIPT = 0x03686E, THROWN_SCRIPT = 0x03687E;
 constexpr uint16_t FRAME_WALKER = 1, FRAME_PUFF = 2;
 constexpr uint16_t TILE_WALKER = 16, TILE_PUFF = 24;
 constexpr uint16_t PALETTE[16] = {0x0200, 0x0EEE, 0x00E0, 0x0A40, 0x0422, 0x00EE, 0x0E0E, 0x0EE0,
@@ -143,7 +142,7 @@ class WalkerIntegrationTest : public ObjectsTest {
                        rom::WALKER_COAST_ANIM, rom::WALKER_SETTLE_ANIM_LATE, rom::WALKER_COAST_ANIM_LATE,
                        rom::WALKER_HOP_ANIM, rom::WALKER_THROW_ANIM})
       image().words(s, {0, FRAME_WALKER});
-    image().words(PUFF_SCRIPT, {0, FRAME_PUFF}).words(THROWN_SCRIPT, {0, FRAME_PUFF});
+    image().words(rom::TYPE21_ANIMATION, {0, FRAME_PUFF}).words(rom::TYPE21_THROWN_ANIMATION, {0, FRAME_PUFF});
     mapping_frames({{{0, 0, 0x00, 1}}, {{-8, -32, 0x07, TILE_WALKER}}, {{-4, -4, 0x00, TILE_PUFF}}});
     install();
 

@@ -58,7 +58,9 @@ TEST_F(CarriedRiserTest, CarriedReleasedAndFreedWithItsParent) {
   run(at::actor_carried_riser, CHILD);
   EXPECT_EQ(slot_get(CHILD, riser::sway_phase), 0x1225u);
   EXPECT_EQ(slot_get_signed(CHILD, obj::x_vel), 0x24000 - 2 * 1024);
-  EXPECT_EQ(calls_at(at::math_wave)[0].cpu.d[7] & 0xFFFF, 0x1225u);
+  const auto waves = calls_at(at::math_wave);
+  ASSERT_EQ(waves.size(), 1u);
+  EXPECT_EQ(waves[0].cpu.d[7] & 0xFFFF, 0x1225u);
 
   for (uint16_t parent_type : {0, 1}) {
     SlotBuilder(PARENT, SlotBuilder::keep).type(parent_type);

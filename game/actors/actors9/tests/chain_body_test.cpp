@@ -89,7 +89,7 @@ TEST_F(ChainBodyTest, TailHangsOnItsSideOfFollower14) {
 TEST_F(ChainBodyTest, SurfacePassSplashesOnlyIntoFreeReservedSlots) {
   ram_w32(ram::surface_level, fx(160));
   for (int n = 0; n < 16; ++n)
-    SlotBuilder(LEADER + n).pos(40 + n, 300).field(chain::splash_slot, 0xFFFFD800u + 0x80u * n)
+    SlotBuilder(LEADER + n).pos(40 + n, 300).field(chain::splash_slot, (0xFF000000u | ram::effect_pool) + 0x80u * n)
         .field(obj::palette_override, 0x11);
   ram_w8(chain_slot(0) + obj::palette_override, 0x85);
   SlotBuilder(LEADER, SlotBuilder::keep).pos(40, 150);      // within 16 of the line, its effect slot free
@@ -106,10 +106,10 @@ TEST_F(ChainBodyTest, SurfacePassSplashesOnlyIntoFreeReservedSlots) {
   }
   const std::vector<StubCall> splashes = calls_at(at::obj_spawn_splash);
   ASSERT_EQ(splashes.size(), 2u);
-  EXPECT_EQ(splashes[0].cpu.a[2], 0xFFFFD800u);
+  EXPECT_EQ(splashes[0].cpu.a[2], (0xFF000000u | ram::effect_pool));
   EXPECT_EQ(splashes[0].cpu.d[5], fx(163));  // the splash point: 3 below the line
   EXPECT_EQ(splashes[0].cpu.d[4], fx(35));  // less half the distance to the line
-  EXPECT_EQ(splashes[1].cpu.a[2], 0xFFFFD800u + 0x80u * 9);
+  EXPECT_EQ(splashes[1].cpu.a[2], (0xFF000000u | ram::effect_pool) + 0x80u * 9);
 }
 
 // Pixel y 159 and 160 request $020E (D0 = 160 - y either way); only 160

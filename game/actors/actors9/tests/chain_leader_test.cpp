@@ -31,7 +31,7 @@ TEST_F(ChainLeaderTest, SetUpBuildsTheChainInItsFixedSlots) {
   EXPECT_EQ(ram32(l + obj::anim_script), rom::CHAIN_LEADER_ANIM);
   EXPECT_EQ(ram8(l + obj::priority), 0xFF);
   EXPECT_EQ(ram16(l + obj::frame), 0);  // cleared with the slot
-  EXPECT_EQ(ram32(l + chain::splash_slot), 0xFFFFD800u);
+  EXPECT_EQ(ram32(l + chain::splash_slot), (0xFF000000u | ram::effect_pool));
   EXPECT_EQ(ram32(l + chain::ring_shift), 0xFFFC8000u);
   EXPECT_EQ(ram32(l + chain::ring_ptr), RING_SX);
   EXPECT_EQ(ram32(l + chain::dive_x), 0x5555u);  // above +80 only what set-up writes
@@ -52,7 +52,7 @@ TEST_F(ChainLeaderTest, SetUpBuildsTheChainInItsFixedSlots) {
     EXPECT_EQ(ram32(s + obj::anim_script), k == 15 ? rom::CHAIN_TAIL_ANIM : rom::CHAIN_SEGMENT_ANIM);
     EXPECT_EQ(ram32(s + obj::box_w), 0x00080008u);
     EXPECT_EQ(ram16(s + obj::contact_damage), 12);
-    EXPECT_EQ(ram32(s + chain::splash_slot), 0xFFFFD800u + 0x80u * k);
+    EXPECT_EQ(ram32(s + chain::splash_slot), (0xFF000000u | ram::effect_pool) + 0x80u * k);
     EXPECT_EQ(slot_x(LEADER + k), -80 - 256 + 16 * k);
     EXPECT_EQ(slot_y(LEADER + k), 160);
     EXPECT_EQ(ram16(s + obj::hp), 55);

@@ -235,8 +235,9 @@ TEST_F(ChainSequenceTest, SeekRestsAndPausesThenGoesToState2) {
   ram_w32(ram::player_y, fx(120));
   SlotBuilder(LEADER, SlotBuilder::keep).vel(0x12345, -0x23456);
   EXPECT_TRUE(frame(7, 0));
-  EXPECT_EQ(calls_at(at::math_direction).size(), 2u);
-  EXPECT_EQ(calls_at(at::math_direction)[0].cpu.d[4] & 0xFFFF, 300u + 0x2000);
+  const auto aims = calls_at(at::math_direction);
+  ASSERT_EQ(aims.size(), 2u);
+  EXPECT_EQ(aims[0].cpu.d[4] & 0xFFFF, 300u + 0x2000);
   EXPECT_EQ(leader32(chain::aim_offset), 0x00100000u);
   EXPECT_EQ(leader32(obj::x_vel), 0u);
   EXPECT_EQ(leader32(obj::y_vel), 0u);

@@ -1,8 +1,8 @@
 // Fixture of the tests of the type-22 retire watch, the carried riser, the
 // drop walker, the screen-edge spawner and the pop-up walker: their
 // routines by address, the real object-library routines they call, and
-// recording stand-ins for the services and for the walker reset, movers
-// and probes that other code provides (each keeping its result contract:
+// recording stand-ins for the services and for the movers and probes
+// that other code provides (each keeping its result contract:
 // carry clear = free, D2 = the probe result).
 #pragma once
 #include <cstdint>

@@ -59,11 +59,12 @@ TEST_F(SegmentedOpeningTest, SetUpBuildsControllerAndRingFromTheStartPoint) {
                                    at::actor_delete_group_d500, at::obj_delete, PREPARE_PARTS, PREPARE_PARTS,
                                    at::snd_request}));
   const std::vector<StubCall> prep = calls_at(PREPARE_PARTS);
+  ASSERT_EQ(prep.size(), 2u);
   struct Prep {
     uint32_t a2, d7, a3;
     uint8_t d3;
   };
-  const Prep want[2] = {{0xFFFFC400, 12, 0x0339E6, 0}, {0xFFFFD800, 11, 0x0339EE, 0xFF}};
+  const Prep want[2] = {{0xFF000000u | ram::thrower_slot, 12, 0x0339E6, 0}, {0xFF000000u | ram::effect_pool, 11, 0x0339EE, 0xFF}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(prep[i].cpu.a[2], want[i].a2);

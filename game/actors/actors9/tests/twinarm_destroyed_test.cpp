@@ -24,8 +24,7 @@ class TwinArmDestroyedTest : public TwinArmTest {
   }
   std::vector<uint32_t> d0_of(uint32_t address) const {
     std::vector<uint32_t> out;
-    for (const StubCall& c : calls())
-      if (c.address == address) out.push_back(c.cpu.d[0]);
+    for (const StubCall& c : calls_at(address)) out.push_back(c.cpu.d[0]);
     return out;
   }
 };
@@ -77,7 +76,7 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
       EXPECT_EQ(d0_of(BURST_EDGE), std::vector<uint32_t>{0});
     }
     if (f == 64) {
-      EXPECT_EQ(count(at::pal_load_line), 0);
+      EXPECT_EQ(calls_to(at::pal_load_line), 0);
     }
   }
   EXPECT_EQ(substate_at[30], 1);
@@ -95,8 +94,8 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
   // Burst code: the edge call at the start (D0 0) and end (D0 1) of the
   // burst, the two drawing calls on each of its 34 frames.
   EXPECT_EQ(d0_of(BURST_EDGE), (std::vector<uint32_t>{0, 1}));
-  EXPECT_EQ(count(BURST_DRAW_A), 34);
-  EXPECT_EQ(count(BURST_DRAW_B), 34);
+  EXPECT_EQ(calls_to(BURST_DRAW_A), 34);
+  EXPECT_EQ(calls_to(BURST_DRAW_B), 34);
   // Palette lines 2 and 3 restored, the pool freed, the parts shown again.
   std::vector<std::pair<uint32_t, uint32_t>> loads;
   for (const StubCall& c : calls())
@@ -112,7 +111,7 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
   EXPECT_EQ(ram8(field(BODY, obj::hidden)), 1);
   EXPECT_EQ(ram16(field(BODY, twinarm::body_timer)), 120);
   // Frame 66: substate 5 leads where the ROM's table says.
-  EXPECT_EQ(count(AFTER_BURST), 1);
+  EXPECT_EQ(calls_to(AFTER_BURST), 1);
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);  // the clearing loop's pushes all popped
 }
 

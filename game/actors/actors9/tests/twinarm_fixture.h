@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_routines.h"
+#include "game/actors/actors9/twinarm_common.h"
 #include "game/testing/game_kit.h"
 
 namespace twin_test {
@@ -17,10 +18,9 @@ constexpr uint32_t slot_at(int n) { return slot::address(n); }
 
 // Slots of the entity.
 constexpr int TIP1 = 6, TOP1 = 10, BASE1 = 11, TIP2 = 12, TOP2 = 16, BASE2 = 17, ANCHOR = 18, BODY = 19;
-constexpr int ARM2 = 6;
 
 // The burst code the destroyed sequence runs in the interpreter.
-constexpr uint32_t BURST_EDGE = 0x03374C, BURST_DRAW_A = 0x033788, BURST_DRAW_B = 0x0337F6;
+constexpr uint32_t BURST_EDGE = twin::BURST_EDGE, BURST_DRAW_A = twin::BURST_DRAW_A, BURST_DRAW_B = twin::BURST_DRAW_B;
 
 // Where the state and substate tables lead, in the order the routines were
 // written; the destroyed sequence's words are its inline substates.
@@ -101,7 +101,6 @@ constexpr uint16_t SEGMENT_SHIFTS[10] = {16, 0, 14, 1, 14, 1, 14, 1, 32, 0};
 // Bases: arm 1's 40 pixels right of the anchor, arm 2's 40 left, both 8
 // below, bobbing 3w pixels.
 constexpr int16_t BASE_DX = 40, BASE_DY = 8;
-// Phase B poses: record i gives goals 10 i + {1, 2, 3, 4}.
 constexpr uint32_t DESTROYED_TABLE = rom::TWINARM_DESTROYED_STEPS;
 constexpr uint32_t AFTER_BURST = 0x033300;  // where substate 5 leads (a stand-in)
 
@@ -150,6 +149,7 @@ class TwinArmTest : public GameTest {
       rom_w32(rom::twinarm_setup_table + 4 + 6 * i, 0x040000 + 16u * static_cast<uint32_t>(i));
       rom_w16(rom::twinarm_setup_table + 8 + 6 * i, word);
     }
+    // Phase B poses: record i gives goals 10 (i + 1) + {1, 2, 3, 4}.
     for (int i = 0; i < 5; ++i)
       for (int k = 0; k < 4; ++k)
         rom_w16(rom::twinarm_pose_table + 8 * i + 2 * k, static_cast<uint16_t>(10 * (i + 1) + k + 1));
@@ -195,12 +195,6 @@ class TwinArmTest : public GameTest {
   // Every segment sits on the slot it hangs from (the tips on their bases).
   static void no_segment_offsets() {
     for (int k = 0; k < 5; ++k) rom_w16(rom::TWINARM_SEGMENT_SCALE + 4 * k, 32);
-  }
-  int count(uint32_t address) const {
-    int n = 0;
-    for (const StubCall& c : calls())
-      if (c.address == address) ++n;
-    return n;
   }
 };
 

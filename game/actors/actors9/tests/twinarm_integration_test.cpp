@@ -138,7 +138,7 @@ TEST_F(TwinArmIntegrationTest, BuiltLockedRisenPhasesAToDThenDestroyed) {
   EXPECT_EQ(ram16(slot_at(CREATOR) + obj::type), 0);
   // The end: points once, palette lines 2 and 3 restored, the pool freed.
   EXPECT_EQ(services().awards.size(), 1u);
-  EXPECT_EQ(count(at::pal_load_line), 2);
+  EXPECT_EQ(calls_to(at::pal_load_line), 2);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(slot_get(slot::EFFECT_POOL_FIRST + i, obj::type), 0u) << i;
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0275, 0x0272}));
 }
