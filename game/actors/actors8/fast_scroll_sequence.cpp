@@ -20,7 +20,6 @@ constexpr uint16_t SND_ANIM_B = 0x0483;
 constexpr uint16_t SND_ANIM_C = 0x06B9;
 constexpr uint16_t SND_RASTER = 0x0091;
 constexpr uint16_t SND_BOB = 0x0292;
-constexpr uint32_t BOB_PHASE_LOW = 83;                   // low byte of the bob phase word
 
 // A cleared prop slot at A2 gets its type, y, x, frame and priority.
 void fill_prop(uint16_t y, uint16_t x, uint16_t frame) {
@@ -220,7 +219,7 @@ VXM_ROUTINE(0x02EB86, seq266_state_countdown_end) {
 // The camera's y swings -8 ... +7 with the wave; a sound each time the
 // phase's low byte comes round to 0 (every 64 frames).
 VXM_ROUTINE(0x02EB96, seq266_state_bob_camera) {
-  op_tst_b(Disp(1, BOB_PHASE_LOW));                                     // 02EB96 tst.b 83(a1)
+  op_tst_b(Disp(1, seq266::bob_phase.offset + 1));                      // 02EB96 tst.b 83(a1)
   if (!br(CC_NE)) {                                                     // 02EB9A bne.s $02EBA6
     op_move_w(Imm(SND_BOB), Dn(7));                                     // 02EB9C move.w #$0292,d7
     TR_JSR_L(0x02EBA0, at::snd_request);                                // 02EBA0 jsr snd_request

@@ -35,7 +35,7 @@ VXM_ROUTINE(0x02FE38, actor_shuttle_start) {
     if (!br(CC_EQ)) break;                                                 // 02FE5E beq.s $02FE40
   }
   op_move_l(Imm(rom::SHUTTLE_ANIM_EVEN), Fld(1, obj::anim_script));        // 02FE60 move.l #$0300C2,34(a1)
-  op_btst(Imm(0), Disp(1, 7));                                             // 02FE68 btst #0,7(a1)
+  op_btst(Imm(0), Disp(1, obj::x.offset + 1));                             // 02FE68 btst #0,7(a1)
   if (!br(CC_EQ)) {                                                        // 02FE6E beq.s $02FE78
     op_move_l(Imm(rom::SHUTTLE_ANIM_ODD), Fld(1, obj::anim_script));       // 02FE70 move.l #$0300D0,34(a1)
   }

@@ -282,14 +282,14 @@ VXM_ROUTINE(0x02FF60, groundwalker_spawn_part) {
   op_move_l(Imm(PART_SEARCH_END), Dn(0));                               // 02FF64 move.l #$FFFFC400,d0
   TR_BSR_W(0x02FF6A, at::obj_find_free_slot_down_to);                   // 02FF6A bsr.w obj_find_free_slot_down_to
   if (br(CC_CS)) TR_RTS();                                              // 02FF6E bcs.s $02FFAA / 02FFAA rts
-  op_move_l(An(1), Disp(2, 80));                                        // 02FF70 move.l a1,80(a2)
+  op_move_l(An(1), Fld(2, held_spinner::holder));                       // 02FF70 move.l a1,80(a2)
   op_move_w(Imm(PART_TYPE), Ind(2));                                    // 02FF74 move.w #82,(a2)
   op_clr_l(Fld(2, obj::state));                                         // 02FF78 clr.l 2(a2)
   op_move_w(Fld(1, obj::x), Fld(2, obj::x));                            // 02FF7C move.w 6(a1),6(a2)
   op_move_w(Fld(1, obj::y), Fld(2, obj::y));                            // 02FF82 move.w 10(a1),10(a2)
   op_move_w(Dn(6), Fld(2, obj::x_vel));                                 // 02FF88 move.w d6,14(a2)
   op_move_w(Dn(7), Fld(2, obj::y_vel));                                 // 02FF8C move.w d7,18(a2)
-  op_clr_w(Disp(2, 38));                                                // 02FF90 clr.w 38(a2)
+  op_clr_w(Fld(2, obj::events));                                        // 02FF90 clr.w 38(a2)
   op_move_l(Imm(rom::GROUNDWALKER_PART_ANIM), Fld(2, obj::anim_script));  // 02FF94 move.l #$300AC,34(a2)
   op_clr_l(Fld(2, obj::anim_timer));                                    // 02FF9C clr.l 30(a2)
   op_move_b(Imm(0xFF), Fld(2, obj::priority));                          // 02FFA0 move.b #$FF,24(a2)

@@ -72,8 +72,8 @@ VXM_ROUTINE(0x02FFAC, actor_held_spinner) {
     TR_RTS();                                                              // 030046 rts
   }
   op_addi_l(GRAVITY, Fld(1, held_spinner::centre_y_vel));                  // 030048 addi.l #$3800,96(a1)
-  op_move_b(Disp(1, 103), Dn(0));                                          // 030050 move.b 103(a1),d0
-  op_add_b(Dn(0), Disp(1, 101));                                           // 030054 add.b d0,101(a1)
+  op_move_b(Disp(1, held_spinner::angle_step.offset + 1), Dn(0));          // 030050 move.b 103(a1),d0
+  op_add_b(Dn(0), Disp(1, held_spinner::angle.offset + 1));                // 030054 add.b d0,101(a1)
   op_move_l(Fld(1, held_spinner::centre_x_vel), Dn(0));                    // 030058 move.l 92(a1),d0
   op_add_l(Dn(0), Fld(1, held_spinner::centre_x));                         // 03005C add.l d0,84(a1)
   op_move_w(Fld(1, held_spinner::angle), Dn(7));                           // 030060 move.w 100(a1),d7

@@ -11,6 +11,5 @@ constexpr uint16_t PROP_TYPE = 213;
 constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;         // the counter's low byte, for bit tests
 
 // A slot field by absolute address.
-constexpr uint32_t at_slot(int n, SlotField f) { return slot_field(n, f); }
 
 }  // namespace seq

@@ -122,7 +122,7 @@ VXM_ROUTINE(0x03082A, actor_ambush_place_pieces) {
 VXM_ROUTINE(0x0308E0, actor_ambush_wait_player) {
   op_move_w(AbsW(ram::camera_x), Dn(0));                                   // 0308E0 move.w ($B1D2).w,d0
   op_addi_w(SCREEN_MIDDLE, Dn(0));                                         // 0308E4 addi.w #$A0,d0
-  op_cmp_w(AbsW(slot::address(0) + obj::x), Dn(0));                        // 0308E8 cmp.w ($C006).w,d0
+  op_cmp_w(AbsW(ram::player_x), Dn(0));                                    // 0308E8 cmp.w ($C006).w,d0
   if (br(CC_GT)) TR_RTS();                                                 // 0308EC bgt.s $030920
   op_move_w(Imm(REVEAL_SOUND), Dn(7));                                     // 0308EE move.w #$0211,d7
   TR_JSR_L(0x0308F2, at::snd_request);                                     // 0308F2 jsr snd_request

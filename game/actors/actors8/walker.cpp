@@ -26,7 +26,9 @@ VXM_ROUTINE(0x0309D6, actor_walker_main) {
 }
 
 VXM_ROUTINE(0x0309E8, actor_walker_dispatch) {
-  walker_table_jump(obj::state, rom::WALKER_STATES);      // 0309E8-0309F2
+  op_move_w(Fld(1, obj::state), Dn(0));                        // 0309E8 move.w 2(a1),d0
+  op_add_w(Dn(0), Dn(0));                                      // 0309EC add.w d0,d0
+  table_jump(rom::WALKER_STATES, {});                          // 0309EE move.w table(pc,d0.w),d0 / 0309F2 jmp
 }
 
 // actor_walker_init in the walker's own description; the name carries its
@@ -70,7 +72,7 @@ VXM_ROUTINE(0x030A74, actor_drop_in) {
 // ---- Settle -----------------------------------------------------------------------------
 
 VXM_ROUTINE(0x030AD4, actor_settle_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_SETTLE_SUBSTATES);  // 030AD4-030ADE
+  jump_by_substate(rom::WALKER_SETTLE_SUBSTATES);  // 030AD4-030ADE
 }
 
 VXM_ROUTINE(0x030AEA, actor_settle_start) {
@@ -123,7 +125,7 @@ VXM_ROUTINE(0x030B62, actor_substate_by_facing) {
 VXM_ROUTINE(0x030F0A, actor_coast_dispatch) {
   op_cmpi_w(HURT_PLAYER_STATE, AbsW(ram::player_state));       // 030F0A cmpi.w #5,($C002).w
   if (!br(CC_NE)) TR_BRA(at::actor_hop_enter);                 // 030F10 bne.s $030F16 / 030F12 bra.w actor_hop_enter
-  walker_table_jump(obj::substate, rom::WALKER_COAST_SUBSTATES);  // 030F16-030F20
+  jump_by_substate(rom::WALKER_COAST_SUBSTATES);  // 030F16-030F20
 }
 
 VXM_ROUTINE(0x030F2C, actor_coast_start) {

@@ -42,7 +42,7 @@ bool watch_rest() {
 }  // namespace
 
 VXM_ROUTINE(0x031374, actor_ambush_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_AMBUSH_SUBSTATES);  // 031374-03137E
+  jump_by_substate(rom::WALKER_AMBUSH_SUBSTATES);  // 031374-03137E
 }
 
 // The substate table's first word, decoded as code: nothing reaches it; it

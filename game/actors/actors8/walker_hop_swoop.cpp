@@ -97,7 +97,7 @@ VXM_ROUTINE(0x0311B6, actor_hop_enter) {
 }
 
 VXM_ROUTINE(0x0311C0, actor_hop_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_HOP_SUBSTATES);  // 0311C0-0311CA
+  jump_by_substate(rom::WALKER_HOP_SUBSTATES);  // 0311C0-0311CA
 }
 
 VXM_ROUTINE(0x0311D6, actor_hop_start) {

@@ -4,19 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/actors/state_dispatch.h"
+#include "game/actors/substate_dispatch.h"
 #include "game/common/game_common.h"
-
-// move.w field(a1),d0 / add.w d0,d0 / move.w table(pc,d0.w),d0 /
-// jmp table(pc,d0.w): every state and substate routine of the walker has an
-// entry of its own, so the answer always runs through the computed jump.
-inline void walker_table_jump(SlotField field, uint32_t table) {
-  op_move_w(Fld(1, field), Dn(0));      // +0 move.w field(a1),d0
-  op_add_w(Dn(0), Dn(0));               // +4 add.w d0,d0
-  op_move_w(PcTable(table, 0), Dn(0));  // +6 move.w table(pc,d0.w),d0
-  const uint32_t target = table + tr_sx16(tr_d(0));
-  tr_charge(tr_cyc_jmp(EA_PCD8X));      // +A jmp table(pc,d0.w)
-  glue_hybrid_jmp(target);
-}
 
 // Bounce off a wall: velocity, speed cap and acceleration reversed and the
 // facing turned. 18 bytes.

@@ -15,7 +15,7 @@ constexpr uint32_t CHARGE_SPEED = 0x00029000;
 }  // namespace
 
 VXM_ROUTINE(0x030B84, actor_react_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_REACT_SUBSTATES);  // 030B84-030B8E
+  jump_by_substate(rom::WALKER_REACT_SUBSTATES);  // 030B84-030B8E
 }
 
 VXM_ROUTINE(0x030BAE, actor_react_face_1) {

@@ -158,7 +158,7 @@ VXM_ROUTINE(0x030D1E, actor_jump) {
 // ---- Charge ----------------------------------------------------------------------------
 
 VXM_ROUTINE(0x030E02, actor_charge_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_CHARGE_SUBSTATES);  // 030E02-030E0C
+  jump_by_substate(rom::WALKER_CHARGE_SUBSTATES);  // 030E02-030E0C
 }
 
 VXM_ROUTINE(0x030E1A, actor_charge_start) {
@@ -222,7 +222,7 @@ VXM_ROUTINE(0x030EC0, actor_charge_resume) {
 // ---- Trek and patrol -------------------------------------------------------------------
 
 VXM_ROUTINE(0x030FE0, actor_trek_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_TREK_SUBSTATES);  // 030FE0-030FEA
+  jump_by_substate(rom::WALKER_TREK_SUBSTATES);  // 030FE0-030FEA
 }
 
 VXM_ROUTINE(0x030FF8, actor_trek_start) {
@@ -271,7 +271,7 @@ VXM_ROUTINE(0x03109E, actor_trek_resume) {
 }
 
 VXM_ROUTINE(0x0312B0, actor_patrol_dispatch) {
-  walker_table_jump(obj::substate, rom::WALKER_PATROL_SUBSTATES);  // 0312B0-0312BA
+  jump_by_substate(rom::WALKER_PATROL_SUBSTATES);  // 0312B0-0312BA
 }
 
 VXM_ROUTINE(0x0312C8, actor_patrol_start) {

@@ -1,6 +1,6 @@
 // The wave flyer (type 17): flies toward smaller x at a random speed on a
 // sine-shaped wave about its start height, turns toward the player and fires
-// pairs of shots while the player is at least 96 px beyond it; destroyed, it
+// fans of shots while the player is at least 96 px beyond it; destroyed, it
 // gives its points and tumbles away with effects and splashes near the
 // surface line. It removes itself 48 px left of the stage's edge.
 #include "game/common/game_common.h"
@@ -95,7 +95,7 @@ flying:
   op_subq_w(1, Fld(1, waveflyer::fire_timer));                          // 02FA4E subq.w #1,80(a1)
   if (br(CC_PL)) TR_RTS();                                              // 02FA52 bpl.s $02FA60 / 02FA60 rts
   op_move_w(Imm(FIRE_FRAMES), Fld(1, waveflyer::fire_timer));           // 02FA54 move.w #64,80(a1)
-  TR_JMP_L(at::obj_fire_spread3);                                       // 02FA5A jmp obj_fire_pair
+  TR_JMP_L(at::obj_fire_spread3);                                       // 02FA5A jmp obj_fire_spread3
 
 destroyed:
   op_cmpi_w(SURFACE_LINE_Y, Fld(1, obj::y));                            // 02FA62 cmpi.w #160,10(a1)
