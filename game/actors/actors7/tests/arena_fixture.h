@@ -42,7 +42,7 @@ constexpr uint16_t MARKER_TYPE = 230;  // a synthetic type for the first marker
 constexpr uint16_t WALKER_TYPE = 221, PIECE_TYPE = 222, QUIET_TYPE = 260;
 constexpr int WALKER_SLOTS[4] = {33, 34, 35, 36};
 // States of the second walker table that lead to the image's code.
-constexpr uint32_t IMAGE_HIDDEN_STATE = 0x02DCA2;
+constexpr uint32_t IMAGE_HIDDEN_STATE = 0x02DC00;  // no entry there: it stands for the image's code
 // Synthetic section data: scripts, offset lists and the six block bytes.
 constexpr uint32_t SECTION_LISTS = 0x031800;
 inline uint32_t section_script(int i) { return 0x00031000u + 0x40u * static_cast<uint32_t>(i); }
