@@ -13,7 +13,6 @@ constexpr uint16_t ENTRY_BYTES = 8;
 constexpr uint16_t FOLLOWER_LAG = 32;  // 4 entries per follower
 constexpr uint16_t RING_BYTES = ram::size::chain_position_ring;
 constexpr uint32_t TAIL_HANG = 0x180000;  // 24.0
-constexpr uint16_t LINE_PIXEL = 160;
 
 }  // namespace
 

@@ -30,6 +30,9 @@ constexpr uint32_t FOLLOWER_14_Y = ram::trail_flyer_hidden_part + obj::y.offset;
 
 // The line the leader bobs about, and the x where its sequences start.
 constexpr uint32_t LINE_Y = 0x00A00000;  // 160.0
+constexpr uint16_t LINE_PIXEL = LINE_Y >> 16;
+// The x past which a sequence leaves the screen on the left.
+constexpr uint16_t EXIT_X = 0xFFD0;  // -48
 constexpr uint32_t START_X = 0xFFB00000;  // -80.0
 
 // The four bias adds that keep math_direction's unsigned compares in the

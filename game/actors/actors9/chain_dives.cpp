@@ -24,7 +24,6 @@ constexpr uint16_t RELEASE_DIRECTION = 18;
 constexpr uint16_t QUARTER_TURN = 16;
 constexpr uint16_t FAST = 128, SLOW = 21;
 constexpr uint16_t FAST_LINE = 208;
-constexpr uint16_t EXIT_X = 0xFFD0;               // -48
 constexpr uint32_t SINK = 0x4000;
 
 // $031F7A-$031F91: the rest of the placing, and on into the circling.

@@ -12,7 +12,6 @@ constexpr uint32_t LEAP_X_VEL = 0x0000F000;
 constexpr uint32_t LEAP_Y_VEL = 0xFFFB0000;         // -5.0
 constexpr uint32_t LEAP_RING_SHIFT = 0xFFFC8000;    // -3.5
 constexpr uint16_t TURN_X = 304;
-constexpr uint16_t LINE_PIXEL = 160;
 constexpr uint32_t GRAVITY_ABOVE = 0x8000;
 constexpr uint32_t LIFT_BELOW = 0x4000;
 constexpr uint32_t TURN_SHIFT_STEP = 0x1C00;

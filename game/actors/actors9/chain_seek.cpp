@@ -16,7 +16,6 @@ constexpr uint32_t SEEK_RING_SHIFT = 0xFFFE8000;  // -1.5
 constexpr uint16_t PAUSE_FRAMES = 60;
 constexpr uint32_t AIM_IN_LIMIT = 0x00080000;
 constexpr uint32_t AIM_OUT_LIMIT = 0x00180000;
-constexpr uint16_t EXIT_X = 0xFFD0;               // -48
 constexpr uint32_t EXIT_STEP = 0x6000;
 constexpr uint16_t NEXT_STATE = 2;
 
