@@ -51,9 +51,9 @@ void RiserFamilyTest::SetUp() {
     }
     g_machine.cpu.d[2] = d2;
   });
-  stub(at::actor_probe_ahead, [] { set_carry(take(g_answers->ahead_blocked)); });
-  stub(at::actor_probe_here, [] { set_carry(take(g_answers->here_blocked)); });
-  stub(at::actor_probe_next_x, [] { set_carry(take(g_answers->next_x_blocked)); });
+  stub(at::actor_probe_ahead, [] { probe_answer(take(g_answers->ahead_blocked)); });
+  stub(at::actor_probe_here, [] { probe_answer(take(g_answers->here_blocked)); });
+  stub(at::actor_probe_next_x, [] { probe_answer(take(g_answers->next_x_blocked)); });
   install();
 }
 

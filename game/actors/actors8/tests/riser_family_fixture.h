@@ -18,6 +18,15 @@ inline void set_carry(bool c) {
   g_machine.cpu.sr = static_cast<uint16_t>((g_machine.cpu.sr & 0xFFE0) | (c ? (SR_X | SR_C) : 0));
 }
 
+// The terrain probes' answer: blocked sets the condition codes to X and C
+// (move #$11,ccr); clear ends in tst.l d0, which keeps X.
+inline void probe_answer(bool blocked) {
+  const uint16_t sr = g_machine.cpu.sr;
+  const uint32_t d0 = g_machine.cpu.d[0];
+  g_machine.cpu.sr = blocked ? static_cast<uint16_t>((sr & 0xFFE0) | SR_X | SR_C)
+                             : static_cast<uint16_t>((sr & 0xFFF0) | (d0 == 0 ? SR_Z : 0) | (d0 >> 31 ? SR_N : 0));
+}
+
 // Terrain answers: ground of kind/class `d2` whose landing or slope
 // response puts the object at `y`.
 inline TerrainAnswer landing_on(uint32_t d2, uint32_t y) {
