@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint16_t STATE_REST = 1;
 constexpr uint16_t HURTS = 0x0010;       // flags: hurts the player
 constexpr uint16_t FLIES = 0x0001;       // flags: moved by its velocity only
 constexpr uint16_t CONTACT_DAMAGE = 16;

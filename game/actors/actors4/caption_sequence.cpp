@@ -31,7 +31,6 @@ constexpr uint16_t WORK_TILE = 0x3D;      // tiles 61 and 62
 constexpr uint16_t WAIT_MASK = 0x03FF;
 constexpr uint8_t WAIT_PALETTE_BIT = 6;   // bit 14 of the record's first word
 constexpr uint16_t END_RECORD = 0xFFFF;
-constexpr uint16_t SUBSTATE_REVEAL = 2;
 constexpr uint16_t SUBSTATE_CLEAR = 5;
 
 // Record words.

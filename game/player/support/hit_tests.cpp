@@ -5,7 +5,6 @@
 #include "game/common/game_common.h"
 
 namespace {
-constexpr uint32_t FLAG_REACTS = 7;     // obj.flags: the object reacts to hits
 constexpr uint32_t EVENT_TOUCHED = 4;   // obj.events: it touched the player
 constexpr uint32_t HIT_REACTS = 31;     // hit_count: an object hit reacts to hits
 constexpr uint32_t HIT_ALIVE = 30;      // hit_count: ... and was not destroyed yet
