@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then (on machines with
 # at least four cores, to keep the run short) the tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the save-state loader fuzz target for a
-# bounded time (built with clang, which provides the fuzzing engine).
+# and UndefinedBehaviorSanitizer, and every fuzz target on the program's file
+# readers for a bounded time each (built with clang, which provides the fuzzing
+# engine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,6 +23,6 @@ fi
 if [ "${VXM_SKIP_FUZZ:-0}" != "1" ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXM_SANITIZE=ON \
     -DVXM_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target state_load_fuzz
-  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-fuzz --output-on-failure --timeout 300 -R '^state_load_fuzz$'
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --timeout 900 -L '^fuzz$'
 fi
