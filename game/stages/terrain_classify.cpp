@@ -17,19 +17,6 @@ void half_bit_tail() {
   tr_rts();        // 012038 rts
 }
 
-// A point beyond the stage's extent (the geometry's greatest camera position
-// plus the screen) once masked. The lookup would otherwise read whatever
-// lies past the stage's blocks in RAM or ROM; such a point reads as empty,
-// like one left of or above the stage. Points that the masks wrap back into
-// the stage keep wrapping.
-bool outside_stage(uint32_t pixel_x, uint32_t pixel_y) {
-  uint32_t x = pixel_x & glue_read16(ram::layout_masks);
-  uint32_t y = pixel_y & glue_read16(ram::layout_masks + 2);
-  uint32_t width = static_cast<uint16_t>(glue_read16(ram::scroll_max_x) + 320);
-  uint32_t height = static_cast<uint16_t>(glue_read16(ram::scroll_max_y) + 224);
-  return x >= width || y >= height;
-}
-
 }  // namespace
 
 VXM_ROUTINE(0x011D8C, terrain_classify_point) {
@@ -37,15 +24,15 @@ VXM_ROUTINE(0x011D8C, terrain_classify_point) {
   op_move_l(Dn(5), Dn(1));  // 011D8E move.l d5,d1
   op_swap(0);               // 011D90 swap d0
   op_swap(1);               // 011D92 swap d1
-  bool outside = true;
-  op_tst_w(Dn(0));          // 011D94 tst.w d0
-  if (!br(CC_MI)) {         // 011D96 bmi.w $011DDE
-    op_tst_w(Dn(1));        // 011D9A tst.w d1
-    if (!br(CC_MI)) {       // 011D9C bmi.w $011DDE
-      outside = outside_stage(tr_d(0) & 0xFFFF, tr_d(1) & 0xFFFF);
-    }
+  // Only a negative pixel x or y skips the layout: any other point is masked
+  // into it and wraps with the period the masks set.
+  op_tst_w(Dn(0));                // 011D94 tst.w d0
+  bool negative = br(CC_MI);      // 011D96 bmi.w $011DDE
+  if (!negative) {
+    op_tst_w(Dn(1));              // 011D9A tst.w d1
+    negative = br(CC_MI);         // 011D9C bmi.w $011DDE
   }
-  if (!outside) {
+  if (!negative) {
     op_movea_l(AbsW(ram::layout_ptr), 0);       // 011DA0 movea.l ($FFB1FA).w,a0
     op_and_w(AbsW(ram::layout_masks), Dn(0));   // 011DA4 and.w ($FFB1E4).w,d0
     op_lsr_w(5, 0);                             // 011DA8 lsr.w #5,d0: the block column

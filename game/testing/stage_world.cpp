@@ -89,8 +89,7 @@ void StageWorld::build(RomImage& image) {
   ram_w32(ram::layout_ptr, LAYOUT);
   ram_w16(ram::layout_masks, COLUMNS * BLOCK - 1);
   ram_w16(ram::layout_masks + 2, (ROWS - 1) * BLOCK);
-  ram_w16(ram::scroll_max_x, COLUMNS * BLOCK - 320);
-  ram_w16(ram::scroll_max_y, ROWS * BLOCK - 224);
+  scroll_extent(COLUMNS * BLOCK - 320, ROWS * BLOCK - 224);
   ram_w16(ram::layout_index_code, 0xE249);
   ram_w16(ram::layout_index_code + 2, 0x4E75);
   // Kind k: blocks 8k to 8k + 7, its midpoint 8k + 4.
@@ -104,6 +103,11 @@ void StageWorld::build(RomImage& image) {
 
 void StageWorld::block(int column, int row, uint8_t number) {
   ram_w8(LAYOUT + static_cast<uint32_t>(row * COLUMNS + column), number);
+}
+
+void StageWorld::scroll_extent(int max_x, int max_y) {
+  ram_w16(ram::scroll_max_x, static_cast<uint16_t>(max_x));
+  ram_w16(ram::scroll_max_y, static_cast<uint16_t>(max_y));
 }
 
 void StageWorld::floor(int row) {

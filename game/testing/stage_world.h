@@ -56,6 +56,10 @@ struct StageWorld {
   // its geometry, kinds and index code in work RAM.
   static void build(RomImage& image);
   static void block(int column, int row, uint8_t number);
+  // The camera's greatest position (build() sets it to the world's size less
+  // the screen). The terrain lookup ignores it; a test can make it smaller
+  // than the world to show that.
+  static void scroll_extent(int max_x, int max_y);
   // A whole row of SOLID blocks.
   static void floor(int row);
   // The pixel y of a row's top.

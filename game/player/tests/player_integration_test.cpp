@@ -344,5 +344,25 @@ TEST_F(PlayerIntegrationTest, WalkingIntoAWallStopsAtItsEdge) {
   EXPECT_EQ(seen().state, 1) << "still walking";
 }
 
+TEST_F(PlayerIntegrationTest, TheFloorBeyondTheCameraExtentHoldsThePlayer) {
+  // The camera stops at 320 x 224, left of the walk's end and above the
+  // floor's top: the player walks on past x 320 on the same floor.
+  StageWorld::scroll_extent(0, 0);
+  place_player(280);
+  Model model({280 << 16, STAND_Y, 0, 0, 0, 0, 0});
+  for (int f = 1; f <= 40; ++f) {
+    frame(f, RIGHT, f == 1 ? RIGHT : 0);
+    model.frame(RIGHT, f == 1 ? RIGHT : 0);
+    const Player s = seen(), w = model.p;
+    SCOPED_TRACE(testing::Message() << "frame " << f << ": x " << fx(s.x) << " y " << fx(s.y));
+    EXPECT_EQ(s.state, w.state);
+    EXPECT_EQ(s.x, w.x) << "model " << fx(w.x);
+    EXPECT_EQ(s.y, STAND_Y);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(seen().x >> 16, 320 + 32) << "the walk went past the extent";
+  EXPECT_EQ(seen().state, 1) << "still walking on the floor";
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

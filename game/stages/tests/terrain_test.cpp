@@ -21,7 +21,7 @@ class TerrainTest : public GameTest {
     ram_w32(ram::layout_ptr, LAYOUT);
     ram_w16(ram::layout_masks, 0x00FF);      // 8 columns, then the lookup wraps
     ram_w16(ram::layout_masks + 2, 0x00E0);  // 8 rows
-    ram_w16(ram::scroll_max_x, 0);   // the stage: 320 x 256 pixels
+    ram_w16(ram::scroll_max_x, 0);   // the camera's extent: 320 x 256 pixels
     ram_w16(ram::scroll_max_y, 32);
     ram_w16(ram::layout_index_code, 0xE449);      // lsr.w #2,d1
     ram_w16(ram::layout_index_code + 2, 0x4E75);  // rts
@@ -94,27 +94,31 @@ TEST_F(TerrainTest, BlockEdgesWrapAndTheLeftOrTopOfTheStageIsEmpty) {
   }
 }
 
-// A stage whose masks keep every bit: a point beyond the stage's extent
-// would read past the layout; it reads as empty instead.
-TEST_F(TerrainTest, PointsBeyondTheStageReadAsEmptyNotPastTheLayout) {
+// The camera's extent (here 320 x 224, smaller than the 256 x 256 layout
+// in y) does not limit the lookup: a point right of or below it reads the
+// layout's block there, and one beyond the masks reads the block it wraps to.
+TEST_F(TerrainTest, PointsBeyondTheCameraExtentReadTheirBlock) {
   install();
-  ram_w16(ram::layout_masks, 0xFFFF);
-  ram_w16(ram::layout_masks + 2, 0xFFE0);
-  ram_w16(ram::scroll_max_y, 0);  // 320 x 224
-  block(2, 2, 8);
-  ram_w8(LAYOUT + 8 * 8 + 12, 16);  // what lies past the layout at (400, 256)
+  ram_w16(ram::scroll_max_x, 0);
+  ram_w16(ram::scroll_max_y, 0);
+  block(2, 7, 8);    // below the extent
+  block(4, 0, 16);   // x 384 wraps to column 4
+  block(4, 7, 32);   // beyond the extent both ways
+  block(1, 1, 24);   // 30000 & $FF = 48, 30000 & $E0 = 32
   struct Case {
     int32_t x, y;
-    uint32_t d2;
-  } cases[] = {{64, 64, 0x00010001}, {400, 0, 0}, {320, 64, 0}, {64, 224, 0},
-               {400, 256, 0}, {30000, 30000, 0}};
+    uint32_t d2, layout_byte;
+  } cases[] = {{64, 224, 0x00010001, 7 * 8 + 2},
+               {64 + 31, 255, 0x00010001, 7 * 8 + 2},
+               {384, 0, 0x00010002, 4},
+               {384, 240, 0x00010004, 7 * 8 + 4},
+               {30000, 30000, 0x00010003, 1 * 8 + 1},
+               {0x7FFF, 0x7FFF, 0, 7 * 8 + 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     classify(c.x, c.y);
     EXPECT_EQ(cpu().d[2], c.d2);
-    if (c.x >= 320 || c.y >= 224) {
-      EXPECT_EQ(cpu().a[0], 0x00ABCDEFu);
-    }
+    EXPECT_EQ(cpu().a[0], LAYOUT + c.layout_byte);
   }
 }
 
