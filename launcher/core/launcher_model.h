@@ -36,6 +36,18 @@ int model_find_other_discs(LauncherModel* model);
 const char* model_media_path(const LauncherModel* model);
 const char* model_launch_path(const LauncherModel* model);
 bool model_media_verified(const LauncherModel* model);
+// True when the host gave any identity value (CRC-32, SHA-256 or SHA-1 list).
+bool model_media_identity_configured(const LauncherModel* model);
+// What can be said about the selected medium. Unchecked: the host gave no
+// identity value and the file reads, so any image may be the right one.
+enum MediaVerdict : int {
+    MEDIA_VERDICT_NONE,
+    MEDIA_VERDICT_MISSING,
+    MEDIA_VERDICT_VERIFIED,
+    MEDIA_VERDICT_UNCHECKED,
+    MEDIA_VERDICT_NOT_RECOGNIZED,
+};
+MediaVerdict model_media_verdict(const LauncherModel* model);
 
 // --- screens, prompts and defaults -----------------------------------------
 void model_set_screen(LauncherModel* model, int n);

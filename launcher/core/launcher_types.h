@@ -693,6 +693,7 @@ struct LauncherModel {
     char media_file_name[128];
     char media_size_text[48];
     bool media_crc_ok, media_sha256_ok, media_sha1_ok;
+    bool media_missing;   // the selected path names no file (gone since it was remembered)
     const DiscSetEntry* disc_entries;
     int32_t disc_count;
     int32_t current_disc;

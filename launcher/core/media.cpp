@@ -1,5 +1,6 @@
 // Selecting and identifying the game medium; the disc set of disc consoles.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,10 @@ bool hex_equal_nocase(const char* a, const char* b) {
 
 void identify(LauncherModel* m) {
     FILE* f = std::fopen(m->media_path, "rb");
-    if (!f) return;
+    if (!f) {
+        m->media_missing = errno == ENOENT || errno == ENOTDIR;
+        return;
+    }
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     if (size > 0)
@@ -152,6 +156,7 @@ void select_media_file(LauncherModel* m, const char* path) {
                       m->media_selected ? path_file_name(m->media_path) : "(none)");
     m->media_size_text[0] = '\0';
     m->media_crc_ok = m->media_sha256_ok = m->media_sha1_ok = false;
+    m->media_missing = false;
     if (m->media_selected) identify(m);
     if (!m->media_size_text[0]) copy_text_bounded(m->media_size_text, sizeof m->media_size_text, "--");
     update_disc_state(m);
@@ -289,12 +294,26 @@ const char* model_launch_path(const LauncherModel* m) {
     return m->patched_rom_path[0] ? m->patched_rom_path : m->media_path;
 }
 
+bool model_media_identity_configured(const LauncherModel* m) {
+    return m && (m->has_expected_crc32 || m->sha256_count > 0 || m->sha1_count > 0);
+}
+
 bool model_media_verified(const LauncherModel* m) {
     if (!m || !m->media_selected) return false;
-    bool any = m->has_expected_crc32 || m->sha256_count > 0 || m->sha1_count > 0;
-    if (!any) return false;
+    if (!model_media_identity_configured(m)) return false;
     if (m->has_expected_crc32 && !m->media_crc_ok) return false;
     if (m->sha256_count > 0 && !m->media_sha256_ok) return false;
     if (m->sha1_count > 0 && !m->media_sha1_ok) return false;
     return true;
+}
+
+MediaVerdict model_media_verdict(const LauncherModel* m) {
+    if (!m || !m->media_selected) return MEDIA_VERDICT_NONE;
+    if (m->media_missing) return MEDIA_VERDICT_MISSING;
+    if (model_media_verified(m)) return MEDIA_VERDICT_VERIFIED;
+    // A build that pins no identity cannot tell the right image from another;
+    // a readable file is all it can say anything about.
+    if (!model_media_identity_configured(m) && std::strcmp(m->media_size_text, "--") != 0)
+        return MEDIA_VERDICT_UNCHECKED;
+    return MEDIA_VERDICT_NOT_RECOGNIZED;
 }

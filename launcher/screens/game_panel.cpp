@@ -150,21 +150,37 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
     } else {
         char verdict[64];
         bool ok = false;
+        bool badge = true;
         const ThemeColor* colour = &t.warning;
-        if (!m->media_selected) {
+        switch (model_media_verdict(m)) {
+        case MEDIA_VERDICT_NONE:
             std::snprintf(verdict, sizeof verdict, launcher_text("No %s loaded"), noun);
-        } else if (model_media_verified(m)) {
+            break;
+        case MEDIA_VERDICT_MISSING:
+            std::snprintf(verdict, sizeof verdict, launcher_text("%s file missing"), noun);
+            break;
+        case MEDIA_VERDICT_VERIFIED:
             std::snprintf(verdict, sizeof verdict, launcher_text("%s verified"), noun);
             ok = true;
             colour = &t.success;
-        } else {
+            break;
+        case MEDIA_VERDICT_UNCHECKED:
+            // Neither a pass nor a failure: no badge, muted text.
+            std::snprintf(verdict, sizeof verdict, launcher_text("%s identity not checked in this build"), noun);
+            badge = false;
+            colour = &t.text_dim;
+            break;
+        case MEDIA_VERDICT_NOT_RECOGNIZED:
             std::snprintf(verdict, sizeof verdict, launcher_text("%s not recognized"), noun);
+            break;
         }
         float line = ImGui::GetTextLineHeight();
-        float total = line + 6.0f + ImGui::CalcTextSize(verdict).x;
+        float total = (badge ? line + 6.0f : 0.0f) + ImGui::CalcTextSize(verdict).x;
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - total) * 0.5f);
-        draw_verdict_badge(ok, t);
-        ImGui::SameLine(0, 6.0f);
+        if (badge) {
+            draw_verdict_badge(ok, t);
+            ImGui::SameLine(0, 6.0f);
+        }
         colored(*colour, verdict);
         ImGui::Dummy(ImVec2(0, 10));
         meta_table(m, t, true);

@@ -142,12 +142,23 @@ void draw_placeholder_home(LauncherModel* m, const LauncherTheme& t) {
     } else {
         ImGui::TextUnformatted(m->media_file_name);
         text_colored(t.text_dim, m->media_size_text);
-        if (model_media_verified(m)) {
+        switch (model_media_verdict(m)) {
+        case MEDIA_VERDICT_VERIFIED:
             std::snprintf(line, sizeof line, launcher_text("%s verified"), noun);
             text_colored(t.success, line);
-        } else {
+            break;
+        case MEDIA_VERDICT_MISSING:
+            std::snprintf(line, sizeof line, launcher_text("%s file missing"), noun);
+            text_colored(t.warning, line);
+            break;
+        case MEDIA_VERDICT_UNCHECKED:
+            std::snprintf(line, sizeof line, launcher_text("%s identity not checked in this build"), noun);
+            text_colored(t.text_dim, line);
+            break;
+        default:
             std::snprintf(line, sizeof line, launcher_text("%s not recognized"), noun);
             text_colored(t.warning, line);
+            break;
         }
     }
     ImGui::EndChild();

@@ -102,6 +102,59 @@ TEST(MediaSelection, IdentityKinds) {
     }
 }
 
+TEST(MediaSelection, VerdictTellsMissingUncheckedAndMismatchApart) {
+    // A build that pins no identity cannot judge any image, so a readable one
+    // is "unchecked" and still plays; a path whose file is gone is missing in
+    // every build, and never plays.
+    ScratchDir dir;
+    std::vector<unsigned char> data = pattern_bytes(3000);
+    std::string right = dir.write("game.bin", data);
+    std::string other = dir.write("other.bin", pattern_bytes(3000, 9));
+    std::string tiny = dir.write("tiny.bin", {0x4E, 0x75, 0x00});
+    std::string empty = dir.write("empty.bin", {});
+    std::string gone = dir.file("gone.bin");
+    std::string under_file = right + "/game.bin";   // a path through a file, not a folder
+    struct Case {
+        const char* name;
+        std::string path;
+        bool pinned;
+        MediaVerdict verdict;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"unpinned, the right image", right, false, MEDIA_VERDICT_UNCHECKED, true},
+        {"unpinned, another image", other, false, MEDIA_VERDICT_UNCHECKED, true},
+        {"unpinned, a 3-byte image", tiny, false, MEDIA_VERDICT_UNCHECKED, true},
+        {"unpinned, an empty file", empty, false, MEDIA_VERDICT_NOT_RECOGNIZED, false},
+        {"unpinned, file gone", gone, false, MEDIA_VERDICT_MISSING, false},
+        {"unpinned, folder part is a file", under_file, false, MEDIA_VERDICT_MISSING, false},
+        {"unpinned, nothing chosen", "", false, MEDIA_VERDICT_NONE, false},
+        {"pinned, the right image", right, true, MEDIA_VERDICT_VERIFIED, true},
+        {"pinned, another image", other, true, MEDIA_VERDICT_NOT_RECOGNIZED, false},
+        {"pinned, file gone", gone, true, MEDIA_VERDICT_MISSING, false},
+        {"pinned, nothing chosen", "", true, MEDIA_VERDICT_NONE, false},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.platform_id = "genesis";
+        cfg.has_expected_crc32 = c.pinned;
+        cfg.expected_crc32 = c.pinned ? crc32(data.data(), data.size()) : 0;
+        LauncherModel& m = fresh_model();
+        init_launcher_model(&m, nullptr, &cfg, c.path.c_str());
+        EXPECT_EQ(model_media_verdict(&m), c.verdict) << c.name;
+        EXPECT_EQ(model_ready_to_play(&m), c.plays) << c.name;
+    }
+    // Choosing a file that exists after a missing one clears the mark.
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, gone.c_str());
+    ASSERT_EQ(model_media_verdict(&m), MEDIA_VERDICT_MISSING);
+    select_media_file(&m, right.c_str());
+    EXPECT_EQ(model_media_verdict(&m), MEDIA_VERDICT_UNCHECKED);
+}
+
 TEST(MediaSelection, SmallNesImageIsHashedWhole) {
     ScratchDir dir;
     std::vector<unsigned char> data = {'N', 'E', 'S', 0x1A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

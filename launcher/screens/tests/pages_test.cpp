@@ -133,17 +133,33 @@ TEST(GamePanel, DrawsForEveryVerdictAndForDiscMedia) {
     HeadlessImGui ui(1280, 800);
     GenesisModel m;
     ScopedEnv forced("KESTREL_UI_BUILTIN_FILE_PICKER", nullptr);
-    const char* cart_verdicts[] = {"No ROM loaded", "ROM verified", "ROM not recognized"};
-    for (int state = 0; state < 3; ++state) {
-        m->media_selected = state > 0;
-        m->media_crc_ok = state == 1;
-        std::strcpy(m->media_file_name, state ? "game.bin" : "(none)");
+    const struct {
+        bool selected, pinned, crc_ok, missing;
+        const char* size;
+        const char* verdict;
+    } carts[] = {
+        {false, true, false, false, "--", "No ROM loaded"},
+        {true, true, true, false, "0.00 MB (0 Mbit)", "ROM verified"},
+        {true, true, false, false, "0.00 MB (0 Mbit)", "ROM not recognized"},
+        {true, true, false, true, "--", "ROM file missing"},
+        {true, false, false, true, "--", "ROM file missing"},
+        {true, false, false, false, "0.00 MB (0 Mbit)", "ROM identity not checked in this build"},
+    };
+    for (const auto& c : carts) {
+        m->media_selected = c.selected;
+        m->has_expected_crc32 = c.pinned;
+        m->media_crc_ok = c.crc_ok;
+        m->media_missing = c.missing;
+        std::strcpy(m->media_size_text, c.size);
+        std::strcpy(m->media_file_name, c.selected ? "game.bin" : "(none)");
         std::string drawn = ui.frames(2, [&] {
             draw_game_panel(m.get(), m.theme, false);
             draw_game_panel(m.get(), m.theme, true);
         });
-        EXPECT_NE(drawn.find(cart_verdicts[state]), std::string::npos) << state << "\n" << drawn;
+        EXPECT_NE(drawn.find(c.verdict), std::string::npos) << c.verdict << "\n" << drawn;
     }
+    m->has_expected_crc32 = true;
+    m->media_missing = false;
     m->msu1_prompt = true;
     m->save_file_path = "/nonexistent/game.srm";
     m->password_text_path = "/nonexistent/password.txt";

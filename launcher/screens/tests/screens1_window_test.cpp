@@ -147,6 +147,36 @@ TEST_F(PagesWindow, VerifiedRomTurnsTheVerdictGreenAndNamesTheFile) {
     EXPECT_GT(region_diff(none, ok, Rect{120, 560, 400, 600}), 2.0);
 }
 
+TEST_F(PagesWindow, UnpinnedBuildPlaysAnyReadableRomAndAGoneFileSaysMissing) {
+    // No --crc: the host pins no identity, as in a default build.
+    std::string rom = roms_ + "/game.bin";
+    std::string gone = roms_ + "/gone.bin";
+    // Each run leaves rom.cfg naming the readable ROM, and the launcher falls
+    // back on it when the path it is given does not open: the gone file's runs
+    // come first.
+    ShotImage none = shoot("none", "", "");
+    ShotImage missing = shoot("missing", "", "--rom '" + gone + "'");
+    std::string out = run("wait:2;click:960,820;wait:2;quit", "--rom '" + gone + "'");
+    EXPECT_NE(out.find("result=1 "), std::string::npos) << out;
+    ShotImage unchecked = shoot("unchecked", "", "--rom '" + rom + "'");
+    ASSERT_TRUE(none.ok() && unchecked.ok() && missing.ok());
+    expect_launcher_shot(unchecked);
+    expect_launcher_shot(missing);
+    Rect verdict{60, 480, 400, 600};
+    // Unchecked is neither a pass nor a failure: no check mark, no cross.
+    EXPECT_EQ(count_near(unchecked, verdict, kWarning[0], kWarning[1], kWarning[2], 30), 0);
+    EXPECT_EQ(count_near(unchecked, verdict, kSuccess[0], kSuccess[1], kSuccess[2], 30), 0);
+    EXPECT_GT(region_diff(none, unchecked, Rect{60, 500, 400, 540}), 2.0);
+    // A gone file is a failure, in the warning colour, worded apart from "No ROM loaded".
+    EXPECT_GT(count_near(missing, verdict, kWarning[0], kWarning[1], kWarning[2], 40), 30);
+    EXPECT_EQ(count_near(missing, verdict, kSuccess[0], kSuccess[1], kSuccess[2], 30), 0);
+    EXPECT_GT(region_diff(none, missing, Rect{60, 500, 400, 540}), 1.0);
+    // PLAY (210 wide at the footer's right) stayed disabled for the gone file
+    // and plays the unchecked ROM.
+    out = run("wait:2;click:960,820;wait:2;quit", "--rom '" + rom + "'");
+    EXPECT_NE(out.find("result=0 path=[" + rom + "]"), std::string::npos) << out;
+}
+
 TEST_F(PagesWindow, BuiltInBrowserShowsEachKindOverTheHomePage) {
     ShotImage home = shoot("home", "", "");
     ShotImage open = shoot("open", "", "--browser open --start '" + roms_ + "'");
