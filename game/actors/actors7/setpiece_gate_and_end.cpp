@@ -2,7 +2,7 @@
 // impact mark (follows the player for 12 frames after a strike), and the set
 // piece's end: the rival is thrown off, the screen turns white, the cast is
 // removed, the player moves on and the set piece frees its slot.
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 #include "game/actors/state_dispatch.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // back while no member is moving, the scene follows its partner, and a player
 // who has come too close is caught. Also the camera-follow variant of the
 // partner routines, which nothing in the program calls.
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 
 namespace {
 
@@ -270,7 +270,7 @@ VXM_ROUTINE(0x02B286, setpiece_camera_follow) {
 // A player whose x (plus 48 on the low byte alone) has reached the scene's x
 // is caught: state 35, no hit points, no commands.
 VXM_ROUTINE(0x02B362, setpiece_check_player) {
-  op_tst_w(AbsL(setpiece::caught));                                // 02B362 tst.w $FF2836
+  op_tst_w(AbsL(setpiece::caught_latch));                          // 02B362 tst.w $FF2836
   if (br(CC_NE)) TR_RTS();                                         // 02B368 bne.s $02B39A
   op_move_w(AbsW(ram::player_x), Dn(0));                           // 02B36A move.w ($C006).w,d0
   op_addi_b(CATCH_REACH, Dn(0));                                   // 02B36E addi.b #48,d0
@@ -282,6 +282,6 @@ VXM_ROUTINE(0x02B362, setpiece_check_player) {
   op_move_w(Imm(0xFFFF), Fld(1, obj::hp));                         // 02B384 move.w #$FFFF,64(a1)
   op_movea_w(PostInc(7), 1);                                       // 02B38A movea.w (a7)+,a1
   op_clr_w(AbsL(setpiece::command_source));                        // 02B38C clr.w $FF2804
-  op_move_w(Imm(0xFFFF), AbsL(setpiece::caught));                  // 02B392 move.w #$FFFF,$FF2836
+  op_move_w(Imm(0xFFFF), AbsL(setpiece::caught_latch));            // 02B392 move.w #$FFFF,$FF2836
   TR_RTS();                                                        // 02B39A rts
 }

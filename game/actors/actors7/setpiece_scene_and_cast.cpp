@@ -3,11 +3,11 @@
 // plane B, the rival and the hidden parts from the scene position; the scene
 // shift that moves the scene parts; and the three jump routines the contest
 // runs its pad gate and strike steps through.
-#include "game/actors/actors7/setpiece_work.h"
+#include "game/actors/actors7/setpiece.h"
 
 namespace {
 
-namespace w = setpiece_work;
+namespace w = setpiece;
 
 constexpr uint16_t PART_TYPE = 213, GATE_TYPE = 214;
 constexpr uint16_t GATE_FRAME = 0x0239, GATE_X = 0x1EC8, GATE_Y = 0x01C0, GATE_HOLD_FRAMES = 17;
@@ -39,14 +39,6 @@ void add_plane_b_y() {
     op_neg_w(Dn(2));                                                        // +22 neg.w d2
     op_add_w(Dn(2), Dn(1));                                                 // +24 add.w d2,d1
   }
-}
-
-// One word-offset jump: D0 = the index word doubled, then jmp table(pc,d0.w).
-void index_jump(uint32_t index_word, uint32_t table) {
-  op_move_w(AbsL(index_word), Dn(0));                                       // +0 move.w (index).l,d0
-  op_add_w(Dn(0), Dn(0));                                                   // +6 add.w d0,d0
-  op_move_w(PcTable(table, 0), Dn(0));                                      // +8 move.w table(pc,d0.w),d0
-  TR_JMP_COMPUTED(table + tr_sx16(tr_d(0)), tr_cyc_jmp(EA_PCD8X));          // +12 jmp table(pc,d0.w)
 }
 
 }  // namespace
@@ -244,13 +236,13 @@ VXM_ROUTINE(0x02B5F6, setpiece_place_hidden_parts) {
 }
 
 VXM_ROUTINE(0x02B470, setpiece_pad_gate_dispatch) {
-  index_jump(w::pad_gate_index, rom::SETPIECE_PAD_GATE_TABLE);              // 02B470-02B47C
+  w::index_jump(AbsL(w::pad_gate_index), rom::SETPIECE_PAD_GATE_TABLE);     // 02B470-02B47C
 }
 
 VXM_ROUTINE(0x02BDAC, setpiece_rival_side_dispatch) {
-  index_jump(w::rival_struck_count, rom::SETPIECE_RIVAL_SIDE_TABLE);        // 02BDAC-02BDB8
+  w::index_jump(AbsL(w::rival_struck_count), rom::SETPIECE_RIVAL_SIDE_TABLE);  // 02BDAC-02BDB8
 }
 
 VXM_ROUTINE(0x02BDC2, setpiece_player_side_dispatch) {
-  index_jump(w::player_struck_count, rom::SETPIECE_PLAYER_SIDE_TABLE);      // 02BDC2-02BDCE
+  w::index_jump(AbsL(w::player_struck_count), rom::SETPIECE_PLAYER_SIDE_TABLE);  // 02BDC2-02BDCE
 }

@@ -2,7 +2,7 @@
 // the player's side are applied once per frame, kept inside the screen, and
 // the two sides are pushed apart when the rival comes within 128 pixels of
 // the player. Also the placing of the fixed parts and the wrapping parts.
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // the scene rise, holds the player at the contest spot, turns the camera to
 // the contest view and runs the contest. The later states and the position
 // handlers lie outside this routine and are reached by computed jump.
-#include "game/actors/actors7/setpiece_work.h"
+#include "game/actors/actors7/setpiece.h"
 #include "game/actors/state_dispatch.h"
 
 namespace {
 
-namespace w = setpiece_work;
+namespace w = setpiece;
 
 constexpr uint32_t S0 = 0x02ACCE, S1 = 0x02AD68, S2 = 0x02ADD6, S3 = 0x02AE20, S4 = 0x02AE5C, S5 = 0x02AEAC,
                    S6 = 0x02AF0C, S7 = 0x02A78C, S8 = 0x02A830, S9 = 0x02A878, S10 = 0x02A8AE, S11 = 0x02A946,
@@ -45,11 +45,7 @@ constexpr TrOp pfield(SlotField f) { return AbsW(player_field(f)); }
 // The four instructions every position-handler state ends in: the handler
 // of the position index answers the set piece's frame.
 void position_jump() {
-  op_move_w(Fld(1, setpiece::position), Dn(0));                            // 02AF4C move.w 88(a1),d0
-  op_add_w(Dn(0), Dn(0));                                                   // 02AF50 add.w d0,d0
-  op_move_w(PcTable(rom::SETPIECE_POSITION_TABLE, 0), Dn(0));               // 02AF52 move.w $02AF5A(pc,d0.w),d0
-  TR_JMP_COMPUTED(rom::SETPIECE_POSITION_TABLE + tr_sx16(tr_d(0)),           // 02AF56 jmp $02AF5A(pc,d0.w)
-                  tr_cyc_jmp(EA_PCD8X));
+  setpiece::index_jump(Fld(1, setpiece::position), rom::SETPIECE_POSITION_TABLE);  // 02AF4C-02AF59
 }
 
 // A2 = the rival, then D0 = its x less 304: states 11 and 13 move the scene
@@ -389,7 +385,7 @@ VXM_ROUTINE(0x02A754, setpiece_main) {
       if (!br(CC_NE)) {                                                     // 02AE7E bne.s $02AEA4
         op_move_w(Imm(0), Fld(1, setpiece::position));                     // 02AE80 move.w #0,88(a1)
         op_move_w(Imm(0), Fld(1, setpiece::group_b_state));                      // 02AE86 move.w #0,90(a1)
-        op_move_w(Imm(0xFFFF), AbsL(w::busy_flags));                        // 02AE8C move.w #$FFFF,($FF2800).l
+        op_move_w(Imm(0xFFFF), AbsL(w::busy));                              // 02AE8C move.w #$FFFF,($FF2800).l
         op_move_w(AbsW(ram::leaper_guard_slot + obj::y.offset), Fld(1, setpiece::partner_y_base));  // 02AE94 move.w ($FFC58A).w,86(a1)
         op_addq_w(1, Fld(1, obj::state));                                   // 02AE9A addq.w #1,2(a1)
         op_move_w(Imm(128), Fld(1, obj::substate));                         // 02AE9E move.w #128,4(a1)

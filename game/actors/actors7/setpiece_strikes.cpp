@@ -3,7 +3,7 @@
 // takes its toll (the player's hit points by difficulty, or one of the
 // rival's hits) and recoils and flashes until its timer runs out. Also the
 // pad gate that passes the pad to the player's side only while it is free.
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ VXM_ROUTINE(0x02BE68, setpiece_player_struck) {
     TR_JSR_L(0x02BEA6, at::player_set_state_35);                   // 02BEA6 jsr player_set_state_35
     op_movea_w(PostInc(7), 1);                                     // 02BEAC movea.w (a7)+,a1
     op_clr_w(AbsL(setpiece::command_source));                      // 02BEAE clr.w $FF2804
-    op_move_w(Imm(0xFFFF), AbsL(setpiece::caught));                // 02BEB4 move.w #$FFFF,$FF2836
+    op_move_w(Imm(0xFFFF), AbsL(setpiece::caught_latch));          // 02BEB4 move.w #$FFFF,$FF2836
     op_addq_w(1, Fld(1, obj::state));                              // 02BEBC addq.w #1,2(a1)
   }
   op_addq_w(1, AbsL(ram::setpiece_player_struck_count));           // 02BEC0 addq.w #1,$FF2820

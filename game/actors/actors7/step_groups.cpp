@@ -2,7 +2,7 @@
 // a step code per frame by a selector and run through its step entry, and the
 // two move sequences that drive groups b (the rival's side) and d (the
 // player's side) over several frames by their members' done flags.
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 #include "game/actors/state_dispatch.h"
 
 namespace {

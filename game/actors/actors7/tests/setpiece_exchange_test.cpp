@@ -180,14 +180,14 @@ TEST_F(StrikeTest, ThePlayersTollGoesByDifficulty) {
     ram_w16(ram::difficulty, c.difficulty);
     ram_w16(ram::setpiece_player_struck_count, 1);
     ram_w16(setpiece::command_source, 2);
-    ram_w16(setpiece::caught, 0);
+    ram_w16(setpiece::caught_latch, 0);
     call(at::setpiece_player_struck);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::player_hp)), c.hp_after);
     EXPECT_EQ(ram16(ram::setpiece_player_struck_count), 2u);
     EXPECT_EQ(ram16(ram::player_state), c.defeated ? 35u : 4u);
     EXPECT_EQ(get(obj::state), c.defeated ? 16u : 15u);
     EXPECT_EQ(ram16(setpiece::command_source), c.defeated ? 0u : 2u);
-    EXPECT_EQ(ram16(setpiece::caught), c.defeated ? 0xFFFFu : 0u);
+    EXPECT_EQ(ram16(setpiece::caught_latch), c.defeated ? 0xFFFFu : 0u);
     if (c.defeated) {
       EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);
     }

@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "game/actors/actors7/setpiece_work.h"
+#include "game/actors/actors7/setpiece.h"
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 
 namespace setpiece_test {
 
-namespace w = setpiece_work;
+namespace w = setpiece;
 
 constexpr int SETPIECE = 2, GATE = 4, RIVAL = 30, PARTNER = 11, TYPE99_SLOT = 63;
 constexpr uint16_t SETPIECE_TYPE = 212, PART_TYPE = 213, GATE_TYPE = 214;

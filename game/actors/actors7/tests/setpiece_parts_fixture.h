@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "game/actors/actors7/setpiece_cast.h"
+#include "game/actors/actors7/setpiece.h"
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 

@@ -131,7 +131,7 @@ TEST_F(PositionTest, StepsThroughThePositionsWithTheirRumble) {
     commands = c.commands;
     ram_w16(setpiece::busy, c.busy);
     ram_w16(setpiece::rumble, c.rumble);
-    ram_w16(setpiece::caught, 0xFFFF);  // the catch has its own test
+    ram_w16(setpiece::caught_latch, 0xFFFF);  // the catch has its own test
     ram_w16(ram::shake_a_amplitude, 0);
     call(handlers[c.position]);
     const std::vector<Seen> expect = {{at::setpiece_command_dispatch, 0},
@@ -160,7 +160,7 @@ TEST_F(PositionTest, SceneMovesOppositeToItsPartner) {
       .field(setpiece::scene_y, 0xFFF0)
       .field(setpiece::partner_y_base, 100);
   SlotBuilder(setpiece::PARTNER_LOW_SLOT).pos(500, 104);
-  ram_w16(setpiece::caught, 0xFFFF);
+  ram_w16(setpiece::caught_latch, 0xFFFF);
   // The partner steps 6 pixels right while the step groups run.
   on_group_a = [] { ram_w16(setpiece::partner_low + obj::x, 506); };
   call(at::setpiece_pos2_update);
@@ -189,13 +189,13 @@ TEST_F(PositionTest, APlayerWhoReachesTheSceneIsCaught) {
     set_piece(6);
     SlotBuilder(SETPIECE_SLOT, SlotBuilder::keep).field(setpiece::scene_x, static_cast<uint16_t>(c.scene_x));
     SlotBuilder(slot::PLAYER).state(4).field(obj::x, static_cast<uint32_t>(c.player_x) << 16).field(obj::hp, 50);
-    ram_w16(setpiece::caught, c.latch);
+    ram_w16(setpiece::caught_latch, c.latch);
     ram_w16(setpiece::command_source, 2);
     call(at::setpiece_check_player);
     EXPECT_EQ(ram16(ram::player_state), c.caught ? 35u : 4u);
     EXPECT_EQ(ram16(ram::player_hp), c.caught ? 0xFFFFu : 50u);
     EXPECT_EQ(ram16(setpiece::command_source), c.caught ? 0u : 2u);
-    EXPECT_EQ(ram16(setpiece::caught), c.caught ? 0xFFFFu : c.latch);
+    EXPECT_EQ(ram16(setpiece::caught_latch), c.caught ? 0xFFFFu : c.latch);
     if (c.caught) {
       EXPECT_EQ(caught_a1 & 0xFFFFFF, slot::TABLE);
       EXPECT_EQ(cpu().a[1], 0xFF000000u | ram::general_pool);  // restored sign-extended from its low word

@@ -138,7 +138,7 @@ TEST_F(SetpieceStatesTest, TheRivalsJumpThePauseAndTheRise) {
   EXPECT_EQ(slot_get(SETPIECE, setpiece::position), 0u);
   EXPECT_EQ(slot_get(SETPIECE, setpiece::group_b_state), 0u);
   EXPECT_EQ(slot_get(SETPIECE, setpiece::partner_y_base), 0x0123u);
-  EXPECT_EQ(ram16(w::busy_flags), 0xFFFFu);
+  EXPECT_EQ(ram16(w::busy), 0xFFFFu);
 }
 
 // State 5: the command source is held at 0, sound $0275 with 16 frames
