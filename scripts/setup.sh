@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev libharfbuzz-dev libstb-dev
   libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
   binutils-m68k-linux-gnu z80asm
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth libxtst6 fonts-dejavu-core
   valgrind clang libclang-rt-14-dev lld
 )
 

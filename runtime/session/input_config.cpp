@@ -37,6 +37,34 @@ uint64_t g_frame = 0;
 int g_override_active = 0;
 uint8_t g_override_bits = 0;
 
+constexpr int KEY_COUNT = SDL_NUM_SCANCODES;
+uint8_t g_held_back[KEY_COUNT];
+const uint8_t* g_test_keys = nullptr;
+int g_test_key_count = 0;
+
+const uint8_t* host_keys(int* count) {
+  if (g_test_keys) {
+    *count = g_test_key_count;
+    return g_test_keys;
+  }
+  return SDL_GetKeyboardState(count);
+}
+
+// The keyboard as the pads see it; a held-back key rejoins once it is up.
+const uint8_t* pad_keys(int* count) {
+  static uint8_t seen[KEY_COUNT];
+  int n = 0;
+  const uint8_t* state = host_keys(&n);
+  if (!state) n = 0;
+  if (n > KEY_COUNT) n = KEY_COUNT;
+  for (int i = 0; i < n; ++i) {
+    if (!state[i]) g_held_back[i] = 0;
+    seen[i] = state[i] && !g_held_back[i];
+  }
+  *count = n;
+  return seen;
+}
+
 struct ChordBit {
   int button;
   uint16_t bit;
@@ -217,10 +245,25 @@ int pad_fast_forward_held() {
   return SDL_GameControllerGetButton(g_slots[0].handle, SDL_CONTROLLER_BUTTON_BACK) ? 1 : 0;
 }
 
+void input_hold_back_keys() {
+  int n = 0;
+  const uint8_t* state = host_keys(&n);
+  if (!state) return;
+  if (n > KEY_COUNT) n = KEY_COUNT;
+  for (int i = 0; i < n; ++i)
+    if (state[i]) g_held_back[i] = 1;
+}
+
+void input_set_keyboard_state(const uint8_t* state, int count) {
+  g_test_keys = state;
+  g_test_key_count = count;
+  memset(g_held_back, 0, sizeof g_held_back);
+}
+
 uint16_t input_read_keys_raw(uint32_t player) {
   if (player > 5) return 0;
   int count = 0;
-  const uint8_t* state = SDL_GetKeyboardState(&count);
+  const uint8_t* state = pad_keys(&count);
   return input_keys_to_bits(g_input_config[player], state, count);
 }
 

@@ -52,6 +52,13 @@ int pad_take_quick_save();
 int pad_take_quick_load();
 int pad_fast_forward_held();
 
+// Every key down now reaches no pad until it is released: the runtime menu had
+// the keyboard, and a key it took (Enter on "Resume game") is not the game's.
+void input_hold_back_keys();
+// Tests: the keyboard state the readings use instead of SDL's (null for SDL's
+// again); clears the keys held back.
+void input_set_keyboard_state(const uint8_t* state, int count);
+
 uint16_t input_read_player(uint32_t player);
 int input_player_active(uint32_t player);
 int input_player_enabled(uint32_t player);

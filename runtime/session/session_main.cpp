@@ -105,6 +105,7 @@ struct Session {
   int running = 1;
   bool user_quit = false;
   bool measured = false;
+  bool menu_had_keys = false;
   const char* argv0 = nullptr;
 };
 
@@ -210,9 +211,13 @@ int menu_code_for_key(SDL_Keycode key) {
   }
 }
 
+bool menu_open(const Session& s) { return s.menu && kui_menu_is_open(s.menu); }
+
 // One event pass. Returns the screen request (0 none, 1 rewind, 2 save slot).
+// Sets menu_had_keys when the runtime menu was open at any moment of the pass.
 int handle_events(Session& s) {
   int screen_request = 0;
+  s.menu_had_keys = menu_open(s);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     pad_handle_event(&e);
@@ -221,8 +226,7 @@ int handle_events(Session& s) {
       s.user_quit = true;
       continue;
     }
-    bool menu_open = s.menu && kui_menu_is_open(s.menu);
-    if (menu_open) {
+    if (menu_open(s)) {
       if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         int code = menu_code_for_key(e.key.keysym.sym);
         if (code >= 0) kui_menu_input(s.menu, code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
@@ -236,6 +240,7 @@ int handle_events(Session& s) {
     const bool repeat = e.key.repeat != 0;
     if (key == SDLK_ESCAPE) {
       if (s.menu) kui_menu_open(s.menu);
+      s.menu_had_keys = s.menu_had_keys || menu_open(s);
     } else if ((key == SDLK_F7 || key == SDLK_F8) && !repeat && !shift && !ctrl) {
       screen_request = key == SDLK_F7 ? 2 : 1;
     } else if ((key == SDLK_RETURN && alt) || (key == SDLK_f && (ctrl || gui)) || key == SDLK_F11) {
@@ -263,7 +268,7 @@ void present_frame(Session& s) {
     screen_model_apply(screen_lut, p.frame_pixels, p.frame_scratch, p.frame_width, p.frame_height, p.frame_pitch);
     source = p.frame_scratch;
   }
-  if (s.menu && kui_menu_is_open(s.menu)) {
+  if (menu_open(s)) {
     if (source != p.frame_scratch) {
       memcpy(p.frame_scratch, p.frame_pixels, static_cast<size_t>(p.frame_pitch) * FRAME_MAX_LINES * 4);
       source = p.frame_scratch;
@@ -307,6 +312,9 @@ int frame_loop(Session& s) {
 
     const int screen_request = handle_events(s);
     if (!s.running) break;
+    // The menu's keys are not the game's: while it is open, and until each key
+    // it had is released after it closes (Enter on "Resume game" is no Start).
+    if (s.menu_had_keys) input_hold_back_keys();
 
     chord_now = pad_chord_bits();
     auto newly = [&](uint16_t bits) { return (chord_now & bits) == bits && (chord_prev & bits) != bits; };
@@ -457,7 +465,7 @@ int frame_loop(Session& s) {
     const uint64_t pacer_end = now_counter();
     phase[8] = micros(persist_end, pacer_end, freq);
     SDL_RenderPresent(s.renderer);
-    if (!(s.menu && kui_menu_is_open(s.menu)))
+    if (!menu_open(s))
       rewind_frame(g_present.frame_pixels, g_present.frame_pitch, g_present.frame_width, g_present.frame_height);
     const uint64_t present_end = now_counter();
     phase[6] = micros(pacer_end, present_end, freq);

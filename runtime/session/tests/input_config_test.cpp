@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -91,6 +93,54 @@ TEST(InputConfig, AutomationFramesForPlayerOne) {
   input_gather_pads(&in);
   EXPECT_EQ(in.pads[0], 8);
   input_set_script_frames(0, 0);
+}
+
+
+// The runtime menu holds the keys back; the frame loop asks for that on every
+// frame whose event pass saw the menu open.
+TEST(InputConfig, KeysTheMenuHadReachNoPadUntilReleased) {
+  input_config_defaults();
+  input_set_script_frames(0, 0);
+  uint8_t keys[512] = {0};
+  input_set_keyboard_state(keys, 512);
+  constexpr int UP = 82, RIGHT = 79, RETURN = 40;
+  struct Step {
+    const char* what;
+    std::vector<int> down;
+    bool menu;
+    uint16_t pad;
+  } steps[] = {
+      {"Right moves the player", {RIGHT}, false, 8},
+      {"the menu opens with Right still down", {RIGHT}, true, 0},
+      {"arrows and Enter in the menu", {RIGHT, UP, RETURN}, true, 0},
+      {"Enter on Resume closes the menu", {RIGHT, RETURN}, true, 0},
+      {"both still down after the menu closed", {RIGHT, RETURN}, false, 0},
+      {"Right released, Enter still down", {RETURN}, false, 0},
+      {"Enter released too", {}, false, 0},
+      {"a fresh Enter is Start", {RETURN}, false, 128},
+      {"and a fresh Right moves again", {RETURN, RIGHT}, false, 128 | 8},
+  };
+  input_set_frame(0);
+  for (const Step& st : steps) {
+    memset(keys, 0, sizeof keys);
+    for (int k : st.down) keys[k] = 1;
+    if (st.menu) input_hold_back_keys();
+    TickInput in;
+    input_gather_pads(&in);
+    EXPECT_EQ(in.pads[0], st.pad) << st.what;
+  }
+
+  // Only the keyboard is held back: the built-in automation still presses.
+  memset(keys, 0, sizeof keys);
+  keys[UP] = 1;
+  input_hold_back_keys();
+  input_set_script_frames(0, 10);
+  input_set_frame(10);
+  TickInput in;
+  input_gather_pads(&in);
+  EXPECT_EQ(in.pads[0], 8);
+  input_set_script_frames(0, 0);
+  input_set_keyboard_state(nullptr, 0);
 }
 
 }  // namespace VXM_TEST_FILE

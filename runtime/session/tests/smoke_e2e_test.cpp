@@ -157,5 +157,39 @@ TEST(SmokeCartridge, StartUpRefusals) {
   }
 }
 
+TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+  // Esc opens the menu; Down three times reaches "System", Enter opens it and
+  // Enter on "Resume game" closes the menu, the key still down for a while
+  // afterwards. Then one Enter with the menu closed: the only Start press the
+  // game may count (the cartridge counts them in its battery save).
+  const std::string keys =
+      "sleep:500 tap:Escape tap:Down tap:Down tap:Down tap:Return down:Return sleep:600 up:Return sleep:400 "
+      "tap:Return sleep:400";
+  // The keys go in once the frame loop runs; the program then ends as a quit.
+  write_file(dir.file("run.sh"),
+             "'" VXM_PROGRAM_PATH "' '" + CART + "' 2>err.txt &\n"
+             "p=$!\n"
+             "i=0; while [ $i -lt 600 ] && ! grep -q 'pacing. mode' err.txt; do sleep 0.1; i=$((i+1)); done\n"
+             "'" VXM_X_KEYS_PATH "' $p " + keys + " 2>keys.txt\n"
+             "k=$?\n"
+             "kill -TERM $p; wait $p; s=$?\n"
+             "if [ $k -ne 0 ]; then exit $k; fi\n"
+             "exit $s\n");
+  std::string cmd = "cd '" + dir.path() + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
+                    "ASAN_OPTIONS=detect_leaks=0 APPIMAGE='" + dir.file("vexmarrow") +
+                    "' xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >out.txt 2>&1";
+  int raw = std::system(cmd.c_str());
+  std::string err = read_file(dir.file("err.txt")) + read_file(dir.file("keys.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  if (WEXITSTATUS(raw) == 77) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << err;
+  std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u) << err;
+  EXPECT_EQ(static_cast<uint8_t>(srm[1]), 1) << "Start presses the game counted\n" << err;
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace
