@@ -17,16 +17,6 @@ namespace {
 float g_desktop_scale = 0.0f;
 bool g_no_display = false;
 
-// With no display reachable SDL quietly falls back to a driver without one, and
-// the launcher would wait for clicks nobody can give. A driver asked for by
-// name (tests, scripted runs) is taken as it is.
-bool fell_back_to_no_display() {
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (asked && *asked) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 bool env_bounds(int* w, int* h) {
     const char* v = std::getenv("ZEP_FORCE_USABLE_BOUNDS");
     if (!v || !*v) return false;
@@ -122,6 +112,21 @@ PlatformFit platform_first_size(int w, int h, int bw, int bh) {
     return {ow, oh};
 }
 
+// With no display reachable SDL quietly falls back to a driver without one: a
+// window nobody can see, waiting for input nobody can give. A driver asked for
+// by name (SDL_VIDEODRIVER, as tests and scripted runs do) is taken as it is.
+bool platform_video_fell_back_to_no_display() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    // SDL's drivers that draw into memory only, or into nothing.
+    static const char* const NO_DISPLAY[] = {"offscreen", "dummy", "evdev"};
+    for (const char* name : NO_DISPLAY)
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    return false;
+}
+
 bool launcher_no_display() { return g_no_display; }
 
 void platform_set_keep_sdl(int keep) { g_launcher_quit_sdl_on_close = keep == 0; }
@@ -139,7 +144,7 @@ bool platform_open(LauncherPlatform* p, const char* title, int w, int h) {
         std::fprintf(stderr, "[launcher] SDL_Init failed: %s\n", SDL_GetError());
         return false;
     }
-    if (fell_back_to_no_display()) {
+    if (platform_video_fell_back_to_no_display()) {
         std::fprintf(stderr, "[launcher] no display to show the launcher on (set DISPLAY or WAYLAND_DISPLAY, or give "
                              "the ROM path on the command line)\n");
         g_no_display = true;

@@ -11,6 +11,9 @@ void launcher_update_desktop_scale(LauncherPlatform* platform);
 void platform_swap(LauncherPlatform* platform);
 void platform_close(LauncherPlatform* platform);
 void platform_set_keep_sdl(int keep);
+// After SDL's video is up: SDL fell back to a driver without a display (no
+// DISPLAY or WAYLAND_DISPLAY reachable) and no driver was asked for by name.
+bool platform_video_fell_back_to_no_display();
 void set_window_icon(LauncherPlatform* platform, const char* path);
 uint8_t* load_image_rgba(const char* path, int* width, int* height);
 // Colour key: pixels within `tolerance` of the top-left pixel's RGB become transparent.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "launcher/core/launcher_files.h"
+#include "launcher/core/platform.h"
 #include "launcher/core/runtime_menu.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -529,6 +530,12 @@ int choose_rom(Session& s) {
   return 1;
 }
 
+// Benchmark runs and hidden test runs show no window, so they need no display.
+bool window_hidden(const SessionOptions& o) {
+  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  return (getenv("ZEP_SCRIPT") && getenv("ZEP_TEST_HIDDEN")) || benchmark;
+}
+
 int create_window(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
@@ -552,8 +559,7 @@ int create_window(Session& s) {
     }
   }
   uint32_t flags = SDL_WINDOW_RESIZABLE;
-  const bool hidden = (getenv("ZEP_SCRIPT") && getenv("ZEP_TEST_HIDDEN")) || benchmark;
-  flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  flags |= window_hidden(o) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (!benchmark) {
     if (g_settings.fullscreen == 2) flags |= SDL_WINDOW_FULLSCREEN;
     else if (g_settings.fullscreen == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -722,6 +728,17 @@ int start_up(Session& s) {
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    rom_file_free(&s.rom);
+    return 1;
+  }
+  // A shown window on no display would run the game unseen until it is killed.
+  if (!window_hidden(o) && platform_video_fell_back_to_no_display()) {
+    fprintf(stderr,
+            "SDL_Init: no display to show the game on (SDL fell back to its \"%s\" video driver); set DISPLAY or "
+            "WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER\n",
+            SDL_GetCurrentVideoDriver());
+    SDL_Quit();
+    rom_file_free(&s.rom);
     return 1;
   }
   pad_open_all(d ? static_cast<int>(d->player_count) : 0);

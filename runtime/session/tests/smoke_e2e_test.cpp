@@ -25,14 +25,22 @@ struct RunResult {
   std::string err;
 };
 
+// SDL's video driver asked for by name, as every headless test run does.
+const char* const DUMMY_VIDEO = "env SDL_VIDEODRIVER=dummy";
+// No display and no driver asked for: SDL falls back to one without a display.
+// The time limit only turns an endless unseen run into a failure; the GL
+// library behind that driver leaks its own allocations at exit.
+const char* const NO_DISPLAY =
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 60";
+
 // Runs the program with the executable directory moved into dir (through
 // APPIMAGE), so settings, saves and screenshots stay inside the test's folder.
-RunResult run_program(const TempDir& dir, const std::string& args) {
+RunResult run_program(const TempDir& dir, const std::string& args, const char* video = DUMMY_VIDEO) {
   // The console's own 320-pixel picture, whatever the game's default view.
   write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
   std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
-                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH "' " +
-                    args + " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+                    "' SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " + video + " '" VXM_PROGRAM_PATH "' " + args +
+                    " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
   int raw = std::system(cmd.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -155,6 +163,18 @@ TEST(SmokeCartridge, StartUpRefusals) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
   }
+}
+
+TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
+  TempDir dir;
+  RunResult r = run_program(dir, "'" + CART + "'", NO_DISPLAY);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("SDL_Init: no display to show the game on"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[VIDEO] window"), std::string::npos) << r.err;
+  // A benchmark shows no window, so it needs no display.
+  r = run_program(dir, "--benchmark 30 '" + CART + "'", NO_DISPLAY);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"frames\":30"), std::string::npos) << r.out;
 }
 
 TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
