@@ -1,11 +1,14 @@
 #include "launcher_files.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "launcher_model.h"
@@ -82,9 +85,23 @@ size_t path_stem_lower(const char* path, char out[128]) {
     return len;
 }
 
+FILE* open_regular_file(const char* path) {
+    if (!path || !*path) return nullptr;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;  // there is something, but no file to read
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
 bool file_opens(const char* path) {
-    if (!path || !*path) return false;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_regular_file(path);
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -94,8 +111,7 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size) {
     if (!data || !size) return false;
     *data = nullptr;
     *size = 0;
-    if (!path || !*path) return false;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_regular_file(path);
     if (!f) return false;
     if (std::fseek(f, 0, SEEK_END) != 0) { std::fclose(f); return false; }
     long len = std::ftell(f);
@@ -154,8 +170,7 @@ void copy_file(const char* src, const char* dst) {
 
 bool read_first_line(const char* path, char out[1024]) {
     out[0] = '\0';
-    if (!path || !*path) return false;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_regular_file(path);
     if (!f) return false;
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);

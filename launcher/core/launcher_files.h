@@ -17,6 +17,11 @@ void copy_text_bounded(char* out, size_t cap, const char* text);
 size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 
+// Opens a regular file for reading; null for anything else (a folder, a
+// device, a pipe, which would block), so that no reader takes a folder's
+// size or waits on a pipe named in a remembered file. On failure errno tells
+// a missing file (ENOENT, ENOTDIR) from something that is no file (EISDIR).
+FILE* open_regular_file(const char* path);
 bool read_whole_file(const char* path, uint8_t** data, size_t* size);
 // Reads one line of a text file into out (cap bytes), without its LF or CRLF.
 // A line that does not fit is still read to its end, so its tail never turns
@@ -27,7 +32,7 @@ void copy_file(const char* src, const char* dst);
 bool read_first_line(const char* path, char out[1024]);
 void write_line_file(const char* dir, const char* name, const char* text);
 bool read_remembered_path(const char* name, char out[1024]);
-bool file_opens(const char* path);
+bool file_opens(const char* path);  // a regular file that opens for reading
 
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.

@@ -25,7 +25,7 @@ bool hex_equal_nocase(const char* a, const char* b) {
 }
 
 void identify(LauncherModel* m) {
-    FILE* f = std::fopen(m->media_path, "rb");
+    FILE* f = open_regular_file(m->media_path);
     if (!f) {
         m->media_missing = errno == ENOENT || errno == ENOTDIR;
         return;

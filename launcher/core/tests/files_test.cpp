@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -121,6 +122,38 @@ TEST(LauncherFiles, RememberedPathComesFromBesideTheProgram) {
     dir.write_text("rom.cfg", rom + "\r\n");
     ASSERT_TRUE(read_remembered_path("rom.cfg", out));
     EXPECT_EQ(std::string(out), rom);
+}
+
+// A remembered path naming a folder or a pipe is no medium: a folder's size is
+// no file size, and opening a pipe would wait for a writer forever.
+TEST(LauncherFiles, RememberedPathSkipsFoldersAndPipes) {
+    ScratchDir dir;
+    std::string rom = dir.write("game.bin", pattern_bytes(64));
+    std::string folder = dir.file("folder.bin"), pipe = dir.file("pipe.bin");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    char out[1024];
+    for (const std::string& named : {folder, pipe, std::string("/")}) {
+        dir.write_text("rom.cfg", named + "\n");
+        EXPECT_FALSE(read_remembered_path("rom.cfg", out)) << named;
+        EXPECT_FALSE(file_opens(named.c_str())) << named;
+    }
+    dir.write_text("rom.cfg", folder + "\n");
+    dir.write_text("disc.cfg", rom + "\n");
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    static LauncherModel m;
+    init_launcher_model(&m, nullptr, &cfg, nullptr);
+    EXPECT_STREQ(m.media_path, rom.c_str());
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    EXPECT_FALSE(read_whole_file(folder.c_str(), &data, &size));
+    EXPECT_FALSE(read_whole_file(pipe.c_str(), &data, &size));
+    EXPECT_EQ(data, nullptr);
+    // Picked by hand, a folder is selected but never sized or identified.
+    select_media_file(&m, folder.c_str());
+    EXPECT_STREQ(m.media_size_text, "--");
+    EXPECT_FALSE(model_media_verified(&m));
 }
 
 TEST(LauncherFiles, StartupFallsBackFromRomCfgToDiscCfg) {
