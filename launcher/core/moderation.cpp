@@ -30,11 +30,16 @@ const char* const kHeader[] = {
 };
 
 // Copies at most cap-1 bytes, dropping control characters so that no stored
-// text can start a new line (or section) of moderation.ini.
+// text can start a new line (or section) of moderation.ini, and then the
+// spaces at either end, which the reader trims: a stored id or label reads
+// back the same once saved.
 void copy_clean(char* out, size_t cap, const char* text) {
     size_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p && n + 1 < cap; ++p)
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p == ' ') ++p;
+    for (; *p && n + 1 < cap; ++p)
         if (*p >= 0x20 && *p != 0x7F) out[n++] = char(*p);
+    while (n > 0 && out[n - 1] == ' ') --n;
     out[n] = '\0';
 }
 
@@ -67,7 +72,11 @@ void moderation_load(const char* dir) {
     bool too_long = false;
     while (g_count < MODERATION_MAX_ENTRIES && read_text_line(f, buf, sizeof buf, &too_long)) {
         if (too_long) continue;  // neither an id nor a header is this long
-        std::string line = buf;
+        // Control characters are dropped before trimming, as when an entry is
+        // stored, so that an id reads back as the same id once saved.
+        char clean[sizeof buf];
+        copy_clean(clean, sizeof clean, buf);
+        std::string line = clean;
         trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {

@@ -197,7 +197,7 @@ void write_seeds(const std::string& folder) {
             operate(&run.model, 4, 0, 3, 4);
             Snapshot files = dir.snapshot();
             std::string header = {char(ci), 0, char(op), 0, 5, 7};
-            std::vector<std::string> pieces = {files[l.bindings], files[l.config], files[l.pad]};
+            std::vector<std::string> pieces = {files[l.bindings].bytes, files[l.config].bytes, files[l.pad].bytes};
             while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
             std::string files_text = launcher_fuzz::join(pieces);
             bool seen = false;

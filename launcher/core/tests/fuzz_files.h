@@ -99,8 +99,14 @@ private:
     int old_;
 };
 
-// What a folder holds: relative name -> content, "<dir>" for a folder.
-using Snapshot = std::map<std::string, std::string>;
+// What a folder holds: relative name -> a folder, or a file's content.
+struct Entry {
+    bool folder = false;
+    std::string bytes;
+    bool operator==(const Entry& o) const { return folder == o.folder && bytes == o.bytes; }
+    bool operator!=(const Entry& o) const { return !(*this == o); }
+};
+using Snapshot = std::map<std::string, Entry>;
 
 // A folder made once per process (in memory where the system has it, so the
 // writers' syncs cost nothing) and emptied before each run.
@@ -146,9 +152,9 @@ public:
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             std::string rel = it->path().string().substr(path_.size() + 1);
             if (it->is_directory(ec))
-                out[rel] = "<dir>";
+                out[rel] = Entry{true, {}};
             else
-                out[rel] = read_file(it->path().string());
+                out[rel] = Entry{false, read_file(it->path().string())};
         }
         return out;
     }
@@ -166,21 +172,21 @@ inline void expect_only(const Snapshot& before, const Snapshot& after, const std
             if (m == name) return true;
         return false;
     };
-    for (const auto& [name, bytes] : after) {
+    for (const auto& [name, entry] : after) {
         auto old = before.find(name);
         if (old == before.end()) {
             if (!allowed(name)) fail(when, "made " + name);
-        } else if (old->second != bytes && !allowed(name)) {
+        } else if (old->second != entry && !allowed(name)) {
             fail(when, "changed " + name);
         }
     }
-    for (const auto& [name, bytes] : before)
+    for (const auto& [name, entry] : before)
         if (!after.count(name) && !allowed(name)) fail(when, "removed " + name);
     // A folder stands where a file could not be read; no writer replaces it.
-    for (const auto& [name, bytes] : before)
-        if (bytes == "<dir>") {
+    for (const auto& [name, entry] : before)
+        if (entry.folder) {
             auto now = after.find(name);
-            if (now == after.end() || now->second != "<dir>") fail(when, "replaced the unreadable " + name);
+            if (now == after.end() || !now->second.folder) fail(when, "replaced the unreadable " + name);
         }
 }
 

@@ -92,8 +92,8 @@ void write_seeds(const std::string& folder) {
             write_password_record(&m, s.typed);
         }
         Snapshot files = dir.snapshot();
-        std::vector<std::string> pieces = {files[s.remembered], files["game.md"]};
-        if (s.password_mode) pieces.push_back(files[store_name(s)]);
+        std::vector<std::string> pieces = {files[s.remembered].bytes, files["game.md"].bytes};
+        if (s.password_mode) pieces.push_back(files[store_name(s)].bytes);
         launcher_fuzz::write_seed(folder, "model_" + std::to_string(n++),
                                   std::string(reinterpret_cast<const char*>(h), 4) + launcher_fuzz::join(pieces));
     }
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string name = store_name(s);
         launcher_fuzz::expect_only(opened, saved, {name}, "saving a password");
         if (s.password_mode == 2 && opened.count(name) && saved.count(name)) {
-            const std::string& was = opened[name];
-            const std::string& now = saved[name];
+            const std::string& was = opened[name].bytes;
+            const std::string& now = saved[name].bytes;
             if (now.size() < was.size()) launcher_fuzz::fail("the battery save shrank");
             for (size_t i = 0; i < now.size(); ++i) {
                 bool record = i >= size_t(s.offset) && i < size_t(s.offset) + 22;

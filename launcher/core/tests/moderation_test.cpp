@@ -28,6 +28,32 @@ TEST(Moderation, ReadsSectionsAndSkipsBadLines) {
     EXPECT_EQ(moderation_entry(3, id, sizeof id, label, sizeof label, &kind), 0);
 }
 
+// Control characters go before the id is trimmed: a saved entry reads back
+// with the id it was loaded with.
+TEST(Moderation, ControlCharactersNeverChangeAnIdOnSave) {
+    ScratchDir dir;
+    dir.write_text("moderation.ini", std::string("[blocked]\nacct-7 \x02\nacct-8\x01\t= La\x7f""bel \x03\n"));
+    moderation_load(dir.path().c_str());
+    ASSERT_EQ(moderation_count(), 2);
+    EXPECT_TRUE(moderation_is_blocked("acct-7"));
+    EXPECT_TRUE(moderation_is_blocked("acct-8"));
+    ASSERT_EQ(moderation_save(), 0);
+    moderation_load(dir.path().c_str());
+    char id[40], label[64];
+    int kind = 0;
+    ASSERT_EQ(moderation_entry(1, id, sizeof id, label, sizeof label, &kind), 1);
+    EXPECT_STREQ(id, "acct-8");
+    EXPECT_STREQ(label, "Label");
+    EXPECT_TRUE(moderation_is_blocked("acct-7"));
+    // A label cut at its capacity loses the space the cut leaves at its end.
+    std::string label62(62, 'n');
+    moderation_set("acct-9", (label62 + "  tail").c_str(), 1);
+    moderation_load(dir.path().c_str());
+    ASSERT_EQ(moderation_entry(0, id, sizeof id, label, sizeof label, &kind), 1);
+    EXPECT_STREQ(id, "acct-9");
+    EXPECT_EQ(std::string(label), label62);
+}
+
 TEST(Moderation, SetSavesAndRoundTrips) {
     ScratchDir dir;
     moderation_load(dir.path().c_str());

@@ -186,9 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         launcher_fuzz::expect_only(before, after, {name}, "building the patched ROM");
         auto it = after.find(name);
         if (it == after.end()) launcher_fuzz::fail("no patched ROM", name);
-        if (sha1_text(it->second) != model.patched_rom_sha1) launcher_fuzz::fail("patched ROM differs from its checksum");
+        if (sha1_text(it->second.bytes) != model.patched_rom_sha1) launcher_fuzz::fail("patched ROM differs from its checksum");
         char crc[9];
-        std::snprintf(crc, sizeof crc, "%08x", crc32(it->second.data(), it->second.size()));
+        std::snprintf(crc, sizeof crc, "%08x", crc32(it->second.bytes.data(), it->second.bytes.size()));
         if (std::strcmp(crc, model.settings.patched_crc32) != 0) launcher_fuzz::fail("patched CRC differs");
     }
 
