@@ -27,6 +27,9 @@ int emoji_rasterise(const char* text, size_t length, int pixel_height, EmojiImag
 int emoji_plain_glyphs(const char* text, size_t length, unsigned (*glyph_of)(void* user, uint32_t code_point),
                        void* user, unsigned* glyphs, int capacity);
 
+// A sheet whose header declares more than this many pixels a side is refused
+// before decoding (the bundled one is a few hundred).
+constexpr int KUI_FLAG_SHEET_MAX_SIDE = 4096;
 int kui_flag_sheet_load(const char* path);
 bool kui_flag_sheet_loaded();
 bool kui_flag_sheet_has(char first, char second);

@@ -300,6 +300,8 @@ void platform_close(LauncherPlatform* p) {
 uint8_t* load_image_rgba(const char* path, int* width, int* height) {
     if (!path || !*path) return nullptr;
     int w = 0, h = 0, comp = 0;
+    if (!stbi_info(path, &w, &h, &comp) || w <= 0 || h <= 0 || w > LAUNCHER_IMAGE_MAX_SIDE || h > LAUNCHER_IMAGE_MAX_SIDE)
+        return nullptr;
     uint8_t* px = stbi_load(path, &w, &h, &comp, 4);
     if (!px) return nullptr;
     if (w <= 0 || h <= 0) {

@@ -15,6 +15,10 @@ void platform_set_keep_sdl(int keep);
 // DISPLAY or WAYLAND_DISPLAY reachable) and no driver was asked for by name.
 bool platform_video_fell_back_to_no_display();
 void set_window_icon(LauncherPlatform* platform, const char* path);
+// Largest image side the launcher decodes. Its pictures are a few hundred
+// pixels; a header declaring more is refused before any pixel is allocated,
+// so a damaged file cannot take gigabytes or minutes to decode.
+constexpr int LAUNCHER_IMAGE_MAX_SIDE = 4096;
 uint8_t* load_image_rgba(const char* path, int* width, int* height);
 // Colour key: pixels within `tolerance` of the top-left pixel's RGB become transparent.
 void apply_colour_key(uint8_t* rgba, int width, int height, int tolerance);

@@ -123,6 +123,19 @@ TEST(EmojiFlags, SheetLettersAndRender) {
     EXPECT_EQ(kui_flag_sheet_load(bad_path.c_str()), 0);
     EXPECT_TRUE(kui_flag_sheet_has('U', 'S'));   // the earlier sheet stays
 
+    // A header declaring a sheet wider than the limit is refused unread.
+    std::vector<unsigned char> wide = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 32, 0x28};
+    int side = (KUI_FLAG_SHEET_MAX_SIDE / 26 + 1) * 26;
+    wide[12] = (unsigned char)(side & 0xFF);
+    wide[13] = (unsigned char)(side >> 8);
+    std::string wide_path = dir.file("wide.tga");
+    FILE* f = std::fopen(wide_path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(wide.data(), 1, wide.size(), f);
+    std::fclose(f);
+    EXPECT_EQ(kui_flag_sheet_load(wide_path.c_str()), 0);
+    EXPECT_TRUE(kui_flag_sheet_has('U', 'S'));
+
     std::string us = u8({0x1F1FA, 0x1F1F8});
     char a = 0, b = 0;
     ASSERT_TRUE(kui_flag_letters(us.data(), us.size(), &a, &b));

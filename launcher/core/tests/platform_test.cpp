@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "launcher.h"
 #include "platform.h"
+#include "test_util.h"
 
 TEST(PlatformFit, FirstWindowSizeFollowsTheDesktop) {
     struct Case {
@@ -53,6 +55,47 @@ TEST(PlatformTextures, MissingImageGivesEmptyTexture) {
     uint32_t none = 0;
     delete_texture(&none);   // nothing to delete, no GL call
     delete_texture(static_cast<uint32_t*>(nullptr));
+}
+
+namespace {
+
+// An uncompressed 32-bit TGA of the given size, its pixels all grey.
+std::string write_tga(const ScratchDir& dir, int w, int h) {
+    std::string path = dir.file("image.tga");
+    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, (unsigned char)(w & 0xFF), (unsigned char)(w >> 8),
+                                        (unsigned char)(h & 0xFF), (unsigned char)(h >> 8), 32, 0x28};
+    bytes.resize(bytes.size() + size_t(w) * size_t(h) * 4, 0x80);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+}  // namespace
+
+// A header declaring more than the largest side is refused before its pixels
+// are allocated; at the limit the image loads.
+TEST(PlatformTextures, OversizedImageIsRefusedByItsHeader) {
+    struct Case {
+        int w, h;
+        bool loads;
+    };
+    const Case cases[] = {{LAUNCHER_IMAGE_MAX_SIDE, 1, true}, {1, LAUNCHER_IMAGE_MAX_SIDE, true},
+                          {LAUNCHER_IMAGE_MAX_SIDE + 1, 1, false}, {2, 65535, false}};
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        std::string path = write_tga(dir, c.w, c.h);
+        int w = 0, h = 0;
+        uint8_t* px = load_image_rgba(path.c_str(), &w, &h);
+        EXPECT_EQ(px != nullptr, c.loads) << c.w << "x" << c.h;
+        if (px) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+        free(px);
+    }
 }
 
 namespace {
