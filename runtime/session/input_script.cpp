@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "launcher/core/launcher_files.h"
 
@@ -57,6 +58,19 @@ bool parse_number(const char* text, int base, uint32_t* out) {
   if (end == text || *end != '\0') return false;
   *out = static_cast<uint32_t>(v);
   return true;
+}
+
+// Why the last line failed to parse, when the bare "parse error" would not say.
+const char* g_parse_reason = nullptr;
+
+// A frame count, with base detection. strtoul would take "-5" as about four
+// billion frames: a wait that never ends.
+bool parse_count(const char* text, uint32_t* out) {
+  if (text && text[0] == '-') {
+    g_parse_reason = "a frame count cannot be negative";
+    return false;
+  }
+  return parse_number(text, 0, out);
 }
 
 // Hexadecimal with an optional 0x prefix; '$' is not accepted.
@@ -119,7 +133,7 @@ bool parse_line(char* text, uint32_t line) {
   d.arg = g_script.current_player;
   if (strcasecmp(name, "WAIT") == 0) {
     d.kind = ISK_WAIT;
-    if (n < 2 || !parse_number(word[1], 0, &d.arg)) return false;
+    if (n < 2 || !parse_count(word[1], &d.arg)) return false;
   } else if (strcasecmp(name, "HOLD") == 0 || strcasecmp(name, "PRESS") == 0) {
     bool press = strcasecmp(name, "PRESS") == 0;
     d.kind = press ? ISK_PRESS : ISK_HOLD;
@@ -127,7 +141,7 @@ bool parse_line(char* text, uint32_t line) {
     int mask = button_mask(word[1]);
     if (mask < 0) return false;
     d.buttons = static_cast<uint8_t>(mask);
-    if (press && !parse_number(word[2], 0, &d.arg2)) return false;
+    if (press && !parse_count(word[2], &d.arg2)) return false;
     g_script.named[g_script.current_player] = 1;
   } else if (strcasecmp(name, "RELEASE") == 0) {
     d.kind = ISK_RELEASE;
@@ -210,6 +224,13 @@ int input_script_load(const char* path) {
     fprintf(stderr, "input_script: cannot open '%s'\n", path);
     return 0;
   }
+  // A directory opens, then reads as an empty script.
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fprintf(stderr, "input_script: '%s' is a directory, not a file\n", path);
+    fclose(f);
+    return 0;
+  }
   char piece[256];
   uint32_t line = 0;
   bool too_long = false;
@@ -235,8 +256,12 @@ int input_script_load(const char* path) {
       reset_state();
       return 0;
     }
+    g_parse_reason = nullptr;
     if (!parse_line(text, line)) {
-      fprintf(stderr, "input_script: parse error at line %u: %s\n", line, text);
+      if (g_parse_reason)
+        fprintf(stderr, "input_script: parse error at line %u: %s (%s)\n", line, text, g_parse_reason);
+      else
+        fprintf(stderr, "input_script: parse error at line %u: %s\n", line, text);
       fclose(f);
       reset_state();
       return 0;

@@ -11,6 +11,18 @@ namespace {
 
 long parse_long(const char* text) { return strtol(text, nullptr, 10); }
 
+// A frame count or frame number. As a u32, -5 would be about four billion
+// frames: a run that never ends, or a hash, dump or press that never comes.
+bool parse_frames(const char* option, const char* text, uint32_t* out) {
+  long v = parse_long(text);
+  if (v < 0) {
+    fprintf(stderr, "%s cannot be negative (got %s)\n", option, text);
+    return false;
+  }
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
 // "--name value" or "--name=value" in one argument.
 const char* joined_value(const char* arg, const char* name) {
   size_t n = strlen(name);
@@ -39,7 +51,7 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
       return next;
     };
     if (!strcmp(a, "--max-frames") && next) {
-      o->max_frames = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->max_frames)) return 2;
       max_frames_seen = true;
     } else if (!strcmp(a, "--runtime-uncapped")) {
       o->runtime_uncapped = 1;
@@ -79,16 +91,16 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
     } else if (!strcmp(a, "--target-fps") && next) {
       o->target_fps = strtod(take(), nullptr);
     } else if (!strcmp(a, "--snd-dump-frame") && next) {
-      o->snd_dump_frame = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->snd_dump_frame)) return 2;
     } else if (!strcmp(a, "--snd-dump-vint") && next) {
-      o->snd_dump_vint = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->snd_dump_vint)) return 2;
     } else if (!strcmp(a, "--psg-vol-div") && next) {
       o->psg_vol_div = static_cast<int32_t>(parse_long(take()));
       o->psg_vol_div_set = 1;
     } else if (!strcmp(a, "--script-start") && next) {
-      o->script_start = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->script_start)) return 2;
     } else if (!strcmp(a, "--script-right") && next) {
-      o->script_right = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->script_right)) return 2;
     } else if (!strcmp(a, "--mem-write-log") && next) {
       o->mem_write_log_spec = take();
     } else if (!strcmp(a, "--wav") && next) {
@@ -102,7 +114,7 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
     } else if (!strcmp(a, "--interlace-display") && next) {
       o->interlace_mode = take();
     } else if (!strcmp(a, "--hash-frames") && next) {
-      o->hash_frames = static_cast<uint32_t>(parse_long(take()));
+      if (!parse_frames(a, take(), &o->hash_frames)) return 2;
     } else if (!strcmp(a, "--hash-on-mode")) {
       o->hash_on_mode = 1;
     } else if (!strcmp(a, "--input-script") && next) {

@@ -60,10 +60,40 @@ TEST_F(InputScriptTest, ParseErrorsLeaveNoScript) {
   }
 }
 
-TEST_F(InputScriptTest, MissingFileIsReported) {
+TEST_F(InputScriptTest, NegativeFrameCountsAreRefused) {
+  // strtoul would read them as about four billion frames: a wait without end.
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"WAIT -5\n", "parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
+      {"WAIT -0x10\n", "parse error at line 2: WAIT -0x10 (a frame count cannot be negative)"},
+      {"PRESS START -1\n", "parse error at line 2: PRESS START -1 (a frame count cannot be negative)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(std::string("WAIT 1\n") + c.line), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(input_script_loaded(), 0);
+  }
+  // Other parse errors keep their bare line.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(load("WAIT 1\nWAIT x\n"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "input_script: parse error at line 2: WAIT x\n");
+  ASSERT_EQ(load("WAIT +3\nPRESS A 0x10\n"), 1);
+}
+
+TEST_F(InputScriptTest, MissingFileAndDirectoryAreReported) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(input_script_load(dir_.file("absent.txt").c_str()), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(input_script_load(dir_.path().c_str()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "input_script: '" + dir_.path() + "' is a directory, not a file\n");
+  EXPECT_EQ(input_script_loaded(), 0);
 }
 
 TEST_F(InputScriptTest, TooManyDirectives) {

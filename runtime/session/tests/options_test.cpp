@@ -59,6 +59,13 @@ TEST(Options, RefusedCombinationsEndWithStatus2) {
       {{"--runtime-uncapped"}, "--runtime-uncapped requires --measure-runtime\n"},
       {{"--widescreen", "21:9"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
       {{"--widescreen"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
+      // Negative frames would wrap to about four billion.
+      {{"--max-frames", "-5"}, "--max-frames cannot be negative (got -5)\n"},
+      {{"--hash-frames", "-60"}, "--hash-frames cannot be negative (got -60)\n"},
+      {{"--snd-dump-frame", "-1"}, "--snd-dump-frame cannot be negative (got -1)\n"},
+      {{"--snd-dump-vint", "-1"}, "--snd-dump-vint cannot be negative (got -1)\n"},
+      {{"--script-start", "-100"}, "--script-start cannot be negative (got -100)\n"},
+      {{"--script-right", "-16"}, "--script-right cannot be negative (got -16)\n"},
   };
   for (const Case& c : cases) {
     SessionOptions o;
@@ -74,6 +81,11 @@ TEST(Options, BenchmarkAndMeasureSetTheirFrames) {
   EXPECT_EQ(o.max_frames, 300u);
   EXPECT_EQ(o.no_launcher, 1);
   EXPECT_EQ(o.turbo, 1);
+  // Any non-zero count is taken, a negative one too, as a 32-bit frame limit.
+  ASSERT_EQ(parse({"--benchmark", "-5"}, &o), 0);
+  EXPECT_EQ(o.max_frames, 4294967291u);
+  ASSERT_EQ(parse({"--max-frames", "0", "--hash-frames", "-0"}, &o), 0);
+  EXPECT_EQ(o.max_frames, 0u);
   ASSERT_EQ(parse({"--measure-runtime", "120", "--runtime-uncapped"}, &o), 0);
   EXPECT_EQ(o.max_frames, 120u);
   EXPECT_EQ(o.turbo, 0);

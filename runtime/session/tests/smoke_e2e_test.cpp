@@ -147,6 +147,8 @@ TEST(SmokeCartridge, TwoBenchmarkRunsGiveTheSameHashes) {
 TEST(SmokeCartridge, StartUpRefusals) {
   TempDir dir;
   write_file(dir.file("empty.bin"), "");
+  write_file(dir.file("endless.txt"), "WAIT 10\nWAIT -5\nEXIT 0\n");
+  std::filesystem::create_directory(dir.file("scripts"));
   struct Case {
     std::string args;
     int status;
@@ -157,6 +159,10 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
       {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + " is a directory"},
       {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
+      {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts' is a directory, not a file"},
+      {"--input-script endless.txt '" + CART + "'", 2,
+       "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
+      {"--max-frames -5 '" + CART + "'", 2, "--max-frames cannot be negative (got -5)"},
   };
   for (const Case& c : cases) {
     RunResult r = run_program(dir, c.args);
