@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/files/atomic_file.h"
+
 BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;
@@ -70,39 +72,10 @@ std::string binds_join_lines(const std::vector<std::string>& lines) {
 
 bool binds_replace_file(const char* path, const std::string& data) {
     if (!path || !*path) return false;
-    // A settings file kept as a symbolic link is updated where it points,
-    // so the link itself survives the rename.
-    std::string target = path;
-    struct stat link_st;
-    if (lstat(path, &link_st) == 0 && S_ISLNK(link_st.st_mode)) {
-        char* real = realpath(path, nullptr);
-        if (!real) return false;
-        target = real;
-        free(real);
-    }
-    path = target.c_str();
-    std::string tmp = target + ".tmp";
-    struct stat old_st;
-    bool had_old = stat(path, &old_st) == 0;
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else {
-            done += static_cast<size_t>(n);
-        }
-    }
-    if (ok && had_old && S_ISREG(old_st.st_mode)) fchmod(fd, old_st.st_mode & 07777);
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(tmp.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    FileWriteError error;
+    if (atomic_file_write(path, data, &error)) return true;
+    std::fprintf(stderr, "launcher: could not write %s: %s\n", path, error.reason());
+    return false;
 }
 
 std::string binds_one_line(const char* text) {

@@ -23,9 +23,10 @@ BindsRead binds_slurp(const char* path, std::string& out);
 // false, empty lines are left out.
 void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty);
 
-// Writes data to "<path>.tmp", syncs it and renames it over path, keeping the
-// old file's permission bits. On any failure the old file is unchanged and
-// the temporary file is removed. Returns true when the new content is in place.
+// Replaces the file whole or not at all (atomic_file_write: a link is followed,
+// the old file's permission bits are kept). On any failure the old file is
+// unchanged, no temporary file is left and stderr says which file and why.
+// Returns true when the new content is in place.
 bool binds_replace_file(const char* path, const std::string& data);
 
 // Joins lines, each followed by one LF.

@@ -13,6 +13,7 @@
 
 #include "launcher_model.h"
 #include "launcher_types.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -156,16 +157,14 @@ bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long) {
 
 void copy_file(const char* src, const char* dst) {
     if (!src || !dst) return;
-    FILE* in = std::fopen(src, "rb");
-    if (!in) return;
-    FILE* out = std::fopen(dst, "wb");
-    if (!out) { std::fclose(in); return; }
-    char block[8192];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, in)) > 0)
-        if (std::fwrite(block, 1, n, out) != n) break;
-    std::fclose(in);
-    std::fclose(out);
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!read_whole_file(src, &data, &size)) return;
+    // The copy replaces dst whole or not at all.
+    FileWriteError error;
+    if (!atomic_file_write(dst, data, size, &error))
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", dst, error.reason());
+    std::free(data);
 }
 
 bool read_first_line(const char* path, char out[1024]) {
@@ -201,10 +200,9 @@ void write_line_file(const char* dir, const char* name, const char* text) {
         std::remove(path.c_str());
         return;
     }
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return;
-    std::fprintf(f, "%s\n", text);
-    std::fclose(f);
+    FileWriteError error;
+    if (!atomic_file_write(path.c_str(), std::string(text) + "\n", &error))
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", path.c_str(), error.reason());
 }
 
 void launcher_set_base_dir_override(const char* dir) {

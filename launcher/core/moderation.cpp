@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launcher_files.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ void moderation_load(const char* dir) {
 
 int moderation_save() {
     if (!g_loaded) return -1;
-    FILE* f = std::fopen(g_path.c_str(), "wb");
+    AtomicFile file(g_path.c_str());
+    FILE* f = file.stream();
     if (!f) return -1;
     for (const char* line : kHeader) std::fprintf(f, "%s\n", line);
     for (int kind = 1; kind <= 2; ++kind) {
@@ -116,7 +118,9 @@ int moderation_save() {
         for (int i = 0; i < g_count; ++i)
             if (g_entries[i].kind == kind) std::fprintf(f, "%s = %s\n", g_entries[i].id, g_entries[i].label);
     }
-    return std::fclose(f) == 0 ? 0 : -1;
+    if (file.commit()) return 0;
+    std::fprintf(stderr, "launcher: could not write %s: %s\n", g_path.c_str(), file.error().reason());
+    return -1;
 }
 
 int moderation_kind(const char* id) {

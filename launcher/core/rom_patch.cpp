@@ -10,6 +10,7 @@
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "launcher_types.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -283,29 +284,13 @@ bool build_patched_rom_cache(LauncherModel* m) {
         patch_fail(m, "The patched-ROM cache path is too long.");
         return false;
     }
-    // A fresh, unpredictable temporary name beside the target, then an atomic rename.
-    std::string tmpl = cache + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    bool wrote = false;
-    if (fd >= 0) {
-        size_t done = 0;
-        while (done < out_size) {
-            ssize_t n = write(fd, out + done, out_size - done);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        wrote = done == out_size;
-        if (close(fd) != 0) wrote = false;
-        if (!wrote) unlink(tmpl.c_str());
-    }
+    FileWriteError error;
+    bool wrote = atomic_file_write(cache.c_str(), out, out_size, &error);
     std::free(out);
     if (!wrote) {
-        patch_fail(m, "Could not write the patched-ROM cache.");
-        return false;
-    }
-    if (std::rename(tmpl.c_str(), cache.c_str()) != 0) {
-        unlink(tmpl.c_str());
-        patch_fail(m, "Could not publish the patched-ROM cache.");
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", cache.c_str(), error.reason());
+        patch_fail(m, error.step == FileWriteStep::Rename ? "Could not publish the patched-ROM cache."
+                                                          : "Could not write the patched-ROM cache.");
         return false;
     }
     copy_text_bounded(m->patched_rom_path, sizeof m->patched_rom_path, cache.c_str());
@@ -336,17 +321,12 @@ void write_msu1_patched_rom(LauncherModel* m) {
     const char* dot = std::strrchr(name, '.');
     std::string base(m->media_path, size_t((dot ? dot : name + std::strlen(name)) - m->media_path));
     std::string target = base + ".msu1" + (dot ? dot : "");
-    FILE* f = std::fopen(target.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "launcher: cannot write %s\n", target.c_str());
-        std::free(out);
-        return;
-    }
-    size_t n = std::fwrite(out, 1, out_size, f);
-    bool closed = std::fclose(f) == 0;
+    FileWriteError error;
+    bool wrote = atomic_file_write(target.c_str(), out, out_size, &error);
     std::free(out);
-    if (n != out_size || !closed) {
-        std::fprintf(stderr, "launcher: short write to %s\n", target.c_str());
+    if (!wrote) {
+        std::fprintf(stderr, error.at_create() ? "launcher: cannot write %s: %s\n" : "launcher: short write to %s: %s\n",
+                     target.c_str(), error.reason());
         return;
     }
     std::fprintf(stderr, "launcher: wrote MSU-1 patched ROM: %s\n", target.c_str());

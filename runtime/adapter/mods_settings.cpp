@@ -6,6 +6,7 @@
 #include "runtime/adapter/cheats.h"
 #include "runtime/adapter/mods.h"
 #include "runtime/adapter/widescreen.h"
+#include "runtime/files/atomic_file.h"
 
 char mods_settings_path[1024] = "";
 char mods_error_text[160] = "";
@@ -43,24 +44,18 @@ void mods_load_settings(const char* settings_path) {
   std::fclose(f);
 }
 
-// Written beside the target and renamed over it, so a failed write never
-// leaves a truncated settings file behind.
+// Replaced whole or not at all, so a failed write never leaves a truncated
+// settings file behind.
 int mods_write_settings_file() {
-  char temp[sizeof mods_settings_path + 8];
-  int n = std::snprintf(temp, sizeof temp, "%s.tmp", mods_settings_path);
-  bool ok = n > 0 && static_cast<size_t>(n) < sizeof temp && mods_settings_path[0];
-  FILE* f = ok ? std::fopen(temp, "w") : nullptr;
-  if (!f) {
-    std::snprintf(mods_error_text, sizeof mods_error_text, "%s", SAVE_ERROR);
-    return 0;
+  AtomicFile file(mods_settings_path);
+  FILE* f = file.stream();
+  if (f) {
+    std::fprintf(f, "spawn_range=%s\n", widescreen_get_spawn_range());
+    cheats_write_ini(f);
   }
-  int first = std::fprintf(f, "spawn_range=%s\n", widescreen_get_spawn_range());
-  cheats_write_ini(f);
-  ok = first > 0 && !std::ferror(f) && std::fflush(f) == 0;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(temp, mods_settings_path) != 0) ok = false;
-  if (!ok) {
-    std::remove(temp);
+  if (!file.commit()) {
+    std::fprintf(stderr, "[mods] could not write %s: %s\n", mods_settings_path[0] ? mods_settings_path : SETTINGS_FILE,
+                 file.error().reason());
     std::snprintf(mods_error_text, sizeof mods_error_text, "%s", SAVE_ERROR);
     return 0;
   }

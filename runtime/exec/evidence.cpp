@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exec_internal.h"
+#include "runtime/files/atomic_file.h"
 
 #ifndef VXM_GAME_VERSION
 #define VXM_GAME_VERSION "dev"
@@ -64,6 +65,7 @@ struct EvidenceSetState {
   uint32_t sessions = 0;
   uint64_t frames_before = 0;
   std::string first_updated;
+  WriteFailureStreak write_failures;
 };
 
 struct EvidenceRun {
@@ -281,21 +283,21 @@ bool write_template(FILE* f, int set) {
   return std::ferror(f) == 0;
 }
 
-// Atomic rewrite through a temporary file; in place when that fails.
+// Replaced whole or not at all: a failed write keeps the old file, leaves the
+// set dirty for the next flush and is reported once until a write works.
 void write_set_file(int set) {
+  EvidenceSetState& s = g_run.sets[set];
   std::string path = set_path(set, ".toml");
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "w");
-  if (f) {
-    bool ok = write_template(f, set) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return;
-    std::remove(tmp.c_str());
+  AtomicFile file(path.c_str());
+  FILE* f = file.stream();
+  if (f) write_template(f, set);
+  if (!file.commit()) {
+    s.dirty = true;
+    if (s.write_failures.failed())
+      std::fprintf(stderr, "[evidence] could not write %s: %s\n", path.c_str(), file.error().reason());
+    return;
   }
-  FILE* direct = std::fopen(path.c_str(), "w");
-  if (!direct) return;
-  write_template(direct, set);
-  std::fclose(direct);
+  if (s.write_failures.succeeded()) std::fprintf(stderr, "[evidence] wrote %s again\n", path.c_str());
 }
 
 void write_all() {

@@ -1,9 +1,6 @@
-// Native save states: the whole machine in a file of fixed parts, written to
-// a temporary file and renamed over the slot, loaded all or nothing.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Native save states: the whole machine in a file of fixed parts, replaced
+// whole or not at all, loaded all or nothing.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include "runtime/exec/exec_sections.h"
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/session/native_state.h"
 #include "runtime/session/rb_probe.h"
@@ -82,33 +80,25 @@ int native_state_save(const char* path) {
     fprintf(stderr, "[SAVE] unavailable: %s\n", why);
     return 0;
   }
-  // A temporary file beside the target, renamed over it only when complete:
-  // a failed or interrupted save never destroys the slot's previous save.
-  char temp[SESSION_PATH_MAX + 16];
-  int w = snprintf(temp, sizeof temp, "%s.XXXXXX", resolved);
-  int fd = w > 0 && static_cast<size_t>(w) < sizeof temp ? mkstemp(temp) : -1;
-  FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (!f) {
-    if (fd >= 0) {
-      close(fd);
-      unlink(temp);
-    }
-    fprintf(stderr, "[SAVE] failed to open %s\n", resolved);
-    return 0;
-  }
-  fchmod(fd, 0644);
-  bool ok = fwrite(NATIVE_MAGIC, 1, sizeof NATIVE_MAGIC, f) == sizeof NATIVE_MAGIC;
+  // Built whole, then put in place at once: a failed or interrupted save
+  // never destroys the slot's previous save nor leaves a partial file.
+  AtomicFile file(resolved);
+  FILE* f = file.stream();
+  bool ok = f && fwrite(NATIVE_MAGIC, 1, sizeof NATIVE_MAGIC, f) == sizeof NATIVE_MAGIC;
   if (ok) {
     glue_save_cpu(f);
     ok = fwrite(g_machine.m68k_ram, 1, WORK_RAM_SIZE, f) == WORK_RAM_SIZE;
   }
-  ok = ok && machine_save(f) && fm_save_file(f) && psg_save_file(f);
-  ok = ok && !ferror(f) && fflush(f) == 0 && fsync(fileno(f)) == 0;
-  if (fclose(f) != 0) ok = false;
-  if (ok && rename(temp, resolved) != 0) ok = false;
+  ok = ok && machine_save(f) && fm_save_file(f) && psg_save_file(f) && !ferror(f);
   if (!ok) {
-    unlink(temp);
-    fprintf(stderr, "[SAVE] failed while writing %s\n", resolved);
+    // Only memory or a refused part can fail here; no file was touched.
+    fprintf(stderr, "[SAVE] failed while writing %s: %s\n", resolved,
+            !f || ferror(f) ? strerror(ENOMEM) : "the machine state could not be stored");
+    return 0;
+  }
+  if (!file.commit()) {
+    fprintf(stderr, file.error().at_create() ? "[SAVE] failed to open %s: %s\n" : "[SAVE] failed while writing %s: %s\n",
+            resolved, file.error().reason());
     return 0;
   }
   fprintf(stderr, "[SAVE] saved %s\n", resolved);

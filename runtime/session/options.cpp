@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "launcher/core/launcher_files.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -222,8 +224,7 @@ int remembered_value_read(const char* path, char* buffer, unsigned size) {
 
 void remembered_value_write(const char* path, const char* text) {
   if (!text || !text[0] || !path) return;
-  FILE* f = fopen(path, "wb");
-  if (!f) return;
-  fprintf(f, "%s\n", text);
-  fclose(f);
+  FileWriteError error;
+  if (!atomic_file_write(path, std::string(text) + "\n", &error))
+    fprintf(stderr, "[config] could not write %s: %s\n", path, error.reason());
 }

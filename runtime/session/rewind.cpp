@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/files/atomic_file.h"
 #include "runtime/session/rb_probe.h"
 #include "runtime/session/session_state.h"
 #include "runtime/session/state_blob.h"
@@ -311,15 +312,15 @@ int rewind_go_back(int back) {
 void thumb_write_slot(int slot) {
   char path[600];
   slot_name(slot, ".thumb", path, sizeof path);
-  FILE* f = fopen(path, "wb");
-  if (f) {
-    fwrite(THUMB_MAGIC, 1, sizeof THUMB_MAGIC, f);
-    uint8_t le[THUMB_PIXELS * 4];
-    for (int i = 0; i < THUMB_PIXELS; ++i)
-      for (int b = 0; b < 4; ++b) le[i * 4 + b] = static_cast<uint8_t>(g_thumb_current[i] >> (8 * b));
-    fwrite(le, 1, sizeof le, f);
-    fclose(f);
-  }
+  static uint8_t file[sizeof THUMB_MAGIC + THUMB_PIXELS * 4];
+  memcpy(file, THUMB_MAGIC, sizeof THUMB_MAGIC);
+  uint8_t* le = file + sizeof THUMB_MAGIC;
+  for (int i = 0; i < THUMB_PIXELS; ++i)
+    for (int b = 0; b < 4; ++b) le[i * 4 + b] = static_cast<uint8_t>(g_thumb_current[i] >> (8 * b));
+  // Whole or not at all: the slot's previous picture stays when this fails.
+  FileWriteError error;
+  if (!atomic_file_write(path, file, sizeof file, &error))
+    fprintf(stderr, "[SAVE] failed to write the slot picture %s: %s\n", path, error.reason());
   thumb_scan_slots();
 }
 

@@ -1,11 +1,13 @@
 #include "runtime/session/screenshot.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "runtime/session/presentation.h"
 #include "launcher/core/hashes.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/session/session_paths.h"
 
 namespace {
@@ -42,10 +44,18 @@ void png_write_chunk(FILE* file, const char type[4], const uint8_t* data, uint32
   fwrite(crc, 1, 4, file);
 }
 
-int png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int pitch) {
-  if (width <= 0 || height <= 0) return 0;
-  FILE* f = fopen(path, "wb");
-  if (!f) return 0;
+int png_write_rgb(const char* path, const uint32_t* pixels, int width, int height, int pitch, FileWriteError* error) {
+  if (width <= 0 || height <= 0) {
+    if (error) *error = FileWriteError{EINVAL, FileWriteStep::Create};
+    return 0;
+  }
+  // Built whole, then put in place: a failed write leaves no partial picture.
+  AtomicFile file(path);
+  FILE* f = file.stream();
+  if (!f) {
+    if (error) *error = FileWriteError{ENOMEM, FileWriteStep::Write};
+    return 0;
+  }
   static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   fwrite(SIGNATURE, 1, 8, f);
   uint8_t ihdr[13];
@@ -86,8 +96,8 @@ int png_write_rgb(const char* path, const uint32_t* pixels, int width, int heigh
   z.insert(z.end(), adler, adler + 4);
   png_write_chunk(f, "IDAT", z.data(), static_cast<uint32_t>(z.size()));
   png_write_chunk(f, "IEND", nullptr, 0);
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
+  bool ok = file.commit();
+  if (error) *error = file.error();
   return ok ? 1 : 0;
 }
 
@@ -96,8 +106,9 @@ int screenshot_png(const char* path) {
   const char* resolved = session_resolve_path(path, buffer);
   const Presentation& p = g_present;
   // A write error is a failure, not a screenshot.
-  if (!png_write_rgb(resolved, p.frame_pixels, p.frame_width, p.frame_height, p.frame_pitch)) {
-    fprintf(stderr, "[SCREENSHOT] failed to write %s\n", resolved);
+  FileWriteError error;
+  if (!png_write_rgb(resolved, p.frame_pixels, p.frame_width, p.frame_height, p.frame_pitch, &error)) {
+    fprintf(stderr, "[SCREENSHOT] failed to write %s: %s\n", resolved, error.reason());
     return 0;
   }
   fprintf(stderr, "[SCREENSHOT] wrote %s\n", resolved);

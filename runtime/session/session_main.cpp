@@ -18,6 +18,7 @@
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
 #include "runtime/exec/m68k/m68k_interp.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
@@ -147,28 +148,22 @@ bool run_desktop_pickers(char* out, size_t size) {
 void dump_ram(const char* name) {
   char buffer[SESSION_PATH_MAX];
   const char* path = session_resolve_path(name, buffer);
-  FILE* f = fopen(path, "wb");
-  if (!f) {
-    fprintf(stderr, "[RAMDUMP] failed to open %s\n", path);
+  FileWriteError error;
+  if (!atomic_file_write(path, g_machine.m68k_ram, WORK_RAM_SIZE, &error)) {
+    fprintf(stderr, error.at_create() ? "[RAMDUMP] failed to open %s: %s\n" : "[RAMDUMP] failed while writing %s: %s\n",
+            path, error.reason());
     return;
   }
-  bool ok = fwrite(g_machine.m68k_ram, 1, WORK_RAM_SIZE, f) == WORK_RAM_SIZE && !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  fprintf(stderr, ok ? "[RAMDUMP] wrote %s\n" : "[RAMDUMP] failed while writing %s\n", path);
+  fprintf(stderr, "[RAMDUMP] wrote %s\n", path);
 }
 
 void dump_vram(const char* name) {
   char buffer[SESSION_PATH_MAX];
   const char* path = session_resolve_path(name, buffer);
-  FILE* f = fopen(path, "wb");
-  if (!f) {
-    fprintf(stderr, "[VRAMDUMP] failed to open %s\n", path);
-    return;
-  }
-  bool ok = fwrite(g_chip.vdp.vram, 1, sizeof g_chip.vdp.vram, f) == sizeof g_chip.vdp.vram && !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  if (!ok) {
-    fprintf(stderr, "[VRAMDUMP] failed while writing %s\n", path);
+  FileWriteError error;
+  if (!atomic_file_write(path, g_chip.vdp.vram, sizeof g_chip.vdp.vram, &error)) {
+    fprintf(stderr, error.at_create() ? "[VRAMDUMP] failed to open %s: %s\n" : "[VRAMDUMP] failed while writing %s: %s\n",
+            path, error.reason());
     return;
   }
   const uint8_t* r = g_chip.vdp.regs;
@@ -834,7 +829,8 @@ int start_up(Session& s) {
   return 0;
 }
 
-// End-of-run reports and releases, after the frame loop. Returns the status.
+// End-of-run reports and releases, after the frame loop. Returns the status:
+// 1 when the battery save could not be written.
 // A script's EXIT skips the reports and the measured-run line but still
 // finalises what must not be lost (battery save, WAV, evidence).
 int shut_down(Session& s, bool script_exit) {
@@ -899,20 +895,24 @@ int shut_down(Session& s, bool script_exit) {
   }
   if (!script_exit && o.exec_coverage_path) {
     int forced = glue_force_interp_enabled();
-    FILE* f = fopen(o.exec_coverage_path, "w");
-    if (!f) {
-      fprintf(stderr, "[EXECCOV] cannot open '%s' for writing\n", o.exec_coverage_path);
-    } else {
+    AtomicFile file(o.exec_coverage_path);
+    FILE* f = file.stream();
+    long count = -1;
+    if (f) {
       fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
       fprintf(f, "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
                  "otherwise it is floor capsules only.\n", forced);
-      long count = m68k_interp_write_coverage(f);
-      fclose(f);
-      if (count < 0)
-        fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
-                        "to interpret the whole program.\n", o.exec_coverage_path);
-      else
-        fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
+      count = m68k_interp_write_coverage(f);
+    }
+    if (!file.commit()) {
+      fprintf(stderr, file.error().at_create() ? "[EXECCOV] cannot open '%s' for writing: %s\n"
+                                             : "[EXECCOV] cannot write '%s': %s\n",
+              o.exec_coverage_path, file.error().reason());
+    } else if (count < 0) {
+      fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
+                      "to interpret the whole program.\n", o.exec_coverage_path);
+    } else {
+      fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
     }
   }
   if (sram_dirty()) sram_flush();
@@ -932,8 +932,11 @@ int shut_down(Session& s, bool script_exit) {
   SDL_DestroyRenderer(s.renderer);
   SDL_DestroyWindow(s.window);
   SDL_Quit();
+  // Last, so that it is the line the player sees: a run that lost the
+  // battery save did not succeed.
+  const bool save_lost = sram_report_unsaved();
   if (!script_exit && o.measure_frames && s.frame != o.measure_frames) return 2;
-  return 0;
+  return save_lost ? 1 : 0;
 }
 
 }  // namespace
@@ -960,8 +963,8 @@ int session_main(int argc, char** argv) {
     if (host_timing_dump_enabled()) host_timing_dump(s.timing, stderr);
     fprintf(stderr, "[input_script] exiting per script directive (code=%d)\n", script_exit);
     s.running = 0;
-    shut_down(s, true);
-    return script_exit;
+    int status = shut_down(s, true);
+    return script_exit == 0 ? status : script_exit;
   }
   return shut_down(s, false);
 }

@@ -15,6 +15,7 @@
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
 #include "runtime/session/session_paths.h"
@@ -219,9 +220,14 @@ int settings_load(const char* path) {
 }
 
 int settings_save(const char* path) {
-  if (!path || !keep_unparsed_settings(path)) return 0;
-  FILE* f = fopen(path, "w");
-  if (!f) return 0;
+  if (!path) return 0;
+  // Built whole, then put in place: a failed write keeps the old file.
+  AtomicFile file(path);
+  FILE* f = file.stream();
+  if (!f) {
+    fprintf(stderr, "[config] could not write %s: %s\n", path, strerror(ENOMEM));
+    return 0;
+  }
   const RuntimeSettings& s = g_settings;
   fprintf(f, "# tessary launcher settings. Edited by the launcher;\n"
              "# hand-editable. SDL scancodes are numeric (see SDL_scancode).\n\n");
@@ -251,9 +257,14 @@ int settings_save(const char* path) {
     }
     fprintf(f, "\n");
   }
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  return ok ? 1 : 0;
+  // The old file is set aside only once the new one is written in full.
+  bool staged = file.stage();
+  if (staged && !keep_unparsed_settings(path)) return 0;
+  if (!staged || !file.commit()) {
+    fprintf(stderr, "[config] could not write %s: %s\n", path, file.error().reason());
+    return 0;
+  }
+  return 1;
 }
 
 namespace {

@@ -1,11 +1,10 @@
 #include "runtime/session/sram_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/files/atomic_file.h"
 #include "runtime/session/diagnostics.h"
 #include "runtime/session/session_paths.h"
 
@@ -20,6 +19,8 @@ struct SramState {
   int dirty;
   uint32_t change_frame;
   int keep_foreign;  // a save of the wrong size is on disk: move it aside at the first flush
+  WriteFailureStreak failures;
+  int last_error;  // why the last flush failed, 0 after a success
 };
 SramState g_sram;
 
@@ -71,17 +72,9 @@ void sram_load(const char* rom_path) {
 
 int sram_flush() {
   if (!g_sram.tracking) return 0;
-  char tmp[600];
-  snprintf(tmp, sizeof tmp, "%s.tmp", g_sram.path);
-  FILE* f = fopen(tmp, "wb");
-  if (!f) {
-    fprintf(stderr, "[SRAM] flush failed to open %s\n", g_sram.path);
-    return 0;
-  }
-  bool ok = fwrite(g_sram.data, 1, g_sram.size, f) == g_sram.size;
-  ok = ok && fflush(f) == 0;
-  ok = ok && fsync(fileno(f)) == 0;
-  if (fclose(f) != 0) ok = false;
+  AtomicFile file(g_sram.path);
+  bool ok = file.stage(g_sram.data, g_sram.size);
+  int move_error = 0;
   if (ok && g_sram.keep_foreign) {
     // Beside any earlier backup, never over it: each could be someone's save.
     char bak[SESSION_BACKUP_NAME_MAX];
@@ -92,16 +85,28 @@ int sram_flush() {
     } else if (err == ENOENT) {
       g_sram.keep_foreign = 0;
     } else {
-      fprintf(stderr, "[SRAM] could not move the save of the wrong size aside (%s); not replacing %s\n", strerror(err),
-              g_sram.path);
+      move_error = err;
       ok = false;
     }
   }
-  ok = ok && rename(tmp, g_sram.path) == 0;
+  ok = ok && file.commit();
   if (!ok) {
-    fprintf(stderr, "[SRAM] atomic flush failed: %s\n", g_sram.path);
+    // Retried on every later tracked frame: only the first failure of a
+    // streak is reported.
+    g_sram.last_error = move_error ? move_error : file.error().code;
+    if (g_sram.failures.failed()) {
+      if (move_error)
+        fprintf(stderr, "[SRAM] could not move the save of the wrong size aside (%s); not replacing %s\n",
+                strerror(move_error), g_sram.path);
+      else if (file.error().at_create())
+        fprintf(stderr, "[SRAM] flush failed to open %s: %s\n", g_sram.path, file.error().reason());
+      else
+        fprintf(stderr, "[SRAM] atomic flush failed: %s: %s\n", g_sram.path, file.error().reason());
+    }
     return 0;
   }
+  g_sram.failures.succeeded();
+  g_sram.last_error = 0;
   g_sram.dirty = 0;
   fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path);
   return 1;
@@ -122,3 +127,12 @@ void sram_track(uint32_t frame) {
 int sram_dirty() { return g_sram.dirty; }
 int sram_tracking() { return g_sram.tracking; }
 const char* sram_path() { return g_sram.path; }
+
+int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.failing(); }
+
+int sram_report_unsaved() {
+  if (!sram_unsaved()) return 0;
+  fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); this run's changes to it are lost\n",
+          g_sram.path, strerror(g_sram.last_error));
+  return 1;
+}

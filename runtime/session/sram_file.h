@@ -13,3 +13,8 @@ void sram_track(uint32_t frame);
 int sram_dirty();
 int sram_tracking();
 const char* sram_path();
+// 1 when the SRAM holds changes that the last flush failed to write.
+int sram_unsaved();
+// At the end of the run: when the changes could not be written, one line
+// naming the file and why, and 1 (the run did not succeed); else 0.
+int sram_report_unsaved();

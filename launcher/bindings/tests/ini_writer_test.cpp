@@ -1,10 +1,12 @@
 #include "ini_writer.h"
 
+#include "runtime/files/atomic_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -112,13 +114,21 @@ TEST(IniWriter, DirectoryInPlaceOfFileIsLeftAlone) {
 }
 
 TEST(IniWriter, UnwritableDirectoryKeepsOldContent) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     ScratchDir dir;
     std::string file = dir.path("config.ini");
     write_text(file, "[KeyMap]\nReset = Ctrl+R\n");
-    chmod(dir.dir().c_str(), 0500);
+    // Root writes into read-only folders: there the refusal is injected.
+    const bool root = geteuid() == 0;
+    FileWriteFault refused{FileWriteStep::Create, EACCES, "config.ini"};
+    if (root)
+        atomic_file_set_fault_for_test(&refused);
+    else
+        chmod(dir.dir().c_str(), 0500);
     EXPECT_FALSE(binds_write_ini_value(file.c_str(), "KeyMap", "Reset", "None"));
-    chmod(dir.dir().c_str(), 0700);
+    if (root)
+        atomic_file_set_fault_for_test(nullptr);
+    else
+        chmod(dir.dir().c_str(), 0700);
     EXPECT_EQ(read_text(file), "[KeyMap]\nReset = Ctrl+R\n");
     EXPECT_FALSE(file_exists(file + ".tmp"));
 }

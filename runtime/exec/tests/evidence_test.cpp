@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "exec_test_support.h"
 #include "runtime/exec/evidence.h"
+#include "runtime/files/atomic_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -136,6 +140,67 @@ TEST_F(EvidenceTest, ManyEntriesStayFindable) {
     for (uint32_t a = 0; a < 3000; ++a) ASSERT_TRUE(evidence_contains(EVIDENCE_DISPATCH_MISS, 0x100000 + 2 * a));
     EXPECT_FALSE(evidence_contains(EVIDENCE_DISPATCH_MISS, 0x100001));
   });
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A disk that fills up: every file keeps its last complete version, nothing
+// half-written or temporary is left, each file's failure is reported once
+// until writing works again, and the entries reach the files then.
+TEST_F(EvidenceTest, AFullDiskKeepsTheFilesAndIsReportedOncePerStreak) {
+  run("VXM", rom_a_, [] { evidence_add(EVIDENCE_DISPATCH_MISS, 0x1000, 1, nullptr); });
+  const char* const names[] = {"dispatch_misses.toml", "floor_coverage.toml", "interior_label_misses.toml",
+                               "floor_unsafe.toml"};
+  std::vector<std::string> before;
+  for (const char* n : names) before.push_back(slurp(path(n)));
+  struct FaultOff {
+    ~FaultOff() { atomic_file_set_fault_for_test(nullptr); }
+  } fault_off;
+  FileWriteFault fault{FileWriteStep::Write, ENOSPC, ".toml", 100};
+  atomic_file_set_fault_for_test(&fault);
+
+  evidence_reset_for_test();
+  testing::internal::CaptureStderr();
+  evidence_start("VXM", "t", rom_a_.data(), rom_a_.size());
+  evidence_add(EVIDENCE_DISPATCH_MISS, 0x2000, 5, nullptr);
+  evidence_flush(EVIDENCE_DISPATCH_MISS);
+  for (int i = 0; i < 3; ++i) {
+    evidence_frame_tick();
+    evidence_flush_all();
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(log, "[evidence] could not write"), 4u) << log;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(log.find("[evidence] could not write " + path(names[i]) + ": " + strerror(ENOSPC) + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(slurp(path(names[i])), before[i]) << names[i];
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_EQ(e.path().extension(), ".toml") << "left behind: " << e.path();
+
+  // Space again: the next flush writes every file, the new entry included.
+  atomic_file_set_fault_for_test(nullptr);
+  testing::internal::CaptureStderr();
+  evidence_frame_tick();
+  evidence_flush_all();
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(log, "[evidence] wrote "), 4u) << log;
+  EXPECT_NE(slurp(path("dispatch_misses.toml")).find("  0x002000, # session 2 frame 5\n"), std::string::npos);
+
+  // A new streak is reported again, once per file.
+  atomic_file_set_fault_for_test(&fault);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    evidence_frame_tick();
+    evidence_flush_all();
+  }
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(log, "[evidence] could not write"), 4u) << log;
 }
 
 }  // namespace VXM_TEST_FILE

@@ -1,7 +1,9 @@
 // The real program on the smoke cartridge, headless, through the interpreter.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +217,83 @@ TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
   std::string srm = read_file(dir.file("smoke.srm"));
   ASSERT_EQ(srm.size(), 2048u) << err;
   EXPECT_EQ(static_cast<uint8_t>(srm[1]), 1) << "Start presses the game counted\n" << err;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A battery save that cannot be written: the game goes on, the failure is one
+// line with the file and the reason, the old save and nothing else stays on
+// disk, and the run ends with a line naming the lost save and status 1.
+TEST(SmokeCartridge, UnwritableBatterySaveFailsTheRun) {
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* name;
+    const char* folder;  // the program's folder inside the test's
+    const char* shell;   // run before the program, in its own shell
+    const char* line;    // the streak's one line, up to the path
+    std::string reason;
+  } cases[] = {
+      // Writes stop part-way, as on a full disk; the limit holds for root too.
+      {"full disk", "", "trap '' XFSZ; ulimit -f 1; ", "[SRAM] atomic flush failed: ", strerror(EFBIG)},
+      // Root writes into read-only folders: a folder that is a file refuses everyone.
+      {"read-only folder", "locked/", "", "[SRAM] flush failed to open ", strerror(root ? ENOTDIR : EACCES)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir.path() + "/" + c.folder;
+    std::string old_save(2048, '\0');
+    old_save[1] = 5;  // five Start presses counted before
+    if (c.folder[0] && root) {
+      write_file(dir.file("locked"), "a file, not a folder");
+    } else {
+      std::filesystem::create_directories(folder);
+      write_file(folder + "smoke.srm", old_save);
+    }
+    write_file(dir.file("script.txt"),
+               "WAIT_RAM16 FFB002 0001\n"
+               "WAIT 10\n"
+               "PRESS START 2\n"
+               "WAIT 100\n"
+               "SCREENSHOT shot.png\n"
+               "EXIT 0\n");
+    if (c.folder[0] && !root) chmod(folder.c_str(), 0555);
+    // Output goes through a pipe, out of the limit's reach.
+    std::string cmd = "cd '" + dir.path() + "' && ( " + c.shell + "APPIMAGE='" + folder +
+                      "vexmarrow' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH
+                      "' --input-script '" + dir.file("script.txt") + "' '" + CART + "' 2>&1 >/dev/null; echo $? >&3 ) 3>'" +
+                      dir.file("status.txt") + "' | cat >'" + dir.file("err.txt") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    if (c.folder[0] && !root) chmod(folder.c_str(), 0755);
+    const std::string err = read_file(dir.file("err.txt"));
+    EXPECT_EQ(read_file(dir.file("status.txt")), "1\n") << err;
+    const std::string srm = folder + "smoke.srm";
+    EXPECT_EQ(count_of(err, c.line), 1u) << err;
+    EXPECT_NE(err.find(c.line + srm + ": " + c.reason + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[SRAM] the battery save was not written: " + srm + " (" + c.reason + ")"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("[SCREENSHOT] failed to write " + folder + "shot.png: " + c.reason), std::string::npos) << err;
+    EXPECT_EQ(err.find("[SRAM] flushed"), std::string::npos) << err;
+    if (std::filesystem::is_directory(folder)) {
+      EXPECT_EQ(read_file(srm), old_save);
+      // Nothing temporary, partial or empty: every file left is complete.
+      for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name == "err.txt" || name == "status.txt") continue;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        EXPECT_NE(name, "shot.png");
+        EXPECT_GT(e.file_size(), 0u) << name;
+        if (e.path().extension() == ".toml") {
+          const std::string text = read_file(e.path());
+          EXPECT_EQ(text.substr(text.size() - 2), "]\n") << name;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace VXM_TEST_FILE

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
+#include "runtime/files/atomic_file.h"
 #include "runtime/session/session_paths.h"
 #include "test_support.h"
 
@@ -114,6 +118,94 @@ TEST_F(SramFileTest, FailedFlushStaysDirty) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("flush failed to open"), std::string::npos);
   EXPECT_EQ(sram_dirty(), 1);
 }
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
+}
+
+struct SramFailure {
+  const char* name;
+  FileWriteStep step;
+  int code;
+  size_t bytes_before;
+  const char* line;  // the start of the streak's one line
+};
+
+class SramFailureTest : public SramFileTest, public ::testing::WithParamInterface<SramFailure> {
+ protected:
+  void TearDown() override { atomic_file_set_fault_for_test(nullptr); }
+};
+
+// A save that cannot be written is retried on every tracked frame, reported
+// once per streak with the file and the system's reason, leaves the old save
+// and nothing else on disk, and is written as soon as writing works again.
+TEST_P(SramFailureTest, OneLinePerStreakAndTheOldSaveSurvives) {
+  const SramFailure& c = GetParam();
+  const std::string srm = dir_.file("g.srm");
+  write_file(srm, std::string(64, 'A'));
+  sram_attach(sram_, sizeof sram_);
+  testing::internal::CaptureStderr();
+  sram_load("g.bin");
+  testing::internal::GetCapturedStderr();
+  FileWriteFault fault{c.step, c.code, "g.srm", c.bytes_before};
+  atomic_file_set_fault_for_test(&fault);
+
+  sram_[0] = 'B';
+  testing::internal::CaptureStderr();
+  for (uint32_t f = 1; f <= 200; ++f) sram_track(f);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(log, "[SRAM]"), 1u) << log;
+  EXPECT_NE(log.find(std::string(c.line) + srm + ": " + strerror(c.code) + "\n"), std::string::npos) << log;
+  EXPECT_EQ(read_file(srm), std::string(64, 'A'));
+  EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"g.srm"});
+  EXPECT_EQ(sram_dirty(), 1);
+  EXPECT_EQ(sram_unsaved(), 1);
+
+  // The end of the run names the file and the reason.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sram_report_unsaved(), 1);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[SRAM] the battery save was not written: " + srm + " (" + strerror(c.code) + ")"),
+            std::string::npos)
+      << log;
+
+  // Writing works again: the next tracked frame writes the save.
+  atomic_file_set_fault_for_test(nullptr);
+  testing::internal::CaptureStderr();
+  sram_track(201);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[SRAM] flushed 64 bytes to " + srm), std::string::npos) << log;
+  EXPECT_EQ(read_file(srm)[0], 'B');
+  EXPECT_EQ(sram_unsaved(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sram_report_unsaved(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  // A later streak is reported again, once.
+  atomic_file_set_fault_for_test(&fault);
+  sram_[0] = 'C';
+  testing::internal::CaptureStderr();
+  for (uint32_t f = 202; f <= 300; ++f) sram_track(f);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count_of(log, "[SRAM]"), 1u) << log;
+  EXPECT_EQ(read_file(srm)[0], 'B');
+  EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"g.srm"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SramFailureTest,
+    ::testing::Values(SramFailure{"ReadOnlyFolder", FileWriteStep::Create, EROFS, 0, "[SRAM] flush failed to open "},
+                      SramFailure{"DiskFull", FileWriteStep::Write, ENOSPC, 16, "[SRAM] atomic flush failed: "},
+                      SramFailure{"SyncFails", FileWriteStep::Sync, EIO, 0, "[SRAM] atomic flush failed: "}),
+    [](const ::testing::TestParamInfo<SramFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -1,0 +1,101 @@
+// Files replaced whole or not at all. The new content goes to "<path>.tmp" in
+// the target's folder; every write, the sync and the close are checked, and
+// only then is the temporary file renamed over the target. On any failure the
+// temporary file is removed and the old file stays as it was, so a full disk
+// or a read-only folder never leaves an empty, partial or temporary file.
+// A target that is a symbolic link is replaced where the link points (the
+// link survives), and a replaced file keeps its permission bits.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+enum class FileWriteStep { Create, Write, Sync, Rename };
+
+// Why a write failed.
+struct FileWriteError {
+  int code = 0;  // the system's error number; 0 when nothing failed
+  FileWriteStep step = FileWriteStep::Create;  // where it failed
+  // The temporary file could not be created: nothing was written.
+  bool at_create() const { return code != 0 && step == FileWriteStep::Create; }
+  const char* reason() const;  // the system's text for code
+};
+
+// Content built in memory through stream(), then put in place by commit().
+// A file that is not committed leaves nothing behind.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const char* path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // The content so far; null only when no memory could be had (then the
+  // commit fails with ENOMEM).
+  FILE* stream();
+  // Writes the content (the stream's, or the bytes given) to the temporary
+  // file, syncs and closes it; the target is not touched yet.
+  bool stage();
+  bool stage(const void* data, size_t size);
+  // Stages when that has not happened yet, then renames the temporary file
+  // over the target. True when the new content is in place.
+  bool commit();
+
+  const FileWriteError& error() const { return error_; }
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  void fail(int code, FileWriteStep step);
+  void remove_temp();
+
+  std::string path_;    // as given
+  std::string target_;  // where the content goes (a link's destination)
+  std::string temp_;
+  FILE* memory_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  bool no_memory_ = false;
+  bool staged_ = false;
+  bool committed_ = false;
+  bool temp_exists_ = false;
+  FileWriteError error_;
+};
+
+// The whole content at once; true when it is in place. error, when given,
+// tells why not.
+bool atomic_file_write(const char* path, const void* data, size_t size, FileWriteError* error = nullptr);
+bool atomic_file_write(const char* path, const std::string& text, FileWriteError* error = nullptr);
+
+// A writer that retries on a schedule reports the first failure of a run of
+// failures and stays quiet until a write succeeds again.
+class WriteFailureStreak {
+ public:
+  // True for the first failure after a success (or ever): report this one.
+  bool failed() {
+    bool first = !failing_;
+    failing_ = true;
+    return first;
+  }
+  // True when this success ends a streak of failures.
+  bool succeeded() {
+    bool ended = failing_;
+    failing_ = false;
+    return ended;
+  }
+  bool failing() const { return failing_; }
+
+ private:
+  bool failing_ = false;
+};
+
+// Tests make writes fail as the system would, whoever runs them (root writes
+// into read-only folders): every write to a target whose path contains match
+// (empty: any) fails at step with the error code; at the write step, after
+// bytes_before bytes went into the temporary file. Null clears it.
+struct FileWriteFault {
+  FileWriteStep step;
+  int code;
+  std::string match;
+  size_t bytes_before = 0;
+};
+void atomic_file_set_fault_for_test(const FileWriteFault* fault);
