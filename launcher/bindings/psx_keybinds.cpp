@@ -2,6 +2,7 @@
 
 #include "binding_text.h"
 #include "binds_io.h"
+#include "runtime/files/atomic_file.h"
 
 #include <SDL.h>
 
@@ -227,14 +228,9 @@ int launcher_write_blank_memcard(const char* path) {
     unsigned char* img = static_cast<unsigned char*>(malloc(PSX_MEMCARD_BYTES));
     if (!img) return -1;
     psx_build_blank_memcard(img);
-    FILE* f = fopen(path, "wb");
-    if (!f) {
-        free(img);
-        return -1;
-    }
-    bool ok = fwrite(img, 1, PSX_MEMCARD_BYTES, f) == PSX_MEMCARD_BYTES;
+    FileWriteError error;
+    bool ok = atomic_file_write(path, img, PSX_MEMCARD_BYTES, &error);
     free(img);
-    if (fflush(f) != 0) ok = false;
-    if (fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "launcher: could not write %s: %s\n", path, error.reason());
     return ok ? 0 : -1;
 }
