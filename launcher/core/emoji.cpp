@@ -1,4 +1,5 @@
 #include "emoji.h"
+#include "image_header.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -446,7 +447,7 @@ int kui_emoji_render(const char* cluster, size_t length, int h, EmojiImage* out)
 int kui_flag_sheet_load(const char* path) {
     if (!path || !*path) return 0;
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info(path, &w, &h, &comp) || w > KUI_FLAG_SHEET_MAX_SIDE || h > KUI_FLAG_SHEET_MAX_SIDE) return 0;
+    if (!launcher_image_header_ok(path, KUI_FLAG_SHEET_MAX_SIDE)) return 0;
     uint8_t* px = stbi_load(path, &w, &h, &comp, 4);
     if (!px) return 0;
     if (w < 26 || h < 26 || w % 26 || h % 26) {

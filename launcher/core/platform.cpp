@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stb/stb_image.h>
 
+#include "image_header.h"
 #include "launcher.h"
 
 bool g_launcher_quit_sdl_on_close = true;
@@ -300,8 +301,7 @@ void platform_close(LauncherPlatform* p) {
 uint8_t* load_image_rgba(const char* path, int* width, int* height) {
     if (!path || !*path) return nullptr;
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info(path, &w, &h, &comp) || w <= 0 || h <= 0 || w > LAUNCHER_IMAGE_MAX_SIDE || h > LAUNCHER_IMAGE_MAX_SIDE)
-        return nullptr;
+    if (!launcher_image_header_ok(path, LAUNCHER_IMAGE_MAX_SIDE)) return nullptr;
     uint8_t* px = stbi_load(path, &w, &h, &comp, 4);
     if (!px) return nullptr;
     if (w <= 0 || h <= 0) {

@@ -67,11 +67,27 @@ inline std::string read_file(const std::string& path) {
     std::string out;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return out;
-    char buf[8192];
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0) out.reserve(size_t(size));
+        std::fseek(f, 0, SEEK_SET);
+    }
+    std::vector<char> buf(1 << 20);
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
     std::fclose(f);
     return out;
+}
+
+// A large file is kept in a snapshot as its size and a hash of its bytes:
+// enough to tell a change, without holding and comparing megabytes.
+inline std::string file_print(const std::string& path) {
+    constexpr size_t kKeepWhole = 1 << 16;
+    std::string bytes = read_file(path);
+    if (bytes.size() <= kKeepWhole) return bytes;
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return "<" + std::to_string(bytes.size()) + " bytes, hash " + std::to_string(h) + ">";
 }
 
 inline bool write_file(const std::string& path, const std::string& bytes) {
@@ -99,7 +115,8 @@ private:
     int old_;
 };
 
-// What a folder holds: relative name -> a folder, or a file's content.
+// What a folder holds: relative name -> a folder, or a file's content (its
+// print when large).
 struct Entry {
     bool folder = false;
     std::string bytes;
@@ -154,7 +171,7 @@ public:
             if (it->is_directory(ec))
                 out[rel] = Entry{true, {}};
             else
-                out[rel] = Entry{false, read_file(it->path().string())};
+                out[rel] = Entry{false, file_print(it->path().string())};
         }
         return out;
     }

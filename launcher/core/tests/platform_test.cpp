@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "launcher.h"
+#include <stb/stb_image_write.h>
+
 #include "platform.h"
 #include "test_util.h"
 
@@ -96,6 +98,31 @@ TEST(PlatformTextures, OversizedImageIsRefusedByItsHeader) {
         }
         free(px);
     }
+}
+
+// A PNG whose chunk claims more bytes than the file holds is refused before
+// the decoder would allocate them; the same file whole loads.
+TEST(PlatformTextures, PngChunkBeyondTheFileIsRefused) {
+    ScratchDir dir;
+    std::vector<unsigned char> px(4 * 3 * 4, 0x7F);
+    std::string path = dir.file("image.png");
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 4, 3, 4, px.data(), 16));
+    int w = 0, h = 0;
+    uint8_t* loaded = load_image_rgba(path.c_str(), &w, &h);
+    ASSERT_NE(loaded, nullptr);
+    free(loaded);
+    std::string bytes = dir.read_text("image.png");
+    size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const unsigned char lengths[][4] = {{0x7F, 0xDE, 0x01, 0x9F}, {0x00, 0x00, 0x10, 0x00}};
+    for (const auto& len : lengths) {
+        std::string damaged = bytes;
+        for (int i = 0; i < 4; ++i) damaged[idat - 4 + size_t(i)] = char(len[i]);
+        std::string bad = dir.write_text("damaged.png", damaged);
+        EXPECT_EQ(load_image_rgba(bad.c_str(), &w, &h), nullptr);
+    }
+    std::string cut = dir.write_text("cut.png", bytes.substr(0, bytes.size() - 12));   // no end chunk
+    EXPECT_EQ(load_image_rgba(cut.c_str(), &w, &h), nullptr);
 }
 
 namespace {
