@@ -534,10 +534,11 @@ inline void tr_rts_tracked(const TrEntry& e) {
 
 // Statement forms for translated routines. Each one that leaves the routine
 // contains the `return`.
-#define TR_JSR(own_pc, target, return_pc, cycles)                               \
+#define TR_JSR(own_pc, target, return_pc, cycles, ...)                          \
   do {                                                                          \
     static CallSite vxm_site_;                                                  \
-    if (tr_jsr(vxm_site_, (own_pc), (target), (return_pc), (cycles))) return;   \
+    if (tr_jsr(vxm_site_, (own_pc), (target), (return_pc), (cycles)))           \
+      return __VA_ARGS__;                                                       \
   } while (0)
 #define TR_JSR_COMPUTED(own_pc, target, return_pc, cycles)                      \
   do {                                                                          \

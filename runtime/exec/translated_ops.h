@@ -594,12 +594,14 @@ inline void op_nop() { tr_charge(CYC_QUICK); }
 
 // ---- Calls and jumps to fixed entries ---------------------------------------------------
 // Each works out the return address from the instruction's own address and
-// length: jsr (xxx).l is 6 bytes, jsr (xxx).w and bsr.w 4, bsr.s 2.
-#define TR_JSR_L(own_pc, target) TR_JSR((own_pc), (target), (own_pc) + 6, tr_cyc_jsr(EA_ABSL))
-#define TR_JSR_W(own_pc, target) TR_JSR((own_pc), (target), (own_pc) + 4, tr_cyc_jsr(EA_ABSW))
-#define TR_JSR_PC(own_pc, target) TR_JSR((own_pc), (target), (own_pc) + 4, tr_cyc_jsr(EA_PCD16))
-#define TR_BSR_W(own_pc, target) TR_JSR((own_pc), (target), (own_pc) + 4, CYC_BSR)
-#define TR_BSR_S(own_pc, target) TR_JSR((own_pc), (target), (own_pc) + 2, CYC_BSR)
+// length: jsr (xxx).l is 6 bytes, jsr (xxx).w and bsr.w 4, bsr.s 2. In a
+// helper that answers a value, the value to answer when an unwind ends the
+// call comes last: TR_JSR_L(pc, target, false).
+#define TR_JSR_L(own_pc, target, ...) TR_JSR((own_pc), (target), (own_pc) + 6, tr_cyc_jsr(EA_ABSL), __VA_ARGS__)
+#define TR_JSR_W(own_pc, target, ...) TR_JSR((own_pc), (target), (own_pc) + 4, tr_cyc_jsr(EA_ABSW), __VA_ARGS__)
+#define TR_JSR_PC(own_pc, target, ...) TR_JSR((own_pc), (target), (own_pc) + 4, tr_cyc_jsr(EA_PCD16), __VA_ARGS__)
+#define TR_BSR_W(own_pc, target, ...) TR_JSR((own_pc), (target), (own_pc) + 4, CYC_BSR, __VA_ARGS__)
+#define TR_BSR_S(own_pc, target, ...) TR_JSR((own_pc), (target), (own_pc) + 2, CYC_BSR, __VA_ARGS__)
 // Tail jumps: jmp (xxx).l, jmp (xxx).w, jmp d16(pc), bra to another entry.
 #define TR_JMP_L(target) TR_TAIL((target), tr_cyc_jmp(EA_ABSL))
 #define TR_JMP_W(target) TR_TAIL((target), tr_cyc_jmp(EA_ABSW))

@@ -4,6 +4,7 @@
 // frames and type-21 puffs every 4, and bounces off a wall out of play.
 // Destroyed, it scores, turns upside down and is thrown up before it falls
 // away, harmless and indestructible.
+#include "game/actors/actors8/walker_moves.h"
 #include "game/actors/state_dispatch.h"
 #include "game/common/game_common.h"
 
@@ -16,7 +17,6 @@ constexpr uint32_t BASE_CAP = 0x54000;         // 5.25
 constexpr uint32_t ACCEL = 0x8500;
 constexpr uint32_t START_X_VEL = 0x18000;      // 1.5
 constexpr uint32_t GRAVITY = 0x3800;
-constexpr uint32_t LANDING_LIMIT = 0x1000C;
 constexpr uint32_t BOUNCE_Y_VEL = 0xFFFAE000;  // -5.125
 constexpr uint32_t KNOCKED_Y_VEL = 0xFFF7C000; // -8.25
 constexpr uint16_t KNOCKED_LIFT = 48;
@@ -83,12 +83,11 @@ void airborne() {
   if (br(CC_NE)) TR_RTS();                                       // 031B44 bne.s $031B82
   op_tst_w(Fld(1, obj::y_vel));                                  // 031B46 tst.w 18(a1)
   if (br(CC_MI)) TR_RTS();                                       // 031B4A bmi.s $031B82
-  TR_JSR_L(0x031B4C, at::terrain_probe_below_object);            // 031B4C jsr terrain_probe_below_object
-  op_tst_b(Dn(2));                                               // 031B52 tst.b d2
-  if (br(CC_EQ)) TR_RTS();                                       // 031B54 beq.s $031B82
-  op_cmpi_l(LANDING_LIMIT, Dn(2));                               // 031B56 cmpi.l #$1000C,d2
-  if (br(CC_GE)) TR_RTS();                                       // 031B5C bge.s $031B82
-  TR_JSR_L(0x031B5E, at::terrain_slope_object);                  // 031B5E jsr terrain_slope_object
+  switch (walker_land(0x031B4C, LAND_FLAT_KINDS)) {              // 031B4C-031B5E
+    case LANDING_UNWIND: return;
+    case LANDING_NONE: TR_RTS();                                 // 031B82 rts
+    case LANDED: break;
+  }
   op_clr_w(Fld(1, obj::anim_timer));                             // 031B64 clr.w 30(a1)
   op_move_l(Imm(rom::POPUP_WALKER_WALK_ANIM), Fld(1, obj::anim_script));  // 031B68 move.l #$031C68,34(a1)
   op_addq_w(1, Fld(1, obj::state));                              // 031B70 addq.w #1,2(a1)

@@ -53,10 +53,7 @@ VXM_ROUTINE(0x030A74, actor_drop_in) {
     op_clr_l(Fld(1, obj::damage));                             // 030A84 clr.l 62(a1)
     op_ori_w(0x0050, Fld(1, obj::events));                     // 030A88 ori.w #$0050,38(a1)
     op_clr_l(Fld(1, obj::anim_timer));                         // 030A8E clr.l 30(a1)
-    op_move_l(Imm(rom::WALKER_JUMP_ANIM), Fld(1, obj::anim_script));  // 030A92 move.l #$0003192A,34(a1)
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));             // 030A9A btst #0,($B001).w
-    if (!br(CC_NE))                                            // 030AA0 bne.s $030AAA
-      op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(1, obj::anim_script));  // 030AA2 move.l #$0003192E,34(a1)
+    walker_jump_animation();                                   // 030A92-030AA2
   }
   op_addi_l(0x3800, Fld(1, obj::y_vel));                       // 030AAA addi.l #$3800,18(a1)
   switch (walker_land(0x030AB2, LAND_CLASS_0_1)) {             // 030AB2-030AC4

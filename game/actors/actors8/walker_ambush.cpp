@@ -12,15 +12,6 @@ constexpr uint32_t LEAP_Y_SPEED = 0xFFF98000;  // -6.5
 constexpr uint32_t LEAP_X_SPEED = 0x00058000;  // 5.5 away from the player
 constexpr uint32_t GRAVITY = 0x6000;
 
-// The jump animation: the even-frame one when frame_counter's bit 0 is
-// clear. 24 bytes.
-void jump_animation() {
-  op_move_l(Imm(rom::WALKER_JUMP_ANIM), Fld(1, obj::anim_script));         // +00 move.l #$0003192A,34(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // +08 btst #0,($B001).w
-  if (!br(CC_NE))                                                          // +0E bne.s +$18
-    op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(1, obj::anim_script));  // +10 move.l #$0003192E,34(a1)
-}
-
 // From $031390: the hiding set-up after its priority write.
 void hide_rest() {
   op_move_l(Imm(rom::WALKER_RUN_ANIM), Fld(1, obj::anim_script));  // 031390 move.l #$00031948,34(a1)
@@ -35,7 +26,7 @@ bool watch_rest() {
   op_addi_w(WATCH_RANGE, Dn(0));                               // 0313A8 addi.w #80,d0
   op_cmpi_w(2 * WATCH_RANGE, Dn(0));                           // 0313AC cmpi.w #160,d0
   if (br(CC_CC)) return false;                                 // 0313B0 bcc.s actor_ambush_return
-  jump_animation();                                            // 0313B2-0313C2
+  walker_jump_animation();                                            // 0313B2-0313C2
   return true;
 }
 
@@ -123,7 +114,7 @@ VXM_ROUTINE(0x03142C, actor_ambush_fall) {
 VXM_ROUTINE(0x031464, actor_ambush_enter_fall) {
   op_ori_w(0x0001, Fld(1, obj::events));                       // 031464 ori.w #$0001,38(a1)
   op_clr_l(Fld(1, obj::anim_timer));                           // 03146A clr.l 30(a1)
-  jump_animation();                                            // 03146E-03147E
+  walker_jump_animation();                                            // 03146E-03147E
   TR_BSR_W(0x031486, at::obj_compare_x_with_player);           // 031486 bsr.w obj_compare_x_with_player
   op_moveq(0, 0);                                              // 03148A moveq #0,d0
   op_roxl_b(1, 0);                                             // 03148C roxl.b #1,d0

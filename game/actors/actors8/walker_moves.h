@@ -31,25 +31,27 @@ inline void walker_course(int32_t cap, int32_t accel, uint8_t facing) {
   if (!right) bra();                                                   // bra.s past the other half
 }
 
-// jsr ...(abs.l) inside a helper that answers true when an unwind ends it.
-#define VXM_WALKER8_JSR_L(own_pc, target)                                                    \
-  do {                                                                                       \
-    static CallSite vxm_site_;                                                               \
-    if (tr_jsr(vxm_site_, (own_pc), (target), (own_pc) + 6, tr_cyc_jsr(EA_ABSL))) return LANDING_UNWIND; \
-  } while (0)
-
 enum Landing { LANDING_UNWIND, LANDING_NONE, LANDED };
 
 // Probe 8 pixels below; with terrain there whose probe result (class << 16 |
 // kind) is below `limit`, put the actor on it. 24 bytes from `pc`.
 inline Landing walker_land(uint32_t pc, uint32_t limit) {
-  VXM_WALKER8_JSR_L(pc, at::terrain_probe_below_object);     // +00 jsr terrain_probe_below_object
-  op_tst_b(Dn(2));                                           // +06 tst.b d2
-  if (br(CC_EQ)) return LANDING_NONE;                        // +08 beq.s
-  op_cmpi_l(limit, Dn(2));                                   // +0A cmpi.l #limit,d2
-  if (br(CC_GE)) return LANDING_NONE;                        // +10 bge.s
-  VXM_WALKER8_JSR_L(pc + 0x12, at::terrain_slope_object);    // +12 jsr terrain_slope_object
+  TR_JSR_L(pc, at::terrain_probe_below_object, LANDING_UNWIND);  // +00 jsr terrain_probe_below_object
+  op_tst_b(Dn(2));                                               // +06 tst.b d2
+  if (br(CC_EQ)) return LANDING_NONE;                            // +08 beq.s
+  op_cmpi_l(limit, Dn(2));                                       // +0A cmpi.l #limit,d2
+  if (br(CC_GE)) return LANDING_NONE;                            // +10 bge.s
+  TR_JSR_L(pc + 0x12, at::terrain_slope_object, LANDING_UNWIND);  // +12 jsr terrain_slope_object
   return LANDED;
+}
+
+// The jump animation: the even-frame one when frame_counter's bit 0 is
+// clear. 24 bytes.
+inline void walker_jump_animation() {
+  op_move_l(Imm(rom::WALKER_JUMP_ANIM), Fld(1, obj::anim_script));         // +00 move.l #$0003192A,34(a1)
+  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // +08 btst #0,($B001).w
+  if (!br(CC_NE))                                                          // +0E bne.s +$18
+    op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(1, obj::anim_script));  // +10 move.l #$0003192E,34(a1)
 }
 
 // The landing limits: class 0 or 1 with a kind below 12, or class 0 or 1.

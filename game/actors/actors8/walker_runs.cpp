@@ -126,10 +126,7 @@ VXM_ROUTINE(0x030D1E, actor_jump) {
     op_clr_w(Fld(1, obj::substate));                           // 030DCA clr.w 4(a1)
     TR_RTS();                                                  // 030DCE rts
   }
-  op_move_l(Imm(rom::WALKER_JUMP_ANIM), Fld(1, obj::anim_script));  // 030D2A move.l #$0003192A,34(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));               // 030D32 btst #0,($B001).w
-  if (!br(CC_NE))                                              // 030D38 bne.s $030D42
-    op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(1, obj::anim_script));  // 030D3A move.l #$0003192E,34(a1)
+  walker_jump_animation();                                     // 030D2A-030D3A
   op_clr_w(Fld(1, obj::anim_timer));                           // 030D42 clr.w 30(a1)
   op_move_w(Imm(10), Fld(1, walker::wait));                    // 030D46 move.w #10,96(a1)
   op_addq_w(1, Fld(1, obj::substate));                         // 030D4C addq.w #1,4(a1)
