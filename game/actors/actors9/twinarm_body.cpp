@@ -62,9 +62,8 @@ VXM_ROUTINE(0x03247C, twinarm_body_update) {
 
   op_move_w(Fld(1, obj::state), Dn(0));                                 // 0324EE move.w 2(a1),d0
   op_add_w(Dn(0), Dn(0));                                               // 0324F2 add.w d0,d0
-  op_move_w(PcTable(TABLE, 0), Dn(0));                                  // 0324F4 move.w $0324FC(pc,d0.w),d0
-  const uint32_t target = TABLE + tr_sx16(tr_d(0));
-  tr_charge(tr_cyc_jmp(EA_PCD8X));                                      // 0324F8 jmp $0324FC(pc,d0.w)
+  const uint32_t target = table_jump(TABLE, {SET_UP, CAMERA_LOCK, CAMERA_SETTLE, PHASE_A_ENTRY});  // 0324F4-0324F8
+  if (target == 0) return;
 
   if (target == SET_UP) {
     // Whatever slot the creating object had, the entity takes $FFC300-$FFC9FF.
@@ -154,5 +153,4 @@ VXM_ROUTINE(0x03247C, twinarm_body_update) {
     op_ori_w(0x00C0, Fld(1, obj::events));                              // 0326F8 ori.w #$00C0,38(a1)
     TR_TAIL(at::twinarm_phase_a, 0);                                    // falls into twinarm_phase_a
   }
-  glue_hybrid_jmp(target);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/actors/state_dispatch.h"
 #include "game/actors/substate_dispatch.h"
 #include "game/common/game_common.h"
 

@@ -29,14 +29,14 @@ constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
 // The burst's level drops by its step; the interpreted code draws the frame
 // from the level and the phase. False when an unwind passed through a call.
 bool burst_frame(uint32_t pc) {
-  static CallSite draw_a, draw_b;
   op_move_l(Fld(1, twinarm::burst_step), Dn(0));                       // +0 move.l 114(a1),d0
   op_sub_l(Dn(0), Fld(1, twinarm::burst_level));                       // +4 sub.l d0,110(a1)
   op_move_w(Fld(1, twinarm::burst_level), Dn(0));                      // +8 move.w 110(a1),d0
   op_move_w(Fld(1, twinarm::burst_phase), Dn(1));                      // +12 move.w 80(a1),d1
   op_moveq(0, 2);                                                      // +16 moveq #0,d2
-  if (tr_jsr(draw_a, pc + 18, BURST_DRAW_A, pc + 22, CYC_BSR)) return false;  // +18 bsr.w $033788
-  return !tr_jsr(draw_b, pc + 22, BURST_DRAW_B, pc + 26, CYC_BSR);            // +22 bsr.w $0337F6
+  TR_BSR_W(pc + 18, BURST_DRAW_A, false);                              // +18 bsr.w $033788
+  TR_BSR_W(pc + 22, BURST_DRAW_B, false);                              // +22 bsr.w $0337F6
+  return true;
 }
 
 }  // namespace
@@ -61,14 +61,8 @@ VXM_ROUTINE(0x032FF2, twinarm_destroyed) {
   }
   op_move_w(Fld(1, obj::substate), Dn(0));                             // 033032 move.w 4(a1),d0
   op_add_w(Dn(0), Dn(0));                                              // 033036 add.w d0,d0
-  op_move_w(PcTable(TABLE, 0), Dn(0));                                 // 033038 move.w $033040(pc,d0.w),d0
-  uint32_t target = TABLE + tr_sx16(tr_d(0));
-  tr_charge(tr_cyc_jmp(EA_PCD8X));                                     // 03303C jmp $033040(pc,d0.w)
-  if (target != POSE_CHANGE && target != SWING && target != BLACKOUT && target != BURST &&
-      target != FADE_OUT) {
-    glue_hybrid_jmp(target);
-    return;
-  }
+  uint32_t target = table_jump(TABLE, {POSE_CHANGE, SWING, BLACKOUT, BURST, FADE_OUT});  // 033038-03303C
+  if (target == 0) return;
 
   if (target == POSE_CHANGE) {
     op_clr_w(AbsW(f(ANCHOR, obj::anim_timer)));                        // 03304E clr.w ($C91E).w

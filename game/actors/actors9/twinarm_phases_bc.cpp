@@ -91,8 +91,7 @@ namespace {
 // A wait with both arms eased; when it ends the spinning arm gets its rate.
 // False when an unwind passed through the call.
 bool wait_then_spin(uint32_t pc, uint32_t top, uint32_t rate) {
-  static CallSite ease;
-  if (tr_jsr(ease, pc, at::twinarm_ease_angles_both, pc + 4, CYC_BSR)) return false;  // +0 bsr.w twinarm_ease_angles_both
+  TR_BSR_W(pc, at::twinarm_ease_angles_both, false);                                   // +0 bsr.w twinarm_ease_angles_both
   op_subq_w(1, Fld(1, twinarm::body_timer));                                           // +4 subq.w #1,88(a1)
   if (br(CC_PL)) return true;                                                          // +8 bpl.s
   op_move_l(Imm(rate), AbsW(f(top, twinarm_arm::arm_rate)));                           // +10 move.l #rate,(top +92).w
@@ -104,13 +103,12 @@ bool wait_then_spin(uint32_t pc, uint32_t top, uint32_t rate) {
 // wobbles by wave(angle + goal) / 4 about its goal. Arm 1 ends at 128 and
 // wraps down a turn; arm 2 ends at 0 and wraps up a turn.
 bool spin(uint32_t pc, uint32_t top, uint32_t other) {
-  static CallSite wave, ease;
   const bool arm1 = top == TOP1;
   op_move_l(AbsW(f(top, twinarm_arm::arm_rate)), Dn(0));                   // +0 move.l (top +92).w,d0
   op_add_l(Dn(0), AbsW(f(top, twinarm_arm::arm_angle)));                   // +4 add.l d0,(top +80).w
   op_move_w(AbsW(f(top, twinarm_arm::arm_angle)), Dn(7));                  // +8 move.w (top +80).w,d7
   op_add_w(AbsW(f(top, twinarm_arm::arm_angle_goal)), Dn(7));              // +12 add.w (top +88).w,d7
-  if (tr_jsr(wave, pc + 16, at::math_wave, pc + 20, tr_cyc_jsr(EA_ABSW))) return false;  // +16 jsr ($0F1E).w
+  TR_JSR_W(pc + 16, at::math_wave, false);                                 // +16 jsr ($0F1E).w
   op_ext_w(7);                                                             // +20 ext.w d7
   op_swap(7);                                                              // +22 swap d7
   op_clr_w(Dn(7));                                                         // +24 clr.w d7
@@ -118,7 +116,7 @@ bool spin(uint32_t pc, uint32_t top, uint32_t other) {
   op_add_l(Dn(7), Dn(7));                                                  // +28 add.l d7,d7
   op_add_l(AbsW(f(other, twinarm_arm::arm_angle_goal)), Dn(7));            // +30 add.l (other +88).w,d7
   op_move_l(Dn(7), AbsW(f(other, twinarm_arm::arm_angle)));                // +34 move.l d7,(other +80).w
-  if (tr_jsr(ease, pc + 38, at::twinarm_ease_bends_both, pc + 42, CYC_BSR)) return false;  // +38 bsr.w twinarm_ease_bends_both
+  TR_BSR_W(pc + 38, at::twinarm_ease_bends_both, false);                   // +38 bsr.w twinarm_ease_bends_both
   if (arm1) {
     op_cmpi_w(ARM1_SPIN_END, AbsW(f(top, twinarm_arm::arm_angle)));        // +42 cmpi.w #128,($C550).w
     if (br(CC_LT)) return true;                                            // +48 blt.s
@@ -138,14 +136,13 @@ enum Settle { BRAKING, SETTLED, UNWOUND };
 // One frame of a settle: the spun arm keeps its rate until past its goal,
 // then loses $5000 a frame; the other arm eases to its goal.
 Settle settle_step(uint32_t pc, uint32_t braked, uint32_t eased) {
-  static CallSite brake, ease, bends;
   op_move_l(Imm(SPIN_BRAKE), Dn(0));                                       // +0 move.l #$5000,d0
   op_lea(AbsW(braked), 2);                                                 // +6 lea (braked top).w,a2
-  if (tr_jsr(brake, pc + 10, at::twinarm_brake_angle, pc + 14, CYC_BSR)) return UNWOUND;  // +10 bsr.w twinarm_brake_angle
+  TR_BSR_W(pc + 10, at::twinarm_brake_angle, UNWOUND);                     // +10 bsr.w twinarm_brake_angle
   op_move_w(Fld(1, twinarm::angle_shift), Dn(0));                          // +14 move.w 118(a1),d0
   op_lea(AbsW(eased), 2);                                                  // +18 lea (eased top).w,a2
-  if (tr_jsr(ease, pc + 22, at::twinarm_ease_angle, pc + 26, CYC_BSR)) return UNWOUND;    // +22 bsr.w twinarm_ease_angle
-  if (tr_jsr(bends, pc + 26, at::twinarm_ease_bends_both, pc + 30, CYC_BSR)) return UNWOUND;  // +26 bsr.w twinarm_ease_bends_both
+  TR_BSR_W(pc + 22, at::twinarm_ease_angle, UNWOUND);                      // +22 bsr.w twinarm_ease_angle
+  TR_BSR_W(pc + 26, at::twinarm_ease_bends_both, UNWOUND);                 // +26 bsr.w twinarm_ease_bends_both
   op_subq_w(1, Fld(1, twinarm::body_timer));                               // +30 subq.w #1,88(a1)
   return br(CC_PL) ? BRAKING : SETTLED;                                    // +34 bpl.s
 }

@@ -20,31 +20,22 @@ constexpr uint16_t BRAKE_FRAMES = 41;
 constexpr uint16_t REJOIN_FRAMES = 30;
 constexpr uint32_t LAUNCH_SPEED = 0xFF;
 
-// bsr.w to a fixed entry from a shared step: false when an unwind passes
-// through, and the step must return at once.
-bool bsr_w(CallSite& site, uint32_t pc, uint32_t target) {
-  return !tr_jsr(site, pc, target, pc + 4, CYC_BSR);
-}
-bool jsr_w(CallSite& site, uint32_t pc, uint32_t target) {
-  return !tr_jsr(site, pc, target, pc + 4, tr_cyc_jsr(EA_ABSW));
-}
-
 // The thrown arm is strung from its tip to its base; only the other arm is
 // eased, spread and built.
 bool one_arm_update(uint32_t pc, const Throw& t, int shift) {
-  static CallSite motion, fill, ease_angle, ease_bend, spread, build;
-  if (!bsr_w(motion, pc, at::twinarm_body_motion)) return false;        // +0 bsr.w twinarm_body_motion
+  TR_BSR_W(pc, at::twinarm_body_motion, false);                         // +0 bsr.w twinarm_body_motion
   op_lea(AbsW(t.tip), 2);                                               // +4 lea (tip).w,a2
   op_lea(AbsW(t.base), 3);                                              // +8 lea (base).w,a3
-  if (!bsr_w(fill, pc + 12, at::twinarm_fill_between)) return false;    // +12 bsr.w twinarm_fill_between
+  TR_BSR_W(pc + 12, at::twinarm_fill_between, false);                   // +12 bsr.w twinarm_fill_between
   op_moveq(shift, 0);                                                   // +16 moveq #shift,d0
   op_lea(AbsW(t.other_top), 2);                                         // +18 lea (other top).w,a2
-  if (!bsr_w(ease_angle, pc + 22, at::twinarm_ease_angle)) return false;  // +22 bsr.w twinarm_ease_angle
-  if (!bsr_w(ease_bend, pc + 26, at::twinarm_ease_bend)) return false;    // +26 bsr.w twinarm_ease_bend
-  if (!bsr_w(spread, pc + 30, at::twinarm_spread_angles)) return false;   // +30 bsr.w twinarm_spread_angles
+  TR_BSR_W(pc + 22, at::twinarm_ease_angle, false);                     // +22 bsr.w twinarm_ease_angle
+  TR_BSR_W(pc + 26, at::twinarm_ease_bend, false);                      // +26 bsr.w twinarm_ease_bend
+  TR_BSR_W(pc + 30, at::twinarm_spread_angles, false);                  // +30 bsr.w twinarm_spread_angles
   op_lea(AbsW(t.other_base), 2);                                        // +34 lea (other base).w,a2
   op_lea(AbsW(t.other_top), 3);                                         // +38 lea (other top).w,a3
-  return bsr_w(build, pc + 42, at::twinarm_build_arm);                  // +42 bsr.w twinarm_build_arm
+  TR_BSR_W(pc + 42, at::twinarm_build_arm, false);                      // +42 bsr.w twinarm_build_arm
+  return true;
 }
 
 enum Step { WAITING, ENDED, UNWOUND };
@@ -54,7 +45,6 @@ enum Step { WAITING, ENDED, UNWOUND };
 // the wait it is launched from the base towards the player at about 6 pixels
 // per frame. pc is the step's entry.
 Step draw_rest(uint32_t pc, const Throw& t, uint32_t angle_goal, uint32_t bend_goal) {
-  static CallSite direction, velocity;
   op_asr_l(5, 0);                                                       // +22 asr.l #5,d0
   op_add_l(Dn(0), AbsW(f(t.tip, obj::y)));                              // +24 add.l d0,(tip y).w
   if (!one_arm_update(pc + 28, t, 3)) return UNWOUND;                   // +28 .. +70
@@ -66,9 +56,9 @@ Step draw_rest(uint32_t pc, const Throw& t, uint32_t angle_goal, uint32_t bend_g
   op_move_w(AbsW(slot_field(slot::PLAYER, obj::y)), Dn(5));             // +102 move.w ($C00A).w,d5
   op_move_w(AbsW(f(t.base, obj::x)), Dn(6));                            // +106 move.w (base x).w,d6
   op_move_w(AbsW(f(t.base, obj::y)), Dn(7));                            // +110 move.w (base y).w,d7
-  if (!jsr_w(direction, pc + 114, at::math_direction)) return UNWOUND;  // +114 jsr ($0CB4).w
+  TR_JSR_W(pc + 114, at::math_direction, UNWOUND);                      // +114 jsr ($0CB4).w
   op_move_l(Imm(LAUNCH_SPEED), Dn(5));                                  // +118 move.l #$FF,d5
-  if (!jsr_w(velocity, pc + 124, at::math_velocity_from_direction)) return UNWOUND;  // +124 jsr ($0D98).w
+  TR_JSR_W(pc + 124, at::math_velocity_from_direction, UNWOUND);        // +124 jsr ($0D98).w
   op_add_l(Dn(4), Dn(4));                                           // +128 add.l d4,d4
   op_move_l(Dn(4), Dn(0));                                           // +130 move.l d4,d0
   op_add_l(Dn(4), Dn(4));                                           // +132 add.l d4,d4
@@ -129,7 +119,6 @@ Step brake_step(uint32_t pc, const Throw& t, int shift) {
 // from its base. pc is the stop's first instruction; shifts 4 / 4 only for
 // the first throw.
 Step stop_step(uint32_t pc, const Throw& t, bool set_shifts) {
-  static CallSite direction;
   const uint32_t top = t.other_top == TOP2 ? TOP1 : TOP2;
   op_clr_l(AbsW(f(t.tip, obj::x_vel)));                                 // +0 clr.l (tip x_vel).w
   op_clr_l(AbsW(f(t.tip, obj::y_vel)));                                 // +4 clr.l (tip y_vel).w
@@ -137,7 +126,7 @@ Step stop_step(uint32_t pc, const Throw& t, bool set_shifts) {
   op_move_w(AbsW(f(t.tip, obj::y)), Dn(5));                             // +12 move.w (tip y).w,d5
   op_move_w(AbsW(f(t.base, obj::x)), Dn(6));                            // +16 move.w (base x).w,d6
   op_move_w(AbsW(f(t.base, obj::y)), Dn(7));                            // +20 move.w (base y).w,d7
-  if (!jsr_w(direction, pc + 24, at::math_direction)) return UNWOUND;   // +24 jsr ($0CB4).w
+  TR_JSR_W(pc + 24, at::math_direction, UNWOUND);                       // +24 jsr ($0CB4).w
   op_andi_l(0xFF, Dn(4));                                               // +28 andi.l #$FF,d4
   op_lsl_w(2, 4);                                                       // +34 lsl.w #2,d4
   op_swap(4);                                                           // +36 swap d4
@@ -156,8 +145,7 @@ Step stop_step(uint32_t pc, const Throw& t, bool set_shifts) {
 
 // A pose wait: both arms eased and rebuilt, ENDED in the frame the wait ends.
 Step pose_wait(uint32_t pc) {
-  static CallSite ease;
-  if (!bsr_w(ease, pc, at::twinarm_ease_angles_both)) return UNWOUND;   // +0 bsr.w twinarm_ease_angles_both
+  TR_BSR_W(pc, at::twinarm_ease_angles_both, UNWOUND);                  // +0 bsr.w twinarm_ease_angles_both
   op_subq_w(1, Fld(1, twinarm::body_timer));                            // +4 subq.w #1,88(a1)
   return br(CC_PL) ? WAITING : ENDED;                                   // +8 bpl.s
 }
