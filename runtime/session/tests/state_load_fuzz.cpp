@@ -15,9 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Removed when the fuzzer exits at the end of its time.
     static const vxm_test::ScratchDir dir("vxm_state_fuzz");
     if (dir.path().empty()) abort();
-    // The loaders report every refusal on stderr, thousands a second; a finding
-    // shows as the exit status and the crash file the fuzzer writes.
-    if (!freopen("/dev/null", "w", stderr)) abort();
     return state_check_boot(VXM_STATE_SMOKE_CART, dir.path() + "/");
   }();
   if (!booted) abort();
