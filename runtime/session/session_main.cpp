@@ -284,9 +284,9 @@ int frame_loop(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  const double p = static_cast<double>(freq) / s.target_fps;
-  const uint64_t period = static_cast<uint64_t>(p);
-  const double frac = p - static_cast<double>(period);
+  uint64_t period = 0;
+  double frac = 0;
+  session_frame_period(freq, s.target_fps, &period, &frac);
   double acc = 0;
   uint64_t deadline = 0, next_deadline = 0;
   bool have_deadline = false;
@@ -942,6 +942,16 @@ int shut_down(Session& s, bool script_exit) {
 }  // namespace
 
 SessionLauncherHandover session_launcher_handover = session_launcher_run;
+
+void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* frac) {
+  // A rate from debug.ini or the command line can be as small as a double
+  // goes: its period is held to one the tick counter can express.
+  const double longest = 9223372036854775808.0;  // 2^63 ticks
+  double p = static_cast<double>(freq) / fps;
+  if (!(p < longest)) p = longest;
+  *period = static_cast<uint64_t>(p);
+  *frac = p - static_cast<double>(*period);
+}
 
 int session_main(int argc, char** argv) {
   static Session s;

@@ -1,6 +1,7 @@
 // The program's entry, callable from tests.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 int session_main(int argc, char** argv);
 
@@ -15,3 +16,8 @@ enum SessionLauncherResult {
 using SessionLauncherHandover = int (*)(const char* settings_path, const char* remembered_path, char* rom_path,
                                         size_t rom_path_size);
 extern SessionLauncherHandover session_launcher_handover;
+
+// The pacer's frame period for a frame rate (frames per second, > 0) on a
+// counter of freq ticks per second: whole ticks, and the fraction of a tick
+// the pacer carries from frame to frame.
+void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* frac);
