@@ -33,6 +33,9 @@ static_assert(sizeof RULE - 1 == 73);
 
 bool add_symbol(uint32_t address, const char* name, size_t len) {
   if (g_symbol_count == g_symbol_capacity) {
+    // A table past any real listing's size is treated like memory running
+    // out, before the count could overflow.
+    if (g_symbol_capacity > (1 << 26)) return false;
     int cap = g_symbol_capacity ? g_symbol_capacity * 2 : 1024;
     auto* grown = static_cast<Symbol*>(std::realloc(g_symbols, sizeof(Symbol) * static_cast<size_t>(cap)));
     if (!grown) return false;

@@ -203,7 +203,14 @@ ReadFile read_set_file(const std::string& path, EvidenceSetState& s) {
     while (*p == ' ' || *p == '\t') ++p;
     return p;
   };
+  bool at_line_start = true;
   while (std::fgets(line, sizeof line, f)) {
+    // Pieces of an over-long line after the first are not lines of their own:
+    // a note must not turn into an entry.
+    const bool starts_line = at_line_start;
+    const size_t n = std::strlen(line);
+    at_line_start = n > 0 && line[n - 1] == '\n';
+    if (!starts_line) continue;
     std::string l = trim_right(line);
     if (l.empty()) continue;
     if (l[0] == '#') {

@@ -126,6 +126,25 @@ TEST_F(EvidenceTest, NotesCannotBreakTheFileSyntax) {
   EXPECT_NE(text.find("  0x005000, # session 1 frame 2 a b c d e f\n"), std::string::npos) << text;
 }
 
+// A line longer than the reader's buffer (1,023 characters) arrives in
+// pieces; what follows the first piece is the rest of that line, however it
+// starts.
+TEST_F(EvidenceTest, AnOverLongNoteAddsNoEntry) {
+  uint32_t rom = 0x811C9DC5u;
+  for (uint8_t b : rom_a_) rom = (rom ^ b) * 16777619u;
+  char id[64];
+  snprintf(id, sizeof id, "exe=%08x rom=%08x", evidence_build_fingerprint(), rom);
+  const std::string entry = "  0x000100, # ";
+  std::ofstream(path("dispatch_misses.toml"))
+      << "# game:           VXM (t)\n# build_id:       " << id << "\n[functions]\nextra = [\n"
+      << entry << std::string(1023 - entry.size(), 'x') << "0x00BEEF, # more\n  0x000102,\n]\n";
+  run("VXM", rom_a_, [] {
+    ASSERT_EQ(evidence_count(EVIDENCE_DISPATCH_MISS), 2);
+    EXPECT_EQ(evidence_address(EVIDENCE_DISPATCH_MISS, 0), 0x100u);
+    EXPECT_EQ(evidence_address(EVIDENCE_DISPATCH_MISS, 1), 0x102u);
+  });
+}
+
 TEST_F(EvidenceTest, OutOfRangeSetsAreRefused) {
   run("VXM", rom_a_, [] {
     EXPECT_EQ(evidence_add(4, 0x100, 0, nullptr), 0);
