@@ -72,9 +72,10 @@ inline std::string read_file(const std::string& path) {
         if (size > 0) out.reserve(size_t(size));
         std::fseek(f, 0, SEEK_SET);
     }
-    std::vector<char> buf(1 << 20);
+    // One buffer for every read: the fuzzer reads a few files each run.
+    static char buf[1 << 16];
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
     std::fclose(f);
     return out;
 }
