@@ -92,7 +92,9 @@ endfunction()
 # SECONDS (label `fuzz`, built by the `fuzz_targets` target); with any other
 # compiler the same entry point is linked to a replay driver and CTest runs
 # every corpus file through it (`NAME_corpus`), so findings stay fixed in the
-# normal and sanitizer builds too.
+# normal and sanitizer builds too. Under clang the project libraries in LIBS
+# are compiled with coverage for the fuzzer (other builds are not affected);
+# a library must be defined before the target that fuzzes it.
 function(vxm_fuzz name)
   if(NOT VXM_BUILD_TESTS)
     return()
@@ -108,6 +110,20 @@ function(vxm_fuzz name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_executable(${name} ${F_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    # The readers live in the libraries: without coverage from their code the
+    # fuzzer sees only the entry's few branches and mutates blind.
+    foreach(lib IN LISTS F_LIBS)
+      if(TARGET ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        get_target_property(type ${lib} TYPE)
+        if(NOT imported AND type MATCHES "STATIC_LIBRARY|OBJECT_LIBRARY")
+          get_target_property(opts ${lib} COMPILE_OPTIONS)
+          if(NOT opts OR NOT "-fsanitize=fuzzer-no-link" IN_LIST opts)
+            target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+          endif()
+        endif()
+      endif()
+    endforeach()
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
     set(target ${name})
