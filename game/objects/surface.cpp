@@ -80,6 +80,12 @@ VXM_ROUTINE(0x03666E, obj_age_and_expire) {
   TR_RTS();  // 03667E rts
 }
 
+// Four data bytes between the splash's script and obj_spawn_bubble that the
+// dispatch table lists as an entry; nothing enters it.
+VXM_ROUTINE(0x036688, rom_data_036688) {
+  TR_RTS();  // ~ rts after the data from $036688
+}
+
 VXM_ROUTINE(0x03668C, obj_spawn_bubble) {
   op_cmp_l(AbsW(ram::surface_level), Dn(5));  // 03668C cmp.l ($B3BE).w,d5
   if (br(CC_LE)) TR_RTS();  // 036690 ble.s $0366F8
