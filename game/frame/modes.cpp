@@ -223,7 +223,7 @@ VXM_ROUTINE(0x000884, mode_title) {
       bool start = op_btst(Imm(7), AbsW(ram::pad_pressed));  // 0008E4 btst #7,($FFB071).w
       bra();                                        // 0008EA bne.s start
       if (!start) {
-        op_tst_w(AbsW(ram::scene_timer + 2));       // ~0008EA tst.w ($FFB16E).w
+        op_tst_w(AbsW(ram::scene_done));            // ~0008EA tst.w ($FFB16E).w
         if (br(CC_EQ)) TR_RTS();                    // ~0008EC beq.s rts
         TR_JSR_L(0x0008EE, at::mode_menu_cursor_init);  // 0008EE jsr mode_menu_cursor_init
         op_addq_w(2, AbsW(ram::game_mode_step));    // 0008F4 addq.w #2,($FFB004).w

@@ -19,12 +19,15 @@ struct Named {
   const char* name;
   uint32_t address;
   uint32_t bytes;
+  bool alias = false;
 };
 
 const std::vector<Named>& ram_names() {
   static const std::vector<Named> list = {
-#define VXM_RAM(name, address, bytes, meaning) {#name, address, bytes},
+#define VXM_RAM(name, address, bytes, meaning) {#name, address, bytes, false},
+#define VXM_RAM_ALIAS(name, address, bytes, meaning) {#name, address, bytes, true},
 #include "game/common/ram_map.def"
+#undef VXM_RAM_ALIAS
 #undef VXM_RAM
   };
   return list;
@@ -80,6 +83,38 @@ TEST(RamMap, NoTwoNamesForOneAddress) {
   std::vector<std::pair<uint32_t, std::string>> keyed;
   for (const Named& n : ram_names()) keyed.push_back({n.address, std::string(n.name) + " " + hex(n.address)});
   EXPECT_EQ(clashes(keyed), std::vector<std::string>{});
+}
+
+// A variable one size too wide runs into the name after it, and code that
+// clears or copies it by that size hits the other variable. Names inside an
+// earlier name's bytes (a record's fields, the object table's slots, work
+// bytes shared between subsystems) are marked as aliases and must lie wholly
+// inside that name; everything else starts past the end of every earlier name.
+TEST(RamMap, OnlyAliasesLieInsideAnotherNamesBytes) {
+  const auto& list = ram_names();
+  std::vector<std::string> overlaps, stray_aliases;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Named& n = list[i];
+    const Named* holder = nullptr;
+    bool starts_inside = false;
+    for (size_t j = 0; j < i; ++j) {
+      const Named& before = list[j];
+      if (n.address < before.address || n.address >= before.address + before.bytes) continue;
+      starts_inside = true;
+      if (n.address + n.bytes <= before.address + before.bytes) holder = &before;
+      if (!n.alias) overlaps.push_back(std::string(before.name) + " " + hex(before.address) + "+" + std::to_string(before.bytes) + " overlaps " + n.name + " " + hex(n.address));
+    }
+    if (n.alias && !holder)
+      stray_aliases.push_back(std::string(n.name) + " " + hex(n.address) + (starts_inside ? " runs past the name it lies in" : " lies in no other name's bytes"));
+  }
+  EXPECT_EQ(overlaps, std::vector<std::string>{});
+  EXPECT_EQ(stray_aliases, std::vector<std::string>{});
+}
+
+TEST(RamMap, ListedInAddressOrder) {
+  const auto& list = ram_names();
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_LT(list[i - 1].address, list[i].address) << list[i - 1].name << " before " << list[i].name;
 }
 
 // A size of 0 stands for an area of no fixed length.

@@ -24,7 +24,7 @@ class ModesTest : public GameTest {
                        at::options_screen})
       stub(a);
     stub(at::pal_screen_seq_step, [] { if (g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] == 0 && seq_steps_left-- == 0) g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] = 1; });
-    stub(at::scene_dispatch, [] { if (scene_frames_left-- == 0) g_machine.m68k_ram[(ram::scene_timer + 3) & 0xFFFF] = 1; });
+    stub(at::scene_dispatch, [] { if (scene_frames_left-- == 0) g_machine.m68k_ram[(ram::scene_done + 1) & 0xFFFF] = 1; });
     stub(at::mode_step_dispatch, [] { g_machine.m68k_ram[(ram::mode_exit_request + 1) & 0xFFFF] = play_exit; });
     install();
     seq_steps_left = 3;
