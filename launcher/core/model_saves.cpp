@@ -1,6 +1,8 @@
 // Battery-save import and clear, the password record, memory cards, the
 // Transfer Pak and the small extras of other consoles' pages.
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 #include "launcher_files.h"
 #include "psx_keybinds.h"
 #include "launcher_model.h"
+#include "runtime/files/atomic_file.h"
 
 
 namespace {
@@ -101,10 +104,9 @@ void write_password_record(LauncherModel* m, const char* text) {
     if (!m) return;
     if (!m->password_save_path || !m->password_save_path[0]) {
         if (!m->password_text_path || !m->password_text_path[0]) return;
-        FILE* f = std::fopen(m->password_text_path, "w");
-        if (!f) return;
-        std::fprintf(f, "%s\n", text ? text : "");
-        std::fclose(f);
+        FileWriteError error;
+        if (!atomic_file_write(m->password_text_path, std::string(text ? text : "") + "\n", &error))
+            std::fprintf(stderr, "launcher: could not write %s: %s\n", m->password_text_path, error.reason());
         read_password_record(m);
         return;
     }
@@ -123,26 +125,34 @@ void write_password_record(LauncherModel* m, const char* text) {
         }
     }
     if (count != 12) return;
-    FILE* f = std::fopen(m->password_save_path, "r+b");
-    if (!f) f = std::fopen(m->password_save_path, "w+b");
-    if (!f) return;
-    long offset = m->password_record_offset < 0 ? 0 : m->password_record_offset;
-    long minimum = m->password_min_save_size <= 0 ? 2048 : m->password_min_save_size;
-    if (minimum < offset + 22) minimum = offset + 22;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    long pad = size < 0 ? minimum : (size < minimum ? minimum - size : 0);
-    if (size >= 0 || pad > 0) {
-        std::fseek(f, 0, SEEK_END);
-        for (long i = 0; i < pad; ++i) std::fputc(0, f);
+    // The record goes into the battery save, which is replaced whole: a
+    // failed write must not leave the player's save cut short or half padded.
+    uint8_t* old_data = nullptr;
+    size_t old_size = 0;
+    errno = 0;
+    if (!read_whole_file(m->password_save_path, &old_data, &old_size)) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            std::fprintf(stderr, "launcher: could not read %s: %s\n", m->password_save_path,
+                         errno ? std::strerror(errno) : "not a file");
+            return;
+        }
+        old_size = 0;
     }
+    size_t offset = m->password_record_offset < 0 ? 0 : size_t(m->password_record_offset);
+    size_t minimum = m->password_min_save_size <= 0 ? 2048 : size_t(m->password_min_save_size);
+    if (minimum < offset + 22) minimum = offset + 22;
+    std::string image(std::max(old_size, minimum), '\0');
+    if (old_size) std::memcpy(image.data(), old_data, old_size);
+    std::free(old_data);
     uint8_t rec[22];
     std::memcpy(rec, kMagic, 8);
     rec[8] = 1;
     std::memcpy(rec + 9, digits, 12);
     rec[21] = password_check(digits);
-    if (std::fseek(f, offset, SEEK_SET) == 0) std::fwrite(rec, 1, sizeof rec, f);
-    std::fclose(f);
+    std::memcpy(image.data() + offset, rec, sizeof rec);
+    FileWriteError error;
+    if (!atomic_file_write(m->password_save_path, image, &error))
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", m->password_save_path, error.reason());
     read_password_record(m);
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "launcher_files.h"
 #include "launcher_model.h"
@@ -15,6 +16,7 @@
 #include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -61,17 +63,19 @@ bool read_network_settings(NetplayUi* ui) {
 }
 
 void save_network_settings(const NetplayUi* ui) {
-    if ((::mkdir(SETTINGS_DIR, 0755) != 0 && errno != EEXIST) || (::mkdir(SETTINGS_SUBDIR, 0755) != 0 && errno != EEXIST))
+    if ((::mkdir(SETTINGS_DIR, 0755) != 0 && errno != EEXIST) || (::mkdir(SETTINGS_SUBDIR, 0755) != 0 && errno != EEXIST)) {
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, std::strerror(errno));
         return;
-    FILE* f = std::fopen(SETTINGS_FILE, "w");
-    if (!f) return;
+    }
     // Values are kept on one line each, so an edited field cannot add keys.
     char url[256], ip[64], port[16];
     peer_text_clean(ui->lobby_url_edit, url, sizeof url, sizeof url - 1);
     peer_text_clean(ui->preferred_ip[0] ? ui->preferred_ip : ui->lan_ip, ip, sizeof ip, sizeof ip - 1);
     peer_text_clean(ui->lan_port, port, sizeof port, sizeof port - 1);
-    std::fprintf(f, "lobby_url=%s\npreferred_ip=%s\npreferred_port=%s\n", url, ip, port);
-    std::fclose(f);
+    std::string text = std::string("lobby_url=") + url + "\npreferred_ip=" + ip + "\npreferred_port=" + port + "\n";
+    FileWriteError error;
+    if (!atomic_file_write(SETTINGS_FILE, text, &error))
+        std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, error.reason());
 }
 
 void refresh_local_addresses(NetplayUi* ui, NetplayService* s) {

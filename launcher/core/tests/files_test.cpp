@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "test_util.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -191,6 +193,45 @@ TEST(LauncherFiles, ModelSaveCopiesSettingsAndRemembersOnlyVerifiedRom) {
     init_launcher_model(&m, &host, &cfg, rom.c_str());
     model_save(&m, &host);
     EXPECT_EQ(dir.read_text("rom.cfg"), rom + "\n");
+}
+
+// The password record lives inside the battery save: a save larger than the
+// minimum keeps every other byte, a missing one is created at the minimum size,
+// and a write that fails leaves the save exactly as it was.
+TEST(LauncherFiles, PasswordRecordReplacesTheSaveWholeOrNotAtAll) {
+    ScratchDir dir;
+    std::string save = dir.file("game.srm");
+    LauncherConfig c{};
+    c.console_name = "SEGA GENESIS";
+    c.platform_id = "genesis";
+    c.password_save_path = save.c_str();
+    c.password_record_offset = 16;
+    c.password_min_save_size = 64;
+    static LauncherModel m;
+    init_launcher_model(&m, nullptr, &c, nullptr);
+
+    write_password_record(&m, "1234-5678-1234");
+    EXPECT_STREQ(m.password_text, "1234-5678-1234");
+    EXPECT_EQ(dir.read_text("game.srm").size(), 64u);
+
+    std::vector<unsigned char> old = pattern_bytes(100);
+    dir.write("game.srm", old);
+    write_password_record(&m, "8765-4321-8765");
+    EXPECT_STREQ(m.password_text, "8765-4321-8765");
+    std::string now = dir.read_text("game.srm");
+    ASSERT_EQ(now.size(), old.size());
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (i >= 16 && i < 16 + 22) continue;
+        EXPECT_EQ((unsigned char)now[i], old[i]) << "byte " << i;
+    }
+
+    FileWriteFault full{FileWriteStep::Write, ENOSPC, "game.srm", 10};
+    atomic_file_set_fault_for_test(&full);
+    write_password_record(&m, "1111-2222-3333");
+    atomic_file_set_fault_for_test(nullptr);
+    EXPECT_EQ(dir.read_text("game.srm"), now);
+    EXPECT_STREQ(m.password_text, "8765-4321-8765");
+    EXPECT_EQ(dir.read_text("game.srm.tmp"), "<missing>");
 }
 
 }  // namespace VXM_TEST_FILE
