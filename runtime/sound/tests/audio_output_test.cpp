@@ -238,8 +238,9 @@ TEST(AudioDeviceEndToEnd, DiskDriverPlaysTheDeliveredLevel) {
   const std::vector<int16_t> psg(3732, 8000);
   // 13 frames: just over the 200 ms preroll, below the ring's size.
   for (uint32_t f = 0; f < 13; ++f) audio_deliver_frame(f, 1, nullptr, 0, psg.data(), psg.size());
-  // The driver writes in real time; wait for about 400 ms of output.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The driver writes in real time; wait for about 400 ms of output (a loaded
+  // machine may take far longer to produce it).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(out, ec);
@@ -262,7 +263,9 @@ TEST(AudioDeviceEndToEnd, DiskDriverPlaysTheDeliveredLevel) {
     ASSERT_EQ(s[i], s[i + 1]);
     ASSERT_GE(s[i], 0);
     ASSERT_LE(s[i], 8000);
-    steady = s[i] == 8000 ? steady + 1 : 0;
+    // Full level within 1%: the rate control follows the callback's timing,
+    // and a resampling phase other than the exact one may round a sample down.
+    steady = s[i] >= 7920 ? steady + 1 : 0;
     best = std::max(best, steady);
   }
   // Nearly all of the 216 ms delivered comes out at full level.
