@@ -1,5 +1,5 @@
-// Shared forms of the camera and scroll-effect routines: the VDP ports they
-// write and the line tables inside the horizontal scroll work area.
+// Shared forms of the camera and scroll-effect routines: the line tables
+// inside the horizontal scroll work area.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +11,4 @@ namespace camera {
 // values in most layouts.
 constexpr uint32_t HSCROLL_B = ram::hscroll_table + 0x400;  // $FFEC00
 constexpr uint32_t HSCROLL_END = ram::hscroll_table + ram::size::hscroll_table;  // $FFF000
-constexpr uint32_t VDP_DATA = vdp::DATA;
-constexpr uint32_t VDP_CONTROL = vdp::CONTROL;
 }  // namespace camera

@@ -33,7 +33,7 @@ VXM_ROUTINE(0x007CC2, scroll_fx_colwave_setup) {
   op_move_w(Imm(8), AbsL(ram::colwave_delay));               // 007CF2 move.w #8,($FF2816).l
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));             // 007CFA move.w ($FFFB3A).w,d0
   op_ori_w(4, Dn(0));                                        // 007CFE ori.w #4,d0
-  op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));               // 007D02 move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                      // 007D02 move.w d0,($C00004).l
   TR_JMP_L(at::actor_create_scroll_hazards);                 // 007D08 jmp actor_create_scroll_hazards
 }
 

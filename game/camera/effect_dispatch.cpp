@@ -12,7 +12,7 @@ VXM_ROUTINE(0x00688E, scroll_reset_mode) {
   op_clr_w(AbsW(ram::scroll_mode_step));                     // 006892 clr.w ($FFB3BA).w
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));             // 006896 move.w ($FFFB3A).w,d0
   op_andi_w(0xFFF8, Dn(0));                                  // 00689A andi.w #$FFF8,d0
-  op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));               // 00689E move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                      // 00689E move.w d0,($C00004).l
   TR_RTS();                                                  // 0068A4 rts
 }
 

@@ -4,7 +4,7 @@
 
 VXM_ROUTINE(0x002B68, scroll_set_geometry) {
   op_move_w(AbsW(ram::scroll_geometry), Dn(0));              // 002B68 move.w ($FFB1D0).w,d0
-  op_move_w(Imm(0x9011), AbsL(camera::VDP_CONTROL));         // 002B6C move.w #$9011,($C00004).l
+  op_move_w(Imm(0x9011), AbsL(vdp::CONTROL));                // 002B6C move.w #$9011,($C00004).l
   op_cmpi_w(8, Dn(0));                                       // 002B74 cmpi.w #8,d0
   if (!br(CC_LE)) op_moveq(1, 0);                            // 002B78 ble.s $002B7C / 002B7A moveq #1,d0
   op_clr_w(AbsW(ram::plane_stream_flag));                    // 002B7C clr.w ($FFB1A0).w

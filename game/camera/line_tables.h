@@ -52,7 +52,7 @@ inline void set_line_mode() {
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));             // +00 move.w ($FFFB3A).w,d0
   op_andi_w(0xFFFC, Dn(0));                                  // +04 andi.w #$FFFC,d0
   op_ori_w(3, Dn(0));                                        // +08 ori.w #3,d0
-  op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));               // +0C move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                      // +0C move.w d0,($C00004).l
 }
 
 // Both work tables cleared with 32-byte block stores from the top, per-line

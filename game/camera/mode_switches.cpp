@@ -31,7 +31,7 @@ VXM_ROUTINE(0x007E6A, scroll_fx_cells_on) {
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));             // 007E70 move.w ($FFFB3A).w,d0
   op_andi_w(0xFFFC, Dn(0));                                  // 007E74 andi.w #$FFFC,d0
   op_ori_w(2, Dn(0));                                        // 007E78 ori.w #2,d0
-  op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));               // 007E7C move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                      // 007E7C move.w d0,($C00004).l
   op_addq_w(1, AbsW(ram::scroll_mode_step));                 // 007E82 addq.w #1,($FFB3BA).w
   TR_RTS();                                                  // 007E86 rts
 }

@@ -13,7 +13,7 @@ void cell_rows_setup() {
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));             // +00 move.w ($FFFB3A).w,d0
   op_andi_w(0xFFFC, Dn(0));                                  // +04 andi.w #$FFFC,d0
   op_ori_w(2, Dn(0));                                        // +08 ori.w #2,d0
-  op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));               // +0C move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                      // +0C move.w d0,($C00004).l
   op_lea(AbsW(ram::hscroll_table), 0);                       // +12 lea ($FFE800).w,a0
   op_move_l(Imm(0x1FF), Dn(0));                              // +16 move.l #$1FF,d0
   op_move_w(AbsW(ram::hscroll_table), Dn(1));                // +1C move.w ($FFE800).w,d1
@@ -221,7 +221,7 @@ VXM_ROUTINE(0x007876, scroll_fx_bands_drift) {
     op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));           // 00787C move.w ($FFFB3A).w,d0
     op_andi_w(0xFFFC, Dn(0));                                // 007880 andi.w #$FFFC,d0
     op_ori_w(2, Dn(0));                                      // 007884 ori.w #2,d0
-    op_move_w(Dn(0), AbsL(camera::VDP_CONTROL));             // 007888 move.w d0,($C00004).l
+    op_move_w(Dn(0), AbsL(vdp::CONTROL));                    // 007888 move.w d0,($C00004).l
     op_lea(AbsW(ram::hscroll_table), 0);                     // 00788E lea ($FFE800).w,a0
     op_move_l(Imm(0x1FF), Dn(0));                            // 007892 move.l #$1FF,d0
     op_move_w(AbsW(ram::hscroll_table), Dn(1));              // 007898 move.w ($FFE800).w,d1

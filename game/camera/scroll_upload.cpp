@@ -25,7 +25,7 @@ void send_vscroll_words() {
 void variant_head(uint16_t autoinc) {
   send_vscroll_words();
   if (autoinc) op_move_w(Imm(autoinc), Ind(0));              // move.w #$8Fxx,(a0)
-  op_lea(AbsL(camera::VDP_CONTROL), 0);                      // lea ($C00004).l,a0
+  op_lea(AbsL(vdp::CONTROL), 0);                             // lea ($C00004).l,a0
 }
 
 // One transfer of `length` words from `source` (the DMA source command
@@ -79,7 +79,7 @@ constexpr uint32_t HS_B = camera::HSCROLL_B;
 VXM_ROUTINE(0x004BBE, scroll_upload_tables) {
   op_tst_w(AbsW(ram::scroll_geometry));                      // 004BBE tst.w ($FFB1D0).w
   if (br(CC_EQ)) TR_TAIL(at::scroll_upload_done, 0);             // 004BC2 beq.s $004BF6
-  op_lea(AbsL(camera::VDP_CONTROL), 0);                      // 004BC4 lea ($C00004).l,a0
+  op_lea(AbsL(vdp::CONTROL), 0);                             // 004BC4 lea ($C00004).l,a0
   op_tst_w(AbsW(ram::scroll_mode));                          // 004BCA tst.w ($FFB3B8).w
   if (br(CC_NE)) TR_TAIL(at::scroll_upload_by_mode, 0);          // 004BCE bne.s $004BF8
   send_vscroll_words();                                      // 004BD0-004BDF
@@ -160,7 +160,7 @@ VXM_ROUTINE(0x004F4A, scroll_upload_line_pairs) {
 }
 
 VXM_ROUTINE(0x004FBA, scroll_upload_columns) {
-  op_lea(AbsL(camera::VDP_CONTROL), 0);                      // 004FBA lea ($C00004).l,a0
+  op_lea(AbsL(vdp::CONTROL), 0);                             // 004FBA lea ($C00004).l,a0
   op_move_l(Imm(HSCROLL_A_WRITE), Ind(0));                   // 004FC0 move.l #$6C000002,(a0)
   op_move_w(AbsW(ram::hscroll_table), Disp(0, -4));          // 004FC6 move.w ($FFE800).w,-4(a0)
   op_move_w(AbsW(ram::hscroll_table), Disp(0, -4));          // 004FCA move.w ($FFE800).w,-4(a0)
@@ -178,7 +178,7 @@ VXM_ROUTINE(0x004FBA, scroll_upload_columns) {
   video_wait_z80_bus();                                      // 005002 btst #0,($A11100).l / 00500A bne.s
   op_move_w(PostInc(7), Ind(0));                             // 00500C move.w (sp)+,(a0)
   for (uint32_t reads = 1;; ++reads) {
-    op_btst(Imm(1), AbsL(camera::VDP_CONTROL + 1));          // 00500E btst #1,($C00005).l
+    op_btst(Imm(1), AbsL(vdp::CONTROL + 1));                 // 00500E btst #1,($C00005).l
     if (!br(CC_NE) || reads >= VIDEO_POLL_LIMIT) break;      // 005016 bne.s $00500E
   }
   op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(0));            // 005018 move.w ($FFFB36).w,(a0)

@@ -168,12 +168,12 @@ VXM_ROUTINE(0x0012C2, pad_init_ports) {
 }
 
 VXM_ROUTINE(0x005E94, snd_load_driver) {
-  op_lea(AbsL(0xA11100), 4);  // lea ($A11100).l,a4
+  op_lea(AbsL(vdp::Z80_BUSREQ), 4);  // lea ($A11100).l,a4
   op_push_sr_mask();  // move sr,-(sp) / ori.w #$0700,sr
-  op_move_w(Imm(0x0100), AbsL(0xA11100));  // move.w #$100,($A11100).l
-  op_move_w(Imm(0x0100), AbsL(0xA11200));  // move.w #$100,($A11200).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));  // move.w #$100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_RESET));  // move.w #$100,($A11200).l
   do {
-    op_btst(Imm(0), AbsL(0xA11100));  // ~005EB0 btst #0,($A11100).l
+    op_btst(Imm(0), AbsL(vdp::Z80_BUSREQ));  // ~005EB0 btst #0,($A11100).l
   } while (br(CC_NE));                // ~005EB8 bne.s $005EB0
   op_lea(AbsL(0xA00000), 6);  // lea ($A00000).l,a6
   op_lea(AbsL(0x0F8100), 5);  // lea ($0F8100).l,a5
@@ -186,9 +186,9 @@ VXM_ROUTINE(0x005E94, snd_load_driver) {
   do {
     op_clr_b(PostInc(6));  // clr.b (a6)+: the mailbox and the rest of Z80 RAM
   } while (op_dbf(7));
-  op_move_w(Imm(0), AbsL(0xA11200));  // Z80 reset
-  op_move_w(Imm(0), AbsL(0xA11100));  // bus released
-  op_move_w(Imm(0x0100), AbsL(0xA11200));  // reset released: the driver starts at 0
+  op_move_w(Imm(0), AbsL(vdp::Z80_RESET));  // Z80 reset
+  op_move_w(Imm(0), AbsL(vdp::Z80_BUSREQ));  // bus released
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_RESET));  // reset released: the driver starts at 0
   op_pop_sr();  // move (sp)+,sr
   TR_RTS();
 }

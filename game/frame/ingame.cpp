@@ -4,10 +4,6 @@
 // anchored on a known entry or call.
 #include "frame_common.h"
 
-namespace {
-constexpr uint32_t vdp_ctrl = 0xC00004;
-}  // namespace
-
 VXM_ROUTINE(0x005318, mode_step_dispatch) {
   op_move_w(AbsW(ram::mode_step), Dn(0));           // 005318 move.w ($FFB028).w,d0
   op_andi_w(0xFF, Dn(0));                           // 00531C andi.w #$FF,d0
@@ -25,15 +21,15 @@ VXM_ROUTINE(0x005348, mode_step_init) {
     op_move_w(AbsW(ram::stage_id), AbsL(ram::recording_stage_id));      // 005356 move.w ($FFFB12).w,($FF3A60).l
     op_move_w(AbsW(ram::difficulty), AbsL(ram::recording_difficulty));  // 00535E move.w ($FFFB16).w,($FF3A62).l
   }
-  op_move_w(Imm(0x8407), AbsL(vdp_ctrl));           // 005366 move.w #$8407,($C00004).l: register 4, plane B at $E000
-  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(vdp_ctrl));  // 00536E move.w ($FFFB3A).w,($C00004).l
+  op_move_w(Imm(0x8407), AbsL(vdp::CONTROL));       // 005366 move.w #$8407,($C00004).l: register 4, plane B at $E000
+  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(vdp::CONTROL));  // 00536E move.w ($FFFB3A).w,($C00004).l
   TR_JSR_L(0x005376, at::util_clear_game_ram);      // 005376 jsr util_clear_game_ram
   op_move_l(AbsW(ram::score), AbsW(ram::score_shown));  // 00537C move.l ($FFFB04).w,($FFFB0E).w
   TR_JSR_L(0x005382, at::util_clear_objects);       // 005382 jsr util_clear_objects
   TR_JSR_L(0x005388, at::pal_reset);                // 005388 jsr pal_reset
   TR_JSR_L(0x00538E, at::snd_stop_music);           // 00538E jsr snd_stop_music
   TR_JSR_L(0x005394, at::cam_reset);                // 005394 jsr cam_reset
-  op_move_w(Imm(0x9200), AbsL(vdp_ctrl));           // 00539A move.w #$9200,($C00004).l: register 18, no window rows
+  op_move_w(Imm(0x9200), AbsL(vdp::CONTROL));       // 00539A move.w #$9200,($C00004).l: register 18, no window rows
   op_addq_w(1, AbsW(ram::mode_step));               // 0053A2 addq.w #1,($FFB028).w
   TR_RTS();                                         // 0053A6 rts
 }
@@ -71,7 +67,7 @@ VXM_ROUTINE(0x00541C, mode_step_load_stage) {
   op_move_l(Imm(0x000601E0), Dn(1));                // 00543A move.l #$601E0,d1: block definitions
   op_lea(AbsL(0x00005472), 0);                      // 005440 lea ($5472).l,a0: the block area descriptor
   TR_JSR_L(0x005446, at::plane_draw_blocks);        // 005446 jsr plane_draw_blocks
-  op_move_w(Imm(0x9204), AbsL(vdp_ctrl));           // 00544C move.w #$9204,($C00004).l: register 18, window over the top four rows
+  op_move_w(Imm(0x9204), AbsL(vdp::CONTROL));       // 00544C move.w #$9204,($C00004).l: register 18, window over the top four rows
   op_lea(AbsL(0x00013482), 1);                      // 005454 lea ($13482).l,a1
   TR_JSR_L(0x00545A, at::pal_start_script);         // 00545A jsr pal_start_script
   op_clr_w(AbsW(ram::demo_started));                // 005460 clr.w ($FFB194).w

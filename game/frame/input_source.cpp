@@ -2,10 +2,6 @@
 // playing a demo back, and the teardown between stages and at the end of play.
 #include "frame_common.h"
 
-namespace {
-constexpr uint32_t vdp_ctrl = 0xC00004;
-}  // namespace
-
 VXM_ROUTINE(0x0054BA, pad_source_step) {
   op_tst_w(AbsW(ram::demo_active));                  // 0054BA tst.w ($FFB008).w
   if (!br(CC_NE)) {                                  // 0054BE bne.s $0054C6
@@ -29,7 +25,7 @@ VXM_ROUTINE(0x0055D6, mode_teardown_camera) {
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));     // 0055D6 move.w #1,($FFB1D0).w
   TR_JSR_L(0x0055DC, at::cam_reset);                 // 0055DC jsr cam_reset
   op_clr_w(AbsW(ram::camera_mode));                  // 0055E2 clr.w ($FFB366).w
-  op_move_w(Imm(0x9200), AbsL(vdp_ctrl));            // 0055E6 move.w #$9200,($C00004).l: register 18, window at row 0
+  op_move_w(Imm(0x9200), AbsL(vdp::CONTROL));        // 0055E6 move.w #$9200,($C00004).l: register 18, window at row 0
   TR_TAIL(at::mode_teardown, 0);                     // falls into mode_teardown at $0055EE
 }
 
@@ -39,8 +35,8 @@ VXM_ROUTINE(0x0055EE, mode_teardown) {
   TR_JSR_L(0x0055F8, at::plane_anim_a_stop);         // 0055F8 jsr plane_anim_a_stop
   TR_JSR_L(0x0055FE, at::plane_anim_b_stop);         // 0055FE jsr plane_anim_b_stop
   TR_JSR_L(0x005604, at::raster_off);                // 005604 jsr raster_off
-  op_move_w(Imm(0x8407), AbsL(vdp_ctrl));            // 00560A move.w #$8407,($C00004).l: register 4, plane B at $E000
-  op_move_w(AbsW(ram::vdp_mode4_shadow), AbsL(vdp_ctrl));  // 005612 move.w ($FFFB3C).w,($C00004).l
+  op_move_w(Imm(0x8407), AbsL(vdp::CONTROL));        // 00560A move.w #$8407,($C00004).l: register 4, plane B at $E000
+  op_move_w(AbsW(ram::vdp_mode4_shadow), AbsL(vdp::CONTROL));  // 005612 move.w ($FFFB3C).w,($C00004).l
   TR_JSR_L(0x00561A, at::pal_reset);                 // 00561A jsr pal_reset
   TR_JSR_L(0x005620, at::util_clear_objects);        // 005620 jsr util_clear_objects
   TR_JMP_L(at::snd_stop_music);                      // 005626 jmp snd_stop_music: its return ends the call

@@ -7,7 +7,6 @@
 namespace {
 // The low byte of the mode register 2 shadow: bit 6 display on, bit 3 30 rows.
 constexpr uint32_t vdp_mode2_low = ram::vdp_mode2_shadow + 1;
-constexpr uint32_t vdp_ctrl = 0xC00004;
 }  // namespace
 
 // ---- Mode 9: the text screen after power-on ------------------------------------
@@ -22,7 +21,7 @@ VXM_ROUTINE(0x0005B4, mode_power_on_screen) {
     TR_RTS();                               // 000634 rts
   }
   op_bclr(Imm(6), AbsW(vdp_mode2_low));     // 0005BC bclr #6,($FFFB37).w: display off
-  op_move_w(Imm(0x8C81), AbsL(vdp_ctrl));   // 0005C2 move.w #$8C81,($C00004).l: 320 pixels
+  op_move_w(Imm(0x8C81), AbsL(vdp::CONTROL));  // 0005C2 move.w #$8C81,($C00004).l: 320 pixels
   op_move_w(Imm(2), AbsW(ram::screen_width_request));  // 0005CA move.w #2,($FFB018).w
   op_move_w(Imm(180), AbsL(ram::power_on_timer));      // 0005D0 move.w #180,($FF2800).l
   op_lea(AbsL(0x00000000), 4);              // 0005D8 lea ($0).l,a4
@@ -101,7 +100,7 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
   TR_JSR_L(0x000650, at::util_clear_objects); // 000650 jsr util_clear_objects
   TR_JSR_L(0x000656, at::pal_clear_scripts);  // 000656 jsr pal_clear_scripts
   TR_JSR_L(0x00065C, at::cam_reset);          // 00065C jsr cam_reset
-  op_move_w(Imm(0x8C81), AbsL(vdp_ctrl));     // 000662 move.w #$8C81,($C00004).l
+  op_move_w(Imm(0x8C81), AbsL(vdp::CONTROL));  // 000662 move.w #$8C81,($C00004).l
   op_move_w(Imm(2), AbsW(ram::screen_width_request));  // 00066A move.w #2,($FFB018).w
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));       // 000670 move.w #1,($FFB1D0).w
   TR_JSR_L(0x000676, at::scroll_set_geometry);      // 000676 jsr scroll_set_geometry
@@ -162,9 +161,9 @@ VXM_ROUTINE(0x0007EA, mode_intro_sequence) {
     TR_JSR_L(0x0007FA, at::snd_request);      // 0007FA jsr snd_request
     op_move_w(AbsW(ram::vdp_mode2_shadow), AbsW(ram::saved_vdp_mode2));  // 000800 move.w ($FFFB36).w,($FFB04E).w
     op_bclr(Imm(3), AbsW(vdp_mode2_low));     // 000806 bclr #3,($FFFB37).w: leave the 30-row mode
-    op_move_w(AbsW(ram::vdp_mode2_shadow), AbsL(vdp_ctrl));  // 00080C move.w ($FFFB36).w,($C00004).l
+    op_move_w(AbsW(ram::vdp_mode2_shadow), AbsL(vdp::CONTROL));  // 00080C move.w ($FFFB36).w,($C00004).l
     op_move_w(Imm(1), AbsW(ram::screen_width_request));      // 000814 move.w #1,($FFB018).w
-    op_move_w(Imm(0x9011), AbsL(vdp_ctrl));   // 00081A move.w #$9011,($C00004).l: planes of 64 x 64 cells
+    op_move_w(Imm(0x9011), AbsL(vdp::CONTROL));  // 00081A move.w #$9011,($C00004).l: planes of 64 x 64 cells
     op_clr_w(AbsW(ram::scroll_geometry));     // 000822 clr.w ($FFB1D0).w
     TR_JSR_L(0x000826, at::raster_off);       // 000826 jsr raster_off
     TR_JSR_L(0x00082C, at::pal_screen_seq_init);  // 00082C jsr pal_screen_seq_init
@@ -190,7 +189,7 @@ VXM_ROUTINE(0x0007EA, mode_intro_sequence) {
     TR_RTS();                                    // 000862 rts
   }
   op_move_w(AbsW(ram::saved_vdp_mode2), AbsW(ram::vdp_mode2_shadow));  // 000864 move.w ($FFB04E).w,($FFFB36).w
-  op_move_w(AbsW(ram::vdp_mode2_shadow), AbsL(vdp_ctrl));             // 00086A move.w ($FFFB36).w,($C00004).l
+  op_move_w(AbsW(ram::vdp_mode2_shadow), AbsL(vdp::CONTROL));         // 00086A move.w ($FFFB36).w,($C00004).l
   op_move_w(Imm(1), AbsW(ram::game_mode));     // 000872 move.w #1,($FFB002).w
   TR_BRA(at::mode_restart_step);               // 000878 bra.w mode_restart_step
 }

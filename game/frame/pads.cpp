@@ -5,12 +5,12 @@
 #include "frame_common.h"
 
 VXM_ROUTINE(0x001240, pad_read_bus_held) {
-  op_move_w(Imm(0x0100), AbsL(0xA11100));  // 001240 move.w #$100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));  // 001240 move.w #$100,($A11100).l
   do {
-    op_btst(Imm(0), AbsL(0xA11100));       // 001248 btst #0,($A11100).l
+    op_btst(Imm(0), AbsL(vdp::Z80_BUSREQ));  // 001248 btst #0,($A11100).l
   } while (br(CC_NE));                     // ~001250 bne $001248: until the Z80 gives up its bus (4 bytes to reach the call)
   TR_BSR_S(0x001254, at::pad_read);        // 001254 bsr.s pad_read
-  op_move_w(Imm(0), AbsL(0xA11100));       // 001256 move.w #0,($A11100).l
+  op_move_w(Imm(0), AbsL(vdp::Z80_BUSREQ));  // 001256 move.w #0,($A11100).l
   TR_RTS();                                // 00125E rts
 }
 

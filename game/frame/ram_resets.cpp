@@ -5,7 +5,6 @@
 #include "frame_common.h"
 
 namespace {
-constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint32_t MENU_SLOT = slot::address(2);  // the cursor
 }  // namespace
 
@@ -43,7 +42,7 @@ VXM_ROUTINE(0x000C90, util_reset_score) {
 }
 
 VXM_ROUTINE(0x00092C, mode_menu_cursor_init) {
-  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(vdp_ctrl));  // 00092C move.w ($FFFB3A).w,($C00004).l
+  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(vdp::CONTROL));  // 00092C move.w ($FFFB3A).w,($C00004).l
   op_lea(AbsW(MENU_SLOT), 1);                       // 000934 lea ($FFC100).w,a1
   TR_JSR_L(0x000938, at::obj_clear_slot_a1);        // 000938 jsr obj_clear_slot_a1
   op_move_w(Imm(1), Fld(1, obj::type));             // 00093E move.w #1,0(a1)
@@ -65,7 +64,7 @@ VXM_ROUTINE(0x000A2C, mode_menu_cursor_place) {
 }
 
 VXM_ROUTINE(0x001668, mode_menu_screen_setup) {
-  op_move_w(Imm(0x8C81), AbsL(vdp_ctrl));              // 001668 move.w #$8C81,($C00004).l: 320 pixels wide
+  op_move_w(Imm(0x8C81), AbsL(vdp::CONTROL));          // 001668 move.w #$8C81,($C00004).l: 320 pixels wide
   op_move_w(Imm(2), AbsW(ram::screen_width_request));  // 001670 move.w #2,($FFB018).w
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));       // 001676 move.w #1,($FFB1D0).w
   TR_JSR_L(0x00167C, at::scroll_set_geometry);         // 00167C jsr scroll_set_geometry

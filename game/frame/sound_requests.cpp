@@ -64,9 +64,9 @@ VXM_ROUTINE(0x005F76, snd_stop_music) {
 
 VXM_ROUTINE(0x005F78, snd_flush_slots) {
   op_push_sr_mask();                              // 005F78 move sr,-(sp) / 005F7A ori.w #$700,sr
-  op_move_w(Imm(0x0100), AbsL(0xA11100));         // 005F7E move.w #$100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));  // 005F7E move.w #$100,($A11100).l
   do {
-    op_btst(Imm(0), AbsL(0xA11100));              // 005F86 btst #0,($A11100).l
+    op_btst(Imm(0), AbsL(vdp::Z80_BUSREQ));       // 005F86 btst #0,($A11100).l
   } while (br(CC_NE));                            // 005F8E bne.s $005F86: until the Z80 gives up its bus
   op_tst_b(AbsW(ram::sound_slots + 0));           // 005F90 tst.b ($FFB096).w
   if (!br(CC_EQ)) {                               // 005F94 beq.s $005FA2: an empty slot leaves its mailbox byte
@@ -88,7 +88,7 @@ VXM_ROUTINE(0x005F78, snd_flush_slots) {
     op_move_b(AbsW(ram::sound_slots + 3), AbsL(0xA01B03));  // 005FCC move.b ($FFB099).w,($A01B03).l
     op_clr_b(AbsW(ram::sound_slots + 3));         // 005FD4 clr.b ($FFB099).w
   }
-  op_move_w(Imm(0), AbsL(0xA11100));              // 005FD8 move.w #0,($A11100).l
+  op_move_w(Imm(0), AbsL(vdp::Z80_BUSREQ));       // 005FD8 move.w #0,($A11100).l
   op_pop_sr();                                    // 005FE0 move (sp)+,sr
   TR_RTS();                                       // 005FE2 rts
 }

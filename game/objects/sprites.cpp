@@ -3,9 +3,6 @@
 #include "game/objects/objects_common.h"
 
 namespace {
-constexpr uint32_t VDP_DATA = 0xC00000;
-constexpr uint32_t VDP_CONTROL = 0xC00004;
-constexpr uint32_t Z80_BUSREQ = 0xA11100;
 constexpr uint32_t PAUSE_FIRST = 75;  // the five pause entries are 75-79
 constexpr uint32_t ENTRY74_LINK = ram::sprite_table_buffer + 8 * 74 + 3;
 constexpr uint32_t ENTRY75 = ram::sprite_table_buffer + 8 * PAUSE_FIRST;
@@ -13,25 +10,25 @@ constexpr uint32_t ENTRY75 = ram::sprite_table_buffer + 8 * PAUSE_FIRST;
 
 VXM_ROUTINE(0x002358, obj_sprite_table_dma) {
   TR_HOOK(0x002358);
-  op_lea(AbsL(VDP_CONTROL), 4);                            // 002358 lea ($C00004).l,a4
+  op_lea(AbsL(vdp::CONTROL), 4);                           // 002358 lea ($C00004).l,a4
   op_move_w(AbsW(ram::vdp_mode2_shadow), Dn(4));           // 00235E move.w ($FFFB36).w,d4
   op_bset(Imm(4), Dn(4));                                  // 002362 bset #4,d4
   op_move_w(Dn(4), Ind(4));                                // 002366 move.w d4,(a4)
   op_push_sr_mask();                                       // 002368 move sr,-(a7) / 00236A ori.w #$0700,sr
-  op_move_w(Imm(0x0100), AbsL(Z80_BUSREQ));                // 00236E move.w #$0100,($A11100).l
+  op_move_w(Imm(0x0100), AbsL(vdp::Z80_BUSREQ));           // 00236E move.w #$0100,($A11100).l
   op_move_l(Imm(0x94019340), Ind(4));                      // 002376 move.l #$94019340,(a4): 320 words
   op_move_l(Imm(0x96FB95C0), Ind(4));                      // 00237C move.l #$96FB95C0,(a4)
   op_move_w(Imm(0x977F), Ind(4));                          // 002382 move.w #$977F,(a4): from $FFF780
   op_move_w(Imm(0x6800), Ind(4));                          // 002386 move.w #$6800,(a4): to VRAM $A800
   op_move_w(Imm(0x0082), PreDec(7));                       // 00238A move.w #$0082,-(a7)
   do {
-    op_btst(Imm(0), AbsL(Z80_BUSREQ));                     // 00238E btst #0,($A11100).l
+    op_btst(Imm(0), AbsL(vdp::Z80_BUSREQ));                // 00238E btst #0,($A11100).l
   } while (br(CC_NE));                                     // 002396 bne.s $00238E
   op_move_w(PostInc(7), Ind(4));                           // 002398 move.w (a7)+,(a4): the transfer runs
-  op_clr_w(AbsL(Z80_BUSREQ));                              // 00239A clr.w ($A11100).l
+  op_clr_w(AbsL(vdp::Z80_BUSREQ));                         // 00239A clr.w ($A11100).l
   op_move_w(AbsW(ram::vdp_mode2_shadow), Ind(4));          // 0023A0 move.w ($FFFB36).w,(a4)
   op_move_l(Imm(0x68000002), Ind(4));                      // 0023A4 move.l #$68000002,(a4)
-  op_move_w(AbsW(ram::sprite_table_buffer), AbsL(VDP_DATA));  // 0023AA move.w ($FFF780).w,($C00000).l
+  op_move_w(AbsW(ram::sprite_table_buffer), AbsL(vdp::DATA));  // 0023AA move.w ($FFF780).w,($C00000).l
   op_pop_sr();                                             // 0023B2 move (a7)+,sr
   TR_RTS();                                                // 0023B4 rts
 }

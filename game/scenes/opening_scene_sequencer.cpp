@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_CONTROL = 0xC00004;
 constexpr uint32_t RAM_BUFFER = ram::work_buffer;
 constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
 constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
@@ -46,7 +45,7 @@ VXM_ROUTINE(0x02F3CE, scene_setup) {
   TR_JSR_L(0x02F3E0, at::pal_clear_scripts);           // 02F3E0 jsr pal_clear_scripts
   TR_JSR_L(0x02F3E6, at::snd_stop_music);              // 02F3E6 jsr snd_stop_music
   TR_JSR_L(0x02F3EC, at::cam_reset);                   // 02F3EC jsr cam_reset
-  op_move_w(Imm(0x8C81), AbsL(VDP_CONTROL));           // 02F3F2 move.w #$8C81,($C00004).l
+  op_move_w(Imm(0x8C81), AbsL(vdp::CONTROL));          // 02F3F2 move.w #$8C81,($C00004).l
   op_move_w(Imm(2), AbsW(ram::screen_width_request));  // 02F3FA move.w #2,($B018).w
   op_move_w(Imm(1), AbsW(ram::scroll_geometry));       // 02F400 move.w #1,($B1D0).w
   TR_JSR_L(0x02F406, at::scroll_set_geometry);         // 02F406 jsr scroll_set_geometry
@@ -359,7 +358,7 @@ VXM_ROUTINE(0x02F84E, scene_sprite_final_anim) {
 }
 
 VXM_ROUTINE(0x02F866, scene_draw_texts) {
-  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(VDP_CONTROL));  // 02F866 move.w ($FB3A).w,($C00004).l
+  op_move_w(AbsW(ram::vdp_mode3_shadow), AbsL(vdp::CONTROL));  // 02F866 move.w ($FB3A).w,($C00004).l
   op_moveq(0, 0);                                      // 02F86E moveq #0,d0
   do {
     op_move_w(Dn(0), PreDec(7));                       // 02F870 move.w d0,-(sp)

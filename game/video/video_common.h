@@ -1,17 +1,9 @@
-// Shared forms of the game's VDP routines: the device addresses they write,
-// the two hardware polls and the guard for lists that lack their end mark.
+// Shared forms of the game's VDP routines: the two hardware polls and the
+// guard for lists that lack their end mark.
 #pragma once
 #include <cstdint>
 
 #include "game/common/game_common.h"
-
-namespace vdp {
-constexpr uint32_t DATA = 0xC00000;
-constexpr uint32_t CONTROL = 0xC00004;
-constexpr uint32_t HV_COUNTER = 0xC00008;  // high byte: the V counter
-constexpr uint32_t Z80_BUSREQ = 0xA11100;
-constexpr uint32_t VERSION = 0xA10001;
-}  // namespace vdp
 
 // The console grants the Z80 bus within a few Z80 cycles and ends a DMA
 // within one frame; a device that never answers must not stop the game, so

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint16_t WINDOW_OFF = 0x9200;
 constexpr uint16_t RAIN_Y = 384;
 constexpr uint16_t RAIN_SPREAD = 0x01FF;
@@ -140,7 +139,7 @@ void set_up() {
   TR_JSR_L(0x021AE8, at::obj_clear_slot_a2);                // 021AE8 jsr obj_clear_slot_a2
   op_move_w(Imm(PARTNER_TYPE), Ind(2));                     // 021AEE move.w #$0178,(a2)
   op_move_b(Imm(0xFF), AbsW(ram::player_hidden));           // 021AF2 move.b #$FF,($FFC01C).w
-  op_move_w(Imm(WINDOW_OFF), AbsL(vdp_ctrl));               // 021AF8 move.w #$9200,($C00004).l
+  op_move_w(Imm(WINDOW_OFF), AbsL(vdp::CONTROL));           // 021AF8 move.w #$9200,($C00004).l
   op_move_w(Imm(0), Fld(1, obj::caption_index));            // 021B00 move.w #0,82(a1)
   op_lea(AbsL(ram::blank_line), 0);                         // 021B06 lea ($FF3A20).l,a0
   op_move_w(Imm(BLANK_CELLS), Dn(0));                       // 021B0C move.w #40,d0

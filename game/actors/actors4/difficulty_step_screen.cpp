@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint16_t WINDOW_OFF = 0x9200;
 constexpr uint16_t RAIN_Y = 0x0270;
 constexpr uint16_t RAIN_SPREAD = 0x03FF;
@@ -27,7 +26,7 @@ VXM_ROUTINE(0x02239E, actor_difficulty_step_screen) {
   op_cmpi_w(1, Fld(1, obj::state));                         // 0223BE cmpi.w #1,2(a1)
   if (!br(CC_EQ)) {                                         // 0223C4 beq.s $022416
     if (!br(CC_CS)) TR_RTS();                               // 0223C6 bcs.s $0223CA / 0223C8 rts
-    op_move_w(Imm(WINDOW_OFF), AbsL(vdp_ctrl));             // 0223CA move.w #$9200,($C00004).l
+    op_move_w(Imm(WINDOW_OFF), AbsL(vdp::CONTROL));         // 0223CA move.w #$9200,($C00004).l
     TR_BSR_W(0x0223D2, at::actor_draw_priority_strips);     // 0223D2 bsr.w actor_draw_priority_strips
     op_move_w(AbsW(ram::difficulty_option), Dn(0));         // 0223D6 move.w ($FFFB22).w,d0
     op_add_w(Dn(0), Dn(0));                                 // 0223DA add.w d0,d0

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t vdp_ctrl = 0xC00004;
 constexpr uint16_t WINDOW_OFF = 0x9200;      // register 18: window vertical position 0
 constexpr uint16_t GEOMETRY_STILL = 9;
 constexpr uint16_t START_X = 368;
@@ -77,7 +76,7 @@ void set_up() {
   op_move_w(Imm(1), Fld(1, obj::events));                   // 021006 move.w #1,38(a1)
   op_move_b(Imm(0xFF), Fld(1, obj::priority));              // 02100C move.b #$FF,24(a1)
   op_move_b(Imm(1), AbsW(ram::player_hidden));              // 021012 move.b #1,($FFC01C).w
-  op_move_w(Imm(WINDOW_OFF), AbsL(vdp_ctrl));               // 021018 move.w #$9200,($C00004).l
+  op_move_w(Imm(WINDOW_OFF), AbsL(vdp::CONTROL));           // 021018 move.w #$9200,($C00004).l
   op_move_l(Imm(rom::DRIFT_ANIM_DESCENT), Dn(0));           // 021020 move.l #$00021108,d0
   TR_BSR_W(0x021026, at::actor_set_anim_script);            // 021026 bsr.w actor_set_anim_script
   op_move_w(Imm(GEOMETRY_STILL), AbsW(ram::scroll_geometry));  // 02102A move.w #9,($FFB1D0).w

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_CONTROL = 0xC00004;
 constexpr uint16_t WINDOW_V_POS_0 = 0x9200;  // register 18: window vertical position 0, no window
 constexpr uint16_t PART_TYPE = 1;
 
@@ -20,7 +19,7 @@ constexpr int SEQUENCE_JUMP_LIMIT = 4096;
 VXM_ROUTINE(0x02115E, actor_meeting_scene) {
   op_tst_w(Fld(1, obj::state));                                        // 02115E tst.w 2(a1)
   if (!br(CC_NE)) {                                                    // 021162 bne.s $02118A
-    op_move_w(Imm(WINDOW_V_POS_0), AbsL(VDP_CONTROL));                 // 021164 move.w #$9200,($C00004).l
+    op_move_w(Imm(WINDOW_V_POS_0), AbsL(vdp::CONTROL));                // 021164 move.w #$9200,($C00004).l
     op_lea(AbsW(slot::address(scene::MEET_A)), 2);                     // 02116C lea ($FFC180).w,a2
     TR_BSR_S(0x021170, at::actor_scene_part_spawn);                    // 021170 bsr.s actor_scene_part_spawn
     op_lea(AbsW(slot::address(scene::MEET_B)), 2);                     // 021172 lea ($FFC200).w,a2

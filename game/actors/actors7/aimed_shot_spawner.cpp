@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_CTRL = 0xC00004;
 constexpr uint16_t SHADOW_ON = 0x8C89;
 constexpr uint16_t SHOT_TYPE = 213, SHOT_FRAME = 631;
 constexpr uint16_t SPEED = 80;
@@ -14,7 +13,7 @@ constexpr uint16_t SPEED = 80;
 }  // namespace
 
 VXM_ROUTINE(0x02DBF2, aimed_shot_spawner) {
-  op_lea(AbsL(VDP_CTRL), 6);                                               // 02DBF2 lea ($C00004).l,a6
+  op_lea(AbsL(vdp::CONTROL), 6);                                           // 02DBF2 lea ($C00004).l,a6
   op_move_w(Imm(SHADOW_ON), Ind(6));                                       // 02DBF8 move.w #$8C89,(a6)
   op_move_w(AbsW(ram::frame_counter), Dn(0));                              // 02DBFC move.w ($FFB000).w,d0
   op_andi_w(7, Dn(0));                                                     // 02DC00 andi.w #7,d0

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_CTRL = 0xC00004;
 constexpr uint32_t CAMERA_MIN_X = ram::camera_limits;
 constexpr uint32_t CAMERA_MAX_X = ram::camera_limits + 2;
 constexpr uint16_t BOSS_TYPE = 218, SPRITE_TYPE = 213, SHOT_TYPE = 219;
@@ -54,7 +53,7 @@ VXM_ROUTINE(0x02C48C, arena_boss_setup) {
   op_move_b(Imm(0xFF), Fld(2, obj::priority));                             // 02C4C4 move.b #$FF,24(a2)
   op_move_b(Imm(1), Fld(2, obj::hidden));                                  // 02C4CA move.b #1,28(a2)
   op_move_w(Imm(ARENA_X), AbsW(CAMERA_MAX_X));                             // 02C4D0 move.w #512,($FFB39E).w
-  op_lea(AbsL(VDP_CTRL), 6);                                               // 02C4D6 lea ($C00004).l,a6
+  op_lea(AbsL(vdp::CONTROL), 6);                                           // 02C4D6 lea ($C00004).l,a6
   op_move_w(Imm(SHADOW_ON), Ind(6));                                       // 02C4DC move.w #$8C89,(a6)
   TR_RTS();                                                                // 02C4E0 rts
 }
@@ -116,7 +115,7 @@ VXM_ROUTINE(0x02C5C6, arena_boss_settle) {
   op_subq_w(1, Fld(1, obj::substate));                                     // 02C5C6 subq.w #1,4(a1)
   if (!br(CC_NE)) {                                                        // 02C5CA bne.s $02C5DA
     op_addq_w(1, Fld(1, obj::state));                                      // 02C5CC addq.w #1,2(a1)
-    op_lea(AbsL(VDP_CTRL), 6);                                             // 02C5D0 lea ($C00004).l,a6
+    op_lea(AbsL(vdp::CONTROL), 6);                                         // 02C5D0 lea ($C00004).l,a6
     op_move_w(Imm(SHADOW_OFF), Ind(6));                                    // 02C5D6 move.w #$8C81,(a6)
   }
   op_move_w(Imm(4), AbsW(ram::shake_a_amplitude));                         // 02C5DA move.w #4,($FFB3A6).w

@@ -11,7 +11,6 @@ namespace {
 constexpr int CONTROLLER = 2;
 constexpr int PROP_FLASH = 3;
 constexpr uint16_t TYPE = 266;
-constexpr uint32_t VDP_CONTROL = 0xC00004;
 constexpr uint16_t WINDOW_TOP = 0x9200;                  // VDP register 18 = 0
 constexpr uint16_t SCROLL_START_X = 0xFC80;              // -896
 constexpr uint16_t PROP_LOW_LIMIT_Y = 224;
@@ -48,7 +47,7 @@ VXM_ROUTINE(0x02E8E8, seq266_dispatch) {
 }
 
 VXM_ROUTINE(0x02E91E, seq266_state_place_props) {
-  op_move_w(Imm(WINDOW_TOP), AbsL(VDP_CONTROL));                        // 02E91E move.w #$9200,($C00004).l
+  op_move_w(Imm(WINDOW_TOP), AbsL(vdp::CONTROL));                       // 02E91E move.w #$9200,($C00004).l
   op_move_w(Imm(128), AbsW(ram::camera_y));                             // 02E926 move.w #128,($FFB1D6).w
   op_move_w(Imm(SCROLL_START_X), AbsW(ram::camera_x));                  // 02E92C move.w #$FC80,($FFB1D2).w
   op_lea(AbsL(ram::set_piece_slot_4), 2);                               // 02E932 lea ($FFC200).l,a2

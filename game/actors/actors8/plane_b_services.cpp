@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_DATA = 0xC00000;
-constexpr uint32_t VDP_CONTROL = 0xC00004;
 constexpr uint32_t BLANK_CELLS = 0x00200020;
 constexpr uint16_t PLANE_B = 0xE000;
 constexpr uint32_t VRAM_WRITE = 0x40000000;
@@ -28,7 +26,7 @@ VXM_ROUTINE(0x0305F0, plane_b_clear_direct) {
   op_push_sr_mask();                                                    // 0305F0 move.w sr,-(a7) / 0305F2 ori.w #$0700,sr
   op_move_l(Imm(BLANK_CELLS), Dn(6));                                   // 0305F6 move.l #$00200020,d6
   op_move_l(Imm(511), Dn(7));                                           // 0305FC move.l #511,d7
-  op_movea_l(Imm(VDP_DATA), 3);                                         // 030602 movea.l #$C00000,a3
+  op_movea_l(Imm(vdp::DATA), 3);                                        // 030602 movea.l #$C00000,a3
   op_move_w(Imm(PLANE_B), Dn(5));                                       // 030608 move.w #$E000,d5
   op_moveq(0, 4);                                                       // 03060C moveq #0,d4
   op_move_w(Dn(5), Dn(4));                                              // 03060E move.w d5,d4
@@ -40,7 +38,7 @@ VXM_ROUTINE(0x0305F0, plane_b_clear_direct) {
   op_andi_w(3, Dn(3));                                                  // 03061E andi.w #3,d3
   op_add_l(Dn(3), Dn(4));                                               // 030622 add.l d3,d4
   op_addi_l(VRAM_WRITE, Dn(4));                                         // 030624 addi.l #$40000000,d4
-  op_move_l(Dn(4), AbsL(VDP_CONTROL));                                  // 03062A move.l d4,($C00004).l
+  op_move_l(Dn(4), AbsL(vdp::CONTROL));                                 // 03062A move.l d4,($C00004).l
   do {
     op_move_l(Dn(6), Ind(3));                                           // 030630 move.l d6,(a3)
     op_move_l(Dn(6), Ind(3));                                           // 030632 move.l d6,(a3)

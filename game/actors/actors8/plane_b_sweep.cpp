@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t VDP_CTRL = 0xC00004;
 constexpr uint16_t OWN_TYPE = 0x54;
 constexpr uint32_t OWN_BOX = 0x001000C0;  // 16 x 192
 constexpr uint16_t SWEEP_SCROLL_MODE = 4;
@@ -379,7 +378,7 @@ VXM_ROUTINE(0x0305B4, actor_plane_b_sweep_second_wave) {
   // its scroll-mode bits cleared; the shadow keeps its value.
   op_move_w(AbsW(ram::vdp_mode3_shadow), Dn(0));                           // 0305C6 move.w ($FB3A).w,d0
   op_andi_w(0xFFFC, Dn(0));                                                // 0305CA andi.w #$FFFC,d0
-  op_move_w(Dn(0), AbsL(VDP_CTRL));                                        // 0305CE move.w d0,($C00004).l
+  op_move_w(Dn(0), AbsL(vdp::CONTROL));                                    // 0305CE move.w d0,($C00004).l
   op_move_l(An(1), PreDec(7));                                             // 0305D4 move.l a1,-(a7)
   op_lea(AbsL(rom::PLANE_B_SWEEP_PALETTE_END), 1);                         // 0305D6 lea ($030726).l,a1
   TR_JSR_L(0x0305DC, at::pal_start_script);                                // 0305DC jsr pal_start_script

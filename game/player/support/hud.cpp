@@ -18,7 +18,6 @@ constexpr uint32_t HEALTH_BAR_VRAM = 0xB128;
 constexpr uint32_t DMA_KIND_VRAM = 2;
 constexpr uint32_t BAR_WORDS = 16;
 constexpr uint32_t ROLL_STEP = 0x00000110;  // BCD points the shown score gains a frame
-constexpr uint32_t VDP_DATA = 0xC00000;
 constexpr uint32_t VDP_AUTO_INC_2 = 0x8F02;
 constexpr uint32_t VRAM_WRITE_LIVES = 0x710C0002;  // VRAM write at $B10C
 constexpr uint32_t VRAM_WRITE_SCORE = 0x71140002;  // VRAM write at $B114
@@ -168,7 +167,7 @@ VXM_ROUTINE(0x011A00, hud_write_digits) {
   op_tst_w(AbsW(ram::demo_active));                   // 011A00 tst.w ($FFB008).w
   if (br(CC_NE)) TR_RTS();                            // 011A04 bne.s $011A46
   op_push_sr_mask();                                  // 011A06 move sr,-(sp) / 011A08 ori #$0700,sr
-  op_lea(AbsL(VDP_DATA), 4);                          // 011A0C lea ($C00000).l,a4
+  op_lea(AbsL(vdp::DATA), 4);                         // 011A0C lea ($C00000).l,a4
   op_move_w(Imm(VDP_AUTO_INC_2), Disp(4, 4));         // 011A12 move.w #$8F02,4(a4)
   op_move_l(Imm(VRAM_WRITE_LIVES), Disp(4, 4));       // 011A18 move.l #$710C0002,4(a4)
   op_move_l(AbsW(ram::lives_digits), Ind(4));         // 011A20 move.l ($FFB3DA).w,(a4)

@@ -18,7 +18,7 @@ constexpr uint32_t LINE_1 = ram::palette_buffer + 0x20;
 constexpr uint32_t LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
 constexpr uint32_t MODE2_LOW = ram::vdp_mode2_shadow + 1;
-constexpr uint32_t VDP_CONTROL = 0xC00004;
+constexpr uint32_t VDP_CONTROL = vdp::CONTROL;
 
 // Colour i of a synthetic palette line is base + i.
 void palette_line(RomImage& img, uint32_t at, uint16_t base) {

@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "game/common/ports.h"
 #include "game/testing/game_fixture.h"
 
-constexpr uint32_t CTRL = 0xC00004;
-constexpr uint32_t DATA = 0xC00000;
+constexpr uint32_t CTRL = vdp::CONTROL;
+constexpr uint32_t DATA = vdp::DATA;
 
 // A word write to a port, as logged (a long write is two of them, the
 // second at the port + 2).

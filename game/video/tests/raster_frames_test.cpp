@@ -21,8 +21,8 @@ void raster_frames_dispatch_install();
 namespace {
 namespace VXM_TEST_FILE {
 
-constexpr uint32_t CTRL = 0xC00004;
-constexpr uint32_t DATA = 0xC00000;
+constexpr uint32_t CTRL = vdp::CONTROL;
+constexpr uint32_t DATA = vdp::DATA;
 constexpr uint16_t BACKDROP = 0x0002;   // CRAM colour 0 above the swap line
 constexpr uint16_t SPLIT = 0x0EEE;      // colour 0 of the split palette
 constexpr uint16_t ENTRY0 = 100;        // raster_line_table entry k holds ENTRY0 + k
