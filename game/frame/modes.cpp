@@ -4,23 +4,18 @@
 // anchored on a known entry or call.
 #include "frame_common.h"
 
-namespace {
-// The low byte of the mode register 2 shadow: bit 6 display on, bit 3 30 rows.
-constexpr uint32_t vdp_mode2_low = ram::vdp_mode2_shadow + 1;
-}  // namespace
-
 // ---- Mode 9: the text screen after power-on ------------------------------------
 VXM_ROUTINE(0x0005B4, mode_power_on_screen) {
   op_cmpi_w(1, AbsW(ram::game_mode_step));  // 0005B4 cmpi.w #1,($FFB004).w
   if (br(CC_EQ)) {                          // 0005BA beq.s $00061C
-    op_bset(Imm(6), AbsW(vdp_mode2_low));   // 00061C bset #6,($FFFB37).w: display on
+    op_bset(Imm(6), AbsW(ram::vdp_mode2_low));  // 00061C bset #6,($FFFB37).w: display on
     op_subq_w(1, AbsL(ram::power_on_timer));  // 000622 subq.w #1,($FF2800).l
     if (br(CC_NE)) TR_RTS();                // 000628 bne.s $000634
     op_move_w(Imm(8), AbsW(ram::game_mode));  // 00062A move.w #8,($FFB002).w
     op_clr_w(AbsW(ram::game_mode_step));    // 000630 clr.w ($FFB004).w
     TR_RTS();                               // 000634 rts
   }
-  op_bclr(Imm(6), AbsW(vdp_mode2_low));     // 0005BC bclr #6,($FFFB37).w: display off
+  op_bclr(Imm(6), AbsW(ram::vdp_mode2_low));  // 0005BC bclr #6,($FFFB37).w: display off
   op_move_w(Imm(0x8C81), AbsL(vdp::CONTROL));  // 0005C2 move.w #$8C81,($C00004).l: 320 pixels
   op_move_w(Imm(2), AbsW(ram::screen_width_request));  // 0005CA move.w #2,($FFB018).w
   op_move_w(Imm(180), AbsL(ram::power_on_timer));      // 0005D0 move.w #180,($FF2800).l
@@ -121,7 +116,7 @@ VXM_ROUTINE(0x000636, mode_picture_screen) {
   op_lea(AbsL(0xFFFF0000 | ram::palette_buffer), 2);  // 0006CC lea ($FFFFF680).l,a2
   TR_JSR_L(0x0006D2, at::pal_load_line);      // 0006D2 jsr pal_load_line
   op_lea(AbsL(0x000CD444), 3);                // 0006D8 lea ($CD444).l,a3
-  op_lea(AbsL(0xFFFF0000 | (ram::palette_buffer + 0x20)), 2);  // 0006DE lea ($FFFFF6A0).l,a2
+  op_lea(AbsL(0xFFFF0000 | ram::palette_line_1), 2);           // 0006DE lea ($FFFFF6A0).l,a2
   TR_JSR_L(0x0006E4, at::pal_load_line);      // 0006E4 jsr pal_load_line
   // The picture's 48 cells: four rows of twelve, tiles $100-$12F.
   op_lea(AbsL(0xFF000000 | ram::picture_cells), 2);  // 0006EA lea ($FFFF3010).l,a2
@@ -160,7 +155,7 @@ VXM_ROUTINE(0x0007EA, mode_intro_sequence) {
     op_move_w(Imm(0x06FE), Dn(7));            // 0007F6 move.w #$06FE,d7
     TR_JSR_L(0x0007FA, at::snd_request);      // 0007FA jsr snd_request
     op_move_w(AbsW(ram::vdp_mode2_shadow), AbsW(ram::saved_vdp_mode2));  // 000800 move.w ($FFFB36).w,($FFB04E).w
-    op_bclr(Imm(3), AbsW(vdp_mode2_low));     // 000806 bclr #3,($FFFB37).w: leave the 30-row mode
+    op_bclr(Imm(3), AbsW(ram::vdp_mode2_low));  // 000806 bclr #3,($FFFB37).w: leave the 30-row mode
     op_move_w(AbsW(ram::vdp_mode2_shadow), AbsL(vdp::CONTROL));  // 00080C move.w ($FFFB36).w,($C00004).l
     op_move_w(Imm(1), AbsW(ram::screen_width_request));      // 000814 move.w #1,($FFB018).w
     op_move_w(Imm(0x9011), AbsL(vdp::CONTROL));  // 00081A move.w #$9011,($C00004).l: planes of 64 x 64 cells
@@ -204,7 +199,7 @@ VXM_ROUTINE(0x000884, mode_title) {
   }
   switch (step) {
     case 0:
-      op_bclr(Imm(6), AbsW(vdp_mode2_low));     // ~0008A2 bclr #6,($FFFB37).w
+      op_bclr(Imm(6), AbsW(ram::vdp_mode2_low));  // ~0008A2 bclr #6,($FFFB37).w
       op_clr_w(AbsW(ram::demo_active));         // ~0008A8 clr.w ($FFB008).w
       op_move_w(Imm(1), AbsW(ram::screen_width_request));  // ~0008AC move.w #1,($FFB018).w
       TR_JSR_L(0x0008B4, at::util_clear_game_ram);  // 0008B4 jsr util_clear_game_ram
@@ -229,7 +224,7 @@ VXM_ROUTINE(0x000884, mode_title) {
         TR_RTS();                                   // 0008F8 rts
       }
       // Start cuts the intro scene short and builds the menu screen itself.
-      op_bclr(Imm(6), AbsW(vdp_mode2_low));         // 0008FA bclr #6,($FFFB37).w
+      op_bclr(Imm(6), AbsW(ram::vdp_mode2_low));    // 0008FA bclr #6,($FFFB37).w
       op_clr_w(AbsW(ram::plane_b_y));               // 000900 clr.w ($FFB1BC).w
       op_clr_w(AbsW(ram::demo_active));             // 000904 clr.w ($FFB008).w
       op_move_w(Imm(1), AbsW(ram::screen_width_request));  // 000908 move.w #1,($FFB018).w
@@ -252,7 +247,7 @@ VXM_ROUTINE(0x000884, mode_title) {
 }
 
 VXM_ROUTINE(0x00096A, mode_title_menu) {
-  op_bset(Imm(6), AbsW(vdp_mode2_low));             // 00096A bset #6,($FFFB37).w
+  op_bset(Imm(6), AbsW(ram::vdp_mode2_low));        // 00096A bset #6,($FFFB37).w
   TR_JSR_L(0x000970, at::scene_load_palettes);      // 000970 jsr scene_load_palettes
   bool start = op_btst(Imm(7), AbsW(ram::pad_pressed));  // 000976 btst #7,($FFB071).w
   bra();                                            // 00097C bne.s start

@@ -95,7 +95,7 @@ VXM_ROUTINE(0x037A32, scene_flash_sparkle) {
     op_move_w(Imm(0x0022), Dn(7));                                 // 037A3A move.w #$0022,d7
     TR_JSR_L(0x037A3E, at::snd_request);                           // 037A3E jsr snd_request
   }
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                   // 037A44 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                   // 037A44 btst #0,($B001).w
   if (br(CC_NE)) TR_TAIL(at::scene_flash_count, 0);                // 037A4A bne.s $037A78
   TR_JSR_L(0x037A4C, at::obj_find_free_effect_slot);               // 037A4C jsr obj_find_free_effect_slot
   if (br(CC_CS)) TR_TAIL(at::scene_flash_count, 0);                // 037A52 bcs.s $037A78

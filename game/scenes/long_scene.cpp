@@ -812,7 +812,7 @@ VXM_ROUTINE(0x03F2E4, scene_e934_camera_stop_stream) {
   if (br(CC_GE)) TR_JMP_L(at::scene_shake_camera);                        // 03F336 bge.s $03F39C / jmp scene_shake_camera
   TR_JSR_L(0x03F338, at::obj_find_free_effect_slot);                      // 03F338 jsr obj_find_free_effect_slot
   if (br(CC_CS)) TR_JMP_L(at::scene_shake_camera);                        // 03F33E bcs.s $03F39C / jmp scene_shake_camera
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                          // 03F340 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                          // 03F340 btst #0,($B001).w
   if (!br(CC_NE)) {                                                       // 03F346 bne.s $03F354
     op_move_l(Fld(1, e934::stream_x), Dn(0));                             // 03F348 move.l 92(a1),d0
     op_move_l(Imm(0x02290000), Dn(1));                                    // 03F34C move.l #$02290000,d1

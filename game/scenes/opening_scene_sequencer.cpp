@@ -10,10 +10,6 @@
 namespace {
 
 constexpr uint32_t RAM_BUFFER = ram::work_buffer;
-constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
-constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
-constexpr uint32_t PALETTE_LINE_3 = ram::palette_buffer + 0x60;
-constexpr uint32_t MODE2_LOW = ram::vdp_mode2_shadow + 1;
 constexpr uint32_t SPRITE = ram::set_piece_slot_3;       // the scene sprite, slot 3
 constexpr uint32_t BAND_A_SPRITE = ram::rally_arm_left;  // slot 18
 constexpr uint32_t BAND_B_SPRITE = ram::bgbody_hitbox_slot;  // slot 19, the band B sprite here
@@ -100,10 +96,10 @@ VXM_ROUTINE(0x02F4CE, scene_load_palettes) {
   op_lea(AbsL(ram::palette_buffer), 2);                // 02F4D4 lea ($FFF680).l,a2
   TR_JSR_L(0x02F4DA, at::pal_load_line);               // 02F4DA jsr pal_load_line
   op_lea(AbsL(rom::SCENE_PALETTE_LINE1), 3);           // 02F4E0 lea ($057D36).l,a3
-  op_lea(AbsL(PALETTE_LINE_1), 2);                     // 02F4E6 lea ($FFF6A0).l,a2
+  op_lea(AbsL(ram::palette_line_1), 2);                // 02F4E6 lea ($FFF6A0).l,a2
   TR_JSR_L(0x02F4EC, at::pal_load_line);               // 02F4EC jsr pal_load_line
   op_lea(AbsL(rom::SCENE_PALETTE_LINE2), 3);           // 02F4F2 lea ($057D56).l,a3
-  op_lea(AbsL(PALETTE_LINE_2), 2);                     // 02F4F8 lea ($FFF6C0).l,a2
+  op_lea(AbsL(ram::palette_line_2), 2);                // 02F4F8 lea ($FFF6C0).l,a2
   TR_JSR_L(0x02F4FE, at::pal_load_line);               // 02F4FE jsr pal_load_line
   TR_JSR_L(0x02F504, at::pal_upload);                  // 02F504 jsr pal_upload
   op_lea(AbsL(rom::SCENE_PALETTE_SCRIPT_TWO), 1);      // 02F50A lea ($02F606).l,a1
@@ -167,7 +163,7 @@ VXM_ROUTINE(0x02F59E, scene_wait_line2) {
   TR_JSR_L(0x02F5A8, at::snd_request);                 // 02F5A8 jsr snd_request
   op_bset(Imm(0), AbsW(ram::palette_dirty));           // 02F5AE bset #0,($B075).w
   op_lea(AbsL(rom::SCENE_PALETTE_LINE2_FLASH), 2);     // 02F5B4 lea ($057DD6).l,a2
-  op_lea(AbsW(PALETTE_LINE_2), 3);                     // 02F5BA lea ($F6C0).w,a3
+  op_lea(AbsW(ram::palette_line_2), 3);                // 02F5BA lea ($F6C0).w,a3
   for (uint32_t i = 0; i < 8; ++i)                     // 02F5BE-02F5CC
     op_move_l(PostInc(2), PostInc(3));                 //   move.l (a2)+,(a3)+ (eight times)
   op_move_w(Imm(8), AbsW(ram::scene_timer));           // 02F5CE move.w #8,($B16C).w
@@ -181,7 +177,7 @@ VXM_ROUTINE(0x02F5DA, scene_state_return) {
 
 VXM_ROUTINE(0x02F5DC, scene_set_flat_colour) {
   op_move_w(Dn(7), AbsW(ram::palette_buffer));         // 02F5DC move.w d7,($F680).w
-  op_lea(AbsW(PALETTE_LINE_3), 0);                     // 02F5E0 lea ($F6E0).w,a0
+  op_lea(AbsW(ram::palette_line_3), 0);                // 02F5E0 lea ($F6E0).w,a0
   op_moveq(15, 0);                                     // 02F5E4 moveq #15,d0
   do {
     op_move_w(Dn(0), Dn(1));                           // 02F5E6 move.w d0,d1
@@ -287,7 +283,7 @@ VXM_ROUTINE(0x02F764, scene_art_wait) {
 }
 
 VXM_ROUTINE(0x02F77C, scene_sprite_move_left) {
-  op_bset(Imm(6), AbsW(MODE2_LOW));                    // 02F77C bset #6,($FB37).w
+  op_bset(Imm(6), AbsW(ram::vdp_mode2_low));           // 02F77C bset #6,($FB37).w
   op_lea(AbsW(SPRITE), 1);                             // 02F782 lea ($C180).w,a1
   op_subi_l(0x110000, Fld(1, obj::x));                 // 02F786 subi.l #$110000,6(a1)
   op_cmpi_w(0xFFC8, Fld(1, obj::x));                   // 02F78E cmpi.w #-56,6(a1)

@@ -75,7 +75,7 @@ VXM_ROUTINE(0x036CB8, scene_place_type87_parts) {
   op_subi_w(18, Dn(0));                                 // 036CD0 subi.w #18,d0
   op_move_w(Dn(0), AbsW(LEFT_PART + obj::y));           // 036CD4 move.w d0,($D10A).w
   op_move_w(Dn(0), AbsW(RIGHT_PART + obj::y));          // 036CD8 move.w d0,($D18A).w
-  op_move_b(AbsW(ram::frame_counter + 1), Dn(0));       // 036CDC move.b ($B001).w,d0
+  op_move_b(AbsW(ram::frame_counter_low), Dn(0));       // 036CDC move.b ($B001).w,d0
   op_andi_b(1, Dn(0));                                  // 036CE0 andi.b #1,d0
   op_move_b(Dn(0), AbsW(LEFT_PART + obj::hidden));      // 036CE4 move.b d0,($D11C).w
   op_addq_w(1, Dn(0));                                  // 036CE8 addq.w #1,d0

@@ -216,12 +216,12 @@ VXM_ROUTINE(0x0375FC, scene_steps_sparks) {
   op_move_l(Imm(0xFFFFCE00), Dn(0));                               // 037600 move.l #$FFFFCE00,d0
   TR_JSR_L(0x037606, at::obj_find_free_slot_in_range);             // 037606 jsr obj_find_free_slot_in_range
   if (!br(CC_CS)) {                                                // 03760C bcs.s $037646
-    op_btst(Imm(1), AbsW(ram::frame_counter + 1));                 // 03760E btst #1,($FFB001).w
+    op_btst(Imm(1), AbsW(ram::frame_counter_low));                 // 03760E btst #1,($FFB001).w
     if (!br(CC_NE)) {                                              // 037614 bne.s $037646
       op_move_l(AbsW(ram::player_x), Dn(0));                       // 037616 move.l ($FFC006).w,d0
       op_move_l(Imm(0x00C90000), Dn(1));                           // 03761A move.l #$C90000,d1
       op_moveq(0, 3);                                              // 037620 moveq #0,d3
-      op_btst(Imm(0), AbsW(ram::frame_counter + 1));               // 037622 btst #0,($FFB001).w
+      op_btst(Imm(0), AbsW(ram::frame_counter_low));               // 037622 btst #0,($FFB001).w
       if (!br(CC_NE)) {                                            // 037628 bne.s $037636
         op_move_l(Imm(0x00060000), Dn(2));                         // 03762A move.l #$60000,d2
         op_lea(PcRel(rom::STEPS_SPARK_RIGHT_RECORD), 3);           // 037630 lea $0375E0(pc),a3

@@ -37,6 +37,7 @@
 #include "runtime/exec/exec_state.h"
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
+#include "game/common/ram_map.h"
 #include "game/testing/handler_runner.h"
 #include "game/testing/rom_image.h"
 #include "game/testing/stand_ins.h"
@@ -94,6 +95,8 @@ std::vector<uint32_t> ram_changes(const RamSnapshot& before);
 // Changed addresses that fall outside every [first, last] range given.
 std::vector<uint32_t> ram_changes_outside(const RamSnapshot& before,
                                           std::initializer_list<std::pair<uint32_t, uint32_t>> allowed);
+// The stack's bytes as a [first, last] range: every call writes there.
+constexpr std::pair<uint32_t, uint32_t> STACK_BYTES{ram::stack, ram::stack + ram::size::stack - 1};
 
 // ---- Stand-ins ------------------------------------------------------------------
 // What a stand-in saw when it was called.

@@ -116,7 +116,7 @@ VXM_ROUTINE(0x00145E, pal_screen_seq_show_map) {
 VXM_ROUTINE(0x00147E, pal_screen_seq_slide) {
   op_lea(AbsW(SLOT2), 1);                              // 00147E lea ($FFC100).w,a1
   op_moveq(0, 0);                                      // 001482 moveq #0,d0
-  op_move_b(AbsW(ram::frame_counter + 1), Dn(0));      // 001484 move.b ($FFB001).w,d0
+  op_move_b(AbsW(ram::frame_counter_low), Dn(0));      // 001484 move.b ($FFB001).w,d0
   op_lsr_b(1, 0);                                      // 001488 lsr.b #1,d0
   op_andi_w(3, Dn(0));                                 // 00148A andi.w #3,d0
   op_move_w(Dn(0), Fld(1, obj::frame));                // 00148E move.w d0,22(a1)
@@ -175,7 +175,7 @@ VXM_ROUTINE(0x0014FA, pal_screen_seq_vscroll) {
   op_move_w(Imm(0x06A0), Dn(7));                    // 00152E move.w #$06A0,d7
   TR_JSR_L(0x001532, at::snd_request);              // 001532 jsr ($005EF0).l
   op_lea(AbsL(rom::PALETTE_TABLE + 32), 0);         // 001538 lea ($052EAC).l,a0
-  op_lea(AbsL(ram::palette_buffer + 32), 1);        // 00153E lea ($FFF6A0).l,a1
+  op_lea(AbsL(ram::palette_line_1), 1);             // 00153E lea ($FFF6A0).l,a1
   op_moveq(15, 0);                                  // 001544 moveq #15,d0
   do {
     op_move_l(PostInc(0), PostInc(1));              // 001546 move.l (a0)+,(a1)+
@@ -188,7 +188,7 @@ VXM_ROUTINE(0x00154E, pal_screen_seq_return_00154e) {
 }
 
 VXM_ROUTINE(0x001550, pal_screen_seq_sweep_lines12) {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));   // 001550 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));   // 001550 btst #0,($FFB001).w
   if (br(CC_NE)) TR_TAIL(at::pal_screen_seq_return_0015c6, 0);  // 001556 bne.s $0015C6
   sweep_start();                                   // 001558 bset / 00155E lea / 001564 lea / 001568 moveq / 00156A move.b / 00156E moveq / 001570 moveq / 001572 sub.w / 001574 lsr.w / 001576 andi.w
   do {
@@ -215,7 +215,7 @@ VXM_ROUTINE(0x0015C6, pal_screen_seq_return_0015c6) {
 }
 
 VXM_ROUTINE(0x0015C8, pal_screen_seq_sweep_line0) {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));   // 0015C8 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));   // 0015C8 btst #0,($FFB001).w
   if (br(CC_NE)) TR_TAIL(at::pal_screen_seq_return_0015c6, 0);  // 0015CE bne.s $0015C6
   sweep_start();                                   // 0015D0 bset / 0015D6 lea / 0015DC lea / 0015E0 moveq / 0015E2 move.b / 0015E6 moveq / 0015E8 moveq / 0015EA sub.w / 0015EC lsr.w / 0015EE andi.w
   do {

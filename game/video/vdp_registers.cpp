@@ -31,14 +31,14 @@ VXM_ROUTINE(0x001728, gfx_apply_screen_width) {
 }
 
 VXM_ROUTINE(0x0018C2, gfx_display_on) {
-  op_bset(Imm(6), AbsW(ram::vdp_mode2_shadow + 1));     // 0018C2 bset #6,($FFFB37).w
+  op_bset(Imm(6), AbsW(ram::vdp_mode2_low));            // 0018C2 bset #6,($FFFB37).w
   TR_BRA(at::gfx_write_mode_register_2);                // 0018C8 bra.s $0018E2
 }
 
 VXM_ROUTINE(0x0018CA, gfx_display_off) {
   op_move_l(Imm(0xC0000000), AbsL(vdp::CONTROL));       // 0018CA move.l #$C0000000,($C00004).l
   op_move_w(Imm(0), AbsL(vdp::DATA));                   // 0018D4 move.w #0,($C00000).l
-  op_bclr(Imm(6), AbsW(ram::vdp_mode2_shadow + 1));     // 0018DC bclr #6,($FFFB37).w
+  op_bclr(Imm(6), AbsW(ram::vdp_mode2_low));            // 0018DC bclr #6,($FFFB37).w
   TR_TAIL(at::gfx_write_mode_register_2, 0);            // falls into gfx_write_mode_register_2
 }
 

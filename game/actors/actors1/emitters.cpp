@@ -13,7 +13,7 @@ VXM_ROUTINE(0x013E4E, actor_emit_around_player) {
   op_subq_w(2, Dn(0));                                            // 013E68 subq.w #2,d0
   op_cmp_w(AbsW(ram::player_y), Dn(0));                           // 013E6A cmp.w ($C00A).w,d0
   if (br(CC_GT)) TR_RTS();                                        // 013E6E bgt.s $013EB0
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                  // 013E70 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                  // 013E70 btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                        // 013E76 bne.s $013EB0
   TR_JSR_L(0x013E78, at::obj_find_free_slot_high);                // 013E78 jsr obj_find_free_slot_high
   if (br(CC_CS)) TR_RTS();                                        // 013E7E bcs.s $013EB0

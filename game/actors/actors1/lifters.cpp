@@ -95,11 +95,11 @@ void lift(uint32_t base, uint32_t sparkle, uint8_t override) {
   op_move_l(Fld(1, obj::lift_y_vel), Dn(0));                  // +40 move.l 86(a1),d0
   op_add_l(Dn(0), Fld(1, obj::lift_y));                       // +44 add.l d0,82(a1)
   op_move_l(Fld(1, obj::lift_y), AbsW(ram::player_y));        // +48 move.l 82(a1),($C00A).w
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));              // +4E btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));              // +4E btst #0,($B001).w
   if (!br(CC_NE)) {                                           // +54 bne.s +$76
     op_subi_w(16, AbsW(ram::player_y));                       // +56 subi.w #16,($C00A).w
     op_move_b(Imm(0x81), AbsW(ram::player_palette_override)); // +5C move.b #$81,($C019).w
-    op_btst(Imm(1), AbsW(ram::frame_counter + 1));            // +62 btst #1,($B001).w
+    op_btst(Imm(1), AbsW(ram::frame_counter_low));            // +62 btst #1,($B001).w
     if (!br(CC_NE)) {                                         // +68 bne.s +$76
       op_subi_w(34, AbsW(ram::player_y));                     // +6A subi.w #34,($C00A).w
       op_move_b(Imm(0x81), AbsW(ram::player_palette_override));  // +70 move.b #$81,($C019).w

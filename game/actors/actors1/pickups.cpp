@@ -29,7 +29,7 @@ void item_init(uint32_t script) {
 // One sparkle (type 10) on even frames, 8 left to 7 right and 0-7 above the
 // item, in the first free slot of $FFDF00 down to $FFDB80.
 void item_sparkle(uint32_t base) {
-  op_btst(Imm(0), AbsL(ram::frame_counter + 1));       // +00 btst #0,($FFB001).l
+  op_btst(Imm(0), AbsL(ram::frame_counter_low));       // +00 btst #0,($FFB001).l
   if (br(CC_NE)) return;                               // +08 bne.s +46
   TR_JSR_L(base + 0x0A, at::obj_find_free_slot_high);  // +0A jsr obj_find_free_slot_high
   if (br(CC_CS)) return;                               // +10 bcs.s +46

@@ -12,7 +12,6 @@ constexpr uint32_t SLOT_2 = slot::address(2);
 constexpr uint32_t SLOT_4 = slot::address(4);
 constexpr uint32_t SLOT_5 = slot::address(5);
 constexpr uint32_t SLOT_63 = slot::address(63);
-constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t BLOCK_DEFS = 0xFF000000u | ram::stage_block_defs;  // $FFFF8000
 constexpr int32_t RUMBLE_STEP = 0x1800;
 constexpr uint32_t RUMBLE_FASTEST = 0xFFFE8000;  // -1.5 pixels per frame
@@ -96,7 +95,7 @@ rows:
   op_move_w(Imm(0x00FF), AbsW(CAMERA_Y_MAX));                // 01419C move.w #$FF,($B3A2).w
   op_bset(Imm(0), AbsW(ram::palette_dirty));                 // 0141A2 bset #0,($B075).w
   op_lea(AbsL(rom::BACKDROP_PALETTE), 3);                    // 0141A8 lea ($073214).l,a3
-  op_lea(AbsW(PALETTE_LINE_2), 2);                           // 0141AE lea ($F6C0).w,a2
+  op_lea(AbsW(ram::palette_line_2), 2);                      // 0141AE lea ($F6C0).w,a2
   TR_JSR_L(0x0141B2, at::pal_copy_16);                       // 0141B2 jsr pal_copy_16
   op_moveq(3, 0);                                            // 0141B8 moveq #3,d0
   TR_JSR_L(0x0141BA, at::obj_spawn_type99);                  // 0141BA jsr obj_spawn_type99

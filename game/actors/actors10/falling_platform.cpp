@@ -55,7 +55,7 @@ void rebuild() {
 void wait_for_touch() {
   op_clr_w(Fld(1, obj::anim_timer));                                       // 035E90 clr.w 30(a1)
   op_move_l(Imm(rom::FALLING_PLATFORM_ANIM), Fld(1, obj::anim_script));    // 035E94 move.l #$0003F5A2,34(a1)
-  op_btst(Imm(4), AbsW(ram::frame_counter + 1));                           // 035E9C btst #4,($B001).w
+  op_btst(Imm(4), AbsW(ram::frame_counter_low));                           // 035E9C btst #4,($B001).w
   if (!br(CC_NE))                                                          // 035EA2 bne.s $035EAC
     op_move_l(Imm(rom::FALLING_PLATFORM_BLINK_ANIM), Fld(1, obj::anim_script));  // 035EA4 move.l #$0003F5A6,34(a1)
   TR_JSR_L(0x035EAC, at::obj_overlap_player);                              // 035EAC jsr obj_overlap_player

@@ -97,7 +97,7 @@ int substate_path() {
 
 // The palette line cycles one per frame while the flyer leaves.
 void flash_palette() {
-  op_move_b(AbsW(ram::frame_counter + 1), Dn(0));  // move.b ($B001).w,d0
+  op_move_b(AbsW(ram::frame_counter_low), Dn(0));  // move.b ($B001).w,d0
   op_andi_b(3, Dn(0));                             // andi.b #3,d0
   op_ori_b(0x80, Dn(0));                           // ori.b #$80,d0
   op_move_b(Dn(0), Fld(1, obj::palette_override)); // move.b d0,25(a1)
@@ -359,7 +359,7 @@ void exit_sequence() {
   }
   if (path == 1) {
     flash_palette();                                                   // 038698-0386A7
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));                          // 0386A8 btst #0,($B001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                          // 0386A8 btst #0,($B001).w
     if (!br(CC_NE)) puff(0x0386B0, 7, 31, 0xFFFA0000, rom::HOMING_FLYER_EXIT_PUFFS, false);  // 0386AE bne.s / 0386B0-0386D3
     op_subq_w(1, Fld(1, obj::timer));                                  // 0386D4 subq.w #1,80(a1)
     if (br(CC_PL)) TR_RTS();                                           // 0386D8 bpl.s $0386E6

@@ -226,7 +226,7 @@ VXM_ROUTINE(0x039BF0, leaper_defeat_sparks) {
 // (1552, 832), arriving in 16 frames.
 VXM_ROUTINE(0x039C24, leaper_defeat_drift) {
   TR_BSR_W(0x039C24, at::actor_sound_while_visible);              // 039C24 bsr.w actor_sound_while_visible
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                  // 039C28 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                  // 039C28 btst #0,($B001).w
   if (!br(CC_NE)) {                                               // 039C2E bne.s $039C68
     TR_BSR_W(0x039C30, at::obj_find_free_effect_slot);            // 039C30 bsr.w obj_find_free_effect_slot
     if (!br(CC_CS)) {                                             // 039C34 bcs.s $039C68

@@ -268,7 +268,7 @@ VXM_ROUTINE(0x03A8AC, orbiter_p1_resume) {
 
 // Motionless effects near it on every other frame.
 VXM_ROUTINE(0x03A916, orbiter_p1_death_bursts) {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                  // 03A916 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                  // 03A916 btst #0,($B001).w
   if (!br(CC_EQ)) {                                               // 03A91C beq.s $03A944
     op_lea(AbsW(SEARCH_FROM), 2);                                 // 03A91E lea ($D180).w,a2
     op_move_l(Imm(SEARCH_END), Dn(0));                            // 03A922 move.l #$FFFFE000,d0

@@ -17,7 +17,7 @@ VXM_ROUTINE(0x035F72, actor_streak_emitter_035f72) {
   op_clr_w(Fld(1, obj::anim_timer));                                       // 035F78 clr.w 30(a1)
   op_clr_w(Fld(1, obj::anim_delay));                                       // 035F7C clr.w 32(a1)
   op_move_l(Imm(rom::STREAK_EMITTER_ANIM), Fld(1, obj::anim_script));      // 035F80 move.l #$00035FFA,34(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // 035F88 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                           // 035F88 btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                                 // 035F8E bne.s $035FDA
   TR_JSR_L(0x035F90, at::obj_find_free_effect_slot);                       // 035F90 jsr obj_find_free_effect_slot
   if (br(CC_CS)) TR_RTS();                                                 // 035F96 bcs.s $035FDA

@@ -15,7 +15,7 @@ constexpr uint32_t PLANE_A_HSCROLL = ram::hscroll_table;
 constexpr uint32_t PLANE_B_HSCROLL = ram::hscroll_table + 2;
 
 void dissolve_step() {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                       // 03920E btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                       // 03920E btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                             // 039214 bne.s $039254
   op_move_w(Fld(1, dissolve::step), Dn(0));                            // 039216 move.w 108(a1),d0
   op_move_b(PcTable(rom::TILE_DISSOLVE_ORDER, 0), Dn(0));              // 03921A move.b $039296(pc,d0.w),d0

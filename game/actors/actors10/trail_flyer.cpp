@@ -428,7 +428,7 @@ void drift_start() {
 }
 
 void debris() {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                       // 038F10 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                       // 038F10 btst #0,($B001).w
   if (!br(CC_NE)) {                                                    // 038F16 bne.s $038F40
     TR_JSR_L(0x038F18, at::obj_find_free_effect_slot);                 // 038F18 jsr obj_find_free_effect_slot
     if (!br(CC_CS)) {                                                  // 038F1E bcs.s $038F40

@@ -93,7 +93,7 @@ void rest() {
 void spray() {
   TR_JSR_L(0x03B9EA, at::actor_walker_hurt_player_in_state5);     // 03B9EA jsr actor_walker_hurt_player_in_state5
   TR_JSR_L(0x03B9F0, at::actor_walker_clear_hit);                 // 03B9F0 jsr actor_walker_clear_hit
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                  // 03B9F6 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                  // 03B9F6 btst #0,($B001).w
   if (!br(CC_NE)) {                                               // 03B9FC bne.s $03BA2E
     TR_JSR_L(0x03B9FE, at::obj_find_free_effect_slot);            // 03B9FE jsr obj_find_free_effect_slot
     if (!br(CC_CS)) {                                             // 03BA04 bcs.s $03BA2E

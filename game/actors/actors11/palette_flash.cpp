@@ -10,8 +10,6 @@ constexpr uint32_t FLASH_CYCLE = 0x03B284;
 constexpr uint32_t FLASH_FINISH = 0x03B2EA;
 constexpr uint32_t FLASH_DELETE = 0x03B2FC;
 constexpr uint16_t SCRIPT_OPCODE_ENDS_FLASH = 4;
-constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
-constexpr uint32_t PALETTE_LINE_3 = ram::palette_buffer + 0x60;
 
 }  // namespace
 
@@ -45,10 +43,10 @@ VXM_ROUTINE(0x03B266, actor_palette_flash) {
     } else {
       op_bset(Imm(0), AbsW(ram::palette_dirty));                  // 03B2B6 bset #0,($B075).w
       op_movea_l(PostInc(4), 3);                                  // 03B2BC movea.l (a4)+,a3
-      op_lea(AbsW(PALETTE_LINE_2), 2);                            // 03B2BE lea ($F6C0).w,a2
+      op_lea(AbsW(ram::palette_line_2), 2);                       // 03B2BE lea ($F6C0).w,a2
       TR_JSR_L(0x03B2C2, at::pal_load_line);                      // 03B2C2 jsr pal_load_line
       op_movea_l(PostInc(4), 3);                                  // 03B2C8 movea.l (a4)+,a3
-      op_lea(AbsW(PALETTE_LINE_3), 2);                            // 03B2CA lea ($F6E0).w,a2
+      op_lea(AbsW(ram::palette_line_3), 2);                       // 03B2CA lea ($F6E0).w,a2
       TR_JSR_L(0x03B2CE, at::pal_load_line);                      // 03B2CE jsr pal_load_line
       op_addq_w(1, Fld(1, pal_flash::next_entry));                // 03B2D4 addq.w #1,86(a1)
     }

@@ -40,7 +40,7 @@ bool place_arm(int k) {
   op_moveq(0, 4);                                                            // +10 moveq #0,d4
   op_moveq(0, 5);                                                            // +12 moveq #0,d5
   op_lea(PcRel(rom::ARMED_ORBITER_ARM_LISTS + ARM_LIST_STRIDE * k), 0);     // +14 lea list_k(pc),a0
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                             // +18 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                             // +18 btst #0,($B001).w
   if (!br(CC_EQ)) op_lea(Disp(0, ARM_LIST_ODD), 0);                          // +1E beq.s +4 / +20 lea 28(a0),a0
   static CallSite place;                                                     // +24 jsr actor_trail_place_a
   return !tr_jsr(place, pc + 0x24, at::actor_trail_place_a, pc + 0x2A, tr_cyc_jsr(EA_ABSL));

@@ -103,7 +103,7 @@ VXM_ROUTINE(0x01A3DE, act_planebody_flash_palette) {
   op_add_w(Dn(0), Dn(0));                                                // 01A3F2 add.w d0,d0
   op_movea_l(PcTable(rom::PLANEBODY_FLASH_PALETTES, 0), 3);              // 01A3F4 movea.l $01A40E(pc,d0.w),a3
   op_bset(Imm(0), AbsL(ram::palette_dirty));                             // 01A3F8 bset #0,($FFB075).l
-  op_lea(AbsL(ram::palette_buffer + 0x60), 2);                           // 01A400 lea ($FFF6E0).l,a2
+  op_lea(AbsL(ram::palette_line_3), 2);                                  // 01A400 lea ($FFF6E0).l,a2
   TR_JSR_L(0x01A406, at::pal_copy_16);                                   // 01A406 jsr pal_copy_16
   TR_RTS();                                                              // 01A40C rts
 }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint32_t HOME_X = 0x0BA00000;  // 2976.0
 constexpr uint32_t HOME_Y = 0x00800000;  // 128.0
-constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 32;
 constexpr uint32_t SCREEN_ORIGIN_Y = ram::screen_origin + 4;
 constexpr uint32_t BAND_CENTRE = ram::raster_timer;  // the band step centres on this word
 constexpr uint16_t BAND_LIFT = 128;
@@ -27,7 +26,7 @@ constexpr uint32_t COMPANION_MARK = ram::segmented_tail_slot + obj::angle.offset
 }  // namespace
 
 VXM_ROUTINE(0x01DB92, act_bgbody_blink_home) {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                 // 01DB92 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                 // 01DB92 btst #0,($FFB001).w
   if (br(CC_EQ)) TR_RTS();                                       // 01DB98 beq.s $01DBAA / 01DBAA rts
   op_move_l(Imm(HOME_X), Fld(1, obj::x));                        // 01DB9A move.l #$0BA00000,6(a1)
   op_move_l(Imm(HOME_Y), Fld(1, obj::y));                        // 01DBA2 move.l #$00800000,10(a1)
@@ -44,7 +43,7 @@ VXM_ROUTINE(0x01DBAC, act_bgbody_flash_palette) {
   op_add_w(Dn(0), Dn(0));                                        // 01DBC0 add.w d0,d0
   op_movea_l(PcTable(rom::BGBODY_FLASH_PALETTES, 0), 3);         // 01DBC2 movea.l $01DBDC(pc,d0.w),a3
   op_bset(Imm(0), AbsL(ram::palette_dirty));                     // 01DBC6 bset #0,($FFB075).l
-  op_lea(AbsL(PALETTE_LINE_1), 2);                               // 01DBCE lea ($FFF6A0).l,a2
+  op_lea(AbsL(ram::palette_line_1), 2);                          // 01DBCE lea ($FFF6A0).l,a2
   TR_JSR_L(0x01DBD4, at::pal_copy_16);                           // 01DBD4 jsr pal_copy_16
   TR_RTS();                                                      // 01DBDA rts
 }

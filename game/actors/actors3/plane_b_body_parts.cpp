@@ -116,7 +116,7 @@ VXM_ROUTINE(0x01F844, actor_body_companion) {
       op_scc(CC_T, Fld(1, obj::hidden));                         // 01F88A st 28(a1)
       TR_RTS();                                                  // 01F88E rts
     }
-    op_move_b(AbsW(ram::frame_counter + 1), Dn(0));              // 01F890 move.b ($FFB001).w,d0
+    op_move_b(AbsW(ram::frame_counter_low), Dn(0));              // 01F890 move.b ($FFB001).w,d0
     op_andi_b(1, Dn(0));                                         // 01F894 andi.b #1,d0
     op_move_b(Dn(0), Fld(1, obj::hidden));                       // 01F898 move.b d0,28(a1)
     TR_RTS();                                                    // 01F89C rts
@@ -128,7 +128,7 @@ VXM_ROUTINE(0x01F844, actor_body_companion) {
     op_move_w(Imm(HIT_REACTION_FRAMES), Fld(1, obj::timer));     // 01F8AE move.w #48,80(a1)
     op_move_w(Imm(3), Fld(1, obj::state));                       // 01F8B4 move.w #3,2(a1)
   }
-  op_move_b(AbsW(ram::frame_counter + 1), Dn(0));                // 01F8BA move.b ($FFB001).w,d0
+  op_move_b(AbsW(ram::frame_counter_low), Dn(0));                // 01F8BA move.b ($FFB001).w,d0
   op_andi_b(1, Dn(0));                                           // 01F8BE andi.b #1,d0
   op_move_b(Dn(0), Fld(1, obj::hidden));                         // 01F8C2 move.b d0,28(a1)
   op_subq_w(1, Fld(1, obj::timer));                              // 01F8C6 subq.w #1,80(a1)

@@ -89,7 +89,7 @@ void chain_registers(int16_t dx, uint32_t anchor, uint32_t even_list, uint32_t o
   op_addi_w(16, Dn(2));                                            // +1A addi.w #16,d2
   op_move_w(AbsL(anchor + obj::y.offset), Dn(3));                  // +1E move.w (anchor+10).l,d3
   op_subq_w(8, Dn(3));                                             // +24 subq.w #8,d3
-  op_btst(Imm(0), AbsL(ram::frame_counter + 1));                   // +26 btst #0,($FFB001).l
+  op_btst(Imm(0), AbsL(ram::frame_counter_low));                   // +26 btst #0,($FFB001).l
   if (!br(CC_NE)) {                                                // +2E bne.s +36
     op_lea(PcRel(even_list), 0);                                   // +30 lea even_list(pc),a0
     bra();                                                         // +34 bra.s +3A

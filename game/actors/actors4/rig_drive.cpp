@@ -67,7 +67,7 @@ VXM_ROUTINE(0x023C98, actor_rig_edge_input) {
 }
 
 VXM_ROUTINE(0x023CCE, actor_rig_seek_input) {
-  op_move_b(AbsL(rig::FRAME_LOW), Dn(0));                      // 023CCE move.b ($FFB001).l,d0
+  op_move_b(AbsL(ram::frame_counter_low), Dn(0));              // 023CCE move.b ($FFB001).l,d0
   if (br(CC_MI)) TR_RTS();                                // 023CD4 bmi.s $023CE6
   TR_JSR_L(0x023CD6, at::math_direction_to_player);       // 023CD6 jsr math_direction_to_player
   op_tst_w(Dn(4));                                        // 023CDC tst.w d4
@@ -199,7 +199,7 @@ VXM_ROUTINE(0x023F70, actor_rig_moving) {
 }
 
 VXM_ROUTINE(0x023FAA, actor_rig_lower_part_frame) {
-  op_btst(Imm(1), AbsW(rig::FRAME_LOW));                       // 023FAA btst #1,($B001).w
+  op_btst(Imm(1), AbsW(ram::frame_counter_low));               // 023FAA btst #1,($B001).w
   if (br(CC_NE)) {                                        // 023FB0 bne.s $023FBA
     op_move_w(Imm(LOWER_FRAME_B), Fld(2, obj::frame));    // 023FBA move.w #125,22(a2)
     TR_RTS();                                             // 023FC0 rts

@@ -18,7 +18,6 @@ constexpr uint32_t LOWER_SLOT = SLOTS + 12;
 constexpr uint32_t BUTTON_TOGGLE = ram::setpiece_player_shift;  // $FF2810, word
 
 constexpr uint16_t PART_TYPE_UPPER = 66;
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;  // frame_counter's low byte
 // The middle part's jiggle: 2 px lower on one frame in four.
 constexpr uint8_t JIGGLE_PIXELS = 2, JIGGLE_RELOAD = 3;
 constexpr uint16_t PART_TYPE_END = 69;  // one past the lower part's type

@@ -163,7 +163,7 @@ VXM_ROUTINE(0x024100, actor_parts_sweep) {
 }
 
 VXM_ROUTINE(0x0241C6, actor_parts_fire_type44) {
-  op_btst(Imm(0), AbsW(rig::FRAME_LOW));                       // 0241C6 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));               // 0241C6 btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                // 0241CC bne.s $024226
   TR_JSR_L(0x0241CE, at::obj_find_free_slot_up);          // 0241CE jsr obj_find_free_slot_up
   if (br(CC_CS)) TR_RTS();                                // 0241D4 bcs.s $024226

@@ -104,7 +104,7 @@ VXM_ROUTINE(0x024898, actor_bouncer_delete) {
 // than jumping through the code that follows the table.
 VXM_ROUTINE(0x02489E, actor_hopper_handler) {
   op_move_b(Imm(1), Fld(1, obj::hidden));                             // 02489E move.b #1,28(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                      // 0248A4 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                      // 0248A4 btst #0,($FFB001).w
   if (!br(CC_NE)) op_clr_b(Fld(1, obj::hidden));                      // 0248AA bne.s $0248B0 / 0248AC clr.b 28(a1)
   op_move_w(Fld(1, obj::state), Dn(0));                               // 0248B0 move.w 2(a1),d0
   if ((tr_d(0) & 0xFFFF) > HOPPER_LAST_STATE) tr_set_w(tr_d(0), HOPPER_LAST_STATE);  // kept inside the table

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;
 constexpr uint32_t RIG_MIDDLE_PART = ram::set_piece_draw_index;  // also rig_slots + 8: the rig's middle part
 constexpr uint16_t PIECE_TYPE = 72;
 constexpr uint16_t PIECE_DROP = 16;
@@ -33,7 +32,7 @@ VXM_ROUTINE(0x024A3A, actor_emit_blast_piece) {
   op_andi_w(31, Dn(0));                                                // 024A4A andi.w #31,d0
   op_add_w(Dn(0), Dn(0));                                              // 024A4E add.w d0,d0
   op_add_w(Dn(0), Dn(0));                                              // 024A50 add.w d0,d0
-  op_btst(Imm(0), AbsW(FRAME_LOW));                                    // 024A52 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                       // 024A52 btst #0,($FFB001).w
   if (!br(CC_NE)) {                                                    // 024A58 bne.s $024A5E
     op_add_w(Dn(0), Dn(1));                                            // 024A5A add.w d0,d1
     bra();                                                             // 024A5C bra.s $024A60

@@ -12,7 +12,6 @@ constexpr uint32_t RIG_SLOT = ram::power_on_timer;              // also rig_slot
 constexpr uint32_t RIG_MIDDLE_PART = ram::set_piece_draw_index;  // also rig_slots + 8
 constexpr uint32_t RIG_LOWER_PART = ram::set_piece_phase_marks;  // also rig_slots + 12
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;
 constexpr uint16_t SND_HIT = 0x0217;
 constexpr uint16_t SND_COLLAPSE = 0x0470;
 constexpr uint16_t LIVES = 5;              // the hit that takes it below 0 is the sixth
@@ -99,7 +98,7 @@ void weak_flash() {
   op_clr_b(Fld(2, obj::palette_override));                             // 0249E2 clr.b 25(a2)
   op_subq_b(1, Fld(1, weak_point::flash));                             // 0249E6 subq.b #1,82(a1)
   if (!br(CC_MI)) {                                                    // 0249EA bmi.s $0249FC
-    op_btst(Imm(0), AbsW(FRAME_LOW));                                  // 0249EC btst #0,($FFB001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                     // 0249EC btst #0,($FFB001).w
     if (!br(CC_NE)) op_move_b(Imm(FLASH_PALETTE), Fld(2, obj::palette_override));  // 0249F2 bne.s $0249FA / 0249F4 move.b #$80,25(a2)
     TR_RTS();                                                          // 0249FA rts
   }
@@ -125,7 +124,7 @@ void part_countdown() {
   op_clr_l(Fld(1, obj::y_vel));                                        // 0245E4 clr.l 18(a1)
   op_cmpi_w(FLYING_PART, Ind(1));                                      // 0245E8 cmpi.w #67,(a1)
   if (!br(CC_NE)) {                                                    // 0245EC bne.s $024604
-    op_btst(Imm(2), AbsW(FRAME_LOW));                                  // 0245EE btst #2,($FFB001).w
+    op_btst(Imm(2), AbsW(ram::frame_counter_low));                     // 0245EE btst #2,($FFB001).w
     if (!br(CC_EQ)) {                                                  // 0245F4 beq.s $0245FE
       op_move_w(Imm(FRAME_HIT), Fld(1, obj::frame));                   // 0245F6 move.w #123,22(a1)
       bra();                                                           // 0245FC bra.s $024604

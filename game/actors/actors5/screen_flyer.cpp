@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;  // the counter's low byte, for bit tests
 constexpr uint16_t APPEAR_FRAME = 128;
 constexpr uint16_t APPEAR_HEIGHT = 512;
 constexpr uint8_t PLACED_FLAGS = 0xD0;                  // hurts, attackable, flash as palette
@@ -138,7 +137,7 @@ VXM_ROUTINE(0x0243B2, actor_flyer_run) {
       TR_JSR_L(0x024432, at::snd_request);                              // 024432 jsr snd_request
     }
   }
-  op_btst(Imm(0), AbsW(FRAME_LOW));                                     // 024438 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                        // 024438 btst #0,($FFB001).w
   if (br(CC_NE)) TR_RTS();                                              // 02443E bne.s $024476 / 024476 rts
   TR_JSR_L(0x024440, at::obj_find_free_slot_up);                        // 024440 jsr obj_find_free_slot_up
   if (!br(CC_CS)) drop_trail();                                         // 024446 bcs.s $024476
@@ -180,7 +179,7 @@ VXM_ROUTINE(0x024518, actor_flyer_blink_out) {
   TR_BSR_S(0x02451C, at::actor_flyer_animate);                          // 02451C bsr.s actor_flyer_animate
   TR_BSR_W(0x02451E, at::actor_band_bounce);                            // 02451E bsr.w actor_band_bounce
   op_clr_b(Fld(1, obj::hidden));                                        // 024522 clr.b 28(a1)
-  op_btst(Imm(1), AbsW(FRAME_LOW));                                     // 024526 btst #1,($FFB001).w
+  op_btst(Imm(1), AbsW(ram::frame_counter_low));                        // 024526 btst #1,($FFB001).w
   if (!br(CC_NE)) op_move_b(Imm(1), Fld(1, obj::hidden));               // 02452C bne.s $024534 / 02452E move.b #1,28(a1)
   op_cmpi_w(BLINK_END, Fld(1, screen_flyer::countdown));                // 024534 cmpi.w #32,86(a1)
   if (!br(CC_LT)) TR_BRA(at::actor_emit_blast_piece);                   // 02453A blt.s $024540 / 02453C bra.w actor_emit_blast_piece

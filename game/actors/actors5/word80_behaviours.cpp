@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;
-
 constexpr uint32_t TRAIL = 0x024ACC;
 constexpr uint32_t STILL = 0x024AF8;
 constexpr uint32_t FLICKER = 0x024AFA;
@@ -38,7 +36,7 @@ void behave_trail() {
 
 void behave_flicker() {
   op_clr_b(Fld(1, obj::hidden));                                       // 024AFA clr.b 28(a1)
-  op_btst(Imm(0), AbsW(FRAME_LOW));                                    // 024AFE btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                       // 024AFE btst #0,($FFB001).w
   if (!br(CC_NE)) op_move_b(Imm(1), Fld(1, obj::hidden));              // 024B04 bne.s $024B0C / 024B06 move.b #1,28(a1)
   TR_RTS();                                                            // 024B0C rts
 }
@@ -95,7 +93,7 @@ VXM_ROUTINE(0x024AA2, actor_dispatch_word80) {
 VXM_ROUTINE(0x024B80, actor_flicker_even_frames) {
   op_movea_l(An(1), 2);                                                // 024B80 movea.l a1,a2
   op_clr_b(Fld(2, obj::hidden));                                       // 024B82 clr.b 28(a2)
-  op_btst(Imm(0), AbsW(FRAME_LOW));                                    // 024B86 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                       // 024B86 btst #0,($FFB001).w
   if (!br(CC_NE)) op_move_b(Imm(1), Fld(2, obj::hidden));              // 024B8C bne.s $024B94 / 024B8E move.b #1,28(a2)
   TR_RTS();                                                            // 024B94 rts
 }

@@ -21,7 +21,7 @@ VXM_ROUTINE(0x02A0F0, actor_boomerang_launch_02a0f0) {
   op_subq_w(1, Fld(2, obj::substate));                                 // 02A0F0 subq.w #1,4(a2)
   if (!br(CC_EQ)) {                                                    // 02A0F4 beq.s $02A10A
     op_clr_b(Fld(2, obj::palette_override));                           // 02A0F6 clr.b 25(a2)
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));                     // 02A0FA btst #0,($B001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                     // 02A0FA btst #0,($B001).w
     if (br(CC_NE)) TR_RTS();                                           // 02A100 bne.s $02A108 / 02A108 rts
     op_move_b(Imm(0xFE), Fld(2, obj::palette_override));               // 02A102 move.b #$FE,25(a2)
     TR_RTS();                                                          // 02A108 rts

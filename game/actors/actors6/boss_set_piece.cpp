@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint16_t DEFEAT_STATE = 34;
-constexpr uint32_t PALETTE_LINE_2 = ram::palette_buffer + 0x40;
 constexpr uint32_t ART_PIECES_LEFT = ram::art_queue + art_queue_state::pieces_left;
 // Body segments and guard parts.
 constexpr uint16_t SEGMENT_TYPE_FIRST = 35;
@@ -47,7 +46,7 @@ void block_switch_geometry() {
   op_move_l(Imm(ram::boss_arena_layout), AbsW(ram::layout_ptr));  // 027EE2 move.l #$FF7CE0,($B1FA).w
   op_bset(Imm(0), AbsW(ram::palette_dirty));                  // 027EEA bset #0,($B075).w
   op_lea(AbsL(rom::BOSS_ARENA_PALETTE), 3);                   // 027EF0 lea ($0731F4).l,a3
-  op_lea(AbsL(PALETTE_LINE_2), 2);                            // 027EF6 lea ($FFF6C0).l,a2
+  op_lea(AbsL(ram::palette_line_2), 2);                       // 027EF6 lea ($FFF6C0).l,a2
   TR_JSR_L(0x027EFC, at::pal_copy_16);                        // 027EFC jsr pal_copy_16
   op_addq_w(1, Fld(1, obj::state));                           // 027F02 addq.w #1,2(a1)
   TR_RTS();                                                   // 027F06 rts

@@ -31,7 +31,7 @@ enum : uint16_t { LEVEL = 1, START_DOWN = 2, DOWN = 3, START_UP = 4, UP = 5, RES
 // The flicker of the fading platform: palette line 1 on even frames.
 void flicker() {
   op_clr_b(Fld(1, obj::palette_override));                    // +0 clr.b 25(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));              // +4 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));              // +4 btst #0,($B001).w
   if (br(CC_NE)) return;                                      // +10 bne.s (past the next)
   op_move_b(Imm(0xFD), Fld(1, obj::palette_override));        // +12 move.b #$FD,25(a1)
 }

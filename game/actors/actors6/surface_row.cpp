@@ -65,7 +65,7 @@ VXM_ROUTINE(0x027726, actor_surface_row_place_027726) {
   op_move_w(AbsL(ram::frame_counter), Dn(3));                 // 027738 move.w ($00FFB000).l,d3
   op_andi_w(3, Dn(3));                                        // 02773E andi.w #3,d3
   op_lsr_w(1, 3);                                             // 027742 lsr.w #1,d3
-  op_btst(Imm(0), AbsL(ram::frame_counter + 1));              // 027744 btst #0,($00FFB001).l
+  op_btst(Imm(0), AbsL(ram::frame_counter_low));              // 027744 btst #0,($00FFB001).l
   if (br(CC_NE)) TR_TAIL(at::actor_surface_row_place_odd_027770, 0);  // 02774C bne.s $027770
   op_lea(PcRel(rom::SURFACE_ROW_OFFSETS_EVEN), 3);            // 02774E lea $027792(pc),a3
   place_row();                                                // 027752-02776A the six slots

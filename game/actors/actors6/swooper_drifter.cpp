@@ -197,7 +197,7 @@ hover:
     op_addq_w(1, Fld(1, obj::substate));                               // 027A5E addq.w #1,4(a1)
     TR_JMP_L(at::actor_swooper_terrain_step_027ad0);                   // 027A62 jmp ($027AD0).l
   }
-  op_btst(Imm(5), AbsW(ram::frame_counter + 1));                       // 027A68 btst #5,($B001).w
+  op_btst(Imm(5), AbsW(ram::frame_counter_low));                       // 027A68 btst #5,($B001).w
   if (br(CC_EQ)) {                                                     // 027A6E bne.s $027A7E
     op_move_l(Imm(0x00008000), Fld(1, obj::y_vel));                    // 027A70 move.l #$8000,18(a1)
     TR_JMP_L(at::actor_swooper_terrain_step_027ad0);                   // 027A78 jmp ($027AD0).l

@@ -72,7 +72,7 @@ VXM_ROUTINE(0x02E3E0, bgfigure_state_watch_rock) {
   if (!br(CC_NE)) {                                        // 02E402 bne.s $02E41E
     op_bset(Imm(0), AbsW(ram::palette_dirty));             // 02E404 bset #0,($FFB075).w
     op_lea(AbsL(rom::BGFIGURE_PALETTE), 3);                // 02E40A lea ($00086B76).l,a3
-    op_lea(AbsW(PALETTE_LINE_1), 2);                       // 02E410 lea ($F6A0).w,a2
+    op_lea(AbsW(ram::palette_line_1), 2);                  // 02E410 lea ($F6A0).w,a2
     TR_JSR_W(0x02E414, at::pal_copy_16);                   // 02E414 jsr ($4452).w
     op_addq_w(1, Fld(1, obj::state));                      // 02E418 addq.w #1,2(a1)
     TR_RTS();                                              // 02E41C rts
@@ -94,7 +94,7 @@ VXM_ROUTINE(0x02E42E, bgfigure_flash_palette) {
     op_clr_w(Fld(1, bgfigure::flash_flag));                // 02E44E clr.w 90(a1)
   }
   op_bset(Imm(0), AbsW(ram::palette_dirty));               // 02E452 bset #0,($FFB075).w
-  op_lea(AbsW(PALETTE_LINE_1), 2);                         // 02E458 lea ($F6A0).w,a2
+  op_lea(AbsW(ram::palette_line_1), 2);                    // 02E458 lea ($F6A0).w,a2
   TR_JMP_W(at::pal_copy_16);                               // 02E45C jmp ($4452).w
 }
 

@@ -30,7 +30,7 @@ VXM_ROUTINE(0x02E27C, bgfigure_state_middle_rise) {
   op_move_w(Imm(0x0DB0), Dn(0));                           // 02E27C move.w #$0DB0,d0
   op_move_w(Imm(0x01C0), Dn(1));                           // 02E280 move.w #$01C0,d1
   TR_JSR_L(0x02E284, at::bgfigure_emit_debris);            // 02E284 jsr $0002DF8C
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));           // 02E28A btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));           // 02E28A btst #0,($FFB001).w
   if (br(CC_NE)) TR_RTS();                                 // 02E290 bne.s $02E2A6
   op_cmpi_w(RISEN_PLANE_Y, AbsW(ram::plane_b_y));          // 02E292 cmpi.w #128,($FFB1BC).w
   if (!br(CC_GE)) {                                        // 02E298 bge.s $02E2A8

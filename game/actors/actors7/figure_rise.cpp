@@ -79,7 +79,7 @@ VXM_ROUTINE(0x02E002, bgfigure_state_rise_left) {
 }
 
 VXM_ROUTINE(0x02E014, bgfigure_rise_step) {
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));    // 02E014 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));    // 02E014 btst #0,($FFB001).w
   if (br(CC_NE)) TR_RTS();                          // 02E01A bne.s $02E05C
   op_addq_w(1, AbsW(ram::plane_b_y));               // 02E01C addq.w #1,($FFB1BC).w
   op_move_w(AbsW(ram::plane_b_y), Dn(0));           // 02E020 move.w ($FFB1BC).w,d0

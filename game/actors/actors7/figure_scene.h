@@ -24,8 +24,6 @@ constexpr uint16_t PART_TYPE = 213;
 constexpr uint16_t ROCK_TYPE = 264;  // also the hurting piece
 constexpr uint16_t HEAL_TYPE = 265;
 
-constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
-
 // Set-B restarts: the timer at 0 has the script's first entry drawn in the
 // same frame.
 inline void restart_anim_b(uint32_t script) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;  // the counter's low byte, for bit tests
 constexpr uint16_t WALKER_TYPE = 221, QUIET_TYPE = 260, PIECE_TYPE = 222;
 constexpr uint16_t WAKE_DISTANCE = 128;
 constexpr uint16_t FRAME_A = 626, FRAME_B = 625, FIRST_PIECE_FRAME = 627, HIDDEN_FRAME = 0x026E;
@@ -176,7 +175,7 @@ VXM_ROUTINE(0x02D900, walker_state_walk) {
 
 VXM_ROUTINE(0x02D904, walker_walk_step) {
   op_move_w(Imm(FRAME_A), Fld(1, obj::frame));                             // 02D904 move.w #626,22(a1)
-  op_btst(Imm(3), AbsW(FRAME_LOW));                                        // 02D90A btst #3,($FFB001).w
+  op_btst(Imm(3), AbsW(ram::frame_counter_low));                           // 02D90A btst #3,($FFB001).w
   if (!br(CC_EQ)) op_move_w(Imm(FRAME_B), Fld(1, obj::frame));             // 02D910 beq.s $02D918 / 02D912 move.w #625,22(a1)
   op_move_l(Fld(1, obj::x), Dn(0));                                        // 02D918 move.l 6(a1),d0
   op_add_l(Fld(1, obj::x_vel), Dn(0));                                     // 02D91C add.l 14(a1),d0
@@ -250,7 +249,7 @@ VXM_ROUTINE(0x02D9FC, walker_state_hurt) {
   }
   TR_JSR_L(0x02DA08, at::walker_walk_step);                                // 02DA08 jsr walker_walk_step
   op_clr_b(Fld(1, obj::palette_override));                                 // 02DA0E clr.b 25(a1)
-  op_btst(Imm(0), AbsW(FRAME_LOW));                                        // 02DA12 btst #0,($FFB001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                           // 02DA12 btst #0,($FFB001).w
   if (!br(CC_EQ)) op_move_b(Imm(0xFE), Fld(1, obj::palette_override));     // 02DA18 beq.s $02DA20 / 02DA1A move.b #$FE,25(a1)
   op_subq_w(1, Fld(1, obj::substate));                                     // 02DA20 subq.w #1,4(a1)
   if (br(CC_NE)) TR_RTS();                                                 // 02DA24 bne.s $02DA34 / 02DA34 rts

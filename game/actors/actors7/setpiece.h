@@ -60,10 +60,6 @@ constexpr uint32_t record_4080 = ram::setpiece_record_4080;
 constexpr uint32_t record_4480 = ram::setpiece_record_4480;
 constexpr uint32_t record_y = record_4080 + obj::y.offset;
 
-// Palette lines of the strike flash.
-constexpr uint32_t rival_palette_line = ram::palette_buffer + 32;   // line 1
-constexpr uint32_t player_palette_line = ram::palette_buffer + 96;  // line 3
-
 // Cartridge code without entries of its own, called by address; it runs in
 // the interpreter.
 constexpr uint32_t CONTEST_PRELUDE = 0x02A9E6;     // after state 13's code, every contest frame

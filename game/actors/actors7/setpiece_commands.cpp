@@ -81,7 +81,7 @@ VXM_ROUTINE(0x02B3C8, setpiece_command_sense) {
     op_bset(Imm(2), Fld(1, setpiece::commands_b));                // 02B458 bset #2,98(a1)
     TR_RTS();                                                     // 02B45E rts
   }
-  op_btst(Imm(7), AbsW(ram::frame_counter + 1));                  // 02B460 btst #7,($B001).w
+  op_btst(Imm(7), AbsW(ram::frame_counter_low));                  // 02B460 btst #7,($B001).w
   if (br(CC_NE)) TR_RTS();                                        // 02B466 bne.s $02B46E
   op_bset(Imm(2), Fld(1, setpiece::commands_b));                  // 02B468 bset #2,98(a1)
   TR_RTS();                                                       // 02B46E rts

@@ -109,7 +109,7 @@ VXM_ROUTINE(0x02BEC8, setpiece_rival_struck) {
 // The recoil shift is the speed's whole pixels; the speed eases by 0.5 per
 // frame and stays once its high word is 0.
 VXM_ROUTINE(0x02BEE0, setpiece_player_recoil) {
-  op_lea(AbsL(setpiece::player_palette_line), 2);                  // 02BEE0 lea $FFF6E0,a2
+  op_lea(AbsL(ram::palette_line_3), 2);                            // 02BEE0 lea $FFF6E0,a2
   op_lea(AbsL(rom::SETPIECE_PLAYER_SIDE_PALETTE), 3);              // 02BEE6 lea $09EE12,a3
   op_lea(AbsL(ram::setpiece_player_flash_timer), 4);               // 02BEEC lea $FF2824,a4
   op_lea(AbsL(ram::setpiece_player_struck_count), 5);              // 02BEF2 lea $FF2820,a5
@@ -121,7 +121,7 @@ VXM_ROUTINE(0x02BEE0, setpiece_player_recoil) {
 }
 
 VXM_ROUTINE(0x02BF16, setpiece_rival_recoil) {
-  op_lea(AbsL(setpiece::rival_palette_line), 2);                   // 02BF16 lea $FFF6A0,a2
+  op_lea(AbsL(ram::palette_line_1), 2);                            // 02BF16 lea $FFF6A0,a2
   op_lea(AbsL(rom::SCENE_PALETTE_LINE_C), 3);                      // 02BF1C lea $09EDD2,a3
   op_lea(AbsL(ram::setpiece_rival_flash_timer), 4);                // 02BF22 lea $FF2822,a4
   op_lea(AbsL(ram::setpiece_rival_struck_count), 5);               // 02BF28 lea $FF281E,a5
@@ -140,7 +140,7 @@ VXM_ROUTINE(0x02BF4A, setpiece_recoil_flash) {
     op_clr_w(Ind(5));                                              // 02BF4E clr.w (a5)
     bra();                                                         // 02BF50 bra.s $02BF60
   } else {
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));                 // 02BF52 btst #0,($B001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                 // 02BF52 btst #0,($B001).w
     if (!br(CC_EQ))                                                // 02BF58 beq.s $02BF60
       op_lea(AbsL(rom::FIGURE_FLASH_PALETTE), 3);                  // 02BF5A lea $06123A,a3
   }

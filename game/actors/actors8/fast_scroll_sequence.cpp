@@ -156,7 +156,7 @@ VXM_ROUTINE(0x02EAC4, seq266_raster_fill) {
   op_lsl_w(5, 3);                                                       // 02EADC lsl.w #5,d3
   op_negx_w(Dn(3));                                                     // 02EADE negx.w d3
   do {
-    op_btst(Imm(0), AbsW(seq::FRAME_LOW));                              // 02EAE0 btst #0,($FFB001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                      // 02EAE0 btst #0,($FFB001).w
     if (!br(CC_NE)) {                                                   // 02EAE6 bne.s $02EAEE
       op_move_w(Imm(128), PostInc(2));                                  // 02EAE8 move.w #128,(a2)+
       bra();                                                            // 02EAEC bra.s $02EAF8

@@ -63,7 +63,7 @@ VXM_ROUTINE(0x02FFAC, actor_held_spinner) {
     op_clr_w(Fld(1, held_spinner::angle));                                 // 03001C clr.w 100(a1)
     op_move_w(Imm(TURN_STEP), Fld(1, held_spinner::angle_step));           // 030020 move.w #21,102(a1)
     op_move_w(Imm(CULLED_ONLY), Fld(1, obj::events));                      // 030026 move.w #2,38(a1)
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));                         // 03002C btst #0,($B001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                         // 03002C btst #0,($B001).w
     if (!br(CC_EQ)) {                                                      // 030032 beq.s $030042
       op_move_l(Imm(0u - SIDEWAYS), Fld(1, held_spinner::centre_x_vel));   // 030034 move.l #$FFFE8000,92(a1)
       op_move_w(Imm(0x10000u - TURN_STEP), Fld(1, held_spinner::angle_step));  // 03003C move.w #-21,102(a1)

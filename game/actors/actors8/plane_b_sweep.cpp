@@ -59,7 +59,7 @@ void plane_height_code() {
   op_andi_w(3, Dn(2));                                                     // 030562 andi.w #3,d2
   op_add_w(Dn(2), Dn(1));                                                  // 030566 add.w d2,d1
   op_add_w(Dn(1), AbsW(ram::plane_b_y));                                   // 030568 add.w d1,($B1BC).w
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // 03056C btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                           // 03056C btst #0,($B001).w
   if (!br(CC_NE)) {                                                        // 030572 bne.s $03057A
     op_addi_w(OTHER_COPY, AbsW(ram::plane_b_y));                           // 030574 addi.w #$100,($B1BC).w
   }
@@ -255,7 +255,7 @@ VXM_ROUTINE(0x030358, actor_plane_b_train_stream) {
     TR_RTS();                                                              // 030400 rts
   }
   op_move_w(AbsW(ram::random_value), Fld(1, plane_sweep::saved_random));         // 030360 move.w ($B05E).w,100(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // 030366 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                           // 030366 btst #0,($B001).w
   if (br(CC_NE)) TR_RTS();                                                 // 03036C bne.w $030400
   TR_JSR_L(0x030370, at::obj_find_free_effect_slot);                       // 030370 jsr obj_find_free_effect_slot
   if (br(CC_CS)) TR_RTS();                                                 // 030376 bcs.w $030400

@@ -8,7 +8,6 @@ constexpr uint32_t PLAYER_MOVE_FLAGS = ram::player_flags + 1;  // bit 0: the pla
 constexpr uint16_t PLAYER_HELD = 30;                           // player state while a scene steers the slot
 constexpr uint16_t PLAYER_SET_UP = 18;                         // player state the set-ups leave
 constexpr uint16_t PROP_TYPE = 213;
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;         // the counter's low byte, for bit tests
 
 // A slot field by absolute address.
 

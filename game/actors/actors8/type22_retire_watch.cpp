@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint16_t WATCHED_TYPE = 22;
 constexpr uint16_t RETIRE_STATE = 14;
-constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ VXM_ROUTINE(0x031640, actor_type22_retire_watch) {
     TR_JSR_L(0x031690, at::obj_delete);                          // 031690 jsr obj_delete
     op_bset(Imm(0), AbsW(ram::palette_dirty));                   // 031696 bset #0,($B075).w
     op_lea(AbsL(rom::TYPE22_RETIRE_PALETTE), 3);                 // 03169C lea ($05D11E).l,a3
-    op_lea(AbsW(PALETTE_LINE_1), 2);                             // 0316A2 lea ($F6A0).w,a2
+    op_lea(AbsW(ram::palette_line_1), 2);                        // 0316A2 lea ($F6A0).w,a2
     TR_JSR_L(0x0316A6, at::pal_copy_16);                         // 0316A6 jsr pal_copy_16
   }
   op_move_w(AbsW(ram::camera_x), Dn(0));                         // 0316AC move.w ($B1D2).w,d0

@@ -21,7 +21,6 @@ constexpr uint16_t LAUNCH_STATE = 16;
 constexpr uint16_t SCREEN_MIDDLE = 0xA0;        // 160 pixels
 constexpr uint16_t REVEAL_FRAMES = 0x3C;        // 61 frames
 constexpr uint16_t REVEAL_SOUND = 0x0211, LAUNCH_SOUND = 0x0269;
-constexpr uint32_t PALETTE_LINE_1 = ram::palette_buffer + 0x20;
 constexpr uint32_t SLOT3_SUBSTATE = ram::set_piece_slot_3 + obj::substate.offset;
 
 }  // namespace
@@ -78,7 +77,7 @@ VXM_ROUTINE(0x0307E4, actor_ambush_setup) {
   op_move_l(Imm(rom::AMBUSH_ANIM), Fld(1, obj::anim_script));              // 0307FE move.l #$0319D4,34(a1)
   op_bset(Imm(0), AbsW(ram::palette_dirty));                               // 030806 bset #0,($B075).w
   op_lea(AbsL(rom::AMBUSH_PALETTE), 3);                                    // 03080C lea ($0319E6).l,a3
-  op_lea(AbsL(PALETTE_LINE_1), 2);                                         // 030812 lea ($FFF6A0).l,a2
+  op_lea(AbsL(ram::palette_line_1), 2);                                    // 030812 lea ($FFF6A0).l,a2
   TR_JSR_L(0x030818, at::pal_copy_16);                                     // 030818 jsr pal_copy_16
   op_addi_w(SCREEN_MIDDLE, Fld(1, obj::x));                                // 03081E addi.w #$A0,6(a1)
   op_addq_w(1, Fld(1, obj::state));                                        // 030824 addq.w #1,2(a1)
@@ -185,7 +184,7 @@ VXM_ROUTINE(0x0309B4, actor_ambush_end) {
   op_addq_w(1, AbsW(SLOT3_SUBSTATE));                                      // 0309B4 addq.w #1,($C184).w
   op_bset(Imm(0), AbsW(ram::palette_dirty));                               // 0309B8 bset #0,($B075).w
   op_lea(AbsL(rom::TYPE22_RETIRE_PALETTE), 3);                              // 0309BE lea ($05D11E).l,a3
-  op_lea(AbsL(PALETTE_LINE_1), 2);                                         // 0309C4 lea ($FFF6A0).l,a2
+  op_lea(AbsL(ram::palette_line_1), 2);                                    // 0309C4 lea ($FFF6A0).l,a2
   TR_JSR_L(0x0309CA, at::pal_copy_16);                                     // 0309CA jsr pal_copy_16
   TR_JMP_L(at::obj_delete);                                                // 0309D0 jmp obj_delete
 }

@@ -49,7 +49,7 @@ inline Landing walker_land(uint32_t pc, uint32_t limit) {
 // clear. 24 bytes.
 inline void walker_jump_animation() {
   op_move_l(Imm(rom::WALKER_JUMP_ANIM), Fld(1, obj::anim_script));         // +00 move.l #$0003192A,34(a1)
-  op_btst(Imm(0), AbsW(ram::frame_counter + 1));                           // +08 btst #0,($B001).w
+  op_btst(Imm(0), AbsW(ram::frame_counter_low));                           // +08 btst #0,($B001).w
   if (!br(CC_NE))                                                          // +0E bne.s +$18
     op_move_l(Imm(rom::WALKER_JUMP_ANIM_EVEN), Fld(1, obj::anim_script));  // +10 move.l #$0003192E,34(a1)
 }

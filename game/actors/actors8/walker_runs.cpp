@@ -66,7 +66,7 @@ VXM_ROUTINE(0x030C88, actor_stroll) {
     op_move_l(Imm(rom::WALKER_STROLL_ANIM), Fld(1, obj::anim_script));  // 030C92 move.l #$0003193A,34(a1)
     op_move_w(Imm(STROLL_FRAMES), Fld(1, walker::wait));       // 030C9A move.w #75,96(a1)
     op_addq_w(1, Fld(1, obj::substate));                       // 030CA0 addq.w #1,4(a1)
-    op_btst(Imm(0), AbsW(ram::frame_counter + 1));             // 030CA4 btst #0,($B001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));             // 030CA4 btst #0,($B001).w
     if (!br(CC_NE)) {                                          // 030CAA bne.s $030CC2
       op_move_l(Imm(0xFFFEE000), Fld(1, walker::speed_cap));   // 030CAC move.l #$FFFEE000,80(a1)
       op_move_l(Imm(0xFFFFB000), Fld(1, walker::accel));       // 030CB4 move.l #$FFFFB000,88(a1)

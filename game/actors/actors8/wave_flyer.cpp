@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t FRAME_LOW = ram::frame_counter + 1;  // the counter's low byte, for bit tests
 constexpr uint16_t TYPE = 17;
 constexpr uint16_t STATE_DESTROYED = 2;
 constexpr uint32_t SPENT = 0x7FFF7FFF;          // pending damage and hp: never destroyed again
@@ -40,7 +39,7 @@ VXM_ROUTINE(0x02F94C, waveflyer_handler) {
     op_move_l(Imm(TUMBLE_X_VEL), Fld(1, obj::x_vel));                   // 02F976 move.l #$58000,14(a1)
     op_move_l(Imm(TUMBLE_Y_VEL), Fld(1, obj::y_vel));                   // 02F97E move.l #$1C000,18(a1)
     // Destroyed on an even frame it rises, on an odd one it sinks.
-    op_btst(Imm(0), AbsW(FRAME_LOW));                                   // 02F986 btst #0,($FFB001).w
+    op_btst(Imm(0), AbsW(ram::frame_counter_low));                      // 02F986 btst #0,($FFB001).w
     if (!br(CC_NE)) op_neg_l(Fld(1, obj::y_vel));                       // 02F98C bne.s $02F992 / 02F98E neg.l 18(a1)
     bra();                                                              // 02F992 bra.w $02FA62
     goto destroyed;

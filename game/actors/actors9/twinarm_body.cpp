@@ -47,7 +47,7 @@ VXM_ROUTINE(0x03247C, twinarm_body_update) {
   op_cmpi_l(CROWDED, Dn(2));                                            // 0324B8 cmpi.l #8,d2
   if (!br(CC_LS)) {                                                     // 0324BE bls.s $0324CE
     op_moveq(1, 1);                                                     // 0324C0 moveq #1,d1
-    op_move_b(AbsW(ram::frame_counter + 1), Dn(3));                     // 0324C2 move.b ($B001).w,d3
+    op_move_b(AbsW(ram::frame_counter_low), Dn(3));                     // 0324C2 move.b ($B001).w,d3
     op_andi_b(1, Dn(3));                                                // 0324C6 andi.b #1,d3
     if (!br(CC_EQ)) op_exg(0, 1);                                       // 0324CA beq.s $0324CE / 0324CC exg d0,d1
   }

@@ -23,8 +23,6 @@ constexpr uint32_t STEP_DECAY = 0x800000;      // 128.0 per frame
 constexpr uint16_t LAST_BURST_LEVEL = 0x1020;
 constexpr uint16_t BURST_SOUND = 0x0272;       // service 2
 constexpr uint32_t UPPER_COLOURS = ram::palette_buffer + 2 * 40;  // colours 40-63
-constexpr uint32_t LINE_2 = ram::palette_buffer + 0x40;
-constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
 
 // The burst's level drops by its step; the interpreted code draws the frame
 // from the level and the phase. False when an unwind passed through a call.
@@ -140,10 +138,10 @@ VXM_ROUTINE(0x032FF2, twinarm_destroyed) {
   if (br(CC_PL)) TR_TAIL(at::twinarm_return, 0);                       // 033196 bpl.w twinarm_return
   op_bset(Imm(0), AbsW(ram::palette_dirty));                           // 03319A bset #0,($B075).w
   op_lea(AbsL(rom::TWINARM_PALETTE_LINE_2), 3);                        // 0331A0 lea $07DFFC,a3
-  op_lea(AbsW(LINE_2), 2);                                             // 0331A6 lea ($F6C0).w,a2
+  op_lea(AbsW(ram::palette_line_2), 2);                                // 0331A6 lea ($F6C0).w,a2
   TR_JSR_W(0x0331AA, at::pal_load_line);                               // 0331AA jsr ($444E).w
   op_lea(AbsL(rom::TWINARM_PALETTE_LINE_3), 3);                        // 0331AE lea $07E01C,a3
-  op_lea(AbsW(LINE_3), 2);                                             // 0331B4 lea ($F6E0).w,a2
+  op_lea(AbsW(ram::palette_line_3), 2);                                // 0331B4 lea ($F6E0).w,a2
   TR_JSR_W(0x0331B8, at::pal_load_line);                               // 0331B8 jsr ($444E).w
   op_lea(AbsW(ram::effect_pool), 2);                                   // 0331BC lea ($D800).w,a2
   op_move_w(Imm(15), Dn(0));                                           // 0331C0 move.w #15,d0

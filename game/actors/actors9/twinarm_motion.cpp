@@ -86,7 +86,7 @@ VXM_ROUTINE(0x03349C, twinarm_body_motion) {
   }
   TR_JSR_L(0x033588, at::twinarm_arm_tips_attackable);                // 033588 jsr twinarm_arm_tips_attackable
   op_move_l(Imm(rom::TWINARM_ANCHOR_ANIM_A), Dn(0));                  // 03358E move.l #$03387E,d0
-  op_move_b(AbsW(ram::frame_counter + 1), Dn(1));                     // 033594 move.b ($B001).w,d1
+  op_move_b(AbsW(ram::frame_counter_low), Dn(1));                     // 033594 move.b ($B001).w,d1
   op_and_b(Fld(1, twinarm::blink_mask), Dn(1));                       // 033598 and.b 123(a1),d1
   if (!br(CC_EQ)) op_move_l(Imm(rom::TWINARM_ANCHOR_ANIM_B), Dn(0));  // 03359C beq.s $0335A4 / 03359E move.l #$033882,d0
   op_move_l(Dn(0), AbsW(f(ANCHOR, obj::anim_script)));                // 0335A4 move.l d0,($C922).w

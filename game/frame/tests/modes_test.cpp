@@ -65,7 +65,7 @@ TEST_F(ModesTest, PowerOnScreenSetsUpThenCountsOneHundredEightyFrames) {
   EXPECT_EQ(ram16(ram::game_mode), 8);
   EXPECT_EQ(ram16(ram::game_mode_step), 0);
   EXPECT_EQ(ram16(ram::mode_exit_request), 7) << "the exit request is left as it was";
-  EXPECT_TRUE(ram8(ram::vdp_mode2_shadow + 1) & 0x40) << "display on";
+  EXPECT_TRUE(ram8(ram::vdp_mode2_low) & 0x40) << "display on";
 }
 
 TEST_F(ModesTest, PictureScreenRampsFadesAndEnds) {

@@ -57,7 +57,7 @@ TEST_F(ContractTest, SpawnFromRegistersCountsWithTheFrameWordAndStopsAtTheTable)
   cpu().d[0] = 0x0049FFFF;  // a frame word that counts past slot 0
   call(at::obj_spawn_from_registers);
   EXPECT_TRUE(carry());
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty()) << "no write through a failed search";
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << "no write through a failed search";
 }
 
 TEST_F(ContractTest, DeleteClearsEightyBytesAndZeroesTheDataRegisters) {
@@ -158,7 +158,7 @@ TEST_F(ContractTest, TilePriorityMarksOnlyTheGivenBlocksAndNothingForAnEmptyRang
   cpu().d[0] = 5;
   cpu().d[1] = 5;
   call(at::obj_set_tile_priority);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {

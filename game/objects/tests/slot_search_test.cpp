@@ -90,7 +90,7 @@ TEST_F(SearchTest, SearchesOnlyReadTypeWordsAndClaimNothing) {
   RamSnapshot before = ram_snapshot();
   call(at::obj_find_free_general_slot);
   call(at::obj_find_free_slot_top);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
   cpu().a[2] = 0xFFFFD100;
   cpu().d[0] = 0xFFFFE000;
   call(at::obj_find_free_slot_in_range);

@@ -31,7 +31,7 @@ VXM_ROUTINE(0x01173A, hud_draw_health_bar) {
   op_cmpi_w(FULL_CHARGE, Dn(0));                      // 01174C cmpi.w #63,d0
   if (!br(CC_LT)) {                                   // 011750 blt.s $01176C
     op_move_w(Imm(CELL_FLASH), Dn(1));                // 011752 move.w #$803F,d1
-    op_btst(Imm(1), AbsW(ram::frame_counter + 1));    // 011756 btst #1,($FFB001).w
+    op_btst(Imm(1), AbsW(ram::frame_counter_low));    // 011756 btst #1,($FFB001).w
     if (!br(CC_EQ)) {                                 // 01175C beq.s $011762
       op_move_w(Imm(CELL_FULL), Dn(1));               // 01175E move.w #$804F,d1
     }

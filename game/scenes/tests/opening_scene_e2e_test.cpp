@@ -126,7 +126,7 @@ TEST_F(OpeningSceneRun, ScenePlaysThroughAndHandsBackToTheMenu) {
   for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(word(mid, ram::palette_buffer + 0x60 + 2 * i), 0x0888) << i;
   // The fade held white to its end, the count ran out.
   EXPECT_EQ(word(end, ram::scene_timer), 0xFFFF);
-  EXPECT_EQ(word(end, ram::palette_buffer + 0x60), 0x0EEE);
+  EXPECT_EQ(word(end, ram::palette_line_3), 0x0EEE);
   // The picture: 256 pixels wide as the title mode asked, the display on
   // (the sprite's move set it), the two columns left of the picture in the
   // backdrop's flat grey, the picture itself in its palette lines 0-2.

@@ -14,10 +14,6 @@ constexpr uint32_t SPRITE = ram::set_piece_slot_3;
 constexpr int SPRITE_SLOT = 3;
 constexpr int BAND_A_SLOT = 18;
 constexpr int BAND_B_SLOT = 19;
-constexpr uint32_t LINE_1 = ram::palette_buffer + 0x20;
-constexpr uint32_t LINE_2 = ram::palette_buffer + 0x40;
-constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
-constexpr uint32_t MODE2_LOW = ram::vdp_mode2_shadow + 1;
 constexpr uint32_t VDP_CONTROL = vdp::CONTROL;
 
 // Colour i of a synthetic palette line is base + i.
@@ -123,8 +119,8 @@ TEST_F(SequencerTest, WholeSceneFrameByFrame) {
   // The fades went up to white and back to black, line 3 along with them.
   EXPECT_EQ(peak_colour, 0x0EEEu);
   EXPECT_EQ(ram16(ram::palette_buffer), 0u);
-  EXPECT_EQ(ram16(LINE_3 + 30), 0u);
-  EXPECT_TRUE(line_is(LINE_2, 0x0400));  // the flash line replaced line 2
+  EXPECT_EQ(ram16(ram::palette_line_3 + 30), 0u);
+  EXPECT_TRUE(line_is(ram::palette_line_2, 0x0400));  // the flash line replaced line 2
   // Both bands home, their sprites gone off either side.
   EXPECT_TRUE(band_is(ram::scene_band_a_hscroll, 0));
   EXPECT_TRUE(band_is(ram::scene_band_b_hscroll, 0));
@@ -135,7 +131,7 @@ TEST_F(SequencerTest, WholeSceneFrameByFrame) {
   EXPECT_EQ(slot_y(SPRITE_SLOT), 192);
   EXPECT_EQ(slot_get(SPRITE_SLOT, obj::anim_script), rom::SCENE_ANIM_FINAL);
   EXPECT_EQ(word_at(ram::plane_b_y), 0);
-  EXPECT_EQ(ram8(MODE2_LOW) & 0x40, 0x40);
+  EXPECT_EQ(ram8(ram::vdp_mode2_low) & 0x40, 0x40);
   // Sounds: the opening request, the music stop, the flash.
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0269, 0x06FE, 0x0483}));
   std::vector<uint32_t> texts;
@@ -220,8 +216,8 @@ TEST_F(SequencerTest, ShowSpriteSetsUpSpriteBandsPlaneBAndPalettes) {
   // Palettes: three lines, colour 0 from the last line loaded.
   EXPECT_EQ(ram16(ram::palette_buffer), 0x0300u);
   EXPECT_EQ(ram16(ram::palette_buffer + 2), 0x0101u);
-  EXPECT_TRUE(line_is(LINE_1, 0x0200));
-  EXPECT_TRUE(line_is(LINE_2, 0x0300));
+  EXPECT_TRUE(line_is(ram::palette_line_1, 0x0200));
+  EXPECT_TRUE(line_is(ram::palette_line_2, 0x0300));
   EXPECT_EQ(calls_at(at::pal_upload).size(), 1u);
   EXPECT_EQ(ram8(ram::palette_scripts + 1), 0x02u);
 }
@@ -253,11 +249,11 @@ TEST_F(SequencerTest, FlatColourFadesOneFrame) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << std::hex << r.routine << " " << r.colour << " " << r.timer);
     ram_w16(ram::palette_buffer, r.colour);
-    for (uint32_t i = 0; i < 16; ++i) ram_w16(LINE_3 + 2 * i, 0x0555);
+    for (uint32_t i = 0; i < 16; ++i) ram_w16(ram::palette_line_3 + 2 * i, 0x0555);
     ram_w8(ram::palette_dirty, 0);
     run_state(r.routine, r.timer);
     EXPECT_EQ(ram16(ram::palette_buffer), r.colour_after);
-    for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(ram16(LINE_3 + 2 * i), r.upload ? r.colour_after : 0x0555u);
+    for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(ram16(ram::palette_line_3 + 2 * i), r.upload ? r.colour_after : 0x0555u);
     EXPECT_EQ(ram8(ram::palette_dirty), r.upload ? 1u : 0u);
     EXPECT_EQ(state(), r.advances ? 6u : 5u);
     EXPECT_EQ(ram16(ram::scene_timer), r.timer_after);
@@ -311,7 +307,7 @@ TEST_F(SequencerTest, WaitEndsStartScriptFlashLineAndFinalAnimation) {
   run_state(at::scene_wait_line2, 0);
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0483}));
   EXPECT_EQ(ram8(ram::palette_dirty), 0x81u);
-  EXPECT_TRUE(line_is(LINE_2, 0x0400));
+  EXPECT_TRUE(line_is(ram::palette_line_2, 0x0400));
   SlotBuilder(SPRITE_SLOT).type(1).anim_script(0x123456);
   run_state(at::scene_sprite_final_anim, 0);
   EXPECT_EQ(slot_get(SPRITE_SLOT, obj::anim_script), rom::SCENE_ANIM_FINAL);
@@ -380,13 +376,13 @@ TEST_F(SequencerTest, SpriteMovesEndAtTheirEdges) {
     SlotBuilder(SPRITE_SLOT).type(1).x(r.x).y(128).facing(0).field(obj::anim_timer, 9).anim_script(0x123456);
     slot_put(SPRITE_SLOT, obj::hidden, 1);
     ram_w16(ram::scene_state, 5);
-    ram_w8(MODE2_LOW, 0x04);
+    ram_w8(ram::vdp_mode2_low, 0x04);
     call(r.routine);
     EXPECT_EQ(slot_x(SPRITE_SLOT), r.x_after);
     EXPECT_EQ(state(), r.advances ? 6u : 5u);
     const bool left = r.routine == at::scene_sprite_move_left;
     if (left) {
-      EXPECT_EQ(ram8(MODE2_LOW), 0x44u);
+      EXPECT_EQ(ram8(ram::vdp_mode2_low), 0x44u);
     }
     if (left && r.advances) {
       EXPECT_EQ(slot_y(SPRITE_SLOT), 160);

@@ -268,9 +268,9 @@ TEST_F(AreaTransitionTest, CopyOfColoursOneToFifteen) {
   call(at::pal_copy_colours_1_15);
   EXPECT_EQ(ram16(ram::palette_buffer), 0x0EEEu) << "colour 0 kept";
   for (uint32_t c = 1; c < 16; ++c) EXPECT_EQ(ram16(ram::palette_buffer + 2 * c), 0x0110 + c) << c;
-  EXPECT_EQ(ram16(ram::palette_buffer + 32), 0u) << "no further";
+  EXPECT_EQ(ram16(ram::palette_line_1), 0u) << "no further";
   EXPECT_EQ(cpu().a[3], LINES + 64);
-  EXPECT_EQ(cpu().a[4], 0xFF000000u | (ram::palette_buffer + 32));
+  EXPECT_EQ(cpu().a[4], 0xFF000000u | ram::palette_line_1);
   EXPECT_EQ(cpu().d[1], 0x0000FFFFu);
 }
 

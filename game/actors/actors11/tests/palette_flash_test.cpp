@@ -11,8 +11,6 @@ namespace VXM_TEST_FILE {
 constexpr int FLASH = 12;
 constexpr uint16_t FLASH_TYPE = 186;  // any type: the handler is run by address
 constexpr uint32_t BLOCKS = 0x060000;  // colour block k at BLOCKS + 32 k, colour i = $100 k + i
-constexpr uint32_t LINE_2 = ram::palette_buffer + 0x40;
-constexpr uint32_t LINE_3 = ram::palette_buffer + 0x60;
 
 uint32_t block(int k) { return BLOCKS + 32u * static_cast<uint32_t>(k); }
 
@@ -69,8 +67,8 @@ TEST_F(PaletteFlashTest, ListEntriesShowForTheirFrameCountThenTheFinish) {
     SCOPED_TRACE(f + 1);
     ram_w8(ram::palette_dirty, 0);
     frame();
-    EXPECT_EQ(line_block(LINE_2), rows[f].line2);
-    EXPECT_EQ(line_block(LINE_3), rows[f].line3);
+    EXPECT_EQ(line_block(ram::palette_line_2), rows[f].line2);
+    EXPECT_EQ(line_block(ram::palette_line_3), rows[f].line3);
     EXPECT_EQ(ram16(ram::palette_buffer), 0x100u * static_cast<uint32_t>(rows[f].line3));
     EXPECT_EQ(ram8(ram::palette_dirty), rows[f].upload ? 1u : 0u);
     EXPECT_EQ(slot_get(FLASH, obj::state), rows[f].state);
@@ -114,13 +112,13 @@ TEST_F(PaletteFlashTest, FinishWaitsForTheDisplayTimer) {
 TEST_F(PaletteFlashTest, SubstateChoosesTheListAtEachEntryChange) {
   SlotBuilder(FLASH).type(FLASH_TYPE).timer(100).substate(3);
   frame();
-  EXPECT_EQ(line_block(LINE_2), 9);
+  EXPECT_EQ(line_block(ram::palette_line_2), 9);
   SlotBuilder(FLASH, SlotBuilder::keep).substate(0);
   frame();
-  EXPECT_EQ(line_block(LINE_2), 3) << "list B's second entry";
+  EXPECT_EQ(line_block(ram::palette_line_2), 3) << "list B's second entry";
   SlotBuilder(FLASH, SlotBuilder::keep).substate(1);
   frame();
-  EXPECT_EQ(line_block(LINE_2), 13) << "list A's third entry";
+  EXPECT_EQ(line_block(ram::palette_line_2), 13) << "list A's third entry";
 }
 
 TEST_F(PaletteFlashTest, EndWordOnTheFirstFrameLeavesThePaletteAlone) {

@@ -106,7 +106,7 @@ TEST_F(EdgeSpawnerTest, FullSearchRangeMakesNothingAndStillWaitsAFullInterval) {
   frame();
   EXPECT_EQ(slot_get(SPAWNER, obj::timer), 133u);
   // Nothing written but the spawner's slot (and the stack).
-  EXPECT_EQ(ram_changes_outside(before, {{slot::address(SPAWNER), slot::address(SPAWNER) + 127}, {0xFFFD00, 0xFFFFFF}}),
+  EXPECT_EQ(ram_changes_outside(before, {{slot::address(SPAWNER), slot::address(SPAWNER) + 127}, STACK_BYTES}),
             std::vector<uint32_t>{});
   EXPECT_TRUE(services().cleared_slots.empty());
 }

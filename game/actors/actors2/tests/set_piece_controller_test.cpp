@@ -26,7 +26,6 @@ constexpr int BODY = 3;  // $FFC180
 constexpr int COMPANION = 31;  // $FFCF80
 constexpr uint32_t PIECES_LEFT = ram::art_queue + art_queue_state::pieces_left;
 constexpr uint32_t ART_BUSY = ram::art_queue + art_queue_state::started;
-constexpr uint32_t LINE3 = ram::palette_buffer + 0x60;
 constexpr int SCRIPT_FRAMES = 2;  // a started palette script keeps record 0 busy this long
 constexpr uint16_t UNTOUCHED = 0x0ABC;
 
@@ -257,25 +256,25 @@ TEST_F(SetPieceControllerTest, FlashStepCopiesThePaletteOfTheCountDownIndex) {
     SCOPED_TRACE(testing::Message() << "count " << c.count);
     SlotBuilder(CTL).type(298).field(obj::state, 9).field(planebody::flash_count, c.count);
     ram_w8(ram::palette_dirty, 0);
-    ram_w16(LINE3, UNTOUCHED);
+    ram_w16(ram::palette_line_3, UNTOUCHED);
     frame();
     EXPECT_EQ(slot_get(CTL, planebody::flash_count), c.after);
     if (c.palette < 0) {
       EXPECT_EQ(ram8(ram::palette_dirty), 0);
-      EXPECT_EQ(ram16(LINE3), UNTOUCHED);
+      EXPECT_EQ(ram16(ram::palette_line_3), UNTOUCHED);
       continue;
     }
     EXPECT_EQ(ram8(ram::palette_dirty), 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(ram16(LINE3 + 2 * i), 0x0200 * (c.palette + 1) + i);
-    EXPECT_EQ(ram16(LINE3 - 2), UNTOUCHED) << "line 2 untouched";
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(ram16(ram::palette_line_3 + 2 * i), 0x0200 * (c.palette + 1) + i);
+    EXPECT_EQ(ram16(ram::palette_line_3 - 2), UNTOUCHED) << "line 2 untouched";
   }
   // Undisturbed, the index steps down by one a frame and ends on palette 0.
   SlotBuilder(CTL).type(298).field(obj::state, 9).field(planebody::flash_count, 6);
   std::vector<int> seen;
   for (int f = 0; f < 8; ++f) {
-    ram_w16(LINE3, UNTOUCHED);
+    ram_w16(ram::palette_line_3, UNTOUCHED);
     frame();
-    if (ram16(LINE3) != UNTOUCHED) seen.push_back(ram16(LINE3) / 0x0200 - 1);
+    if (ram16(ram::palette_line_3) != UNTOUCHED) seen.push_back(ram16(ram::palette_line_3) / 0x0200 - 1);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 0, 3, 2, 1, 0}));
 }

@@ -88,7 +88,7 @@ TEST_F(BreakawayPiecesTest, SetUpThenRestShowingItsFrame) {
       EXPECT_FALSE(r.freed);
       EXPECT_EQ(slot_get(PIECE, obj::frame), frame_for(t, angle));
       const uint32_t frame_word = slot::address(PIECE) + obj::frame.offset;
-      EXPECT_EQ(ram_changes_outside(before, {{frame_word, frame_word + 1}, {0xFFFD00, 0xFFFFFF}}),
+      EXPECT_EQ(ram_changes_outside(before, {{frame_word, frame_word + 1}, STACK_BYTES}),
                 std::vector<uint32_t>{});
     }
   }

@@ -47,7 +47,7 @@ TEST_F(PlaneBBodyStatesTest, EveryFramePlacesPlaneBCompanionBandAndBoxFromTheBod
   EXPECT_EQ(ram16(slot_field(BOX, obj::y)), 236u);
   EXPECT_EQ(ram16(slot_field(BOX, obj::hp)), 0xFFFFu);
   EXPECT_EQ(slot_get(BODY, obj::flash_timer), 5u);
-  EXPECT_EQ(ram16(ram::palette_buffer + 32), 0x0100u) << "flash palette 5 & 3 = 1";
+  EXPECT_EQ(ram16(ram::palette_line_1), 0x0100u) << "flash palette 5 & 3 = 1";
   EXPECT_EQ(slot_get(BODY, obj::timer), 499u);
 
   // 16-bit arithmetic: a body 192 pixels right of the origin scrolls plane B to 0.

@@ -136,7 +136,7 @@ TEST_F(PlaneBBodyTest, FlashShowsOnePaletteAFrameByTheLowBitsOfTheCount) {
     EXPECT_EQ(ram8(ram::palette_dirty), c.shows ? 0x81u : 0x80u);
     for (uint32_t i = 0; i < 16; ++i)
       EXPECT_EQ(ram16(ram::palette_buffer + 32 + 2 * i), c.shows ? 0x0100 * c.row + i : 0xEEEu) << i;
-    EXPECT_EQ(ram16(ram::palette_buffer + 64), 0xEEEu) << "line 1 only";
+    EXPECT_EQ(ram16(ram::palette_line_2), 0xEEEu) << "line 1 only";
   }
 }
 

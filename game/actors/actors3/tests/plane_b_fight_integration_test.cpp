@@ -141,7 +141,7 @@ TEST_F(PlaneBFightIntegrationTest, OpeningBandPauseHopHitGlideAndBackToThePause)
   EXPECT_EQ(seen[184].y_vel, 0);
   EXPECT_NE(seen[231].x_vel, 0);
   EXPECT_EQ(seen[232].x_vel, 0);
-  EXPECT_EQ(ram16(ram::palette_buffer + 32), 0x0000u) << "the last flash palette, 0 & 3";
+  EXPECT_EQ(ram16(ram::palette_line_1), 0x0000u) << "the last flash palette, 0 & 3";
   EXPECT_EQ(seen[69].sounds, (std::vector<uint16_t>{0x06AF, 0x0091}));
   EXPECT_TRUE(seen[4].sounds.empty()) << "no park sound after a retry";
   EXPECT_EQ(seen[137].sounds, std::vector<uint16_t>{0x0292});

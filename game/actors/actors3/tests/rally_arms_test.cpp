@@ -63,7 +63,7 @@ TEST_F(RallyArmsTest, ModesAreJumpedToSoTheyReturnToTheControllersCall) {
   controller(100, 100, 0, M_IDLE);
   RamSnapshot before = ram_snapshot();
   run(at::act_rally_run_arms);
-  EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{});
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
 }
 
 TEST_F(RallyArmsTest, RestingPointsMirrorThroughTheControllerAndUseTheAngleLowByte) {

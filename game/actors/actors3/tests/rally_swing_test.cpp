@@ -71,7 +71,7 @@ TEST_F(RallySwingTest, RampsResetCountUpAndCapTheLowByte) {
     }
     EXPECT_EQ(slot_get(CONTROLLER, rally::phase), c.phase_cleared ? 0u : 0x5555u);
     const uint32_t fields = slot::address(CONTROLLER) + 92;
-    EXPECT_EQ(ram_changes_outside(before, {{fields, fields + 9}, {fields + 30, fields + 31}, {0xFFFD00, 0xFFFFFF}}),
+    EXPECT_EQ(ram_changes_outside(before, {{fields, fields + 9}, {fields + 30, fields + 31}, STACK_BYTES}),
               std::vector<uint32_t>{});
   }
 }

@@ -307,7 +307,7 @@ TEST_F(SurfaceLineTest, SpawnerSearchNeverLeavesTheObjectTable) {
   SlotBuilder(SPAWNER).type(362).state(1);
   const RamSnapshot before = ram_snapshot();
   run_spawner();
-  EXPECT_EQ(ram_changes_outside(before, {{slot::address(SPAWNER), slot::address(SPAWNER) + 127}, {0xFFFD00, 0xFFFFFF}}),
+  EXPECT_EQ(ram_changes_outside(before, {{slot::address(SPAWNER), slot::address(SPAWNER) + 127}, STACK_BYTES}),
             std::vector<uint32_t>{});
   EXPECT_TRUE(services().cleared_slots.empty());
   EXPECT_TRUE(hooks().empty());

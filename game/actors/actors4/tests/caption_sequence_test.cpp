@@ -139,7 +139,7 @@ TEST_F(CaptionTest, FinishedSequenceOnlyRainsDebris) {
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_EQ(debris.size(), 4u);
   EXPECT_TRUE(services().sounds.empty());
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 }  // namespace VXM_TEST_FILE

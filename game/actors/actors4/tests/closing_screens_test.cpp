@@ -208,7 +208,7 @@ TEST_F(DifficultyScreenTest, AfterStartOnlyTheDebrisRuns) {
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(debris.size(), 3u);
   EXPECT_TRUE(applied.empty());
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 // ---- Swaying backdrop ----------------------------------------------------------------

@@ -177,7 +177,7 @@ TEST_F(RigStepsTest, SpawnWithoutAFreeSlotStillSoundsAndWritesNothing) {
   call(at::actor_spawn_from_record);
   EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0016}));
   EXPECT_EQ(cpu().a[3], rom::RIG_SPAWN_RECORD_A);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 TEST_F(RigStepsTest, VolleyFiresOnEvenFramesAndJigglesTheMiddlePart) {
@@ -267,7 +267,7 @@ TEST_F(RigStepsTest, ShotIsSkippedOnOddFramesAndWithoutAFreeSlot) {
       EXPECT_EQ(slot_get(SHOT, obj::hp), 2u);
       EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(SHOT));
     } else {
-      EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+      EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
     }
   }
 }

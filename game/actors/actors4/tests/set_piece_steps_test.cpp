@@ -110,7 +110,7 @@ TEST_F(SetPieceStepsTest, StripsDrawEveryRowOfTheTableLastEntryFirst) {
   EXPECT_EQ(ram8(STRIP_RECORD + 2), 0x80u);
   for (uint32_t i = 3; i < 67; ++i) ASSERT_EQ(ram8(STRIP_RECORD + i), 0x3Bu) << i;
   EXPECT_EQ(ram8(STRIP_RECORD + 67), 0xFFu);
-  EXPECT_TRUE(ram_changes_outside(before, {{STRIP_RECORD, STRIP_RECORD + 67}, {0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {{STRIP_RECORD, STRIP_RECORD + 67}, STACK_BYTES}).empty());
 }
 
 }  // namespace VXM_TEST_FILE

@@ -52,7 +52,7 @@ TEST_F(StriderLegsTest, TheSecondLegIsTheFirstType34FoundAndNoneMeansNoWrite) {
   const RamSnapshot before = ram_snapshot();
   run_on(at::actor_strider_leg_init, A);
   EXPECT_EQ(slot_get(A, obj::state), 1u);
-  EXPECT_EQ(ram_changes_outside(before, {{slot::address(A), slot::address(A) + 127}, {0xFFFD00, 0xFFFFFF}}),
+  EXPECT_EQ(ram_changes_outside(before, {{slot::address(A), slot::address(A) + 127}, STACK_BYTES}),
             std::vector<uint32_t>{})
       << "no type-34 slot: nothing written outside the leg";
 }
@@ -171,7 +171,7 @@ TEST_F(StriderLegsTest, BrokenLegsIdleInState5AndFallInState6) {
   SlotBuilder(A).type(TYPE_LEG_A).state(5).pos(10, 10);
   const RamSnapshot before = ram_snapshot();
   run_on(at::actor_strider_leg_main, A);
-  EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{});
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
   SlotBuilder(A, SlotBuilder::keep).state(6);
   run_on(at::actor_strider_leg_main, A);
   ASSERT_EQ(shared.debris_fall.size(), 1u);

@@ -243,7 +243,7 @@ TEST_F(WalkerGaitTest, FootingWaitsForTheTipFrameAndAFirstPhaseStep) {
     const RamSnapshot before = ram_snapshot();
     on_lead(at::actor_walker_footing);
     EXPECT_TRUE(probes.empty());
-    EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
   }
 }
 

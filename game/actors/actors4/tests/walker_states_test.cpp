@@ -288,7 +288,7 @@ TEST_F(WalkerStatesTest, AnimatedPropSetsItselfUpOnceAndAgainAfterAReset) {
   slot_put(30, obj::anim_script, 0x021A78);
   const RamSnapshot before = ram_snapshot();
   run_on(at::actor_animated_prop, 30);
-  EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{});
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
 
   slot_put(30, obj::state, 0);
   run_on(at::actor_animated_prop, 30);

@@ -121,7 +121,7 @@ TEST_F(ArmPlacementTest, IdleStepsChangeNothing) {
     cpu().sr = static_cast<uint16_t>((cpu().sr & ~0x1F) | SR_C | SR_Z);
     const RamSnapshot before = ram_snapshot();
     step(entry);
-    EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{});
+    EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
     EXPECT_EQ(cpu().d[0], 0x11111111u);
     EXPECT_EQ(cpu().sr & 0x1F, static_cast<uint16_t>(SR_C | SR_Z));
   }

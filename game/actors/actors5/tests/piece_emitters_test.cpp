@@ -40,7 +40,7 @@ TEST_F(PieceEmittersTest, BlastPieceSpraysFurtherOutAlternatingSides) {
   const RamSnapshot before = ram_snapshot();
   call(at::actor_emit_blast_piece);
   EXPECT_TRUE(cpu().sr & SR_C);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 TEST_F(PieceEmittersTest, CollapseBlastShakesBetweenItsThresholdsThenSignals) {

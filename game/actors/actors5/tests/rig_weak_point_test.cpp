@@ -145,7 +145,7 @@ TEST_F(RigTest, PartSetUpIdleCountdownAndHide) {
   EXPECT_EQ(slot_get(LOWER, obj::state), 1u);
   const RamSnapshot before = ram_snapshot();
   run_handler(at::actor_part_handler, LOWER, 5, ManagerRegs{.move = false});
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty()) << "idle";
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << "idle";
 
   struct Case {
     uint16_t type, counter, frame;

@@ -147,7 +147,7 @@ TEST_F(FlyerTest, FlightPuffsSoundsAndTrail) {
   const RamSnapshot before = ram_snapshot();
   call(at::actor_flyer_run);
   EXPECT_EQ(slot_get(OBJ, obj::state), 1u);
-  EXPECT_TRUE(ram_changes_outside(before, {{slot::address(OBJ), slot::address(OBJ) + 127}, {0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {{slot::address(OBJ), slot::address(OBJ) + 127}, STACK_BYTES}).empty());
 }
 
 TEST_F(FlyerTest, AnimationStepsEveryFourthFrameAndWrapsAfterSix) {

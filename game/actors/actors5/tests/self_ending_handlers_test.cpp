@@ -149,7 +149,7 @@ TEST_F(SpreadBurstTest, TooFewFreeSlotsWritesNothingOutsideTheTable) {
   call(at::actor_spread_burst);
   EXPECT_EQ(slot_get(40, obj::type), 75u);
   EXPECT_EQ(slot_get(41, obj::type), 75u);
-  EXPECT_TRUE(ram_changes_outside(before, {{slot::TABLE, slot::TABLE_END - 1}, {0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {{slot::TABLE, slot::TABLE_END - 1}, STACK_BYTES}).empty());
   EXPECT_EQ(slot_get(OBJ, obj::state), 2u);
 }
 

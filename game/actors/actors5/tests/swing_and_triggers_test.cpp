@@ -105,7 +105,7 @@ TEST_F(SwingTest, SwingWaitsWhileTheRunWordIsClearAndResumesWhereItStopped) {
     step(entry);
     EXPECT_TRUE(z());
   }
-  EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{});
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
   ram_w16(arm_work::SWING_RUN, 1);
   step(at::actor_swing_c200);
   EXPECT_EQ(counter(PART), 0x85u);

@@ -46,7 +46,7 @@ TEST_F(Word80Test, StillFlickerAndHandOvers) {
   SlotBuilder(OBJ).type(73).timer(STILL).field(obj::hidden, 5);
   const RamSnapshot before = ram_snapshot();
   run(3);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 
   for (uint16_t counter : {4, 7}) {
     SlotBuilder(OBJ).type(73).timer(FLICKER).field(obj::hidden, 5);

@@ -558,7 +558,7 @@ TEST_F(BossTest, ShotStartsOnTheFacingSideAndAFullTableMakesNone) {
   tr_a(1) = 0xFF000000u | slot::address(BOSS);
   RamSnapshot before = ram_snapshot();
   call(at::actor_boss_fire_type73_028680);
-  EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}, {ram::sound_slots, ram::sound_slots + 3}}),
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES, {ram::sound_slots, ram::sound_slots + 3}}),
             std::vector<uint32_t>{});
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0031});
 }

@@ -172,7 +172,7 @@ TEST_F(DasherTest, BurstSkipsShotsWithoutASlotAndWritesNothingElse) {
     EXPECT_EQ(ram_changes_outside(before, {{slot::address(20), slot::address(23) - 1},
                                            {slot::address(DASHER), slot::address(DASHER + 1) - 1},
                                            {attack::DASHER_LIVE, attack::DASHER_LIVE + 1},
-                                           {0xFFFD00, 0xFFFFFF}}),
+                                           STACK_BYTES}),
               std::vector<uint32_t>{});
   }
 }

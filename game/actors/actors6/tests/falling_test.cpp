@@ -72,7 +72,7 @@ TEST_F(DebrisTest, FullTableMakesNoPieceAndWritesNothing) {
     for (int s = 0; s < slot::COUNT; ++s) SlotBuilder(s).type(1);
     RamSnapshot before = ram_snapshot();
     call(entry);
-    EXPECT_EQ(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}), std::vector<uint32_t>{})
+    EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{})
         << "the search's count of 275 stops at the table's edge";
   }
 }

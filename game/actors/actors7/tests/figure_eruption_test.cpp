@@ -127,7 +127,7 @@ TEST_F(BgFigureEruptionTest, WatchFollowsTheRock) {
     SlotBuilder(ROCK_SLOT).type(c.rock_type).hp(c.rock_hp);
     ram_w16(player_field(obj::blink_timer), 0);
     ram_w8(ram::palette_dirty, 0);
-    for (int i = 0; i < 16; ++i) ram_w16(PALETTE_LINE_1 + 2 * i, 0);
+    for (int i = 0; i < 16; ++i) ram_w16(ram::palette_line_1 + 2 * i, 0);
     figure(S_WATCH).field(bgfigure::hit_points, 90);
     run();
     EXPECT_EQ(slot_get(CORE_SLOT, obj::state), c.state_after);
@@ -150,7 +150,7 @@ TEST_F(BgFigureEruptionTest, FlashPaletteFollowsTheRocksOverrideByte) {
     uint16_t colours;  // of palette line 1 after the frame; 0 = not copied
   } steps[] = {{0, 0, 0}, {128, 255, 0x0EE0}, {128, 255, 0x0EE0}, {0, 0, 0x0100}, {0, 0, 0}};
   for (const Step& s : steps) {
-    for (int i = 0; i < 16; ++i) ram_w16(PALETTE_LINE_1 + 2 * i, 0);
+    for (int i = 0; i < 16; ++i) ram_w16(ram::palette_line_1 + 2 * i, 0);
     ram_w8(ROCK + obj::palette_override, s.override_byte);
     run();
     EXPECT_EQ(slot_get(CORE_SLOT, bgfigure::flash_flag), s.flag_after);

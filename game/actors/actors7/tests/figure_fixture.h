@@ -146,7 +146,7 @@ class FigureKit : public Base {
   static int16_t plane_b_y() { return static_cast<int16_t>(ram16(ram::plane_b_y)); }
   static std::vector<uint16_t> palette_line_1() {
     std::vector<uint16_t> out;
-    for (int i = 0; i < 16; ++i) out.push_back(ram16(PALETTE_LINE_1 + 2 * i));
+    for (int i = 0; i < 16; ++i) out.push_back(ram16(ram::palette_line_1 + 2 * i));
     return out;
   }
   static std::vector<uint16_t> colours(uint16_t base) {

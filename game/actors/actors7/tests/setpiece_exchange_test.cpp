@@ -216,10 +216,10 @@ TEST_F(StrikeTest, RecoilShiftsEaseOffAndTheFlashShowsOnOddFrames) {
     int total;
   } sides[] = {
       {"player", at::setpiece_player_recoil, ram::setpiece_player_recoil_speed, ram::setpiece_player_shift,
-       ram::setpiece_player_flash_timer, ram::setpiece_player_struck_count, setpiece::player_palette_line,
+       ram::setpiece_player_flash_timer, ram::setpiece_player_struck_count, ram::palette_line_3,
        rom::SETPIECE_PLAYER_SIDE_PALETTE, 0xFFF20000, 21, {-14, -14, -13, -13, -12}, -194},
       {"rival, last hit", at::setpiece_rival_recoil, ram::setpiece_rival_recoil_speed, ram::setpiece_scene_shift,
-       ram::setpiece_rival_flash_timer, ram::setpiece_rival_struck_count, setpiece::rival_palette_line,
+       ram::setpiece_rival_flash_timer, ram::setpiece_rival_struck_count, ram::palette_line_1,
        rom::SCENE_PALETTE_LINE_C, 0x000E0000, 48, {14, 13, 13, 12, 12}, 196},
   };
   for (const Side& s : sides) {

@@ -29,7 +29,7 @@ TEST_F(CarriedRiserTest, SpawnMakesACarriedChildOrNothing) {
   const RamSnapshot before = ram_snapshot();
   services().free_slots = {NO_SLOT};
   run(at::actor_spawn_type25_child, PARENT);
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
 // Carried, released (the same frame runs the first rise), and freed with

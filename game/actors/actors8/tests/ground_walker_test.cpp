@@ -360,7 +360,7 @@ TEST_F(GroundWalkerTest, PartWithoutAFreeSlotWritesNothing) {
   const RamSnapshot before = ram_snapshot();
   call(at::groundwalker_spawn_part);
   EXPECT_TRUE(cpu().sr & 1) << "carry set";
-  EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty());
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
   services().free_slots = {PART};
   call(at::groundwalker_spawn_part);
   EXPECT_FALSE(cpu().sr & 1);

@@ -44,7 +44,7 @@ TEST_F(SequenceTest, StartEndsTheStageOnlyWhenNothingHoldsItBack) {
     EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
     EXPECT_TRUE(ram_changes_outside(before, {{ram::stage_end_status, ram::stage_end_status + 1},
                                              {ram::stage_id, ram::stage_id + 1},
-                                             {0xFFFD00, 0xFFFFFF}}).empty());
+                                             STACK_BYTES}).empty());
   }
 }
 

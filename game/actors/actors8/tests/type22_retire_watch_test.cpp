@@ -67,7 +67,7 @@ TEST_F(RetireWatchTest, FreesItselfAndRestoresThePaletteWhenNoneIsLeft) {
   const std::vector<StubCall> copies = calls_at(at::pal_copy_16);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].cpu.a[3], rom::TYPE22_RETIRE_PALETTE);
-  EXPECT_EQ(copies[0].cpu.a[2] & 0xFFFFFF, ram::palette_buffer + 0x20);
+  EXPECT_EQ(copies[0].cpu.a[2] & 0xFFFFFF, ram::palette_line_1);
   EXPECT_EQ(ram16(ram::camera_limits), 1234);
   EXPECT_EQ(ram16(ram::player_limits), 1234);
   EXPECT_EQ(slot_get(0, obj::state), 3u);

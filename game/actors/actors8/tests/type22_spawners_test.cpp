@@ -170,7 +170,7 @@ TEST_F(Type22SpawnerTest, AmbushSetUpAndPieces) {
   EXPECT_EQ(slot_get(CONTROLLER, obj::anim_timer), 0u);
   EXPECT_EQ(slot_get(CONTROLLER, obj::anim_script), rom::AMBUSH_ANIM);
   EXPECT_EQ(ram8(ram::palette_dirty), 0x81u);
-  EXPECT_EQ(copies, (std::vector<std::pair<uint32_t, uint32_t>>{{rom::AMBUSH_PALETTE, ram::palette_buffer + 0x20}}));
+  EXPECT_EQ(copies, (std::vector<std::pair<uint32_t, uint32_t>>{{rom::AMBUSH_PALETTE, ram::palette_line_1}}));
   EXPECT_EQ(slot_x(CONTROLLER), 660);
 
   // Whatever the slots held is replaced.
@@ -279,7 +279,7 @@ TEST_F(Type22SpawnerTest, AmbushEndFreesItselfAndRestoresThePalette) {
   EXPECT_EQ(slot_get(SLOT3, obj::substate), 5u);
   EXPECT_EQ(ram8(ram::palette_dirty), 1u);
   EXPECT_EQ(copies,
-            (std::vector<std::pair<uint32_t, uint32_t>>{{rom::TYPE22_RETIRE_PALETTE, ram::palette_buffer + 0x20}}));
+            (std::vector<std::pair<uint32_t, uint32_t>>{{rom::TYPE22_RETIRE_PALETTE, ram::palette_line_1}}));
   EXPECT_EQ(slot_get(CONTROLLER, obj::type), 0u);
   EXPECT_EQ(slot_get(CONTROLLER, ambush::reveal_count), 0x99u);
 }

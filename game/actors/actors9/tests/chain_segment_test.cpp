@@ -25,7 +25,7 @@ TEST_F(ChainSegmentTest, StateZeroOrBelowDoesNothing) {
     SlotBuilder(PIECE).type(29).state(state).pos(100, 100).vel(0x10000, 0);
     const RamSnapshot before = ram_snapshot();
     piece_frame();
-    EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFFFF}}).empty()) << state;  // the stack aside
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << state;           // the stack aside
     EXPECT_TRUE(calls().empty()) << state;
   }
 }

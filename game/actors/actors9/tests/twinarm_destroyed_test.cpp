@@ -101,8 +101,8 @@ TEST_F(TwinArmDestroyedTest, TheSequenceRunsItsFramesAndFreesTheEffectPool) {
   for (const StubCall& c : calls())
     if (c.address == at::pal_load_line) loads.push_back({c.cpu.a[3], c.cpu.a[2] & 0xFFFFFF});
   EXPECT_EQ(loads, (std::vector<std::pair<uint32_t, uint32_t>>{
-                       {rom::TWINARM_PALETTE_LINE_2, ram::palette_buffer + 0x40},
-                       {rom::TWINARM_PALETTE_LINE_3, ram::palette_buffer + 0x60}}));
+                       {rom::TWINARM_PALETTE_LINE_2, ram::palette_line_2},
+                       {rom::TWINARM_PALETTE_LINE_3, ram::palette_line_3}}));
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(slot_get(slot::EFFECT_POOL_FIRST + i, obj::type), 0u) << i;
     EXPECT_EQ(slot_get(slot::EFFECT_POOL_FIRST + i, obj::timer), 0x4444u) << i;  // beyond +80 kept
