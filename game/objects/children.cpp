@@ -16,14 +16,14 @@ VXM_ROUTINE(0x036462, obj_spawn_type23_child) {
   op_move_b(Imm(0xFF), Fld(2, obj::priority));  // 03648E move.b #$FF,24(a2)
   op_move_w(Imm(12), Fld(2, obj::substate));  // 036494 move.w #12,4(a2)
   op_bset(Imm(1), Fld(2, obj::flags));  // 03649A bset #1,39(a2)
-  op_move_l(An(1), Disp(2, 80));  // 0364A0 move.l a1,80(a2)
-  op_move_l(Imm(0x0000E800), Disp(2, 84));  // 0364A4 move.l #$0000E800,84(a2)
-  op_move_l(Imm(0xFFFF2C00), Disp(2, 88));  // 0364AC move.l #$FFFF2C00,88(a2)
+  op_move_l(An(1), Fld(2, child23::parent));  // 0364A0 move.l a1,80(a2)
+  op_move_l(Imm(0x0000E800), Fld(2, child23::accel_x));  // 0364A4 move.l #$0000E800,84(a2)
+  op_move_l(Imm(0xFFFF2C00), Fld(2, child23::accel_y));  // 0364AC move.l #$FFFF2C00,88(a2)
   op_clr_b(Fld(2, obj::facing));  // 0364B4 clr.b 26(a2)
   op_tst_b(Dn(5));  // 0364B8 tst.b d5
   if (!br(CC_EQ)) {  // 0364BA beq.s $0364D4
-    op_move_l(Imm(0xFFFF1800), Disp(2, 84));  // 0364BC move.l #$FFFF1800,84(a2)
-    op_move_l(Imm(0xFFFF2C00), Disp(2, 88));  // 0364C4 move.l #$FFFF2C00,88(a2)
+    op_move_l(Imm(0xFFFF1800), Fld(2, child23::accel_x));  // 0364BC move.l #$FFFF1800,84(a2)
+    op_move_l(Imm(0xFFFF2C00), Fld(2, child23::accel_y));  // 0364C4 move.l #$FFFF2C00,88(a2)
     op_neg_w(Dn(6));  // 0364CC neg.w d6
     op_move_b(Imm(1), Fld(2, obj::facing));  // 0364CE move.b #1,26(a2)
   }
@@ -35,7 +35,7 @@ VXM_ROUTINE(0x036462, obj_spawn_type23_child) {
 }
 
 VXM_ROUTINE(0x0364E6, obj_type23_child_update) {
-  op_movea_l(Disp(1, 80), 0);  // 0364E6 movea.l 80(a1),a0
+  op_movea_l(Fld(1, child23::parent), 0);  // 0364E6 movea.l 80(a1),a0
   op_cmpi_w(1, Ind(0));  // 0364EA cmpi.w #1,(a0)
   bool parent_gone = br(CC_LS);  // 0364EE bls.s $0364F6
   if (!parent_gone) {
@@ -49,9 +49,9 @@ VXM_ROUTINE(0x0364E6, obj_type23_child_update) {
   op_move_l(Fld(0, obj::x), Fld(1, obj::x));  // 0364FE move.l 6(a0),6(a1)
   op_move_l(Fld(0, obj::y), Fld(1, obj::y));  // 036504 move.l 10(a0),10(a1)
   op_move_l(Fld(1, obj::x_vel), Dn(0));  // 03650A move.l 14(a1),d0
-  op_add_l(Disp(1, 84), Dn(0));  // 03650E add.l 84(a1),d0
+  op_add_l(Fld(1, child23::accel_x), Dn(0));  // 03650E add.l 84(a1),d0
   op_move_l(Fld(1, obj::y_vel), Dn(1));  // 036512 move.l 18(a1),d1
-  op_add_l(Disp(1, 88), Dn(1));  // 036516 add.l 88(a1),d1
+  op_add_l(Fld(1, child23::accel_y), Dn(1));  // 036516 add.l 88(a1),d1
   op_move_l(Dn(0), Fld(1, obj::x_vel));  // 03651A move.l d0,14(a1)
   op_move_l(Dn(1), Fld(1, obj::y_vel));  // 03651E move.l d1,18(a1)
   op_add_l(Dn(0), Fld(1, obj::x));  // 036522 add.l d0,6(a1)
@@ -113,11 +113,11 @@ VXM_ROUTINE(0x036744, obj_spawn_type21_from_actor) {
   op_asr_l(1, 0);  // 03677A asr.l #1,d0
   op_move_l(Dn(0), Fld(2, obj::x_vel));  // 03677C move.l d0,14(a2)
   op_asr_l(5, 0);  // 036780 asr.l #5,d0
-  op_move_l(Dn(0), Disp(2, 84));  // 036782 move.l d0,84(a2)
+  op_move_l(Dn(0), Fld(2, debris21::drag_x));  // 036782 move.l d0,84(a2)
   op_move_l(Imm(0xFFFF8000), Fld(2, obj::y_vel));  // 036786 move.l #$FFFF8000,18(a2)
-  op_move_l(Imm(0x00001000), Disp(2, 88));  // 03678E move.l #$00001000,88(a2)
+  op_move_l(Imm(0x00001000), Fld(2, debris21::drag_y));  // 03678E move.l #$00001000,88(a2)
   op_move_w(Dn(5), Fld(2, obj::timer));  // 036796 move.w d5,80(a2)
-  op_move_w(Imm(24), Disp(2, 82));  // 03679A move.w #24,82(a2)
+  op_move_w(Imm(24), Fld(2, debris21::blink_delay));  // 03679A move.w #24,82(a2)
   op_ori_w(3, Fld(2, obj::events));  // 0367A0 ori.w #3,38(a2)
   op_clr_b(Fld(2, obj::hidden));  // 0367A6 clr.b 28(a2)
   op_tst_b(Fld(1, obj::facing));  // 0367AA tst.b 26(a1)
@@ -139,16 +139,16 @@ VXM_ROUTINE(0x0367BC, obj_spawn_type21_thrown) {
   op_move_l(Imm(rom::TYPE21_THROWN_ANIMATION), Fld(2, obj::anim_script));  // 0367E0 move.l #$03687E,34(a2)
   op_move_b(Imm(0xFF), Fld(2, obj::priority));  // 0367E8 move.b #$FF,24(a2)
   op_move_l(Imm(0x00068000), Fld(2, obj::x_vel));  // 0367EE move.l #$00068000,14(a2)
-  op_clr_l(Disp(2, 84));  // 0367F6 clr.l 84(a2)
+  op_clr_l(Fld(2, debris21::drag_x));  // 0367F6 clr.l 84(a2)
   op_move_l(Imm(0xFFFEE000), Fld(2, obj::y_vel));  // 0367FA move.l #$FFFEE000,18(a2)
-  op_move_l(Imm(0x00001000), Disp(2, 88));  // 036802 move.l #$00001000,88(a2)
+  op_move_l(Imm(0x00001000), Fld(2, debris21::drag_y));  // 036802 move.l #$00001000,88(a2)
   op_move_w(Dn(5), Fld(2, obj::timer));  // 03680A move.w d5,80(a2)
-  op_move_w(Imm(16), Disp(2, 82));  // 03680E move.w #16,82(a2)
+  op_move_w(Imm(16), Fld(2, debris21::blink_delay));  // 03680E move.w #16,82(a2)
   op_ori_w(3, Fld(2, obj::events));  // 036814 ori.w #3,38(a2)
   op_tst_b(Fld(1, obj::facing));  // 03681A tst.b 26(a1)
   if (!br(CC_EQ)) {  // 03681E beq.s $03682A
     op_neg_l(Fld(2, obj::x_vel));  // 036820 neg.l 14(a2)
-    op_neg_l(Disp(2, 84));  // 036824 neg.l 84(a2)
+    op_neg_l(Fld(2, debris21::drag_x));  // 036824 neg.l 84(a2)
     op_neg_l(Dn(6));  // 036828 neg.l d6
   }
   op_add_l(Dn(6), Fld(2, obj::x));  // 03682A add.l d6,6(a2)
@@ -162,14 +162,14 @@ VXM_ROUTINE(0x03683E, obj_type21_update) {
     TR_BSR_W(0x036844, at::obj_delete);  // 036844 bsr.w $036932
     TR_RTS();  // 036848 rts
   }
-  op_subq_w(1, Disp(1, 82));  // 03684A subq.w #1,82(a1)
+  op_subq_w(1, Fld(1, debris21::blink_delay));  // 03684A subq.w #1,82(a1)
   if (!br(CC_PL)) {  // 03684E bpl.s $03685A
-    op_clr_w(Disp(1, 82));  // 036850 clr.w 82(a1)
+    op_clr_w(Fld(1, debris21::blink_delay));  // 036850 clr.w 82(a1)
     op_bchg(Imm(0), Fld(1, obj::hidden));  // 036854 bchg #0,28(a1)
   }
-  op_move_l(Disp(1, 84), Dn(0));  // 03685A move.l 84(a1),d0
+  op_move_l(Fld(1, debris21::drag_x), Dn(0));  // 03685A move.l 84(a1),d0
   op_sub_l(Dn(0), Fld(1, obj::x_vel));  // 03685E sub.l d0,14(a1)
-  op_move_l(Disp(1, 88), Dn(0));  // 036862 move.l 88(a1),d0
+  op_move_l(Fld(1, debris21::drag_y), Dn(0));  // 036862 move.l 88(a1),d0
   op_sub_l(Dn(0), Fld(1, obj::y_vel));  // 036866 sub.l d0,18(a1)
   TR_RTS();  // 03686A rts
 }

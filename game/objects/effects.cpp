@@ -21,8 +21,8 @@ VXM_ROUTINE(0x0368B2, obj_make_effect_mirrored) {
 }
 
 VXM_ROUTINE(0x0368B6, obj_make_effect) {
-  op_move_l(Dn(4), Disp(2, 84));  // 0368B6 move.l d4,84(a2)
-  op_move_l(Dn(5), Disp(2, 88));  // 0368BA move.l d5,88(a2)
+  op_move_l(Dn(4), Fld(2, effect85::arg_a));  // 0368B6 move.l d4,84(a2)
+  op_move_l(Dn(5), Fld(2, effect85::arg_b));  // 0368BA move.l d5,88(a2)
   op_move_w(Imm(85), Ind(2));  // 0368BE move.w #85,(a2)
   op_clr_l(Fld(2, obj::state));  // 0368C2 clr.l 2(a2)
   op_move_l(Dn(0), Fld(2, obj::x));  // 0368C6 move.l d0,6(a2)
@@ -35,7 +35,7 @@ VXM_ROUTINE(0x0368B6, obj_make_effect) {
   op_clr_l(Fld(2, obj::anim_timer));  // 0368E4 clr.l 30(a2)
   op_move_l(An(4), Fld(2, obj::anim_script));  // 0368E8 move.l a4,34(a2)
   op_move_w(Dn(6), Fld(2, obj::timer));  // 0368EC move.w d6,80(a2)
-  op_move_w(Dn(6), Disp(2, 82));  // 0368F0 move.w d6,82(a2)
+  op_move_w(Dn(6), Fld(2, effect85::timer_start));  // 0368F0 move.w d6,82(a2)
   op_move_w(Imm(3), Fld(2, obj::events));  // 0368F4 move.w #3,38(a2)
   TR_RTS();  // 0368FA rts
 }

@@ -51,8 +51,8 @@ VXM_ROUTINE(0x0174BC, obj_hit_sound) {
 }
 
 VXM_ROUTINE(0x031A06, obj_become_explosion) {
-  op_move_w(Dn(0), Disp(2, 92));  // 031A06 move.w d0,92(a2)
-  op_move_w(Dn(1), Disp(2, 94));  // 031A0A move.w d1,94(a2)
+  op_move_w(Dn(0), Fld(2, explosion::param_a));  // 031A06 move.w d0,92(a2)
+  op_move_w(Dn(1), Fld(2, explosion::param_b));  // 031A0A move.w d1,94(a2)
   op_move_w(Imm(0x0403), Dn(7));  // 031A0E move.w #$0403,d7
   TR_JSR_L(0x031A12, at::snd_request);  // 031A12 jsr ($005EF0).l
   TR_JSR_L(0x031A18, at::hud_award_points_for_object);  // 031A18 jsr ($01194A).l

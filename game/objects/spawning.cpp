@@ -5,7 +5,7 @@
 
 VXM_ROUTINE(0x016138, obj_spawn_type99_flagged) {
   TR_BSR_S(0x016138, at::obj_spawn_type99);  // 016138 bsr.s $016142
-  op_move_w(Imm(1), Disp(2, 96));  // 01613A move.w #1,96(a2)
+  op_move_w(Imm(1), Fld(2, type99::mark));  // 01613A move.w #1,96(a2)
   TR_RTS();  // 016140 rts
 }
 
@@ -13,8 +13,8 @@ VXM_ROUTINE(0x016142, obj_spawn_type99) {
   op_lea(AbsW(slot::address(slot::LAST)), 2);  // 016142 lea ($DF80).w,a2
   TR_JSR_L(0x016146, at::obj_clear_slot_a2);  // 016146 jsr ($0116B0).l
   op_andi_w(3, Dn(0));  // 01614C andi.w #3,d0
-  op_move_w(Dn(0), Disp(2, 84));  // 016150 move.w d0,84(a2)
-  op_move_w(Imm(99), Disp(2, 0));  // 016154 move.w #99,0(a2)
+  op_move_w(Dn(0), Fld(2, type99::parameter));  // 016150 move.w d0,84(a2)
+  op_move_w(Imm(99), Fld(2, obj::type));  // 016154 move.w #99,0(a2)
   TR_RTS();  // 01615A rts
 }
 

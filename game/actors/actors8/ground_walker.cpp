@@ -282,7 +282,7 @@ VXM_ROUTINE(0x02FF60, groundwalker_spawn_part) {
   op_move_l(Imm(PART_SEARCH_END), Dn(0));                               // 02FF64 move.l #$FFFFC400,d0
   TR_BSR_W(0x02FF6A, at::obj_find_free_slot_down_to);                   // 02FF6A bsr.w obj_find_free_slot_down_to
   if (br(CC_CS)) TR_RTS();                                              // 02FF6E bcs.s $02FFAA / 02FFAA rts
-  op_move_l(An(1), Fld(2, held_spinner::holder));                       // 02FF70 move.l a1,80(a2)
+  op_move_l(An(1), Fld(2, groundwalker::part_owner));                   // 02FF70 move.l a1,80(a2)
   op_move_w(Imm(PART_TYPE), Ind(2));                                    // 02FF74 move.w #82,(a2)
   op_clr_l(Fld(2, obj::state));                                         // 02FF78 clr.l 2(a2)
   op_move_w(Fld(1, obj::x), Fld(2, obj::x));                            // 02FF7C move.w 6(a1),6(a2)

@@ -89,7 +89,7 @@ TEST_F(ContractTest, ExplosionInPlaceKeepsFrameAndFacingAndAwardsTheActorsType) 
   EXPECT_EQ(slot_get(9, obj::x_vel), 0u);
   EXPECT_EQ(slot_get(9, obj::anim_script), rom::EXPLOSION_ANIMATION);
   EXPECT_EQ(slot_get(9, obj::box_h), 40u);
-  EXPECT_EQ(ram16(slot::address(9) + 92), 1u) << "+92 = D0.w";
+  EXPECT_EQ(ram16(slot_field(9, explosion::param_a)), 1u) << "+92 = D0.w";
 }
 
 TEST_F(ContractTest, SoundsOnTheirConditions) {

@@ -172,7 +172,7 @@ TEST_F(GroundWalkerTest, SettleLandsBuildsThePartAndWalksInTheSameFrame) {
   EXPECT_EQ(slot_get(WALKER, obj::contact_damage), 8u);
 
   EXPECT_EQ(slot_get(PART, obj::type), 82u);
-  EXPECT_EQ(ram32(slot::address(PART) + 80) & 0xFFFFFF, slot::address(WALKER));
+  EXPECT_EQ(ram32(slot_field(PART, groundwalker::part_owner)) & 0xFFFFFF, slot::address(WALKER));
   EXPECT_EQ(slot_get(PART, obj::x) >> 16, 100u);
   EXPECT_EQ(slot_get(PART, obj::y) >> 16, 120u);
   EXPECT_EQ(slot_get(PART, obj::x_vel) >> 16, 7u);

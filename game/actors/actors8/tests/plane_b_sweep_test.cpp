@@ -267,8 +267,8 @@ TEST_F(ExplosionExitTest, OwnSlotBecomesTheExplosionWithFlagOne) {
   cpu().a[2] = 0xFF000000u | slot::address(30);
   call(at::actor_become_explosion_flag1);
   EXPECT_EQ(slot_get(12, obj::type), 89u);
-  EXPECT_EQ(ram16(slot::address(12) + 92), 1u);
-  EXPECT_EQ(ram16(slot::address(12) + 94), 0u);
+  EXPECT_EQ(ram16(slot_field(12, explosion::param_a)), 1u);
+  EXPECT_EQ(ram16(slot_field(12, explosion::param_b)), 0u);
   EXPECT_EQ(slot_x(12), 300);
   EXPECT_EQ(slot_get(30, obj::type), 0u) << "A2 is replaced by the own slot";
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0403});
