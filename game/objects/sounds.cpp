@@ -79,10 +79,10 @@ VXM_ROUTINE(0x031A06, obj_become_explosion) {
 VXM_ROUTINE(0x032432, obj_hit_sound_once) {
   op_tst_w(Fld(1, obj::damage));  // 032432 tst.w 62(a1)
   if (br(CC_PL)) {  // 032436 bpl.s $032448
-    op_clr_b(Disp(1, 127));  // 032448 clr.b 127(a1)
+    op_clr_b(Fld(1, obj::hit_sound_latch));  // 032448 clr.b 127(a1)
     TR_RTS();  // 03244C rts
   }
-  op_tst_b(Disp(1, 127));  // 032438 tst.b 127(a1)
+  op_tst_b(Fld(1, obj::hit_sound_latch));  // 032438 tst.b 127(a1)
   if (br(CC_NE)) TR_RTS();  // 03243C bne.s $03244C
   op_move_w(Imm(0x0217), Dn(7));  // 03243E move.w #$0217,d7
   TR_JMP_L(at::snd_request);  // 032442 jmp ($005EF0).l

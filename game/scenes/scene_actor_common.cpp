@@ -51,8 +51,8 @@ VXM_ROUTINE(0x036C62, scene_spawn_type87_parts) {
   TR_HOOK(0x036C74);
   op_move_w(Imm(32), Fld(2, obj::y));                   // 036C74 move.w #32,10(a2)
   op_move_l(Imm(rom::SCENE_PART_ANIM_BIG), Fld(2, obj::anim_script));  // 036C7A move.l #$038064,34(a2)
-  op_move_w(Imm(128), Disp(2, 84));                     // 036C82 move.w #128,84(a2)
-  op_move_w(Imm(192), Disp(2, 88));                     // 036C88 move.w #192,88(a2)
+  op_move_w(Imm(128), Fld(2, scene_group::target_x));   // 036C82 move.w #128,84(a2)
+  op_move_w(Imm(192), Fld(2, scene_group::target_y));   // 036C88 move.w #192,88(a2)
   op_lea(AbsW(LEFT_PART), 2);                           // 036C8E lea ($D100).w,a2
   TR_BSR_W(0x036C92, at::obj_clear_a2_keep);            // 036C92 bsr.w obj_clear_a2_keep
   op_move_w(Imm(PART_TYPE), Ind(2));                    // 036C96 move.w #87,(a2)
@@ -108,21 +108,21 @@ VXM_ROUTINE(0x036D6A, scene_fade_to_colour) {
   TR_TAIL(at::scene_start_fade, 0);                     // falls into scene_start_fade
 }
 
-// Leaves the record the fade runs in (+100) for scene_end_with_code to poll.
+// Leaves the record the fade runs in (fade_record) for scene_end_with_code to poll.
 VXM_ROUTINE(0x036D76, scene_start_fade) {
   op_move_l(An(1), PreDec(7));                          // 036D76 move.l a1,-(sp)
   op_lea(AbsL(rom::PALETTE_FADE_SCRIPT), 1);            // 036D78 lea ($013482).l,a1
   TR_JSR_L(0x036D7E, at::pal_start_script);             // 036D7E jsr pal_start_script
   op_movea_l(PostInc(7), 1);                            // 036D84 movea.l (sp)+,a1
-  op_move_l(An(0), Disp(1, 100));                       // 036D86 move.l a0,100(a1)
+  op_move_l(An(0), Fld(1, scene_actor::fade_record));   // 036D86 move.l a0,100(a1)
   TR_RTS();                                             // 036D8A rts
 }
 
 VXM_ROUTINE(0x036D8C, scene_end_with_code) {
-  op_movea_l(Disp(1, 100), 2);                          // 036D8C movea.l 100(a1),a2
+  op_movea_l(Fld(1, scene_actor::fade_record), 2);      // 036D8C movea.l 100(a1),a2
   op_tst_b(Disp(2, 1));                                 // 036D90 tst.b 1(a2)
   if (br(CC_NE)) TR_TAIL(at::scene_end_wait_return, 0);  // 036D94 bne.s scene_end_wait_return
-  op_move_w(Disp(1, 124), AbsW(ram::stage_id));         // 036D96 move.w 124(a1),($FB12).w
+  op_move_w(Fld(1, scene_actor::end_stage), AbsW(ram::stage_id));  // 036D96 move.w 124(a1),($FB12).w
   op_clr_l(AbsW(ram::mode_step));                       // 036D9C clr.l ($B028).w
   TR_JMP_L(at::obj_delete);                             // 036DA0 jmp obj_delete
 }

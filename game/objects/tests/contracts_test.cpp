@@ -110,15 +110,15 @@ TEST_F(ContractTest, SoundsOnTheirConditions) {
     ram_w16(ram::frame_counter, c.frame);
     ram_w16(ram::random_value, c.random);
     SlotBuilder(9).field(obj::damage, static_cast<uint16_t>(c.damage)).field(obj::flash_timer, 0);
-    ram_w8(slot::address(9) + 127, c.latch);
+    ram_w8(slot_field(9, obj::hit_sound_latch), c.latch);
     cpu().a[0] = cpu().a[1] = reg(9);
     call(c.entry);
     EXPECT_EQ(services().sounds, c.sounds) << std::hex << c.entry;
   }
   SlotBuilder(9).field(obj::damage, 0);
-  ram_w8(slot::address(9) + 127, 1);
+  ram_w8(slot_field(9, obj::hit_sound_latch), 1);
   call(at::obj_hit_sound_once);
-  EXPECT_EQ(ram8(slot::address(9) + 127), 0u) << "the latch clears once no damage is pending";
+  EXPECT_EQ(ram8(slot_field(9, obj::hit_sound_latch)), 0u) << "the latch clears once no damage is pending";
   ram_w16(ram::frame_counter, 6);
   call(at::obj_set_flash_phase);
   EXPECT_EQ(slot_get(9, obj::palette_override), 0x82u);

@@ -87,8 +87,8 @@ TEST_F(SceneCommonTest, SpawnType87PartsBuildsTheGroup) {
   EXPECT_EQ(slot_get_signed(BIG_SLOT, obj::x) >> 16, -64);
   EXPECT_EQ(slot_y(BIG_SLOT), 32);
   EXPECT_EQ(slot_get(BIG_SLOT, obj::anim_script), rom::SCENE_PART_ANIM_BIG);
-  EXPECT_EQ(ram16(slot::address(BIG_SLOT) + 84), 128u);
-  EXPECT_EQ(ram16(slot::address(BIG_SLOT) + 88), 192u);
+  EXPECT_EQ(ram16(slot_field(BIG_SLOT, scene_group::target_x)), 128u);
+  EXPECT_EQ(ram16(slot_field(BIG_SLOT, scene_group::target_y)), 192u);
   EXPECT_TRUE(high_bytes_are(BIG_SLOT, 0xA5, {84, 88}));
   for (int s : {LEFT_SLOT, RIGHT_SLOT}) {
     EXPECT_EQ(slot_get(s, obj::anim_script), rom::SCENE_PART_ANIM_SMALL);
@@ -170,7 +170,7 @@ TEST_F(SceneCommonTest, FadeToColourFillsTargetAndStartsTheFade) {
     for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(ram16(ram::palette_target + 2 * i), 0x0EEEu) << i;
     EXPECT_EQ(ram16(ram::palette_target + 128), 0x0123u);
     EXPECT_EQ(ram8(ram::palette_scripts + 1), busy ? 0x09u : FADE_SCRIPT_OPCODE);
-    EXPECT_EQ(ram32(slot::address(ACTOR) + 100), RECORD_0);
+    EXPECT_EQ(ram32(slot_field(ACTOR, scene_actor::fade_record)), RECORD_0);
     EXPECT_EQ(cpu().a[1], 0xFF000000u | slot::address(ACTOR));
   }
 }
@@ -188,8 +188,8 @@ TEST_F(SceneCommonTest, EndWithCodeWaitsForTheFade) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << int(r.opcode) << " " << r.code);
     SlotBuilder(ACTOR).type(ACTOR_TYPE).state(2);
-    ram_w32(slot::address(ACTOR) + 100, RECORD_0);
-    ram_w16(slot::address(ACTOR) + 124, r.code);
+    ram_w32(slot_field(ACTOR, scene_actor::fade_record), RECORD_0);
+    ram_w16(slot_field(ACTOR, scene_actor::end_stage), r.code);
     ram_w16(ram::palette_scripts, r.opcode);
     ram_w16(ram::stage_id, 7);
     ram_w16(ram::mode_step, 4);

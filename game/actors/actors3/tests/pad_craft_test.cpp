@@ -21,7 +21,7 @@ namespace VXM_TEST_FILE {
 
 constexpr int CRAFT = 7;
 constexpr uint8_t UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8;
-constexpr uint32_t KNOCKED = slot::address(slot::PLAYER) + 102;
+constexpr uint32_t KNOCKED = player_field(obj::stand_flags);
 
 class PadCraftTest : public GameTest {
  protected:

@@ -122,7 +122,7 @@ TEST_F(SurfaceLineTest, ArenaLocksCameraAndPlayerAndPlacesTheMarkerInTheLastSlot
   SlotBuilder(LINE).type(360).state(1).y(128);
   run_line();
   EXPECT_EQ(slot_get(slot::LAST, obj::type), 99u);
-  EXPECT_EQ(ram16(slot::address(slot::LAST) + 84), 1u);
+  EXPECT_EQ(ram16(slot_field(slot::LAST, type99::parameter)), 1u);
   EXPECT_EQ(slot_x(slot::LAST), 0) << "cleared before it was made";
   EXPECT_EQ(slot_get(slot::LAST, obj::timer), 0u);
   EXPECT_EQ(ram16(ram::camera_limits), 3775u);
