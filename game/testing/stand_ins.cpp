@@ -17,6 +17,21 @@ void set_b(uint32_t& r, uint32_t v) { r = (r & 0xFFFFFF00u) | (v & 0xFFu); }
 void clobber_w(uint32_t& r) { set_w(r, CLOBBER); }
 // The condition codes X N Z V C as given, the system byte kept.
 void ccr(uint16_t bits) { cpu().sr = static_cast<uint16_t>((cpu().sr & 0xFF00) | bits); }
+bool x_flag() { return cpu().sr & SR_X; }
+// What a MOVE, AND, CLR or TST of the value leaves: N and Z from it at the
+// given width, V and C clear, X as it was.
+void ccr_moved(uint32_t v, int bits) {
+  uint32_t mask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+  v &= mask;
+  ccr(static_cast<uint16_t>((x_flag() ? SR_X : 0) | ((v >> (bits - 1)) & 1 ? SR_N : 0) | (v == 0 ? SR_Z : 0)));
+}
+// What a CMPA.L of `source` with `an` leaves: N, Z, V and C of an - source, X kept.
+void ccr_compared(uint32_t an, uint32_t source) {
+  uint32_t r = an - source;
+  bool v = ((an ^ source) & (an ^ r)) >> 31;
+  ccr(static_cast<uint16_t>((x_flag() ? SR_X : 0) | (r >> 31 ? SR_N : 0) | (r == 0 ? SR_Z : 0) | (v ? SR_V : 0) |
+                            (source > an ? SR_C : 0)));
+}
 // Slot addresses travel sign-extended, as (xxx).w puts them in a register.
 uint32_t sx(uint32_t address) { return 0xFF000000u | (address & 0xFFFFFFu); }
 int32_t s32(uint32_t v) { return static_cast<int32_t>(v); }
@@ -26,6 +41,7 @@ void clear_slot(ServiceLog& log, uint32_t address) {
   address &= 0xFFFFFF;
   log.cleared_slots.push_back(address);
   for (uint32_t i = 0; i < slot::BYTES; ++i) ram_w8(address + i, 0);
+  ccr_moved(0, 32);  // the last CLR.L
 }
 
 // The configured answer of a free-slot search, if one is left.
@@ -46,6 +62,14 @@ int32_t sine_of(ServiceLog& log, uint32_t angle) {
 void math_sin_effect(ServiceLog& log) {
   set_w(d(6), d(7));
   d(7) = static_cast<uint32_t>(sine_of(log, d(7)));
+  if (d(6) & 0x80) {
+    // The second half turn ends on NEG.L of the table byte.
+    ccr(d(7) == 0 ? static_cast<uint16_t>(SR_Z) : static_cast<uint16_t>(SR_X | SR_C | (d(7) >> 31 ? SR_N : 0)));
+  } else {
+    // MOVE.B of the table byte, then BTST #7 of the angle found it clear;
+    // the index's doubling left X clear.
+    ccr(static_cast<uint16_t>(SR_Z | (d(7) & 0x80 ? SR_N : 0)));
+  }
 }
 
 void math_direction_effect(ServiceLog& log) {
@@ -65,6 +89,9 @@ void math_direction_effect(ServiceLog& log) {
     dir = static_cast<uint8_t>(static_cast<int>(std::lround(t * 64.0 / (2.0 * M_PI))) & 63);
   }
   d(4) = dir;
+  // ANDI.L #$FF: N and V, C clear, Z of the direction. X is the carry of the
+  // quadrant base's addition, which needs the table: left as it was.
+  ccr_moved(dir, 32);
   set_w(d(6), adx);
   set_w(d(7), ady);
   clobber_w(d(2));
@@ -78,19 +105,29 @@ void math_velocity_effect(ServiceLog& log) {
   uint32_t angle = (d(4) & 0x3F) << 2;
   int32_t speed = static_cast<int32_t>(d(5) & 0xFF);
   int32_t c = static_cast<int16_t>(sine_of(log, angle + 0x40)) * speed;
-  int32_t s = static_cast<int16_t>(sine_of(log, angle)) * speed;
+  int32_t sine = sine_of(log, angle);
+  int32_t s = static_cast<int16_t>(sine) * speed;
   d(3) = d(4) = static_cast<uint32_t>(c);
   d(5) = d(7) = static_cast<uint32_t>(s);
   set_w(d(6), angle);
+  // MOVE.L D3,D4 last; X from the sine's NEG.L (second half turn) or its
+  // index doubling (clear).
+  ccr_moved(d(4), 32);
+  if ((angle & 0x80) && sine != 0) cpu().sr |= SR_X;
+  else cpu().sr &= static_cast<uint16_t>(~SR_X);
 }
 
 void math_bin_to_bcd_effect() {
   uint32_t v = d(6);
   uint32_t bcd = 0;
   int digits = 0;
+  uint32_t remainder = 0;
   if (v > 99999999u) {
+    // The top digit counts to ten: one digit counted, ten times its place
+    // value taken from D6, and the all-nines answer.
     bcd = 0x99999999u;
-    digits = 8;
+    digits = 1;
+    remainder = v - 100000000u;
   } else {
     for (int k = 0; k < 8; ++k) {
       bcd |= (v % 10) << (4 * k);
@@ -106,11 +143,12 @@ void math_bin_to_bcd_effect() {
   }
   d(7) = bcd;
   set_b(d(4), static_cast<uint32_t>(digits));
-  d(1) = d(2) = CLOBBER;
-  clobber_w(d(3));
-  clobber_w(d(5));
-  d(6) = 0;
+  // D3 and D5 are set whole by MOVEQ.
+  d(1) = d(2) = d(3) = d(5) = CLOBBER;
+  d(6) = remainder;
   a(0) = 0x000E56;
+  // OR.B or ORI.B into D7 last; every addition before it left X clear.
+  ccr(static_cast<uint16_t>((bcd & 0x80 ? SR_N : 0) | ((bcd & 0xFF) == 0 ? SR_Z : 0)));
 }
 
 // ---- Free-slot searches -------------------------------------------------------------
@@ -142,6 +180,9 @@ void GameTest::stand_in_services(unsigned groups) {
       set_w(d(0), v);
       clobber_w(d(1));
       d(2) = 0x0000FFFF;
+      // The MOVE.W of the value to RAM last. X comes from a subtraction
+      // inside the generator that a configured answer does not have: kept.
+      ccr_moved(v, 16);
     });
   }
   if (groups & SVC_MATHS) {
@@ -150,12 +191,19 @@ void GameTest::stand_in_services(unsigned groups) {
       set_w(d(7), d(7) + 0x40);
       math_sin_effect(log);
     });
+    // MOVE.B of the table byte last: callers branch on its N at once.
     auto wave = [&log](uint32_t index) {
       uint8_t v = log.wave ? log.wave(static_cast<uint8_t>(index)) : 0;
       set_w(d(7), v);
+      ccr_moved(v, 8);
     };
     stub(at::math_wave, [wave] { wave(d(7) & 0xFF); });
-    stub(at::math_wave_cos, [wave] { wave((d(7) + 0x40) & 0xFF); });
+    stub(at::math_wave_cos, [wave] {
+      // ADDI.W #$40 sets X from its carry; the rest does not touch X.
+      bool carry = (d(7) & 0xFFFF) + 0x40 > 0xFFFF;
+      ccr(carry ? SR_X : 0);
+      wave((d(7) + 0x40) & 0xFF);
+    });
     stub(at::math_direction, [&log] { math_direction_effect(log); });
     stub(at::math_direction_to_player, [&log] {
       set_w(d(4), ram16(slot::address(slot::PLAYER) + obj::x));
@@ -175,6 +223,7 @@ void GameTest::stand_in_services(unsigned groups) {
       for (uint32_t i = slot::TABLE; i < slot::TABLE_END; ++i) ram_w8(i, 0);
       a(0) = sx(slot::TABLE_END);
       set_w(d(0), 0xFFFF);
+      ccr_moved(0, 32);
     });
   }
   if (groups & SVC_FREE_SLOTS) {
@@ -197,7 +246,8 @@ void GameTest::stand_in_services(unsigned groups) {
       }
       a(2) = start - 128 * count;
       set_w(d(0), 0xFFFF);
-      ccr(SR_X | SR_C);
+      // TST.W of the last type word seen, then ORI #$11.
+      ccr(static_cast<uint16_t>(SR_X | SR_C | (ram16((start - 128 * (count - 1)) & 0xFFFFFF) & 0x8000 ? SR_N : 0)));
     };
     stub(at::obj_find_free_slot_top, [down] {
       a(2) = sx(slot::address(63));
@@ -232,7 +282,9 @@ void GameTest::stand_in_services(unsigned groups) {
       }
       if (answer && *answer != NO_SLOT) ADD_FAILURE() << "the answer slot " << *answer << " is outside the searched range";
       a(2) = p;
-      ccr(static_cast<uint16_t>((g_machine.cpu.sr & (SR_N | SR_Z | SR_V)) | SR_X | SR_C));
+      // The bound's CMPA.L, then ORI #$11.
+      ccr_compared(p, d(0));
+      g_machine.cpu.sr |= SR_X | SR_C;
       return false;
     };
     stub(at::obj_find_free_slot_in_range, [in_range] { in_range(); });
@@ -251,9 +303,14 @@ void GameTest::stand_in_services(unsigned groups) {
         if (!in_range()) return;
         glue_write32(a(4), a(2));
         a(4) += 4;
+        // SUBQ.W #1,D7: a count that was 0 borrows (N, X and C set).
+        bool borrow = (d(7) & 0xFFFF) == 0;
         set_w(d(7), d(7) - 1);
+        ccr(static_cast<uint16_t>((d(7) & 0x8000 ? SR_N : 0) | ((d(7) & 0xFFFF) == 0 ? SR_Z : 0) |
+                                  (borrow ? SR_X | SR_C : 0)));
         if (d(7) & 0x8000) return;
         a(2) += 128;
+        ccr_compared(a(2), d(0));
         if (s32(a(2)) >= s32(d(0))) return;
       }
     });
@@ -275,7 +332,10 @@ void GameTest::stand_in_services(unsigned groups) {
       if (answer && *answer != NO_SLOT) ADD_FAILURE() << "the answer slot " << *answer << " is outside the searched range";
       a(2) = sx(d(0));
       set_w(d(1), 0xFFFF);
-      ccr(static_cast<uint16_t>((g_machine.cpu.sr & (SR_N | SR_Z | SR_V)) | SR_X | SR_C));
+      // ORI #$11 after the TST.W of the lowest slot's type word; an empty
+      // range after the count's SUBQ.W, which went below zero.
+      bool last_negative = n > 0 ? (ram16(d(0) & 0xFFFFFF) & 0x8000) != 0 : true;
+      ccr(static_cast<uint16_t>(SR_X | SR_C | (last_negative ? SR_N : 0)));
     };
     stub(at::obj_find_free_slot_down_to, down_to);
     stub(at::obj_find_free_effect_slot_down, [down_to] {
@@ -310,7 +370,8 @@ void GameTest::stand_in_services(unsigned groups) {
       log.scores.push_back(points);
       d(0) = points;
       d(1) = d(2) = d(3) = d(4) = d(5) = d(6) = d(7) = CLOBBER;
-      a(0) = rom::POINTS_BY_TYPE_TABLE;
+      // The conversion's LEA comes after the table's.
+      a(0) = 0x000E56;
     };
     auto keeping = [](uint32_t mask, const std::function<void()>& body) {
       CpuBlock before = g_machine.cpu;
@@ -385,6 +446,7 @@ void GameTest::stand_in_services(unsigned groups) {
       glue_poke32(a(1) + obj::y, d(5));
       glue_poke32(a(1) + obj::y_vel, d(4));
       d(0) = CLOBBER;
+      ccr_moved(d(4), 32);
     });
     stub(at::terrain_slope_object, [&log] {
       const TerrainAnswer& t = log.last_terrain;
@@ -405,6 +467,7 @@ void GameTest::stand_in_services(unsigned groups) {
       glue_poke32(a(1) + obj::x, d(4));
       glue_poke32(a(1) + obj::x_vel, d(6));
       d(0) = CLOBBER;
+      ccr_moved(d(6), 32);
     };
     stub(at::terrain_wall_object_a, wall);
     stub(at::terrain_wall_object_b, wall);

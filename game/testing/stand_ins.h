@@ -3,8 +3,13 @@
 // results in the registers the routine gives them in, the registers it keeps
 // kept, and the registers it is only documented to change overwritten with
 // CLOBBER (or its low word / byte), so that a caller that relies on one of
-// those fails its test. Answers are configurable through the fixture's
-// services(); every call is also in calls().
+// those fails its test, and the condition codes as the routine's last
+// instructions leave them (math_wave's N is bit 7 of the byte, a search's C
+// tells found from none). Flags that come from tables or RAM the stand-ins
+// do not model are left as they were: those of the sound requests, the
+// points awards, the terrain probes and slope responses, X after
+// util_next_random and math_direction. Answers are configurable through the
+// fixture's services(); every call is also in calls().
 //
 //   stand_in_services(SVC_SOUND | SVC_FREE_SLOTS);
 //   install();

@@ -105,7 +105,15 @@ struct Contract {
   std::vector<std::pair<int, uint32_t>> out;  // registers given as results (the whole long)
   std::vector<int> changed;                   // registers the routine may change
   int carry;                                  // -1 not part of the contract, else C (and X) on return
+  int ccr = -1;                               // -1 not part of the contract, else X N Z V C on return
 };
+
+std::string flags_text(uint16_t ccr) {
+  std::string out;
+  for (auto [bit, name] : {std::pair{SR_X, 'X'}, {SR_N, 'N'}, {SR_Z, 'Z'}, {SR_V, 'V'}, {SR_C, 'C'}})
+    out += (ccr & bit) ? name : '-';
+  return out;
+}
 
 class StandInContractTest : public GameTest {
  protected:
@@ -135,6 +143,9 @@ class StandInContractTest : public GameTest {
         EXPECT_EQ(reg(r), old) << "register " << r << " is kept";
       }
     }
+    if (c.ccr >= 0) {
+      EXPECT_EQ(flags_text(cpu().sr & 0x1F), flags_text(static_cast<uint16_t>(c.ccr))) << "flags";
+    }
     if (c.carry >= 0) {
       EXPECT_EQ((cpu().sr & SR_C) != 0, c.carry == 1) << "carry";
       EXPECT_EQ((cpu().sr & SR_X) != 0, c.carry == 1) << "X follows the carry";
@@ -156,6 +167,8 @@ TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
       {"math_sin", at::math_sin, [](ServiceLog&) { reg(7) = 0x000000C0; }, {{6, 0x111100C0}, {7, 0xFFFFFF01}}, {}, -1},
       {"math_bin_to_bcd", at::math_bin_to_bcd, [](ServiceLog&) { reg(6) = 1234; },
        {{7, 0x00001234}, {8, 0x000E56}}, {1, 2, 3, 4, 5, 6}, -1},
+      {"math_bin_to_bcd past eight digits", at::math_bin_to_bcd, [](ServiceLog&) { reg(6) = 100000005; },
+       {{7, 0x99999999}, {4, 0x11110401}, {6, 5}, {8, 0x000E56}}, {1, 2, 3, 5}, -1},
       {"obj_clear_slot_a1", at::obj_clear_slot_a1, [](ServiceLog&) { SlotBuilder(7).type(3); reg(A(1)) = 0xFFFFC380; },
        {}, {}, -1},
       {"util_clear_objects", at::util_clear_objects, nullptr, {{A(0), 0xFFFFE000}, {0, 0x1111FFFF}}, {}, -1},
@@ -186,7 +199,7 @@ TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
          reg(A(1)) = 0xFFFFC200;
          t.points = [](uint16_t type) { return type == 77 ? 0x500u : 0u; };
        },
-       {{0, 0x500}, {A(0), rom::POINTS_BY_TYPE_TABLE}}, {1, 2, 3, 4, 5, 6}, -1},
+       {{0, 0x500}, {A(0), 0x000E56}}, {1, 2, 3, 4, 5, 6}, -1},
       {"hud_add_score", at::hud_add_score, nullptr, {}, {}, -1},
       {"terrain_probe_below_object", at::terrain_probe_below_object,
        [](ServiceLog& t) {
@@ -199,6 +212,105 @@ TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
        },
        {{A(4), 0x00400000}, {A(5), 0x00300000}, {4, 0x00400000}, {5, 0x00300000}, {2, 0x00010003}, {1, 1}},
        {0, 6, 7, A(0), A(2)}, -1},
+  };
+  for (const Contract& c : cases) check(c);
+}
+
+// The flags callers branch on, from the last instructions of each routine.
+TEST_F(StandInContractTest, ServicesLeaveTheFlagsTheirRoutinesLeave) {
+  const auto wave_fb = [](ServiceLog& t) { t.wave = [](uint8_t i) -> uint8_t { return i == 0x05 ? 0xFB : 0x40; }; };
+  const auto fill_slots_from = [](int first) {
+    return [first](ServiceLog&) {
+      for (int n = first; n <= 63; ++n) SlotBuilder(n).type(1);
+    };
+  };
+  const Contract cases[] = {
+      {"math_wave of a negative byte", at::math_wave,
+       [wave_fb](ServiceLog& t) {
+         wave_fb(t);
+         reg(7) = 0x12340105;
+       },
+       {{7, 0x123400FB}}, {}, -1, SR_N},
+      {"math_wave keeps X", at::math_wave,
+       [wave_fb](ServiceLog& t) {
+         wave_fb(t);
+         reg(7) = 0x00000205;
+         g_machine.cpu.sr |= SR_X;
+       },
+       {{7, 0x000000FB}}, {}, -1, SR_X | SR_N},
+      {"math_wave of 0", at::math_wave,
+       [](ServiceLog& t) {
+         t.wave = nullptr;
+         reg(7) = 0x12345678;
+       },
+       {{7, 0x12340000}}, {}, -1, SR_Z},
+      {"math_wave_cos: X from the quarter turn's carry", at::math_wave_cos,
+       [wave_fb](ServiceLog& t) {
+         wave_fb(t);
+         reg(7) = 0x0000FFC5;
+       },
+       {{7, 0x000000FB}}, {}, -1, SR_X | SR_N},
+      {"math_wave_cos of a positive byte", at::math_wave_cos,
+       [wave_fb](ServiceLog& t) {
+         wave_fb(t);
+         reg(7) = 0x00000000;
+         g_machine.cpu.sr |= SR_X;
+       },
+       {{7, 0x00000040}}, {}, -1, 0},
+      {"math_sin, second half turn", at::math_sin, [](ServiceLog&) { reg(7) = 0x000000C0; },
+       {{7, 0xFFFFFF01}}, {6}, -1, SR_X | SR_N | SR_C},
+      {"math_sin, first half turn: the byte's bit 7 and BTST's Z", at::math_sin,
+       [](ServiceLog&) { reg(7) = 0x00000040; }, {{7, 0x000000FF}}, {6}, -1, SR_N | SR_Z},
+      {"math_sin of $80 is 0", at::math_sin, [](ServiceLog&) { reg(7) = 0x00000080; }, {{7, 0}}, {6}, -1, SR_Z},
+      {"math_velocity_from_direction, X from the sine", at::math_velocity_from_direction,
+       [](ServiceLog&) {
+         reg(4) = 48;  // angle $C0: cosine 0, sine -255
+         reg(5) = 2;
+       },
+       {{3, 0}, {4, 0}, {5, 0xFFFFFE02}, {7, 0xFFFFFE02}, {6, 0x111100C0}}, {}, -1, SR_X | SR_Z},
+      {"math_direction", at::math_direction,
+       [](ServiceLog&) {
+         reg(4) = reg(6) = 0x10;
+         reg(5) = reg(7) = 0x20;
+       },
+       {{4, 0}}, {2, 3, 5, 6, 7, A(0), A(6)}, -1, SR_Z},
+      {"math_bin_to_bcd past eight digits", at::math_bin_to_bcd, [](ServiceLog&) { reg(6) = 0xFFFFFFFF; },
+       {{7, 0x99999999}}, {1, 2, 3, 4, 5, 6, A(0)}, -1, SR_N},
+      {"math_bin_to_bcd of 0", at::math_bin_to_bcd, [](ServiceLog&) { reg(6) = 0; },
+       {{7, 0}, {4, 0x11110401}}, {1, 2, 3, 5, 6, A(0)}, -1, SR_Z},
+      {"util_next_random", at::util_next_random, [](ServiceLog& t) { t.random = {0x8001}; },
+       {{0, 0x11118001}}, {1, 2}, -1, SR_N},
+      {"util_clear_objects", at::util_clear_objects, nullptr, {}, {0, A(0)}, -1, SR_Z},
+      {"obj_clear_slot_a2", at::obj_clear_slot_a2, [](ServiceLog&) { reg(A(2)) = 0xFFFFC380; }, {}, {}, -1, SR_Z},
+      {"obj_find_free_slot_low, none: the last type word's sign", at::obj_find_free_slot_low,
+       [](ServiceLog&) {
+         fill_types(16, 23);
+         SlotBuilder(16).type(0x8001);
+       },
+       {}, {0, A(2)}, 1, SR_X | SR_N | SR_C},
+      {"obj_find_free_general_slot, none: the bound's compare", at::obj_find_free_general_slot,
+       [](ServiceLog&) { fill_types(2, 31); }, {}, {0, A(2)}, 1, SR_X | SR_Z | SR_C},
+      {"obj_find_free_effect_slot_down, found", at::obj_find_free_effect_slot_down, fill_slots_from(60), {},
+       {0, 1, A(2)}, 0, SR_Z},
+      {"obj_collect_free_slots, count spent", at::obj_collect_free_slots,
+       [](ServiceLog&) {
+         fill_types(2, 31);
+         SlotBuilder(10);
+         reg(A(2)) = 0xFFFFC100;
+         reg(0) = 0xFFFFD000;
+         reg(7) = 0;
+         reg(A(4)) = ram::scratch_words;
+       },
+       {{7, 0x0000FFFF}}, {A(2), A(4)}, 1, SR_X | SR_N | SR_C},
+      {"terrain_land_object on the ground", at::terrain_land_object,
+       [](ServiceLog& t) {
+         SlotBuilder(6).pos(64, 40);
+         reg(A(1)) = 0xFFFFC300;
+         TerrainAnswer answer;
+         answer.land_y = 0x00280000;
+         t.last_terrain = answer;
+       },
+       {{4, 0}}, {0, 5}, -1, SR_Z},
   };
   for (const Contract& c : cases) check(c);
 }
