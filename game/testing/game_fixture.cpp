@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <utility>
 
+#include "runtime/exec/crash_report.h"
 #include "runtime/exec/fiber.h"
 #include "runtime/exec/interp_seam.h"
 #include "runtime/exec/translated.h"
@@ -39,9 +42,84 @@ int io_port_of(uint32_t a) {
   }
 }
 
-// One status read: busy (bit 1) for the first vdp_busy_reads of them.
+bool is_vdp_port(uint32_t a) { return a >= 0xC00000 && a <= 0xC0001F; }
+bool is_vdp_data(uint32_t a) { return (a & 0xFFFFFC) == 0xC00000; }
+bool is_vdp_control(uint32_t a) { return (a & 0xFFFFFC) == 0xC00004; }
+bool is_vdp_hv(uint32_t a) { return (a & 0xFFFFF8) == 0xC00008; }
+
+// ---- VDP memories -------------------------------------------------------------
+// The command's CD3-CD0: which memory the data port reads or writes.
+enum : uint8_t { VRAM_READ = 0x0, VRAM_WRITE = 0x1, CRAM_WRITE = 0x3, VSRAM_READ = 0x4, VSRAM_WRITE = 0x5,
+                 CRAM_READ = 0x8 };
+
+void vdp_control_write(uint16_t v) {
+  FakeDevices& d = dev();
+  if (d.vdp_second_word) {
+    d.vdp_second_word = false;
+    d.vdp_code = static_cast<uint8_t>((d.vdp_code & 0x03) | ((v >> 2) & 0x3C));
+    d.vdp_address = (d.vdp_address & 0x3FFF) | ((v & 3u) << 14);
+    return;
+  }
+  if ((v & 0xC000) == 0x8000) {
+    d.vdp_regs[(v >> 8) & 0x1F] = static_cast<uint8_t>(v);
+    return;
+  }
+  d.vdp_second_word = true;
+  d.vdp_code = static_cast<uint8_t>((d.vdp_code & 0x3C) | (v >> 14));
+  d.vdp_address = (d.vdp_address & 0xC000) | (v & 0x3FFFu);
+}
+
+void vdp_step() {
+  FakeDevices& d = dev();
+  d.vdp_address = (d.vdp_address + d.vdp_regs[15]) & 0xFFFF;
+}
+
+void vdp_data_write(uint16_t v) {
+  FakeDevices& d = dev();
+  d.vdp_second_word = false;
+  uint32_t a = d.vdp_address;
+  switch (d.vdp_code & 0x0F) {
+    case VRAM_WRITE: {
+      // An odd address stores the word with its bytes swapped.
+      uint32_t e = a & 0xFFFE;
+      d.vram[e] = static_cast<uint8_t>((a & 1) ? v : v >> 8);
+      d.vram[e + 1] = static_cast<uint8_t>((a & 1) ? v >> 8 : v);
+      break;
+    }
+    case CRAM_WRITE: d.cram[(a >> 1) & 0x3F] = static_cast<uint16_t>(v & 0x0EEE); break;
+    case VSRAM_WRITE:
+      if (((a >> 1) & 0x3F) < 40) d.vsram[(a >> 1) & 0x3F] = static_cast<uint16_t>(v & 0x07FF);
+      break;
+    default: break;  // a read command: the write goes nowhere
+  }
+  vdp_step();
+}
+
+uint16_t vdp_data_read() {
+  FakeDevices& d = dev();
+  d.vdp_second_word = false;
+  uint32_t a = d.vdp_address;
+  uint16_t v = 0;
+  switch (d.vdp_code & 0x0F) {
+    case VRAM_READ: v = fake_vram16(a); break;
+    case CRAM_READ: v = d.cram[(a >> 1) & 0x3F]; break;
+    case VSRAM_READ: v = ((a >> 1) & 0x3F) < 40 ? d.vsram[(a >> 1) & 0x3F] : 0; break;
+    default: break;  // a write command: nothing to read
+  }
+  vdp_step();
+  return v;
+}
+
+uint16_t hv_counter() {
+  const FakeDevices& d = dev();
+  return static_cast<uint16_t>((d.v_counter << 8) | d.h_counter);
+}
+
+// One status read: busy (bit 1) for the first vdp_busy_reads of them. It
+// also ends a command waiting for its second word.
 uint16_t vdp_status_read() {
   FakeDevices& d = dev();
+  d.vdp_second_word = false;
   uint16_t s = d.vdp_status;
   if (d.vdp_busy_reads > 0) {
     d.vdp_busy_reads -= 1;
@@ -62,17 +140,28 @@ uint8_t device_read8(uint32_t a) {
   if (a == 0xA10005 || a == 0xA10007) return 0x7F;
   if (a >= 0xA10009 && a <= 0xA1000D && (a & 1)) return d.io_ctrl[io_port_of(a)];
   if (a >= 0xA10008 && a <= 0xA1000C) return 0;  // even halves of the control words
-  if ((a & 0xFFFFFE) == 0xC00004) {
-    uint16_t s = vdp_status_read();
-    return (a & 1) ? static_cast<uint8_t>(s) : static_cast<uint8_t>(s >> 8);
-  }
-  return 0xFF;
+  if (a == 0xA10000 || a == 0xA10001) return d.version;
+  uint16_t w;
+  if (is_vdp_control(a)) w = vdp_status_read();
+  else if (is_vdp_data(a)) w = vdp_data_read();
+  else if (is_vdp_hv(a)) w = hv_counter();
+  else return 0xFF;
+  return (a & 1) ? static_cast<uint8_t>(w) : static_cast<uint8_t>(w >> 8);
 }
 
 void device_write8(uint32_t a, uint8_t v) {
   FakeDevices& d = dev();
   if (is_z80(a)) {
     d.z80_ram[a & 0x1FFF] = v;
+    return;
+  }
+  // A byte written to a VDP port arrives as a word of that byte twice.
+  if (is_vdp_data(a)) {
+    vdp_data_write(static_cast<uint16_t>(v * 0x0101));
+    return;
+  }
+  if (is_vdp_control(a)) {
+    vdp_control_write(static_cast<uint16_t>(v * 0x0101));
     return;
   }
   int port = io_port_of(a);
@@ -83,6 +172,34 @@ void device_write8(uint32_t a, uint8_t v) {
 }
 
 void note(char op, uint32_t a, uint32_t v) { dev().log.push_back({op, a, v}); }
+
+// A long write reaches the bus as two word writes after one counted access;
+// at a VDP port the log keeps it as one 'L' entry.
+size_t g_long_entry = SIZE_MAX;  // the log entry of the long write's first word
+uint64_t g_long_access = 0;      // the counted access it belongs to
+const BusRingEntry* last_access() {
+  const ExecState& e = g_exec;
+  if (e.bus_access_total == 0) return nullptr;
+  return &e.bus_ring[(e.bus_ring_index - 1) % BUS_RING_SIZE];
+}
+void note_word_write(uint32_t a, uint16_t v) {
+  FakeDevices& d = dev();
+  const BusRingEntry* r = last_access();
+  bool in_long = r && r->kind == BUS_W32 && is_vdp_port(a);
+  if (in_long && r->address == a) {
+    note('L', a, static_cast<uint32_t>(v) << 16);
+    g_long_entry = d.log.size() - 1;
+    g_long_access = g_exec.bus_access_total;
+    return;
+  }
+  if (in_long && ((r->address + 2) & 0xFFFFFF) == a && g_long_entry < d.log.size() &&
+      g_long_access == g_exec.bus_access_total && d.log[g_long_entry].address == r->address) {
+    d.log[g_long_entry].value |= v;
+    g_long_entry = SIZE_MAX;
+    return;
+  }
+  note('W', a, v);
+}
 }  // namespace
 
 BusIo* const g_bus = &g_fake_bus;
@@ -105,7 +222,37 @@ void fake_devices_reset() {
   std::memset(d.io_ctrl, 0, sizeof d.io_ctrl);
   std::memset(d.io_data_th, 0, sizeof d.io_data_th);
   d.pad1_buttons = 0;
+  d.version = 0x80;
+  d.v_counter = 0;
+  d.h_counter = 0;
+  std::memset(d.vram, 0, sizeof d.vram);
+  std::memset(d.cram, 0, sizeof d.cram);
+  std::memset(d.vsram, 0, sizeof d.vsram);
+  std::memset(d.vdp_regs, 0, sizeof d.vdp_regs);
+  d.vdp_address = 0;
+  d.vdp_code = 0;
+  d.vdp_second_word = false;
   d.log.clear();
+  g_long_entry = SIZE_MAX;
+}
+
+uint16_t fake_vram16(uint32_t a) {
+  const FakeDevices& d = dev();
+  uint32_t e = a & 0xFFFE;
+  return static_cast<uint16_t>((d.vram[e] << 8) | d.vram[e + 1]);
+}
+
+std::vector<DevAccess> log_words(const std::vector<DevAccess>& log) {
+  std::vector<DevAccess> out;
+  for (const DevAccess& a : log) {
+    if (a.op == 'L') {
+      out.push_back({'W', a.address, a.value >> 16});
+      out.push_back({'W', (a.address + 2) & 0xFFFFFF, a.value & 0xFFFF});
+    } else {
+      out.push_back(a);
+    }
+  }
+  return out;
 }
 
 uint8_t fake_pad_port(uint16_t buttons, bool th_high) {
@@ -138,8 +285,12 @@ uint16_t bus_read16(BusIo* b, uint32_t a) {
   a &= 0xFFFFFF;
   if (is_rom(a) || is_ram(a)) return bus_peek16(b, a);
   uint16_t v;
-  if ((a & 0xFFFFFE) == 0xC00004) {
+  if (is_vdp_control(a)) {
     v = vdp_status_read();
+  } else if (is_vdp_data(a)) {
+    v = vdp_data_read();
+  } else if (is_vdp_hv(a)) {
+    v = hv_counter();
   } else if (a == 0xA11100) {
     v = static_cast<uint16_t>(device_read8(a) << 8);
   } else if (is_z80(a)) {
@@ -165,9 +316,17 @@ void bus_write16(BusIo*, uint32_t a, uint16_t v) {
     return;
   }
   if (is_rom(a)) return;
-  note('W', a, v);
+  note_word_write(a, v);
   if (is_z80(a)) {
     device_write8(a, static_cast<uint8_t>(v >> 8));
+    return;
+  }
+  if (is_vdp_data(a)) {
+    vdp_data_write(v);
+    return;
+  }
+  if (is_vdp_control(a)) {
+    vdp_control_write(v);
     return;
   }
   device_write8(a, static_cast<uint8_t>(v >> 8));
@@ -252,7 +411,9 @@ struct StubSlot {
 };
 StubSlot g_slots[STUB_POOL_SIZE];
 int g_slot_count = 0;
-std::vector<StubCall> g_calls;
+std::deque<StubCall> g_calls;
+// Every list calls_at() gave in this test: a test may keep references into them.
+std::deque<std::vector<StubCall>> g_call_lists;
 
 template <int N>
 void stub_fn() {
@@ -275,8 +436,9 @@ const auto g_pool = make_pool(std::make_integer_sequence<int, STUB_POOL_SIZE>{})
 std::set<uint32_t> g_reported;
 int g_call_depth = 0;  // calls of the fixture in progress: an ILLEGAL may end them
 
-// Thrown by the illegal-instruction watch to leave the routine under test.
-struct IllegalInstructionStop {};
+// Thrown by the illegal-instruction and watchdog watches to leave the routine
+// under test.
+struct CallStop {};
 
 void report_once(uint32_t address, const std::string& text) {
   if (!g_reported.insert(address).second) return;
@@ -344,7 +506,26 @@ void fixture_illegal_hook(uint32_t pc, uint16_t opcode) {
     return;  // the runtime reports and aborts
   }
   report_once(pc, text);
-  throw IllegalInstructionStop{};
+  throw CallStop{};
+}
+
+// A routine that runs on without returning: the test fails with the address
+// it called, and the innermost address dispatched by address (a jump or a
+// computed call; a direct call's frame holds none), instead of the process
+// ending with a crash report.
+uint32_t g_call_address = 0;  // what the fixture call dispatched
+void fixture_watchdog_hook(const char* reason) {
+  if (g_call_depth == 0) return;  // a fiber run: the runtime reports and exits
+  uint32_t innermost = g_call_address;
+  for (const DispatchFrame* f = g_exec.dispatch_chain; f; f = f->prev) {
+    if (f->target == 0) continue;
+    innermost = f->target & 0xFFFFFF;
+    break;
+  }
+  std::string text = std::string(reason) + ": the call of " + hex6(g_call_address) + " did not return";
+  if (innermost != g_call_address) text += " (last entered by address: " + hex6(innermost) + ")";
+  report_once(g_call_address, text);
+  throw CallStop{};
 }
 
 // Runs a dispatch for the fixture; an ILLEGAL inside ends it and leaves the
@@ -352,11 +533,17 @@ void fixture_illegal_hook(uint32_t pc, uint16_t opcode) {
 bool guarded_dispatch(uint32_t address) {
   DispatchFrame* chain = g_exec.dispatch_chain;
   int32_t delta = g_exec.tail_stack_delta;
+  if (g_call_depth == 0) {
+    // The watchdogs measure one call of the fixture.
+    g_call_address = address & 0xFFFFFF;
+    g_exec.insn_at_resume = g_machine.insn_count;
+    g_exec.accesses_since_yield = 0;
+  }
   g_call_depth += 1;
   bool ok = true;
   try {
     dispatch_address(address);
-  } catch (const IllegalInstructionStop&) {
+  } catch (const CallStop&) {
     g_exec.dispatch_chain = chain;
     g_exec.tail_stack_delta = delta;
     exec_unwind() = 0;
@@ -377,6 +564,7 @@ void GameTest::SetUp() {
   exec_set_game_descriptor(&descriptor_);
   dispatch_set_table(nullptr, 0);
   glue_set_illegal_hook(fixture_illegal_hook);
+  glue_set_watchdog_hook(fixture_watchdog_hook);
   g_reported.clear();
   g_call_depth = 0;
   image_.reset();
@@ -388,7 +576,13 @@ void GameTest::SetUp() {
   for (StubSlot& s : g_slots) s = StubSlot{};
   g_slot_count = 0;
   g_calls.clear();
+  g_call_lists.clear();
   table_.clear();
+  installed_ = false;
+  late_.clear();
+  base_ = nullptr;
+  base_count_ = 0;
+  in_force_.clear();
   g_machine.cpu.sr = 0x2700;
   g_machine.cpu.a[7] = 0xFFFFFE00;
 }
@@ -407,6 +601,7 @@ void fiber_entry(void*) {
 }  // namespace
 
 void GameTest::start_on_fiber(uint32_t address) {
+  check_installed();
   g_fiber_address = address;
   g_exec.scheduler_fiber = fiber_convert_thread();
   if (g_exec.game_fiber) {
@@ -426,10 +621,12 @@ bool GameTest::run_slices_until(const std::function<bool()>& done, int max_slice
 }
 
 void GameTest::TearDown() {
+  check_installed();
   g_exec.game_fiber_started = 0;
   exec_set_game_descriptor(nullptr);
   dispatch_set_table(nullptr, 0);
   glue_set_illegal_hook(nullptr);
+  glue_set_watchdog_hook(nullptr);
 }
 
 RomImage& GameTest::image() {
@@ -439,11 +636,26 @@ RomImage& GameTest::image() {
 
 void GameTest::illegal_stops_process() { glue_set_illegal_hook(nullptr); }
 
+void GameTest::note_late(const std::string& what) {
+  if (installed_ && late_.empty()) late_ = what;
+}
+
+void GameTest::check_installed() {
+  if (late_.empty()) return;
+  ADD_FAILURE() << late_ << " given after install(), and install() did not run again: the table in force does not "
+                << "have it";
+  late_.clear();
+}
+
 void GameTest::routines(std::initializer_list<DispatchEntry> list) {
-  for (const DispatchEntry& e : list) table_.push_back(e);
+  for (const DispatchEntry& e : list) {
+    note_late("routines() with " + hex6(static_cast<uint32_t>(e.address)));
+    table_.push_back(e);
+  }
 }
 
 void GameTest::stub(uint32_t address, std::function<void()> effect) {
+  note_late("stub(" + hex6(address) + ")");
   ASSERT_LT(g_slot_count, STUB_POOL_SIZE) << "stand-in pool exhausted";
   g_slots[g_slot_count].address = address;
   g_slots[g_slot_count].effect = std::move(effect);
@@ -462,10 +674,31 @@ void GameTest::install() {
     ADD_FAILURE() << "two entries at " << hex6(static_cast<uint32_t>(it->address)) << ": the first one given is kept";
     table_.erase(it + 1);
   }
-  dispatch_set_table(table_.data(), table_.size());
+  // The table in force is a copy: entries the test adds later cannot move it.
+  in_force_ = table_;
+  if (base_) {
+    auto own = [this](uint32_t a) {
+      return std::binary_search(table_.begin(), table_.end(), DispatchEntry{a, nullptr},
+                                [](const DispatchEntry& x, const DispatchEntry& y) { return x.address < y.address; });
+    };
+    for (size_t i = 0; i < base_count_; ++i)
+      if (!own(static_cast<uint32_t>(base_[i].address))) in_force_.push_back(base_[i]);
+    std::sort(in_force_.begin(), in_force_.end(),
+              [](const DispatchEntry& a, const DispatchEntry& b) { return a.address < b.address; });
+  }
+  dispatch_set_table(in_force_.data(), in_force_.size());
+  installed_ = true;
+  late_.clear();
+}
+
+void GameTest::install_over(const DispatchEntry* base, size_t count) {
+  base_ = base;
+  base_count_ = count;
+  install();
 }
 
 void GameTest::call(uint32_t address, uint32_t stack) {
+  check_installed();
   g_machine.cpu.a[7] = stack;
   const uint32_t caller = 0x000100;
   uint32_t pre = g_machine.cpu.a[7];
@@ -486,6 +719,7 @@ void GameTest::call(uint32_t address, uint32_t stack) {
 }
 
 void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr, uint32_t stack) {
+  check_installed();
   g_machine.cpu.a[7] = stack;
   glue_push32(return_pc);
   g_machine.cpu.a[7] -= 2;
@@ -495,9 +729,9 @@ void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr,
   exec_unwind() = 0;
 }
 
-const std::vector<StubCall>& GameTest::calls() const { return g_calls; }
-std::vector<StubCall> GameTest::calls_at(uint32_t address) const {
-  std::vector<StubCall> out;
+const std::deque<StubCall>& GameTest::calls() const { return g_calls; }
+const std::vector<StubCall>& GameTest::calls_at(uint32_t address) const {
+  std::vector<StubCall>& out = g_call_lists.emplace_back();
   for (const StubCall& c : g_calls)
     if (c.address == address) out.push_back(c);
   return out;

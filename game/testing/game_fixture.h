@@ -14,8 +14,19 @@
 //     call(0x000BAC);
 //   }
 //
-// A dispatch miss, RAM or ROM code the interpreter cannot run, and a
-// translated ILLEGAL each fail the test with the address.
+// A test of the game's own routines together installs the whole game, with
+// its stand-ins and routines() in front of the game's at their addresses:
+//
+//     stand_in_services(SVC_SOUND);
+//     install_game();                       // the target links game_dispatch
+//
+// Stand-ins and routines given after install() fail the test unless
+// install() runs again before the next call: the table in force does not
+// have them.
+//
+// A dispatch miss, RAM or ROM code the interpreter cannot run, a translated
+// ILLEGAL and a routine that runs into the watchdog each fail the test with
+// the address.
 //
 // The rest of the kit: rom_image.h (the image builder), slot_builder.h
 // (slots by field name), stand_ins.h (the shared services) and
@@ -25,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -42,10 +54,17 @@
 #include "game/testing/rom_image.h"
 #include "game/testing/stand_ins.h"
 
+// The program's dispatch table (the generated game_dispatch library).
+extern const DispatchEntry game_dispatch_table[];
+extern const size_t game_dispatch_count;
+
 // ---- Bus double -------------------------------------------------------------
 // One device access as the bus saw it. RAM and ROM accesses are not logged.
 struct DevAccess {
-  char op;  // 'r' read16, 'b' read8, 'W' write16, 'B' write8
+  // 'r' read16, 'b' read8, 'W' write16, 'B' write8; 'L' write32 at a VDP port
+  // ($C00000-$C0001F), one entry for both its words. Long writes elsewhere and
+  // long reads show as their two word accesses.
+  char op;
   uint32_t address;
   uint32_t value;
   bool operator==(const DevAccess&) const = default;
@@ -61,6 +80,20 @@ struct FakeDevices {
   uint8_t io_ctrl[3];         // $A10009, $A1000B, $A1000D
   uint8_t io_data_th[3];      // TH output level last written to each data port
   uint16_t pad1_buttons;      // PAD_* bits held on controller 1
+  uint8_t version;            // the version register ($A10001), $80 at reset
+  uint8_t v_counter;          // the HV counter ($C00008): V in the high byte
+  uint8_t h_counter;
+  // The VDP's memories as its ports see them: the control port's two-word
+  // command sets the address and target, data-port writes store there and
+  // reads answer from there, each stepping the address by register 15. DMA
+  // is not modelled (its register and command words are only logged).
+  uint8_t vram[0x10000];
+  uint16_t cram[64];
+  uint16_t vsram[40];
+  uint8_t vdp_regs[32];
+  uint32_t vdp_address;       // 17 bits as the command gave them
+  uint8_t vdp_code;           // CD5-CD0
+  bool vdp_second_word;       // the control port waits for a command's second word
   std::vector<DevAccess> log;
 };
 FakeDevices& fake_devices();
@@ -68,6 +101,12 @@ void fake_devices_reset();
 
 // The value controller 1's data port reads with the given TH level.
 uint8_t fake_pad_port(uint16_t buttons, bool th_high);
+// The VRAM word at the address (even), as the fake VDP holds it.
+uint16_t fake_vram16(uint32_t address);
+// A log with each 'L' entry as the two word writes the VDP saw ('W' at the
+// port, then at the port + 2), for tests that replay it into a VDP or pick
+// word writes out of it.
+std::vector<DevAccess> log_words(const std::vector<DevAccess>& log);
 
 // ---- Work RAM and ROM helpers -------------------------------------------------
 uint8_t ram8(uint32_t address);
@@ -119,6 +158,12 @@ class GameTest : public ::testing::Test {
   void stub(uint32_t address, std::function<void()> effect = nullptr);
   // Sorts and installs the table of routines and stand-ins.
   void install();
+  // install() with every routine of the program's table behind the test's own
+  // (stand-ins and routines() win at their addresses); later install() calls
+  // keep it. Only test targets that link game_dispatch may call it.
+  void install_game() { install_over(game_dispatch_table, game_dispatch_count); }
+  // install() with the given table's entries at the addresses the test left free.
+  void install_over(const DispatchEntry* base, size_t count);
 
   // Runs the routine as a JSR from $000100 would, with A7 = stack. A
   // translated ILLEGAL inside fails the test and ends the call.
@@ -150,11 +195,14 @@ class GameTest : public ::testing::Test {
   // the slot's type.
   HandlerRun run_type(int slot, int frames = 1, const ManagerRegs& regs = ManagerRegs{});
 
-  // Stand-in calls seen, in order, and just their addresses.
-  const std::vector<StubCall>& calls() const;
+  // Stand-in calls seen, in order, and just their addresses. The calls stay
+  // where they are while later ones are added, so a reference a test keeps
+  // stays good until clear_calls().
+  const std::deque<StubCall>& calls() const;
   std::vector<uint32_t> call_addresses() const;
-  // The calls at one address, in order, and how many there were.
-  std::vector<StubCall> calls_at(uint32_t address) const;
+  // The calls at one address, in order, and how many there were. The list
+  // lives until the test ends, so a reference into it stays good.
+  const std::vector<StubCall>& calls_at(uint32_t address) const;
   int calls_to(uint32_t address) const;
   void clear_calls();
   // Device log (VDP, I/O, Z80, PSG), cleared with clear_log.
@@ -168,8 +216,17 @@ class GameTest : public ::testing::Test {
   bool run_slices_until(const std::function<bool()>& done, int max_slices, uint64_t budget = 488);
 
   CpuBlock& cpu() { return g_machine.cpu; }
+  // Notes an entry given after install(); check_installed() fails the test
+  // when install() did not run again since.
+  void note_late(const std::string& what);
+  void check_installed();
   GameDescriptor descriptor_{};
-  std::vector<DispatchEntry> table_;
+  std::vector<DispatchEntry> table_;     // the test's own entries
+  bool installed_ = false;
+  std::string late_;                      // the first entry given since install()
+  const DispatchEntry* base_ = nullptr;   // the table behind them (install_over)
+  size_t base_count_ = 0;
+  std::vector<DispatchEntry> in_force_;   // what install() put in force
   std::unique_ptr<RomImage> image_;
   ServiceLog services_;
 };

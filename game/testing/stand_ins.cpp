@@ -160,6 +160,7 @@ void found(uint32_t slot_address) {
 }  // namespace
 
 void GameTest::stand_in_services(unsigned groups) {
+  note_late("stand_in_services()");
   ServiceLog& log = services_;
   if (groups & SVC_SOUND) {
     stub(at::snd_request, [&log] {

@@ -55,9 +55,10 @@ void print_own_diag() {
 void exec_insn_watchdog() {
   uint64_t n = g_machine.insn_count - g_exec.insn_at_resume;
   if (n <= INSN_WATCHDOG_LIMIT) return;
-  print_own_diag();
   char reason[96];
   std::snprintf(reason, sizeof reason, "instruction watchdog: %" PRIu64 " native insns without yielding", n);
+  exec_watchdog_hook(reason);
+  print_own_diag();
   crash_report_write(reason, &g_machine.cpu, 0, 0, g_machine.frame_count);
   glue_print_bus_ring(stderr);
   std::fflush(stderr);

@@ -15,9 +15,12 @@ namespace {
 constexpr uint32_t Z80_BUSREQ = 0xA11100;
 const char* const KIND_NAMES[] = {"R8", "R16", "R32", "W8", "W16", "W32"};
 
+WatchdogHook g_watchdog_hook = nullptr;
+
 [[noreturn]] void bus_watchdog_fire(uint32_t address, bool is_write) {
   char reason[96];
   std::snprintf(reason, sizeof reason, "watchdog: %u bus accesses without yield", BUS_WATCHDOG_LIMIT);
+  exec_watchdog_hook(reason);
   crash_report_write(reason, &g_machine.cpu, address, is_write ? 1 : 0, g_machine.frame_count);
   glue_print_bus_ring(stderr);
   std::fflush(stderr);
@@ -79,6 +82,12 @@ inline void bus_clear_poll() {
 bool in_z80_ram_window(uint32_t address) { return (address & 0xFFE000) == 0xA00000; }
 
 }  // namespace
+
+void glue_set_watchdog_hook(WatchdogHook hook) { g_watchdog_hook = hook; }
+
+void exec_watchdog_hook(const char* reason) {
+  if (g_watchdog_hook) g_watchdog_hook(reason);
+}
 
 void glue_print_bus_ring(FILE* out) {
   const ExecState& e = g_exec;

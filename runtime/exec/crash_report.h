@@ -19,3 +19,10 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
 void crash_report_print(FILE* out, const char* reason, const CpuBlock* cpu, uint32_t address, int is_write,
                         uint64_t frame);
 void crash_report_clear_symbols();
+
+// A watch on the bus and instruction watchdogs for test fixtures: runs with
+// the watchdog's reason before its crash report and exit, and may leave by
+// throwing so that one test fails instead of the whole run. Null (the
+// default) removes it.
+using WatchdogHook = void (*)(const char* reason);
+void glue_set_watchdog_hook(WatchdogHook hook);

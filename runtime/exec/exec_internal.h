@@ -18,6 +18,8 @@ bool exec_env_on(const char* name);
 
 // The instruction watchdog (ends the process with status 2 when it fires).
 void exec_insn_watchdog();
+// Runs the fixture's watchdog hook, if one is set, before a watchdog reports.
+void exec_watchdog_hook(const char* reason);
 
 // Shared by the synchronous interrupt handlers and the interleaved ones.
 void exec_run_interleaved_handlers();

@@ -43,8 +43,8 @@ TEST_F(UploadTest, ModeZeroWritesTwoVerticalAndTwoHorizontalWordsThroughThePorts
   ram_w16(ram::scroll_mode, 0);
   upload();
   const std::vector<DevAccess> expected = {
-      W(0xC00004, 0x4000), W(0xC00006, 0x0010), W(0xC00000, 0x0300), W(0xC00000, 0x0301),
-      W(0xC00004, 0x6C00), W(0xC00006, 0x0002), W(0xC00000, 0x1000), W(0xC00000, 0x1001)};
+      {'L', 0xC00004, 0x40000010}, W(0xC00000, 0x0300), W(0xC00000, 0x0301),
+      {'L', 0xC00004, 0x6C000002}, W(0xC00000, 0x1000), W(0xC00000, 0x1001)};
   EXPECT_EQ(log(), expected);
 }
 

@@ -64,7 +64,7 @@ TEST_F(BootTest, ColdStartSetsUpTheConsoleAndStartsInModeNine) {
   for (uint32_t i = 0; i < 0x1B00; ++i) ASSERT_EQ(fake_devices().z80_ram[i], static_cast<uint8_t>(i * 7 + 1));
   // VDP registers: 24 writes of $8000 + n * $100 with the table's bytes.
   std::vector<DevAccess> regs;
-  for (const DevAccess& a : log())
+  for (const DevAccess& a : log_words(log()))
     if (a.op == 'W' && a.address == 0xC00004 && (a.value & 0xE000) == 0x8000 && regs.size() < 24) regs.push_back(a);
   ASSERT_EQ(regs.size(), 24u);
   for (uint32_t r = 0; r < 24; ++r) EXPECT_EQ(regs[r].value, 0x8000 + r * 0x100 + 0x40 + r);

@@ -10,7 +10,7 @@ namespace VXM_TEST_FILE {
 class ObjectManagerTest : public ObjectsTest {};
 
 // Slots the stand-ins ran, in order.
-std::vector<uint32_t> slots_run(const std::vector<StubCall>& calls) {
+std::vector<uint32_t> slots_run(const std::deque<StubCall>& calls) {
   std::vector<uint32_t> out;
   for (const StubCall& c : calls) out.push_back(c.cpu.a[1] & 0xFFFFFF);
   return out;

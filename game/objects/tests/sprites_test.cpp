@@ -143,12 +143,11 @@ TEST_F(SpritesTest, SpriteTableTransferSequence) {
   fake_devices().busreq_reads[0] = 1;
   clear_log();
   call(at::obj_sprite_table_dma);
-  // Longs reach the port as two words (the second at the port address + 2).
   std::vector<DevAccess> want = {
-      {'W', 0xC00004, 0x8174}, {'W', 0xA11100, 0x0100}, {'W', 0xC00004, 0x9401}, {'W', 0xC00006, 0x9340},
-      {'W', 0xC00004, 0x96FB}, {'W', 0xC00006, 0x95C0}, {'W', 0xC00004, 0x977F}, {'W', 0xC00004, 0x6800},
-      {'r', 0xA11100, 0x100},  {'r', 0xA11100, 0},      {'W', 0xC00004, 0x0082}, {'W', 0xA11100, 0x0000},
-      {'W', 0xC00004, 0x8164}, {'W', 0xC00004, 0x6800}, {'W', 0xC00006, 0x0002}, {'W', 0xC00000, 0x0080}};
+      {'W', 0xC00004, 0x8174}, {'W', 0xA11100, 0x0100}, {'L', 0xC00004, 0x94019340}, {'L', 0xC00004, 0x96FB95C0},
+      {'W', 0xC00004, 0x977F}, {'W', 0xC00004, 0x6800}, {'r', 0xA11100, 0x100},      {'r', 0xA11100, 0},
+      {'W', 0xC00004, 0x0082}, {'W', 0xA11100, 0x0000}, {'W', 0xC00004, 0x8164},     {'L', 0xC00004, 0x68000002},
+      {'W', 0xC00000, 0x0080}};
   EXPECT_EQ(log(), want);
   EXPECT_EQ(cpu().sr & 0xFF00, 0x2700) << "the interrupt mask is restored";
 }

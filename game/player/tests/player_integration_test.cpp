@@ -14,8 +14,6 @@
 #include "game/testing/game_kit.h"
 #include "game/testing/stage_world.h"
 
-extern const DispatchEntry game_dispatch_table[];
-extern const size_t game_dispatch_count;
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -192,8 +190,7 @@ class PlayerIntegrationTest : public GameTest {
     GameTest::SetUp();
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
     StageWorld::build(image());
-    for (size_t i = 0; i < game_dispatch_count; ++i) table_.push_back(game_dispatch_table[i]);
-    install();
+    install_game();
     StageWorld::floor(FLOOR_ROW);
 
     // Which handler serves which state, and where each terrain class leads.

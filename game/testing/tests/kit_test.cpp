@@ -93,6 +93,160 @@ TEST_F(KitTest, TwoEntriesAtOneAddressAreReported) {
   EXPECT_THAT(failures[0], HasSubstr("two entries at $000BAC"));
 }
 
+// ---- Installing --------------------------------------------------------------------------
+int g_game_routine_runs = 0;
+VXM_ROUTINE(0x040300, game_routine_a) {
+  g_game_routine_runs += 1;
+  TR_RTS();
+}
+VXM_ROUTINE(0x040310, game_routine_b) {
+  g_game_routine_runs += 100;
+  TR_RTS();
+}
+VXM_ROUTINE(0x040320, calls_a_and_b) {
+  TR_JSR_L(0x040320, 0x040300);  // 040320 jsr ($040300).l
+  TR_JSR_L(0x040326, 0x040310);  // 040326 jsr ($040310).l
+  TR_RTS();
+}
+const DispatchEntry kGameTable[] = {{0x040300, game_routine_a}, {0x040310, game_routine_b}, {0x040320, calls_a_and_b}};
+
+TEST_F(KitTest, TheTestsOwnEntriesStandInFrontOfTheGamesTable) {
+  stub(0x040310);
+  install_over(kGameTable, 3);
+  g_game_routine_runs = 0;
+  call(0x040320);
+  EXPECT_EQ(g_game_routine_runs, 1) << "the game's routine where the test gave none, the stand-in where it did";
+  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{0x040310}));
+}
+
+TEST_F(KitTest, EntriesGivenAfterInstallFailTheNextCallUnlessInstalledAgain) {
+  install_over(kGameTable, 3);
+  const std::vector<std::pair<const char*, std::function<void()>>> late = {
+      {"stub($040310)", [this] { stub(0x040310); }},
+      {"routines() with $040400", [this] { routines({{0x040400, game_routine_a}}); }},
+      {"stand_in_services()", [this] { stand_in_services(SVC_SOUND); }},
+  };
+  for (const auto& [what, add] : late) {
+    g_game_routine_runs = 0;
+    auto failures = failures_of([&, add = add] {
+      add();
+      call(0x040320);
+    });
+    ASSERT_EQ(failures.size(), 1u) << what;
+    EXPECT_THAT(failures[0], HasSubstr(what));
+    EXPECT_THAT(failures[0], HasSubstr("after install()"));
+    EXPECT_EQ(g_game_routine_runs, 101) << "the table in force is the one installed";
+  }
+  install();
+  g_game_routine_runs = 0;
+  EXPECT_TRUE(failures_of([this] { call(0x040320); }).empty());
+  EXPECT_EQ(g_game_routine_runs, 1) << "installed again: the stand-in in force, the game's table still behind it";
+}
+
+// ---- Watchdog ------------------------------------------------------------------------------
+VXM_ROUTINE(0x040400, never_returns) {
+  for (;;) op_moveq(1, 0);  // 040400 moveq #1,d0 / bra.s $040400
+}
+VXM_ROUTINE(0x040410, jumps_to_never_returns) {
+  TR_TAIL(0x040400, 0);  // 040410 jmp ($040400).l
+}
+
+TEST_F(KitTest, ARoutineThatNeverReturnsFailsWithItsAddress) {
+  routines({{0x040400, never_returns}, {0x040410, jumps_to_never_returns}});
+  install();
+  auto failures = failures_of([this] { call(0x040410); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0], HasSubstr("watchdog"));
+  EXPECT_THAT(failures[0], HasSubstr("the call of $040410 did not return"));
+  EXPECT_THAT(failures[0], HasSubstr("last entered by address: $040400"));
+  EXPECT_EQ(cpu().a[7], 0xFFFFFE00u) << "the stack is given back";
+
+  failures = failures_of([this] { call(0x040400); });
+  ASSERT_EQ(failures.size(), 1u) << "each call measured on its own";
+  EXPECT_THAT(failures[0], HasSubstr("the call of $040400 did not return"));
+}
+
+// ---- Recorded calls ----------------------------------------------------------------------
+TEST_F(KitTest, RecordedCallsStayPutWhileMoreAreMade) {
+  stub(0x001000);
+  stub(0x001010);
+  install();
+  cpu().d[0] = 7;
+  call(0x001000);
+  const StubCall& first = calls()[0];
+  const std::vector<StubCall>& at = calls_at(0x001000);
+  const StubCall& first_at = calls_at(0x001000)[0];
+  for (uint32_t i = 0; i < 5000; ++i) {
+    cpu().d[0] = i + 100;
+    call(i % 2 ? 0x001000 : 0x001010);
+  }
+  EXPECT_EQ(&first, &calls()[0]);
+  EXPECT_EQ(first.cpu.d[0], 7u);
+  EXPECT_EQ(at.size(), 1u) << "a list keeps what it held when it was asked for";
+  EXPECT_EQ(first_at.cpu.d[0], 7u);
+  EXPECT_EQ(calls_at(0x001000).size(), 2501u);
+  EXPECT_EQ(calls_to(0x001010), 2500);
+}
+
+// ---- Bus double: VDP ports, counters, version -------------------------------------------------
+TEST_F(KitTest, ALongWriteToAVdpPortIsOneLogEntry) {
+  glue_write32(0xC00004, 0x40000003);
+  glue_write16(0xC00004, 0x8F02);
+  glue_write16(0xC00006, 0x8F02);
+  glue_write32(0xC00000, 0x11112222);
+  glue_write32(0xA11100, 0x01000000);
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'L', 0xC00004, 0x40000003},
+                                           {'W', 0xC00004, 0x8F02},
+                                           {'W', 0xC00006, 0x8F02},
+                                           {'L', 0xC00000, 0x11112222},
+                                           {'W', 0xA11100, 0x0100},
+                                           {'W', 0xA11102, 0x0000}}))
+      << "long writes elsewhere stay two words";
+  EXPECT_EQ(log_words(log())[0], (DevAccess{'W', 0xC00004, 0x4000}));
+  EXPECT_EQ(log_words(log())[1], (DevAccess{'W', 0xC00006, 0x0003}));
+  EXPECT_EQ(log_words(log()).size(), 8u);
+}
+
+TEST_F(KitTest, VdpDataPortReadsAnswerWhatWasWrittenThere) {
+  struct Memory {
+    const char* name;
+    uint32_t write_command, read_command;  // address $0020
+    uint16_t a, b;                         // two words written, read back as given
+  };
+  const Memory memories[] = {
+      {"VRAM", 0x40200000, 0x00200000, 0x1234, 0xABCD},
+      {"CRAM", 0xC0200000, 0x00200020, 0x0EEE, 0x0248},
+      {"VSRAM", 0x40200010, 0x00200010, 0x07FF, 0x0123},
+  };
+  glue_write16(0xC00004, 0x8F04);  // step 4
+  for (const Memory& m : memories) {
+    SCOPED_TRACE(m.name);
+    glue_write32(0xC00004, m.write_command);
+    glue_write16(0xC00000, m.a);
+    glue_write16(0xC00000, m.b);
+    glue_write32(0xC00004, m.read_command);
+    EXPECT_EQ(glue_read16(0xC00000), m.a);
+    EXPECT_EQ(glue_read16(0xC00002), m.b) << "the address steps by register 15, at the port's mirror too";
+  }
+  EXPECT_EQ(fake_vram16(0x0024), 0xABCD);
+  EXPECT_EQ(fake_vram16(0x0022), 0x0000) << "the step skipped it";
+  glue_write32(0xC00004, 0x40250000);  // an odd VRAM address stores the bytes swapped
+  glue_write16(0xC00000, 0x5566);
+  EXPECT_EQ(fake_vram16(0x0024), 0x6655);
+}
+
+TEST_F(KitTest, TheTestSetsTheCountersAndTheVersionRegister) {
+  EXPECT_EQ(glue_read8(0xA10001), 0x80) << "the console's answer by default";
+  fake_devices().version = 0xE0;
+  fake_devices().v_counter = 0xE1;
+  fake_devices().h_counter = 0x2C;
+  EXPECT_EQ(glue_read8(0xA10001), 0xE0);
+  EXPECT_EQ(glue_read16(0xC00008), 0xE12C);
+  EXPECT_EQ(glue_read8(0xC00008), 0xE1);
+  EXPECT_EQ(glue_read8(0xC00009), 0x2C);
+  EXPECT_EQ(glue_read16(0xC0000C), 0xE12C) << "the counter's mirror";
+}
+
 // ---- Stand-in contracts ------------------------------------------------------------------
 // Registers are numbered D0-D7 = 0-7, A0-A7 = 8-15.
 constexpr int A(int n) { return 8 + n; }

@@ -83,7 +83,7 @@ TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
                               w(CTRL + 2, 0x9310), w(CTRL, 0x9680), w(CTRL + 2, 0x9500), w(CTRL, 0x977F),
                               w(CTRL, 0x4000)};
   std::vector<DevAccess> got;
-  for (const DevAccess& a : log())
+  for (const DevAccess& a : log_words(log()))
     if (a.op == 'W') got.push_back(a);
   ASSERT_GE(got.size(), want.size() + 6);
   EXPECT_EQ(std::vector<DevAccess>(got.begin(), got.begin() + long(want.size())), want);

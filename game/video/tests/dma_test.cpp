@@ -32,8 +32,8 @@ TEST_F(DmaTest, RowTransferSendsTheExactSequenceAndRewritesTheFirstWord) {
     call(at::dma_flush_queue);
     const std::vector<DevAccess> expected = {
         w(CTRL, 0x8F02), w(CTRL, 0x8F02), w(CTRL, TEST_MODE2 | 0x10), w(0xA11100, 0x0100),
-        w(CTRL, 0x9400), w(CTRL + 2, 0x9303),
-        w(CTRL, 0x9600 | ((src >> 9) & 0xFF)), w(CTRL + 2, 0x9500 | ((src >> 1) & 0xFF)),
+        {'L', CTRL, 0x94009303},
+        {'L', CTRL, (0x9600 | ((src >> 9) & 0xFF)) << 16 | 0x9500 | ((src >> 1) & 0xFF)},
         w(CTRL, 0x9700 | ((src >> 17) & 0x7F)), w(CTRL, 0x4000 | (dst & 0x3FFF)),
         {'r', 0xA11100, 0}, w(CTRL, 0x0080 | (dst >> 14)), w(0xA11100, 0x0000),
         w(CTRL, TEST_MODE2), w(CTRL, 0x4000 | (dst & 0x3FFF)), w(CTRL, dst >> 14),

@@ -25,7 +25,7 @@ class PlaneTransfersTest : public VideoTest {
   // The DMA starts (second command words) and the hand-written first words.
   std::vector<uint32_t> transfers() const {
     std::vector<uint32_t> out;
-    const auto& l = fake_devices().log;
+    const auto l = log_words(fake_devices().log);
     for (size_t i = 0; i < l.size(); ++i)
       if (l[i].op == 'W' && l[i].address == DATA) out.push_back(l[i].value);
     return out;

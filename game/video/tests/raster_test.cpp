@@ -123,14 +123,14 @@ TEST_F(RasterTest, HandlersAtTheirImageEntries) {
   // The counted handler: its last interrupt switches itself off.
   ram_w16(ram::raster_counter, 0);
   call_exception(0x022664);
-  EXPECT_EQ(log(), (std::vector<DevAccess>{w(CTRL, 0x8004), w(CTRL, 0x4002), w(CTRL + 2, 0x0010)}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{w(CTRL, 0x8004), {'L', CTRL, 0x40020010}}));
   EXPECT_EQ(ram16(ram::raster_counter), 0xFFFF);
   clear_log();
   ram_w16(ram::raster_counter, 5);
   ram_w16(ram::raster_line_table, 0x0123);
   ram_w16(ram::raster_table_index_data, 0xE100);
   call_exception(0x022664);
-  EXPECT_EQ(log(), (std::vector<DevAccess>{w(CTRL, 0x8A00), w(CTRL, 0x4002), w(CTRL + 2, 0x0010), w(DATA, 0x0123)}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{w(CTRL, 0x8A00), {'L', CTRL, 0x40020010}, w(DATA, 0x0123)}));
   EXPECT_EQ(ram16(ram::raster_table_index_data), 0xE102);
 
   // Palette swaps: nothing while disarmed; armed, the colours and register 10.
@@ -148,10 +148,11 @@ TEST_F(RasterTest, HandlersAtTheirImageEntries) {
     EXPECT_EQ(cpu().a[0], 0x12345678u);
     EXPECT_EQ(cpu().a[1], 0x9ABCDEF0u);
     const bool low = entry == 0x022710;
-    // Long writes reach the port as two words, the second at the port + 2.
-    std::vector<DevAccess> want{w(CTRL, low ? 0xC002 : 0xC000), w(CTRL + 2, 0x0000)};
+    // The command and the colours two at a time as long writes.
+    std::vector<DevAccess> want{{'L', CTRL, low ? 0xC0020000u : 0xC0000000u}};
     if (low) want.push_back(w(DATA, 0x0101));
-    for (uint32_t i = low ? 2 : 0; i < (low ? 32u : 64u); ++i) want.push_back(w(DATA + 2 * ((i - (low ? 2 : 0)) & 1), 0x0100 + i));
+    for (uint32_t i = low ? 2 : 0; i < (low ? 32u : 64u); i += 2)
+      want.push_back({'L', DATA, (0x0100 + i) << 16 | (0x0100 + i + 1)});
     want.push_back(w(CTRL, 0x8ADF));
     EXPECT_EQ(log(), want) << entry;
   }

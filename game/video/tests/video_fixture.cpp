@@ -58,7 +58,7 @@ void VdpModel::control(uint16_t v) {
 }
 
 void VdpModel::apply(const std::vector<DevAccess>& log) {
-  for (const DevAccess& a : log) {
+  for (const DevAccess& a : log_words(log)) {
     if (a.op == 'W' && (a.address & ~2u) == 0xC00004) {
       control(static_cast<uint16_t>(a.value));
     } else if ((a.op == 'W' || a.op == 'B') && (a.address & ~2u) == 0xC00000) {
@@ -86,7 +86,6 @@ void VideoTest::SetUp() {
   // Everything the routines may read of the image is an illegal instruction
   // unless a test places a table there.
   for (uint32_t a = 0; a < 0x060000; a += 2) rom_w16(a, 0x4AFC);
-  table_.assign(video_dispatch_table, video_dispatch_table + video_dispatch_count);
   stub(at::snd_request, [this] { sound_requests.push_back(cpu().d[7] & 0xFFFF); });
   // The DMA kind table and the palette opcode table in their natural order.
   rom_w32(rom::DMA_KIND_TABLE + 0, at::dma_kind_column);
@@ -96,14 +95,14 @@ void VideoTest::SetUp() {
   const uint32_t handlers[] = {at::pal_op_set, at::pal_op_cycle, at::pal_op_cycle_long,
                                at::pal_op_fade_in, at::pal_op_fade_out, at::pal_op_blend};
   for (uint32_t k = 0; k < 6; ++k) rom_w32(rom::PALETTE_OPCODE_TABLE + 4 * (k + 1), handlers[k]);
-  install();
+  install_over(video_dispatch_table, video_dispatch_count);
   ram_w16(ram::vdp_mode2_shadow, TEST_MODE2);
   cpu().sr = 0x2300;
 }
 
 std::vector<DevAccess> VideoTest::log_at(uint32_t address) {
   std::vector<DevAccess> out;
-  for (const DevAccess& a : log())
+  for (const DevAccess& a : log_words(log()))
     if ((a.address & ~2u) == address) out.push_back(a);
   return out;
 }

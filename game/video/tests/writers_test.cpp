@@ -37,8 +37,7 @@ TEST_F(WritersTest, RegisterTableAndShadow) {
 
 TEST_F(WritersTest, DisplayOffBlacksTheBackdropFirst) {
   call(at::gfx_display_off);
-  EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', CTRL, 0xC000}, {'W', CTRL + 2, 0}, {'W', DATA, 0},
-                                          {'W', CTRL, TEST_MODE2 & 0xFFBF}}));
+  EXPECT_EQ(log(), (std::vector<DevAccess>{{'L', CTRL, 0xC0000000}, {'W', DATA, 0}, {'W', CTRL, TEST_MODE2 & 0xFFBF}}));
   clear_log();
   call(at::gfx_display_on);
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', CTRL, TEST_MODE2}}));

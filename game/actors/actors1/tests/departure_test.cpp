@@ -141,7 +141,7 @@ TEST_F(DepartureTest, ShardsNeedAFreeSlotAmongFifteen) {
   }
   EXPECT_EQ(slot_get(40, obj::type), 54u);
   EXPECT_EQ(slot_x(40), 256);
-  const std::vector<StubCall>& all = calls();
+  const std::deque<StubCall>& all = calls();
   int searches = 0;
   for (const StubCall& c : all)
     if (c.address == at::obj_find_free_slot_down) {

@@ -13,9 +13,6 @@
 
 #include "director_fixture.h"
 
-extern const DispatchEntry game_dispatch_table[];
-extern const size_t game_dispatch_count;
-
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -42,9 +39,8 @@ class DirectorIntegrationTest : public DirectorTest {
     DirectorTest::SetUp();
     build_image();
     // The game's routines, the scripted actors at their own addresses.
-    for (size_t i = 0; i < game_dispatch_count; ++i) routines({game_dispatch_table[i]});
     script_actors();
-    install();
+    install_game();
     build_stage();
   }
 

@@ -55,7 +55,7 @@ TEST_F(PlaneScrolledBodyTest, FrameMovesTheBodyAndDerivesPlaneAsCamera) {
     EXPECT_EQ(ram16(slot::address(2) + 126), 17u) << "the controller's flash count";
     EXPECT_EQ(slot_get(BODY, obj::timer), 1u) << "the pause state ran";
   }
-  const std::vector<StubCall> c = calls();
+  const std::deque<StubCall> c = calls();
   ASSERT_GE(c.size(), 2u);
   EXPECT_EQ(c[0].address, at::obj_hit_sound);
   EXPECT_EQ(c[0].cpu.a[0] & 0xFFFFFF, slot::address(RELAY));

@@ -67,7 +67,7 @@ class ClosingScreenTest : public GameTest {
 
   int writes_to_vdp_ctrl(uint16_t value) {
     int n = 0;
-    for (const DevAccess& a : log())
+    for (const DevAccess& a : log_words(log()))
       if (a.op == 'W' && a.address == 0xC00004 && a.value == value) ++n;
     return n;
   }

@@ -129,7 +129,7 @@ class Arena7Test : public GameTest {
   }
   static std::vector<DevAccess> vdp_writes() {
     std::vector<DevAccess> out;
-    for (const DevAccess& a : fake_devices().log)
+    for (const DevAccess& a : log_words(fake_devices().log))
       if (a.address == 0xC00004 && (a.op == 'W' || a.op == 'B')) out.push_back(a);
     return out;
   }

@@ -122,7 +122,7 @@ TEST_F(ArenaIntegrationTest, EntranceFightAndWalkerOverTheFrames) {
     }
     EXPECT_EQ(services().sounds, r.sounds);
     std::vector<DevAccess> shadow;
-    for (const DevAccess& a : fake_devices().log)
+    for (const DevAccess& a : log_words(fake_devices().log))
       if (a.address == 0xC00004 && a.op == 'W') shadow.push_back(a);
     EXPECT_EQ(shadow, (r.shadow ? std::vector<DevAccess>{{'W', 0xC00004, r.shadow}} : std::vector<DevAccess>{}));
     if (r.shot_x == -2) {

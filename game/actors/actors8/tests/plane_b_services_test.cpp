@@ -43,13 +43,10 @@ TEST_F(PlaneBServicesTest, ClearFillsPlaneBWithInterruptsMasked) {
   cpu().sr = 0x2300;
   clear_log();
   call(at::plane_b_clear_direct);
-  ASSERT_EQ(log().size(), 2u + 4096u);
-  EXPECT_EQ(log()[0], (DevAccess{'W', 0xC00004, 0x6000}));
-  EXPECT_EQ(log()[1], (DevAccess{'W', 0xC00006, 0x0003}));
-  for (size_t i = 2; i < log().size(); ++i) {
-    ASSERT_EQ(log()[i].op, 'W');
-    ASSERT_EQ(log()[i].address & ~2u, 0xC00000u);
-    ASSERT_EQ(log()[i].value, 0x0020u);
+  ASSERT_EQ(log().size(), 1u + 2048u);
+  EXPECT_EQ(log()[0], (DevAccess{'L', 0xC00004, 0x60000003}));
+  for (size_t i = 1; i < log().size(); ++i) {
+    ASSERT_EQ(log()[i], (DevAccess{'L', 0xC00000, 0x00200020})) << i;
   }
   EXPECT_EQ(cpu().sr & 0x0700, 0x0300u) << "mask restored";
   EXPECT_EQ(cpu().d[3], 3u);

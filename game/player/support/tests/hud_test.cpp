@@ -136,14 +136,10 @@ TEST_F(HudTest, WriteDigitsGoesThroughThePortsWithInterruptsMasked) {
   for (int i = 0; i < 8; ++i) ram_w16(ram::score_digits + 2 * i, 0x8400 + i);
   cpu().sr = 0x2300;
   call(at::hud_write_digits);
-  // A long write reaches the bus as two words, the second at the port + 2.
   const std::vector<DevAccess> expect = {
-      {'W', 0xC00004, 0x8F02}, {'W', 0xC00004, 0x710C}, {'W', 0xC00006, 0x0002},
-      {'W', 0xC00000, 0x8401}, {'W', 0xC00002, 0x8402}, {'W', 0xC00004, 0x7114},
-      {'W', 0xC00006, 0x0002}, {'W', 0xC00000, 0x8400}, {'W', 0xC00002, 0x8401},
-      {'W', 0xC00000, 0x8402}, {'W', 0xC00002, 0x8403}, {'W', 0xC00000, 0x8404},
-      {'W', 0xC00002, 0x8405}, {'W', 0xC00000, 0x8406}, {'W', 0xC00002, 0x8407},
-      {'W', 0xC00004, 0x8F02},
+      {'W', 0xC00004, 0x8F02},     {'L', 0xC00004, 0x710C0002}, {'L', 0xC00000, 0x84018402},
+      {'L', 0xC00004, 0x71140002}, {'L', 0xC00000, 0x84008401}, {'L', 0xC00000, 0x84028403},
+      {'L', 0xC00000, 0x84048405}, {'L', 0xC00000, 0x84068407}, {'W', 0xC00004, 0x8F02},
   };
   EXPECT_EQ(log(), expect);
   EXPECT_EQ(cpu().d[0], 7u);

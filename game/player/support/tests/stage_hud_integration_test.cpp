@@ -26,10 +26,6 @@
 #include "game/testing/stage_world.h"
 #include "runtime/hardware/vdp.h"
 
-// The program's table (the generated dispatch library).
-extern const DispatchEntry game_dispatch_table[];
-extern const size_t game_dispatch_count;
-
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -58,12 +54,7 @@ class StageHudTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
     // Every routine of the program, with a stand-in for the sound request.
     stand_in_services(SVC_SOUND);
-    std::vector<uint32_t> stood_in;
-    for (const DispatchEntry& e : table_) stood_in.push_back(e.address);
-    for (size_t i = 0; i < game_dispatch_count; ++i)
-      if (std::find(stood_in.begin(), stood_in.end(), game_dispatch_table[i].address) == stood_in.end())
-        table_.push_back(game_dispatch_table[i]);
-    install();
+    install_game();
     build_stage();
     build_player_data();
     build_objects();
@@ -321,7 +312,7 @@ struct HudScreen {
   }
   // The port writes of the log, in order.
   void replay(const std::vector<DevAccess>& log) {
-    for (const DevAccess& a : log) {
+    for (const DevAccess& a : log_words(log)) {
       if (a.op != 'W') continue;
       if (a.address == 0xC00000 || a.address == 0xC00002) vdp_write_data(vdp.get(), static_cast<uint16_t>(a.value));
       if (a.address == 0xC00004 || a.address == 0xC00006) vdp_write_control(vdp.get(), static_cast<uint16_t>(a.value));
