@@ -321,6 +321,9 @@ void GameTest::stand_in_services(unsigned groups) {
       std::optional<int> answer = next_answer(log);
       uint32_t top = sx(a(2));
       int32_t n = (s32(top) - s32(sx(d(0)))) >> 7;
+      // D1 is the whole slot count (MOVE.L, SUB.L, ASR.L); the walk counts
+      // down its low word.
+      d(1) = static_cast<uint32_t>((s32(a(2)) - s32(d(0))) >> 7);
       for (int32_t i = 0; i < n; ++i) {
         uint32_t p = top - 128 * static_cast<uint32_t>(i + 1);
         bool hit = answer ? (*answer != NO_SLOT && (p & 0xFFFFFF) == slot::address(*answer)) : slot_free(p);

@@ -4,4 +4,5 @@ set(GAME_OBJECTS_TESTS_B
   overlap_test.cpp
   lifecycle_test.cpp
   contracts_test.cpp
+  slot_search_stand_ins_test.cpp
 )

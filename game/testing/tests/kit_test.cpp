@@ -344,7 +344,7 @@ TEST_F(StandInContractTest, ServicesKeepTheirRegistersAndFlags) {
          fill_types(48, 63);
          SlotBuilder(48);
        },
-       {{A(2), 0xFFFFD800}, {0, 0xFFFFD800}, {1, 0x11110000}}, {}, 0},
+       {{A(2), 0xFFFFD800}, {0, 0xFFFFD800}, {1, 0x00000000}}, {}, 0},
       {"obj_find_free_slot_up skips the attack slot", at::obj_find_free_slot_up, [](ServiceLog&) { fill_types(2, 32); },
        {{A(2), 0xFFFFD080}}, {}, 0},
       {"hud_award_points_for_object", at::hud_award_points_for_object,
