@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "game/common/slots.h"
 #include "runtime/exec/crash_report.h"
 #include "runtime/exec/fiber.h"
 #include "runtime/exec/interp_seam.h"
@@ -554,6 +555,7 @@ bool guarded_dispatch(uint32_t address) {
 }
 }  // namespace
 
+
 void GameTest::SetUp() {
   exec_reset_state();
   fake_devices_reset();
@@ -654,6 +656,7 @@ void GameTest::routines(std::initializer_list<DispatchEntry> list) {
   }
 }
 
+
 void GameTest::stub(uint32_t address, std::function<void()> effect) {
   note_late("stub(" + hex6(address) + ")");
   ASSERT_LT(g_slot_count, STUB_POOL_SIZE) << "stand-in pool exhausted";
@@ -716,6 +719,11 @@ void GameTest::call(uint32_t address, uint32_t stack) {
   exec_unwind() = 0;
   EXPECT_EQ(g_machine.cpu.a[7], slot) << "the routine's own pushes and pops balance";
   if (g_machine.cpu.a[7] == slot) g_machine.cpu.a[7] = pre;
+}
+
+void GameTest::call_on(uint32_t address, int slot) {
+  g_machine.cpu.a[1] = 0xFF000000u | slot::address(slot);
+  call(address);
 }
 
 void GameTest::call_exception(uint32_t address, uint32_t return_pc, uint16_t sr, uint32_t stack) {

@@ -146,6 +146,7 @@ struct StubCall {
   CpuBlock cpu;         // registers at entry
 };
 
+
 // ---- Fixture ---------------------------------------------------------------------
 class GameTest : public ::testing::Test {
  protected:
@@ -168,6 +169,10 @@ class GameTest : public ::testing::Test {
   // Runs the routine as a JSR from $000100 would, with A7 = stack. A
   // translated ILLEGAL inside fails the test and ends the call.
   void call(uint32_t address, uint32_t stack = 0xFFFFFE00);
+  // The same with A1 = the slot in the form a short address loads it
+  // (sign-extended, $FFFFxxxx), as the object manager enters a handler and a
+  // controller enters its steps.
+  void call_on(uint32_t address, int slot);
   // Runs an exception handler: pushes PC and SR as the 68000 would and
   // dispatches the address; the handler's RTE ends the dispatch.
   void call_exception(uint32_t address, uint32_t return_pc = 0x0003D0, uint16_t sr = 0x2000,

@@ -49,6 +49,7 @@ SlotBuilder::SlotBuilder(int slot) : slot_(slot) {
 
 SlotBuilder::SlotBuilder(int slot, Keep) : slot_(slot) {}
 
+
 SlotBuilder& SlotBuilder::field(SlotField f, uint32_t value) {
   slot_put(slot_, f, value);
   return *this;

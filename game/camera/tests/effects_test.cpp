@@ -247,11 +247,11 @@ TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
   tables(rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15);
   ram_w16(ram::scroll_mode_step, 1);
   for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
-  handle_at() = 0x0069BE;
+  handle_at = 0x0069BE;
   call(at::scroll_fx_bands15);
   EXPECT_EQ(hooks().size(), 1u);
   EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
-  handle_at() = 0;
+  handle_at = 0;
   call(at::scroll_fx_bands15);
   EXPECT_EQ(hooks().size(), 33u) << "all 32 rows run when the hook declines";
 }

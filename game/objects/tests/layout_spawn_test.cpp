@@ -2,6 +2,8 @@
 // and its cells, flag bits, slot choice, parking and release, the searches
 // and clears beside it, and a few frames of spawner and object manager
 // together.
+#include <algorithm>
+
 #include "objects_fixture.h"
 
 namespace {

@@ -63,8 +63,7 @@ TEST_F(LifecycleTest, AimedShotTurnsEveryEightFramesAndIsSentBackWhenStruck) {
   occupy(48, 63, {55});
   SlotBuilder(slot::PLAYER).pos(200, 100);
   actor(5, 100, 100);
-  cpu().a[1] = reg(5);
-  call(at::obj_fire_at_player);
+  call_on(at::obj_fire_at_player, 5);
   ASSERT_EQ(slot_get(55, obj::type), 19u);
   EXPECT_EQ(slot_get(55, obj::flags), 0x13u) << "not attackable: fired with D2 = 1";
   EXPECT_GT(slot_get_signed(55, obj::x_vel), 0) << "toward the player";
@@ -106,8 +105,7 @@ TEST_F(LifecycleTest, Type23ChildDriftsFromItsParentAndEndsAfterTwelveUpdates) {
 
   // A parent whose slot is freed ends the child in its next update.
   occupy(48, 63, {48});
-  cpu().a[1] = reg(5);
-  call(at::obj_spawn_type23_child);
+  call_on(at::obj_spawn_type23_child, 5);
   ram_w16(slot::address(5), 1);
   EXPECT_EQ(run_handler(at::obj_type23_child_update, 48, 5).frames, 1);
 }

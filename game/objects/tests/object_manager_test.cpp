@@ -2,6 +2,8 @@
 // recording stand-ins: run order and registers, slots created and freed
 // during the pass, the view window with culling and parking, damage and hit
 // flash, the box lists, the animation step and the bounds of the slot walk.
+#include <algorithm>
+
 #include "objects_fixture.h"
 
 namespace {

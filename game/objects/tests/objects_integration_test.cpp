@@ -65,8 +65,7 @@ TEST_F(ObjectsIntegrationTest, SpawnedLibraryObjectsRunUnderTheManagerUntilTheir
   cpu().d[2] = 5;  // six updates
   cpu().a[3] = TYPE88_SCRIPT;
   call(at::obj_spawn_type88);
-  cpu().a[1] = reg(ACTOR);
-  call(at::obj_fire_at_player);
+  call_on(at::obj_fire_at_player, ACTOR);
   cpu().a[1] = reg(ACTOR);
   cpu().d[5] = 20;  // 21 updates, blinking from the 17th
   cpu().d[6] = 0x00010000;

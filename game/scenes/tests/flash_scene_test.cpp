@@ -25,7 +25,7 @@ constexpr uint32_t FADE_RECORD = ram::palette_scripts;
 constexpr uint32_t SPARK_ANIM = 0x060000;  // the effect record's script (synthetic)
 constexpr uint32_t END_STUB = 0x036D8C;    // whatever follows the scene's last state
 
-// The synthetic state table: the scene's routines in their playing order.
+// The states of the synthetic state table.
 enum State : uint16_t {
   SETUP, WAIT_1, SPAWN_A, SPARKLE_A, SPAWN_B, SPARKLE_B, BURST, BAND, FILL_TILE, WIDEN, WAIT_END, END,
 };

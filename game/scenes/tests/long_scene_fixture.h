@@ -103,8 +103,7 @@ class LongSceneTest : public GameTest {
   }
   // One frame of the actor's handler, as a JSR with A1 = its slot.
   void frame(uint32_t entry = at::scene_actor_e934) {
-    cpu().a[1] = 0xFF000000u | slot::address(ACTOR);
-    call(entry);
+    call_on(entry, ACTOR);
     ram_w16(ram::frame_counter, ram16(ram::frame_counter) + 1);
   }
   uint32_t get(SlotField f, int n = ACTOR) const { return slot_get(n, f); }

@@ -25,10 +25,6 @@ class SceneCommonTest : public ScenesTest {
     image().bytes(rom::PALETTE_FADE_SCRIPT, {FADE_SCRIPT_OPCODE, 0x00});
     install();
   }
-  void call_as(uint32_t at, int slot) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(at);
-  }
   // Bytes 80-127 of the slot a recognisable value, the rest cleared.
   static void fill_high_bytes(int s, uint8_t v) {
     for (uint32_t i = 80; i < slot::BYTES; ++i) ram_w8(slot::address(s) + i, v);
@@ -144,7 +140,7 @@ TEST_F(SceneCommonTest, FinishAdvancesTheStageAndFreesTheSlot) {
     fill_high_bytes(ACTOR, 0x5A);
     ram_w16(ram::stage_id, 3);
     ram_w16(ram::stage_end_status, 0);
-    call_as(entry, ACTOR);
+    call_on(entry, ACTOR);
     EXPECT_EQ(calls_at(at::stage_advance).size(), 1u);
     EXPECT_EQ(ram16(ram::stage_id), 13u);
     EXPECT_EQ(ram16(ram::stage_end_status), 1u);
@@ -166,7 +162,7 @@ TEST_F(SceneCommonTest, FadeToColourFillsTargetAndStartsTheFade) {
     if (busy) ram_w16(ram::palette_scripts, 0x0009);
     SlotBuilder(ACTOR).type(ACTOR_TYPE);
     cpu().d[1] = 0x0EEE;
-    call_as(at::scene_fade_to_colour, ACTOR);
+    call_on(at::scene_fade_to_colour, ACTOR);
     for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(ram16(ram::palette_target + 2 * i), 0x0EEEu) << i;
     EXPECT_EQ(ram16(ram::palette_target + 128), 0x0123u);
     EXPECT_EQ(ram8(ram::palette_scripts + 1), busy ? 0x09u : FADE_SCRIPT_OPCODE);
@@ -195,7 +191,7 @@ TEST_F(SceneCommonTest, EndWithCodeWaitsForTheFade) {
     ram_w16(ram::mode_step, 4);
     ram_w16(ram::mode_substate, 2);
     ram_w16(ram::stage_end_status, 9);
-    call_as(at::scene_end_with_code, ACTOR);
+    call_on(at::scene_end_with_code, ACTOR);
     EXPECT_EQ(ram16(ram::stage_id), r.ends ? r.code : 7u);
     EXPECT_EQ(ram16(ram::mode_step), r.ends ? 0u : 4u);
     EXPECT_EQ(ram16(ram::mode_substate), r.ends ? 0u : 2u);

@@ -578,5 +578,6 @@ TEST_F(KitTest, SlotBuilderWritesEachFieldAtItsWidth) {
   EXPECT_EQ(slot_get_signed(4, obj::hp), -7);
 }
 
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

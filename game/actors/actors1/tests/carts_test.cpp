@@ -230,8 +230,7 @@ class CartMotionTest : public CartTest {
     use();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(CART);
-    call(entry);
+    call_on(entry, CART);
   }
 };
 

@@ -232,8 +232,7 @@ TEST_F(LiftersTest, TheHiddenPlayerEndsTheJourneyAtOnce) {
 
 TEST_F(LiftersTest, LookupsReportTheirRow) {
   SlotBuilder(LIFTER).type(TYPE_A_ZONE + 5);
-  cpu().a[1] = 0xFF000000u | slot::address(LIFTER);
-  call(at::lifter_lookup_transition);
+  call_on(at::lifter_lookup_transition, LIFTER);
   EXPECT_EQ(cpu().d[1] & 0xFFFF, 8u);
   EXPECT_EQ(cpu().a[3], OTHER_RECORD);
   EXPECT_EQ(cpu().a[4], at::actor_become_area_transition);

@@ -124,8 +124,7 @@ TEST_F(OrbitPlatformsTest, LayerRuleByContactAndLayerPhase) {
     SlotBuilder(PART, SlotBuilder::keep).field(obj::events, c.contact ? 0x20 : 0).flags(c.contact || !c.solid ? 0x20 : 0);
     ram_w8(ram::player_priority, c.player_priority);
     ram_w32(ram::layout_ptr, 0x00FF1234);
-    cpu().a[1] = 0xFF000000u | slot::address(PART);
-    call(at::orbit_platform_update);
+    call_on(at::orbit_platform_update, PART);
     EXPECT_EQ(slot_get(PART, obj::priority), c.priority) << std::hex << c.layer_phase;
     EXPECT_EQ(ram8(ram::player_priority), c.player_after) << std::hex << c.layer_phase;
     EXPECT_EQ(ram16(ram::layout_ptr_low), c.layout_low) << std::hex << c.layer_phase;
@@ -141,8 +140,7 @@ TEST_F(OrbitPlatformsTest, OrbitStepMovesByTheWaveAndKeepsTheFractions) {
   for (uint16_t p : phases) {
     part(PART, 0, p);
     SlotBuilder(PART, SlotBuilder::keep).x_fx(0x01238000).y_fx(0x00504000).vel(0x00074444, 0x00085555);
-    cpu().a[1] = 0xFF000000u | slot::address(PART);
-    call(at::orbit_platform_update);
+    call_on(at::orbit_platform_update, PART);
     int angle = ((p + 0x100) & 0xFFFF) >> 8;
     int16_t nx = static_cast<int16_t>(300 + axis(angle));
     int16_t ny = static_cast<int16_t>(200 + axis(angle + 64));

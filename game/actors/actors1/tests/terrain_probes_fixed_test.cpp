@@ -77,8 +77,7 @@ TEST_F(FixedProbeTest, ProbesAtTheObjectOrEightPixelsBelowIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     SlotBuilder(CART).type(1).x_fx(0x00500000 | 0x8000).y_fx((static_cast<uint32_t>(c.y) << 16) | 0x4000);
-    cpu().a[1] = 0xFF000000u | slot::address(CART);
-    call(at::terrain_probe_object_fixed);
+    call_on(at::terrain_probe_object_fixed, CART);
     EXPECT_EQ(cpu().d[2] & 0xFF, c.here);
     EXPECT_EQ(cpu().a[4], 0x00508000u);
     EXPECT_EQ(cpu().a[5], (static_cast<uint32_t>(c.y) << 16) | 0x4000);
@@ -105,8 +104,7 @@ TEST_F(FixedProbeTest, FollowPutsTheObjectOnTheSurfaceAndAppliesTheKindsAccelera
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     SlotBuilder(CART).type(1).pos(100, c.y).vel(0x30000, 0x10000);
-    cpu().a[1] = 0xFF000000u | slot::address(CART);
-    call(at::terrain_probe_below_object_fixed);
+    call_on(at::terrain_probe_below_object_fixed, CART);
     call(at::terrain_follow_object);
     EXPECT_EQ(slot_get(CART, obj::y), c.y_after);
     EXPECT_EQ(slot_get_signed(CART, obj::y_vel), c.y_vel);
@@ -131,8 +129,7 @@ TEST_F(RollStepTest, AcceleratesByHalfAPixelUpToTheSpeedLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vel);
     SlotBuilder(CART).type(1).pos(100, 96).vel(c.vel, 0).field(cart::speed_limit, static_cast<uint32_t>(c.limit));
-    cpu().a[1] = 0xFF000000u | slot::address(CART);
-    call(at::cart_accelerate);
+    call_on(at::cart_accelerate, CART);
     EXPECT_EQ(slot_get_signed(CART, obj::x_vel), c.after);
   }
 }
@@ -145,8 +142,7 @@ TEST_F(RollStepTest, AnimationDelayDropsOnEveryEighthFrame) {
   for (const Case& c : cases) {
     SlotBuilder(CART).type(1).field(obj::anim_delay, c.delay);
     ram_w16(ram::frame_counter, c.frame);
-    cpu().a[1] = 0xFF000000u | slot::address(CART);
-    call(at::cart_anim_speedup);
+    call_on(at::cart_anim_speedup, CART);
     EXPECT_EQ(slot_get(CART, obj::anim_delay), c.after) << c.delay << " " << c.frame;
   }
 }
@@ -186,8 +182,7 @@ TEST_F(RollStepTest, SettlingInPlaceRestsWithoutAccelerating) {
   floor_row(3);
   SlotBuilder(CART).type(1).pos(100, 100).field(obj::anim_delay, 9).field(cart::speed_limit, 0xC0000);
   ram_w16(ram::frame_counter, 0);
-  cpu().a[1] = 0xFF000000u | slot::address(CART);
-  call(at::cart_settle_here);
+  call_on(at::cart_settle_here, CART);
   EXPECT_EQ(slot_y(CART), 96);
   EXPECT_EQ(slot_get(CART, obj::x_vel), 0u);
   EXPECT_EQ(slot_get(CART, obj::anim_delay), 9u);

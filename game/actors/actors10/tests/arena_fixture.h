@@ -209,7 +209,6 @@ class ArenaTest : public GameTest {
   bool carry() { return cpu().sr & SR_C; }
   // Runs a routine as a JSR with A1 = the actor in slot n.
   void step(uint32_t address, int n = ACTOR) {
-    cpu().a[1] = 0xFF000000u | slot::address(n);
-    call(address);
+    call_on(address, n);
   }
 };

@@ -20,7 +20,7 @@ class FlyerEncounterTest : public EncounterTest {
     c.type(230).state(state).field(encounter::spawn_timer_1, timer_1).field(encounter::spawn_timer_2, timer_2);
     return c;
   }
-  void frame() { step(at::setpiece_flyer_encounter, CONTROLLER); }
+  void frame() { call_on(at::setpiece_flyer_encounter, CONTROLLER); }
   uint16_t state() const { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
 };
 

@@ -72,11 +72,6 @@ class FlyerTest : public GameTest {
     ram_w32(ram::player_x, fx(x));
     ram_w32(ram::player_y, fx(y));
   }
-  // Runs a routine as a JSR with A1 = slot n.
-  void step(uint32_t address, int n) {
-    cpu().a[1] = 0xFF000000u | slot::address(n);
-    call(address);
-  }
   // The effects spawned since the last clear_calls: the record each used.
   std::vector<uint32_t> effects() const {
     std::vector<uint32_t> out;

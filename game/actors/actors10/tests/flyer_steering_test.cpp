@@ -38,7 +38,7 @@ TEST_F(FlyerSteeringTest, SteeringPushesTowardTheTargetAndBoundsOnlyThatSide) {
         .field(flyer::speed_limit_x, 0x24000).field(flyer::speed_limit_y, 0x15000);
     cpu().d[6] = static_cast<uint32_t>(c.target);
     cpu().d[7] = fx(40);  // above the flyer: y accelerates upward
-    step(at::actor_steer_toward_point, FLYER);
+    call_on(at::actor_steer_toward_point, FLYER);
     EXPECT_EQ(slot_get_signed(FLYER, obj::x_vel), c.want_vel);
     EXPECT_EQ(slot_get_signed(FLYER, obj::y_vel), -0x1000);
     EXPECT_EQ(cpu().d[1], 0x1000u);                     // the y acceleration
@@ -53,7 +53,7 @@ TEST_F(FlyerSteeringTest, SteeringTheYAxisDownwardUsesThePositiveBound) {
   f.pos(100, 50).vel(0, 0x14F00).field(flyer::accel_y, 0x1000).field(flyer::speed_limit_y, 0x15000);
   cpu().d[6] = fx(100);
   cpu().d[7] = fx(51);
-  step(at::actor_steer_toward_point, FLYER);
+  call_on(at::actor_steer_toward_point, FLYER);
   EXPECT_EQ(slot_get_signed(FLYER, obj::y_vel), 0x15000);
   EXPECT_EQ(cpu().d[2], 0x15000u);
 }
@@ -66,7 +66,7 @@ TEST_F(FlyerSteeringTest, BrakeStepIsAnEighthRoundedDown) {
     SCOPED_TRACE(c.vel);
     SlotBuilder f(FLYER);
     f.vel(c.vel, -c.vel);
-    step(at::actor_set_brake_step, FLYER);
+    call_on(at::actor_set_brake_step, FLYER);
     EXPECT_EQ(slot_get_signed(FLYER, flyer::brake_x), c.step);
     EXPECT_EQ(slot_get_signed(FLYER, flyer::brake_y), (-c.vel) >> 3);
     EXPECT_EQ(cpu().d[0], static_cast<uint32_t>(c.step));
@@ -84,7 +84,7 @@ TEST_F(FlyerSteeringTest, FacesThePlayerOnlyWhenStrictlyLeftOfThem) {
     player_at(200, 100);
     SlotBuilder f(FLYER);
     f.x_fx(c.flyer_x).facing(0x55);
-    step(at::actor_face_player, FLYER);
+    call_on(at::actor_face_player, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::facing), c.facing);
     EXPECT_EQ(cpu().d[0] & 0xFF, c.facing);
   }
@@ -98,7 +98,7 @@ TEST_F(FlyerSteeringTest, TrailFeedsTheRingsAndEachFollowerFlickersOnItsOwnBeat)
   // is drawn that frame and then waits 2, 3, 4 or 5 frames.
   std::vector<std::string> drawn;
   for (int frame = 0; frame < 7; ++frame) {
-    step(at::actor_trail_place_flicker, FLYER);
+    call_on(at::actor_trail_place_flicker, FLYER);
     std::string row;
     for (int k = 0; k < 4; ++k) row += slot_get(FOLLOWER + k, obj::hidden) ? '.' : 'o';
     drawn.push_back(row);
@@ -138,7 +138,7 @@ TEST_F(FlyerTrailTest, FollowersTakeThePathThreeFramesBehind) {
   for (int k = 0; k < 4; ++k) SlotBuilder{FOLLOWER + k}.type(87);
   for (int frame = 0; frame < 14; ++frame) {
     f.x(100 + frame);
-    step(at::actor_trail_place_flicker, FLYER);
+    call_on(at::actor_trail_place_flicker, FLYER);
   }
   // Frame 13 wrote x 113; follower k stands 3 (k + 1) frames behind.
   for (int k = 0; k < 4; ++k) EXPECT_EQ(slot_get(FOLLOWER + k, obj::x) >> 16, 113u - 3 * (k + 1)) << k;

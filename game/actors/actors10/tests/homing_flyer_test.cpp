@@ -44,7 +44,7 @@ TEST_F(HomingFlyerTest, SetUpMakesTheFlyerAndFiveHiddenSegments) {
       for (int i = 0; i < 128; i += 2) ram_w16(slot::address(n) + i, 0xA5A5);
     SlotBuilder f(FLYER, SlotBuilder::Keep{});
     f.type(231).state(0).hp(0);
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     EXPECT_EQ(get(obj::hp), difficulty ? 48 : 24);
     EXPECT_EQ(get(obj::state), 1);
     EXPECT_EQ(slot_get(FLYER, obj::events) << 8 | slot_get(FLYER, obj::flags), 0x00D1u);
@@ -127,7 +127,7 @@ TEST_F(HomingFlyerTest, ThePlayerWithinReachGetsTheChainElseTheSalvo) {
     SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
     player_at(500 + c.dx, 300 + c.dy);
     flyer().state(3).substate(0).pos(500, 300);
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::substate), c.substate);
     EXPECT_EQ(slot_get(FLYER, obj::anim_script),
               c.substate == 2 ? rom::HOMING_FLYER_SWING_ANIM : rom::HOMING_FLYER_SALVO_ANIM);
@@ -142,7 +142,7 @@ TEST_F(HomingFlyerTest, ShotsAndChainSitBySideOfTheFacing) {
     player_at(facing ? 1000 : 0, 300);
     shots.clear();
     flyer().state(3).substate(1).pos(500, 300).facing(facing).timer(0).field(flyer::shots_left, 3);
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].d[0], fx(facing ? 494 : 506));
     EXPECT_EQ(shots[0].d[1], fx(300));
@@ -153,7 +153,7 @@ TEST_F(HomingFlyerTest, ShotsAndChainSitBySideOfTheFacing) {
     // The chain's first frame puts every segment on its base, drawn and harmful.
     player_at(facing ? 501 : 500, 300);
     flyer().state(3).substate(0).pos(500, 300).facing(facing);
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     for (int k = 0; k < SEGMENTS; ++k) {
       EXPECT_EQ(slot_get(SEGMENT + k, obj::x), fx(facing ? 510 : 490));
       EXPECT_EQ(slot_get(SEGMENT + k, obj::y), fx(292));
@@ -176,7 +176,7 @@ TEST_F(HomingFlyerTest, SalvoFiresOnItsFifthSixteenthAndTwentySeventhFrames) {
       ++frame;
       size_t before = shots.size();
       clear_calls();
-      step(at::actor_homing_flyer_a, FLYER);
+      call_on(at::actor_homing_flyer_a, FLYER);
       bool searched = false;
       for (uint32_t a : call_addresses()) searched |= a == at::obj_find_free_effect_slot;
       if (searched) fired.push_back(frame);
@@ -195,7 +195,7 @@ TEST_F(HomingFlyerTest, SwingPlacesTheTipOnTheEllipseAndTheSegmentsOnTheLine) {
   services().wave = [](uint8_t index) -> uint8_t { return index == 0x40 + 0x40 ? 127 : 0xC0; };
   flyer().state(3).substate(2).pos(500, 300).field(flyer::swing_angle, 0x40)
       .field(flyer::swing_radius, 2064).field(flyer::swing_rate, 0).field(flyer::swing_accel, 5);
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   const int32_t base_x = static_cast<int32_t>(fx(490)), base_y = static_cast<int32_t>(fx(292));
   const int32_t dx = 127 * 16 * 2064, dy = -64 * 8 * 2064;
   EXPECT_EQ(get(obj::x, SEGMENT), base_x + dx);
@@ -213,12 +213,12 @@ TEST_F(HomingFlyerTest, SwingPlacesTheTipOnTheEllipseAndTheSegmentsOnTheLine) {
 TEST_F(HomingFlyerTest, SwingFromTheSetUpValuesLastsSeventyNineFrames) {
   player_at(500, 300);
   flyer().state(3).substate(0).pos(500, 300);
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   ASSERT_EQ(slot_get(FLYER, obj::substate), 2u);
   int frames = 0, peak = 0, turned_at = 0;
   while (slot_get(FLYER, obj::state) == 3 && frames < 200) {
     ++frames;
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     peak = std::max(peak, get(flyer::swing_radius));
     if (!turned_at && get(flyer::swing_accel) < 0) turned_at = frames;
   }
@@ -239,7 +239,7 @@ TEST_F(HomingFlyerTest, DestroyedFlyerIsKnockedAwayScoresAndFallsInTheSameFrame)
   player_at(400, 300);
   flyer().state(2).pos(500, 300).hp(-1).vel(0x12345, 0x6789).flags(0xD1);
   clear_calls();
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   EXPECT_EQ(get(obj::state), FALL_STATE);
   EXPECT_EQ(get(obj::hp), 0x7FFF);
   EXPECT_EQ(get(obj::damage), 0x7FFF);
@@ -262,7 +262,7 @@ TEST_F(HomingFlyerTest, DestroyedFlyerIsKnockedAwayScoresAndFallsInTheSameFrame)
   // Cannot be destroyed again: the next frame only falls.
   services().sounds.clear();
   ram_w16(ram::frame_counter, 5);
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   EXPECT_EQ(get(obj::x_vel), 255 * 240 * 8 - 2 * 0x5000);
   EXPECT_TRUE(services().sounds.empty());
 }
@@ -279,7 +279,7 @@ TEST_F(HomingFlyerTest, FallSmokesEveryFourthFrameWhileTheEffectPoolHasRoom) {
     ram_w16(ram::frame_counter, c.frame);
     flyer().state(FALL_STATE).pos(500, 300).vel(0, 0);
     clear_calls();
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     EXPECT_EQ(effects().size(), c.effects);
     EXPECT_EQ(get(obj::x_vel), -0x5000);
     EXPECT_EQ(get(obj::y_vel), 0x1800);
@@ -292,14 +292,14 @@ TEST_F(HomingFlyerTest, FallSmokesEveryFourthFrameWhileTheEffectPoolHasRoom) {
 TEST_F(HomingFlyerTest, RetreatBrakesThenFliesToFiveHundredTwelveAndFreesItsSlot) {
   flyer().state(RETREAT_STATE).substate(0).pos(300, 128).vel(0x10000, -0x8000);
   clear_calls();
-  step(at::actor_homing_flyer_a, FLYER);  // first frame also brakes once
+  call_on(at::actor_homing_flyer_a, FLYER);  // first frame also brakes once
   EXPECT_EQ(call_addresses().front(), at::homing_flyer_routine_0384E2);
   EXPECT_EQ(get(obj::substate), 1);
   EXPECT_EQ(get(obj::x_vel), 0x10000 - 0x2000);
   EXPECT_EQ(get(obj::timer), 6);
   int frames = 1;
   while (get(obj::substate) == 1 && frames < 50) {
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     ++frames;
   }
   EXPECT_EQ(frames, 8);
@@ -315,7 +315,7 @@ TEST_F(HomingFlyerTest, RetreatBrakesThenFliesToFiveHundredTwelveAndFreesItsSlot
     SCOPED_TRACE(x);
     SlotBuilder f(FLYER, SlotBuilder::Keep{});
     f.type(231).state(RETREAT_STATE).substate(2).x(x).y(128).vel(0, 0);
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::type), x >= 512 ? 0u : 231u);
     EXPECT_EQ(get(obj::x_vel), x >= 512 ? 0 : 0x2000);
   }
@@ -325,7 +325,7 @@ TEST_F(HomingFlyerTest, ExitStopsFlashesForElevenFramesThenLeavesLeft) {
   ram_w16(ram::frame_counter, 0x0100);
   flyer().state(EXIT_STATE).substate(0).pos(300, 128).vel(0x10000, 0x10000).hp(5);
   clear_calls();
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   EXPECT_EQ(get(obj::hp), 0x7FFF);
   EXPECT_EQ(get(obj::timer), 10);
   EXPECT_EQ(get(obj::x_vel), 0);
@@ -338,7 +338,7 @@ TEST_F(HomingFlyerTest, ExitStopsFlashesForElevenFramesThenLeavesLeft) {
   for (int frame = 1; frame <= 11; ++frame) {
     ram_w16(ram::frame_counter, 0x0100 + frame);
     clear_calls();
-    step(at::actor_homing_flyer_a, FLYER);
+    call_on(at::actor_homing_flyer_a, FLYER);
     palette.push_back(static_cast<uint8_t>(slot_get(FLYER, obj::palette_override)));
     puffs.push_back(effects().size());
   }
@@ -349,7 +349,7 @@ TEST_F(HomingFlyerTest, ExitStopsFlashesForElevenFramesThenLeavesLeft) {
   // Leaving: 0.5 faster each frame, trail puffs 13 right and 8 up every 4th.
   ram_w16(ram::frame_counter, 0x0110);
   clear_calls();
-  step(at::actor_homing_flyer_a, FLYER);
+  call_on(at::actor_homing_flyer_a, FLYER);
   EXPECT_EQ(get(obj::x_vel), -0x48000);
   EXPECT_EQ(slot_get(FLYER, obj::palette_override), 0x80u);
   ASSERT_EQ(effects(), (std::vector<uint32_t>{rom::HOMING_FLYER_EXIT_TRAIL_PUFFS}));

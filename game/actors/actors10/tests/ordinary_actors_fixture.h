@@ -84,8 +84,7 @@ class OrdinaryActorsTest : public GameTest {
 
   // Runs a handler as a JSR with A1 = the object in slot n.
   void step(uint32_t handler, int n = ACTOR) {
-    cpu().a[1] = 0xFF000000u | slot::address(n);
-    call(handler);
+    call_on(handler, n);
   }
   int32_t sget(SlotField f, int n = ACTOR) const { return slot_get_signed(n, f); }
   uint32_t uget(SlotField f, int n = ACTOR) const { return slot_get(n, f); }

@@ -23,7 +23,7 @@ class TileDissolveTest : public FlyerTest {
   }
   void frame(uint16_t counter) {
     ram_w16(ram::frame_counter, counter);
-    step(at::setpiece_tile_dissolve, DISSOLVER);
+    call_on(at::setpiece_tile_dissolve, DISSOLVER);
   }
   std::vector<uint32_t> changed_bytes() const {
     std::vector<uint32_t> out;

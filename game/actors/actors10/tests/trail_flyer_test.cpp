@@ -81,7 +81,7 @@ TEST_F(TrailFlyerTest, SetUpTakesTheFixedSlotsAndFillsTheTrail) {
   SlotBuilder f(FLYER);
   f.type(232).x_fx(0x01601234).y_fx(0x00505678).field(obj::events, 0);
   clear_calls();
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(slot_get(FLYER, obj::type), 232u);
   EXPECT_EQ(state_word(), 0x00010000u);
   EXPECT_EQ(slot_get(FLYER, obj::x), 0x01601234u);  // the longs as the controller left them
@@ -125,7 +125,7 @@ TEST_F(TrailFlyerTest, SetUpInAnotherSlotMovesIntoSlotTwentyTwo) {
   SlotBuilder o(OTHER);
   o.type(232).pos(200, 60).frame(3);
   clear_calls();
-  step(at::actor_trail_flyer, OTHER);
+  call_on(at::actor_trail_flyer, OTHER);
   EXPECT_EQ(slot_get(OTHER, obj::type), 0u);
   EXPECT_EQ(slot_get(FLYER, obj::type), 232u);
   EXPECT_EQ(slot_get(FLYER, obj::x), fx(200));
@@ -234,7 +234,7 @@ TEST_F(TrailFlyerTest, EntryRunSnapsOnItsBoundaryFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.substate << " " << std::hex << c.x);
     flyer(1, c.substate).x_fx(c.x).y(152);
-    step(at::actor_trail_flyer, FLYER);
+    call_on(at::actor_trail_flyer, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::substate), c.snaps ? c.substate + 1u : c.substate);
   }
 }
@@ -279,7 +279,7 @@ TEST_F(TrailFlyerTest, AttacksHomeBrakeReleasePairsThreeTimesThenRetreat) {
 TEST_F(TrailFlyerTest, APairNeedsTwoFreeSlots) {
   for (int s = PAIR_POOL_FIRST; s <= PAIR_POOL_LAST; ++s) SlotBuilder{s}.type(s == 40 ? 0 : 99);
   flyer(2, 3).pos(300, 100).timer(0);
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(slot_get(40, obj::type), 0u);
   EXPECT_EQ(state_word(), 0x00020004u);
   EXPECT_EQ(get(obj::timer), 40);
@@ -288,7 +288,7 @@ TEST_F(TrailFlyerTest, APairNeedsTwoFreeSlots) {
 TEST_F(TrailFlyerTest, RetreatStepsFromTheFirstFrameAndWaitsAtTheEdge) {
   services().direction = [](int32_t, int32_t) -> uint8_t { return 0; };
   flyer(3, 0).pos(380, 100).vel(0, 0);
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(get(obj::x_vel), 255 * 48);  // the step, added once already
   EXPECT_EQ(get(flyer::accel_x), 255 * 48);
   EXPECT_EQ(slot_get(FLYER, obj::flags) & 0x50, 0u);
@@ -297,7 +297,7 @@ TEST_F(TrailFlyerTest, RetreatStepsFromTheFirstFrameAndWaitsAtTheEdge) {
     SCOPED_TRACE(x);
     SlotBuilder f(FLYER, SlotBuilder::keep);
     f.substate(1).x(x).vel(0x10000, 0);
-    step(at::actor_trail_flyer, FLYER);
+    call_on(at::actor_trail_flyer, FLYER);
     EXPECT_EQ(state_word(), x >= 384 ? 0x00030002u : 0x00030001u);
   }
   EXPECT_EQ(get(obj::x_vel), 0);
@@ -330,7 +330,7 @@ TEST_F(TrailFlyerTest, DestroyedBranchScoresGivesBackTheScreenAndHeadsForTheMidd
     SlotBuilder{HIDDEN_PART}.type(87);
     services().awards.clear();
     clear_calls();
-    step(at::actor_trail_flyer, FLYER);
+    call_on(at::actor_trail_flyer, FLYER);
     EXPECT_EQ(state_word(), c.stopped ? 0x00040001u : 0x00040000u);
     EXPECT_EQ(slot_get(FLYER, obj::anim_script), c.anim);
     EXPECT_EQ(get(obj::hp), 0x7FFF);
@@ -367,14 +367,14 @@ TEST_F(TrailFlyerTest, DeathRunDriftsBurstsThenLeavesAndEndsTheHomingFlyers) {
   stopped = false;
   ram_w16(ram::frame_counter, 4);
   clear_calls();
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(call_addresses().front(), at::trail_flyer_death_step);
   EXPECT_EQ(state_word(), 0x00040000u);
   EXPECT_EQ(slot_get(SEGMENT, obj::type), 87u);
   stopped = true;
   ram_w16(ram::frame_counter, 5);
   clear_calls();
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(call_addresses().front(), at::actor_trail_place_b);  // no death step on this frame
   for (int k = 0; k < 4; ++k) EXPECT_EQ(slot_get(SEGMENT + k, obj::type), 0u);
   EXPECT_EQ(get(obj::x_vel), -0x20000);
@@ -388,7 +388,7 @@ TEST_F(TrailFlyerTest, DeathRunDriftsBurstsThenLeavesAndEndsTheHomingFlyers) {
     ram_w16(ram::random_value, static_cast<uint16_t>(n % 3 == 0 ? 8 : 3));
     services().sounds.clear();
     clear_calls();
-    step(at::actor_trail_flyer, FLYER);
+    call_on(at::actor_trail_flyer, FLYER);
     per_frame.push_back({effects().size(), services().sounds.size()});
     ++n;
   }
@@ -404,14 +404,14 @@ TEST_F(TrailFlyerTest, DeathRunDriftsBurstsThenLeavesAndEndsTheHomingFlyers) {
   // Leaving: short of 352 nothing ends.
   SlotBuilder f(FLYER, SlotBuilder::keep);
   f.x(351);
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(slot_get(FLYER, obj::type), 232u);
   // At 352: every type-231 object of slots 2-23 is ended, the side slots
   // included, then the flyer frees its slot.
   for (int s : {2, 10, 16, 23}) SlotBuilder{s}.type(231);
   SlotBuilder{24}.type(231);  // past the scan
   f.x(352);
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(ended_flyers, (std::vector<uint32_t>{slot::address(2), slot::address(10), slot::address(16),
                                                  slot::address(23)}));
   EXPECT_EQ(slot_get(FLYER, obj::type), 0u);
@@ -424,7 +424,7 @@ TEST_F(TrailFlyerTest, ScanResumesFromTheRegistersTheEndingReturns) {
     if ((cpu().a[3] & 0xFFFFFF) == slot::address(3)) cpu().a[3] += 256;  // on at slot 6: slot 5 is passed over
   };
   flyer(4, 2).pos(400, 128);
-  step(at::actor_trail_flyer, FLYER);
+  call_on(at::actor_trail_flyer, FLYER);
   EXPECT_EQ(ended_flyers, (std::vector<uint32_t>{slot::address(3), slot::address(9)}));
   EXPECT_EQ(slot_get(FLYER, obj::type), 0u);
 }

@@ -354,8 +354,7 @@ TEST_F(CoreTest, PlacingTheBoxKeepsItSeventyTwoPixelsAboveTheAnchor) {
     ram_w32(ANCHOR_X, fx16(123) + 0x4567);
     ram_w32(ANCHOR_Y, anchor_y);
     for (int r = 1; r < 8; ++r) cpu().d[r] = 0x01010101u * r;
-    cpu().a[1] = 0xFF000000u | slot::address(CORE);
-    call(at::actor_boss_core_place);
+    call_on(at::actor_boss_core_place, CORE);
     EXPECT_EQ(slot_get(CORE, obj::x), fx16(123) + 0x4567);
     EXPECT_EQ(slot_get(CORE, obj::y), y);
     EXPECT_EQ(cpu().d[0], y);

@@ -67,8 +67,7 @@ TEST_F(ChainLinksTest, StepPullsTowardTheNeighboursMidpointWithFlooredQuarters) 
     SlotBuilder(link + 1).x_fx(static_cast<uint32_t>(c.next_x)).y_fx(static_cast<uint32_t>(c.next_y));
     SlotBuilder(link).type(LINK_A_TYPE).state(1).x_fx(static_cast<uint32_t>(c.own_x))
         .y_fx(static_cast<uint32_t>(c.own_y)).field(chain_link::x_bias, static_cast<uint32_t>(c.bias));
-    cpu().a[1] = 0xFF000000u | slot::address(link);
-    call(at::actor_chain_link_step);
+    call_on(at::actor_chain_link_step, link);
     EXPECT_EQ(slot_get_signed(link, obj::x_vel), c.x_vel);
     EXPECT_EQ(slot_get_signed(link, obj::y_vel), c.y_vel);
     EXPECT_EQ(cpu().a[2], 0xFF000000u | slot::address(link - 1));

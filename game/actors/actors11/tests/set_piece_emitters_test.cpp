@@ -48,8 +48,7 @@ TEST_F(EmittersTest, SetUpAndPlacementFollowTheAnchorToTheFraction) {
     EXPECT_EQ(slot_get(EMITTER, obj::x), fx(160 + t.dx) + 0x8000);
     EXPECT_EQ(slot_get(EMITTER, obj::y), fx(200 - 69) + 0x0100);
     // Placing routine's own contract: A2 = the anchor, D0 = the y written.
-    cpu().a[1] = 0xFF000000u | slot::address(EMITTER);
-    call(t.dx < 0 ? at::actor_emitter_place_left : at::actor_emitter_place_right);
+    call_on(t.dx < 0 ? at::actor_emitter_place_left : at::actor_emitter_place_right, EMITTER);
     EXPECT_EQ(cpu().a[2], 0xFFFFC200u);
     EXPECT_EQ(cpu().d[0], fx(200 - 69) + 0x0100);
   }

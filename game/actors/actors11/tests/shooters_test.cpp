@@ -27,10 +27,6 @@ class ShootersTest : public WalkersTest {
                                                    at::actor_shooter_death_shake});
     install();
   }
-  void run_on(int slot, uint32_t address) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(address);
-  }
   bool flag(uint16_t f) { return cpu().sr & f; }
 };
 
@@ -43,7 +39,7 @@ TEST_F(ShootersTest, InitShootableWritesTheOneHitFieldsAndKeepsEverythingElse) {
   for (int r = 2; r < 7; ++r) cpu().a[r] = 0x22220000u + static_cast<uint32_t>(r);
   CpuBlock before = cpu();
   cpu().sr = SR_X | SR_N | SR_C | SR_V;
-  run_on(SHOOTER, at::actor_init_shootable);
+  call_on(at::actor_init_shootable, SHOOTER);
   EXPECT_EQ(slot_get(SHOOTER, obj::substate), 0u);
   EXPECT_EQ(slot_get(SHOOTER, obj::priority), 0xFFu);
   EXPECT_EQ(slot_get(SHOOTER, obj::facing) | slot_get(SHOOTER, obj::flip_v) | slot_get(SHOOTER, obj::hidden), 0u);
@@ -69,7 +65,7 @@ TEST_F(ShootersTest, InitShootableWritesTheOneHitFieldsAndKeepsEverythingElse) {
 
 TEST_F(ShootersTest, InitDroneAddsItsScriptBoxContactDamageAndStartX) {
   SlotBuilder(SHOOTER).type(220).state(0).x_fx(0x01234567).y(50).hp(4);
-  run_on(SHOOTER, at::actor_init_drone);
+  call_on(at::actor_init_drone, SHOOTER);
   EXPECT_EQ(slot_get(SHOOTER, obj::anim_script), rom::DRONE_ANIM);
   EXPECT_EQ(slot_get(SHOOTER, obj::box_w), 3u);
   EXPECT_EQ(slot_get(SHOOTER, obj::box_h), 7u);
@@ -86,7 +82,7 @@ TEST_F(ShootersTest, CountDownThenDeleteFreesTheSlotOnRunTimerPlusOne) {
     SlotBuilder(SHOOTER).type(220).state(4).timer(c.timer).field(drone::start_x, 0xABCD0000);
     int runs = 0;
     while (slot_get(SHOOTER, obj::type) != 0 && runs < 40) {
-      run_on(SHOOTER, at::actor_count_down_then_delete);
+      call_on(at::actor_count_down_then_delete, SHOOTER);
       ++runs;
     }
     EXPECT_EQ(runs, c.runs) << c.timer;
@@ -100,7 +96,7 @@ TEST_F(ShootersTest, SteeringTowardThePlayersHeight) {
   for (const Case& c : {Case{100, 150, 0x1E000}, Case{100, 100, -0x1E000}, Case{100, 50, -0x1E000}}) {
     SlotBuilder(SHOOTER).type(SHOOTER_TYPE).pos(200, c.y);
     ram_w32(ram::player_y, fx(c.player_y));
-    run_on(SHOOTER, at::actor_shooter_steer_to_player_y);
+    call_on(at::actor_shooter_steer_to_player_y, SHOOTER);
     EXPECT_EQ(slot_get_signed(SHOOTER, obj::y_vel), c.y_vel) << c.y << " " << c.player_y;
     EXPECT_EQ(cpu().d[0] & 0xFFFF, static_cast<uint32_t>(c.y));
   }
@@ -150,7 +146,7 @@ TEST_F(ShootersTest, TheStrafersFlightLegByLegWithShotsEveryEightyOneFrames) {
 TEST_F(ShootersTest, APlacedShooterLeftOfTheFirstLegEndPassesItAtOnce) {
   SlotBuilder(SHOOTER).type(SHOOTER_TYPE).state(2).pos(200, 100).field(strafer::leg_end_x, 232)
       .field(strafer::shot_countdown, 30);
-  run_on(SHOOTER, at::actor_strafing_shooter);
+  call_on(at::actor_strafing_shooter, SHOOTER);
   EXPECT_EQ(slot_get(SHOOTER, obj::state), 3u);
   EXPECT_EQ(slot_get(SHOOTER, strafer::shot_countdown), 29u);
 }
@@ -164,7 +160,7 @@ TEST_F(ShootersTest, OneHitDestroysItEvenInTheFrameOfTheReversalAndTheWreckShake
     ram_w16(ram::random_value, 0x0307);  // shake +4, +0
     int frames = 0;
     while (slot_get(SHOOTER, obj::type) != 0 && frames < 30) {
-      run_on(SHOOTER, at::actor_strafing_shooter);
+      call_on(at::actor_strafing_shooter, SHOOTER);
       ++frames;
       if (frames == 1) {
         EXPECT_EQ(slot_get(SHOOTER, obj::state), 11u);

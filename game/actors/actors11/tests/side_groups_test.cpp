@@ -114,8 +114,7 @@ TEST_F(SideGroupTest, PlacementChainsTheMainAndItsPiecesFromTheAnchor) {
         .field(side_group::offset_x, 0x55551111).field(side_group::offset_y, 0x66662222).field(obj::anim_timer, 9);
     for (int r = 0; r < 8; ++r) cpu().d[r] = 0x0A0A0A0Au + r;
     for (int r = 3; r < 7; ++r) cpu().a[r] = 0x0B0B0B0Bu + r;
-    cpu().a[1] = 0xFF000000u | slot::address(c.main);
-    call(at::actor_side_group_place);
+    call_on(at::actor_side_group_place, c.main);
 
     EXPECT_EQ(slot_get(c.main, side_group::offset_x), 0x00762000u);
     EXPECT_EQ(slot_get(c.main, side_group::offset_y), 0x00189000u);

@@ -160,7 +160,6 @@ class WalkersTest : public GameTest {
   }
   // Runs a routine as a JSR with A1 = the walker.
   void step(uint32_t address) {
-    cpu().a[1] = 0xFF000000u | slot::address(WALKER);
-    call(address);
+    call_on(address, WALKER);
   }
 };

@@ -227,8 +227,7 @@ TEST_F(ArmedOrbiterTest, ArmPhaseHandlersTurnCurlAndSwitchToTheirHolds) {
         .field(armed_orbiter::arms_phase, c.phase);
     clear_calls();
     placements.clear();
-    cpu().a[1] = 0xFF000000u | slot::address(ORB);
-    call(c.handler);
+    call_on(c.handler, ORB);
     EXPECT_EQ(slot_get_signed(ORB, armed_orbiter::arm_angle), c.angle_after);
     EXPECT_EQ(slot_get_signed(ORB, armed_orbiter::arm_curl), c.curl_after);
     EXPECT_EQ(slot_get(ORB, armed_orbiter::arms_phase), c.phase_after);
@@ -249,8 +248,7 @@ TEST_F(ArmedOrbiterTest, ArmsHangFromThePositionAndAlternateTheirLists) {
     ram_w16(ram::frame_counter, frame_counter);
     placements.clear();
     ram_w16(slot::address(ORB) + armed_orbiter::arm_angle.offset, 0x0010);
-    cpu().a[1] = 0xFF000000u | slot::address(ORB);
-    call(at::act_armed_orbiter_arms_spin);
+    call_on(at::act_armed_orbiter_arms_spin, ORB);
     ASSERT_EQ(placements.size(), 4u);
     for (uint32_t k = 0; k < 4; ++k) {
       const Placement& p = placements[k];

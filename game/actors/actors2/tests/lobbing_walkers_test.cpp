@@ -176,8 +176,7 @@ TEST_F(LobbingWalkerTest, AccelerationIsClampedToOnePixelPerFrame) {
                {-0x10000, -1, -0x10000}, {-0xF000, -0x2000, -0x10000}, {0x20000, 0, 0x10000}};
   for (const Case& c : cases) {
     walking(100).vel(c.vel, 0).field(walker::accel_82, static_cast<uint32_t>(c.accel));
-    cpu().a[1] = 0xFF000000u | slot::address(WALKER);
-    call(at::walker_accelerate);
+    call_on(at::walker_accelerate, WALKER);
     EXPECT_EQ(slot_get_signed(WALKER, obj::x_vel), c.after) << c.vel << " + " << c.accel;
     EXPECT_EQ(cpu().d[0], static_cast<uint32_t>(c.accel));
   }

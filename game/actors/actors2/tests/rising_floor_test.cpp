@@ -155,8 +155,7 @@ TEST_F(RisingFloorTest, CrushesAPlayerStandingOnItAgainstTerrain) {
     ram_w16(SENSOR_CLASS, c.sensor_class);
     ram_w16(SENSOR_KIND, c.sensor_kind);
     clear_calls();
-    cpu().a[1] = 0xFF000000u | slot::address(FLOOR);
-    call(at::act_rising_floor);
+    call_on(at::act_rising_floor, FLOOR);
     EXPECT_EQ(deaths(), c.dies ? 1 : 0);
     EXPECT_EQ(ram16(ram::player_hp), c.dies ? 0xFFFFu : 8u);
     EXPECT_EQ(cpu().a[1], 0xFF000000u | slot::address(FLOOR)) << "A1 kept around the call";

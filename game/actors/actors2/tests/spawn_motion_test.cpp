@@ -14,8 +14,7 @@ class SpawnMotionTest : public BodiesTest {
     install();
   }
   void call_with(uint32_t routine) {
-    cpu().a[1] = reg(CALLER);
-    call(routine);
+    call_on(routine, CALLER);
   }
 };
 

@@ -19,8 +19,7 @@ class DashingHeadTest : public DasherWorld<GameTest> {
     install();
   }
   void step() {
-    cpu().a[1] = 0xFF000000u | slot::address(HEAD);
-    call(at::actor_dasher_update);
+    call_on(at::actor_dasher_update, HEAD);
   }
   // A head in a running state with its tail made and the rings primed.
   void running_head(uint16_t state, uint16_t timer, uint16_t dashes_left) {
@@ -194,8 +193,7 @@ TEST_F(DashingHeadTest, VanishFreesHeadAndTailWhenItsTimerGoesNegativeWhateverTh
 TEST_F(DashingHeadTest, TheTrailRecordIsTheHeadsDisplayWords) {
   SlotBuilder(HEAD).pos(0x1234, 0x0567).frame(0x0030).facing(0xFF).field(obj::flip_v, 0x01);
   cpu().d[0] = cpu().d[1] = cpu().d[2] = cpu().d[3] = cpu().d[4] = 0xABCD0000;
-  cpu().a[1] = 0xFF000000u | slot::address(HEAD);
-  call(at::actor_dasher_trail_record);
+  call_on(at::actor_dasher_trail_record, HEAD);
   EXPECT_EQ(cpu().d[0], 0xABCDFF01u) << "only the low words are written";
   EXPECT_EQ(cpu().d[1], 0xABCD0030u);
   EXPECT_EQ(cpu().d[2], 0xABCD1234u);
@@ -208,8 +206,7 @@ TEST_F(DashingHeadTest, ASegmentHidesExactlyWhileItShowsFrameZero) {
   for (uint16_t frame : {0, 1, 48, 0x8000}) {
     SCOPED_TRACE(frame);
     SlotBuilder(TAIL_FIRST).type(SEGMENT_TYPE).frame(frame).field(obj::hidden, frame == 0 ? 0 : 7);
-    cpu().a[1] = 0xFF000000u | slot::address(TAIL_FIRST);
-    call(at::actor_dasher_tail_segment);
+    call_on(at::actor_dasher_tail_segment, TAIL_FIRST);
     EXPECT_EQ(slot_get(TAIL_FIRST, obj::hidden), frame == 0 ? 1u : 0u);
   }
 }

@@ -33,8 +33,7 @@ class DescentCarrierTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
   void frame() {
-    cpu().a[1] = SlotBuilder(CARRIER, SlotBuilder::keep).reg();
-    call(at::actor_descent_carrier);
+    call_on(at::actor_descent_carrier, CARRIER);
   }
   bool touching = false;
   int columns = 0, pairs = 0;

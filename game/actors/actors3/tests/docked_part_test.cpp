@@ -37,8 +37,7 @@ class DockedPartTest : public GameTest {
     install();
   }
   void run(uint32_t routine) {
-    a1_at(cpu(), DOCK);
-    call(routine);
+    call_on(routine, DOCK);
   }
 };
 

@@ -57,8 +57,7 @@ class ExitSequenceTest : public GameTest {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(ACTOR);
-    call(entry);
+    call_on(entry, ACTOR);
   }
   std::vector<Piece> pieces() const {
     std::vector<Piece> out;

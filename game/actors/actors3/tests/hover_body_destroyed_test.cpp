@@ -39,8 +39,7 @@ class HoverDestroyedTest : public HoverWorld<GameTest> {
     install();
   }
   void run(uint32_t entry, int slot = BODY) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(entry);
+    call_on(entry, slot);
   }
   SlotBuilder falling(uint16_t substate, uint32_t x, uint32_t y, int32_t y_vel, uint16_t timer = 0) {
     SlotBuilder b(BODY);

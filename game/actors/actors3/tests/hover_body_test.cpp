@@ -27,8 +27,7 @@ class HoverBodyTest : public HoverWorld<GameTest> {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(BODY);
-    call(entry);
+    call_on(entry, BODY);
   }
   int count(uint32_t address) {
     int n = 0;

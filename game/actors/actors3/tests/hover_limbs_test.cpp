@@ -38,8 +38,7 @@ class HoverLimbsTest : public HoverWorld<GameTest> {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(BODY);
-    call(entry);
+    call_on(entry, BODY);
   }
   SlotBuilder body(int16_t bend_a, int16_t bend_b) {
     SlotBuilder b(BODY);

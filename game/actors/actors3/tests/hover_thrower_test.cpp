@@ -46,8 +46,7 @@ class HoverThrowerTest : public GameTest {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(THROWER);
-    call(entry);
+    call_on(entry, THROWER);
   }
   std::vector<Chain> chains;
 };

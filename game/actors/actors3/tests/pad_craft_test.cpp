@@ -47,8 +47,7 @@ class PadCraftTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
   void frame() {
-    cpu().a[1] = SlotBuilder(CRAFT, SlotBuilder::keep).reg();
-    call(at::actor_pad_craft);
+    call_on(at::actor_pad_craft, CRAFT);
   }
 };
 

@@ -27,8 +27,7 @@ class PadFlowTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
   void frame() {
-    cpu().a[1] = SlotBuilder(FLOW, SlotBuilder::keep).reg();
-    call(at::actor_pad_flow_control);
+    call_on(at::actor_pad_flow_control, FLOW);
     EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(FLOW));
   }
 };

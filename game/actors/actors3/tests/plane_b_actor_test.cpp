@@ -43,8 +43,7 @@ TEST_F(PlaneBActorTest, PlaneFollowsTheObjectUnlessItsStateFreedIt) {
     ram_w32(ram::plane_b_x, 0x11111111);
     ram_w32(ram::plane_b_y, 0x22222222);
     SlotBuilder(ACTOR).type(92).state(c.state).x_fx(c.x).y_fx(c.y);
-    cpu().a[1] = 0xFF000000u | slot::address(ACTOR);
-    call(at::act_planeb_actor);
+    call_on(at::act_planeb_actor, ACTOR);
     EXPECT_EQ(ram32(ram::plane_b_x), c.plane_x);
     EXPECT_EQ(ram32(ram::plane_b_y), c.plane_y);
     std::vector<uint32_t> expected = {c.state == 0 ? KEEP : FREE};

@@ -102,8 +102,7 @@ TEST_F(PlaneBBodyPartsTest, TheCompanionBlinksWhenShownAndPlaysItsHitReaction) {
   const int C = COMPANION;
   auto run = [&](uint16_t frame) {
     ram_w16(ram::frame_counter, frame);
-    cpu().a[1] = 0xFF000000u | slot::address(C);
-    call(at::actor_body_companion);
+    call_on(at::actor_body_companion, C);
   };
   SlotBuilder(C).type(348);
   run(2);  // set-up and the held step
@@ -158,8 +157,7 @@ TEST_F(PlaneBBodyPartsTest, TheFlashMirrorFeedsTheBodyAndRecoversFromAHit) {
     SCOPED_TRACE(c.hp);
     ram_w16(slot_field(BODY, obj::flash_timer), 0x5555);
     SlotBuilder(WEAK_POINT).type(332).hp(c.hp).flags(c.flags).field(obj::hit_flash, c.hit_flash);
-    cpu().a[1] = 0xFF000000u | slot::address(WEAK_POINT);
-    call(at::actor_flash_mirror_part);
+    call_on(at::actor_flash_mirror_part, WEAK_POINT);
     EXPECT_EQ(ram16(slot_field(BODY, obj::flash_timer)), c.hit_flash) << "written on every call";
     EXPECT_EQ(static_cast<int16_t>(slot_get(WEAK_POINT, obj::hp)), c.hp_after);
     EXPECT_EQ(slot_get(WEAK_POINT, obj::flags), c.flags_after);

@@ -101,8 +101,7 @@ class PlaneBBodyTest : public GameTest {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(BODY);
-    call(entry);
+    call_on(entry, BODY);
   }
   std::vector<uint16_t> band_centres;
 };

@@ -107,8 +107,7 @@ class PlaneBFightWorld : public Base {
   }
 
   void run_body(uint32_t entry) {
-    this->cpu().a[1] = 0xFF000000u | slot::address(plane_b_fight::BODY);
-    this->call(entry);
+    this->call_on(entry, plane_b_fight::BODY);
   }
 
   struct PlaneB {

@@ -63,8 +63,7 @@ class PolarPlacementTest : public GameTest {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(BODY);
-    call(entry);
+    call_on(entry, BODY);
   }
   std::vector<ChainCall> chains;
 };

@@ -32,8 +32,7 @@ class RallyArmsTest : public GameTest {
     return b;
   }
   void run(uint32_t routine) {
-    a1_at(cpu(), CONTROLLER);
-    call(routine);
+    call_on(routine, CONTROLLER);
   }
   // The resting points as the wave table puts them.
   struct Points {

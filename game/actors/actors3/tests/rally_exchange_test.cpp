@@ -37,8 +37,7 @@ class RallyExchangeTest : public GameTest {
     return b;
   }
   void run(uint32_t routine) {
-    a1_at(cpu(), CONTROLLER);
-    call(routine);
+    call_on(routine, CONTROLLER);
   }
   // The object manager's move of a slot with flags bit 0.
   static void move(int s) {
@@ -209,8 +208,7 @@ TEST_F(RallyExchangeTest, AimPointIsThePlayerAfterEveryFourthCatchElseBesideTheC
     SlotBuilder(slot::PLAYER).pos(200, 190);
     SlotBuilder(DOCK).type(93).state(3).pos(70, 48);
     ram_w16(ram::random_value, c.random);
-    a1_at(cpu(), CONTROLLER);
-    call(at::act_rally_aim_ball);
+    call_on(at::act_rally_aim_ball, CONTROLLER);
     const CpuBlock* aim = last_call(at::math_direction);
     ASSERT_NE(aim, nullptr);
     EXPECT_EQ(aim->d[4] & 0xFFFF, static_cast<uint32_t>(c.aim_x + 0x400));

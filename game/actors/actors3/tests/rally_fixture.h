@@ -68,7 +68,4 @@ inline std::vector<DispatchEntry> arms_routines() {
           {at::act_rally_launch_ball, act_rally_launch_ball}};
 }
 
-// A1 = the slot, as the controller's steps are called.
-inline void a1_at(CpuBlock& cpu, int slot) { cpu.a[1] = 0xFF000000u | slot::address(slot); }
-
 }  // namespace rally_kit

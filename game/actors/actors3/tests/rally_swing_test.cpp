@@ -20,8 +20,7 @@ class RallySwingTest : public GameTest {
     install();
   }
   void run(uint32_t routine) {
-    a1_at(cpu(), CONTROLLER);
-    call(routine);
+    call_on(routine, CONTROLLER);
   }
   static uint16_t lifted(unsigned i) { return static_cast<uint8_t>(wave_byte(i) + 0x80); }
 };

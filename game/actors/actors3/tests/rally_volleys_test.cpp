@@ -47,8 +47,7 @@ class RallyVolleysTest : public GameTest {
                                                                                           volleys_left);
   }
   void fire() {
-    cpu().a[1] = 0xFF000000u | slot::address(CONTROLLER);
-    call(at::act_rally_fire_volley);
+    call_on(at::act_rally_fire_volley, CONTROLLER);
   }
   std::vector<int> shot_slots() const {
     std::vector<int> out;

@@ -45,8 +45,7 @@ class ShortEffectsTest : public GameTest {
     install();
   }
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(OBJ);
-    call(entry);
+    call_on(entry, OBJ);
   }
   int flashes = 0;
 };

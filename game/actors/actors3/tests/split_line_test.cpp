@@ -49,8 +49,7 @@ TEST_F(SplitLineTest, BobAcceleratesTowardTheRestLineAndLimitsTheSpeed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SlotBuilder(LINE).type(300).y_fx(static_cast<uint32_t>(c.y)).y_vel(c.y_vel);
-    cpu().a[1] = 0xFF000000u | slot::address(LINE);
-    call(at::act_splitline_bob);
+    call_on(at::act_splitline_bob, LINE);
     EXPECT_EQ(slot_get_signed(LINE, obj::y_vel), c.y_vel_after);
     EXPECT_EQ(slot_get_signed(LINE, obj::y), c.y) << "the position is the manager's to move";
   }

@@ -49,8 +49,7 @@ class SplitPaletteSurfaceTest : public GameTest {
   }
   void run(uint16_t frame) {
     ram_w16(ram::frame_counter, frame);
-    cpu().a[1] = 0xFF000000u | slot::address(SURFACE);
-    call(at::actor_bobbing_surface);
+    call_on(at::actor_bobbing_surface, SURFACE);
   }
   // The first colours of palette lines 0 and 1 below the split.
   std::pair<uint16_t, uint16_t> split_rows() {

@@ -48,8 +48,7 @@ class StageEndTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
   void frame() {
-    cpu().a[1] = SlotBuilder(SEQ, SlotBuilder::keep).reg();
-    call(at::actor_stage_end_sequence);
+    call_on(at::actor_stage_end_sequence, SEQ);
     EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(SEQ)) << "A1 kept around the palette script";
   }
   std::vector<Emit> emits;

@@ -52,12 +52,10 @@ class SurfaceLineTest : public GameTest {
     ram_w16(ram::camera_y, static_cast<uint16_t>(y));
   }
   void run_line() {
-    cpu().a[1] = SlotBuilder(LINE, SlotBuilder::keep).reg();
-    call(at::actor_surface_line);
+    call_on(at::actor_surface_line, LINE);
   }
   void run_spawner() {
-    cpu().a[1] = SlotBuilder(SPAWNER, SlotBuilder::keep).reg();
-    call(at::actor_type361_spawner);
+    call_on(at::actor_type361_spawner, SPAWNER);
   }
 };
 
@@ -209,8 +207,7 @@ TEST_F(SurfaceLineTest, SpringPullsTowardY128WithinOneAndAQuarter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     SlotBuilder(LINE).type(360).y_fx(c.y).y_vel(c.y_vel);
-    cpu().a[1] = SlotBuilder(LINE, SlotBuilder::keep).reg();
-    call(at::actor_surface_line_spring);
+    call_on(at::actor_surface_line_spring, LINE);
     EXPECT_EQ(slot_get_signed(LINE, obj::y_vel), c.y_vel_after);
     EXPECT_EQ(slot_get(LINE, obj::y), c.y);
   }
@@ -234,8 +231,7 @@ TEST_F(SurfaceLineTest, SinkSnapsAtCameraTopPlus64AndOtherwiseFallsUpToTwo) {
     SCOPED_TRACE(c.name);
     ram_w32(ram::camera_y, 400 * FIX + 0xC000);
     SlotBuilder(LINE).type(360).y(c.y).y_vel(c.y_vel);
-    cpu().a[1] = SlotBuilder(LINE, SlotBuilder::keep).reg();
-    call(at::actor_surface_line_sink);
+    call_on(at::actor_surface_line_sink, LINE);
     EXPECT_EQ(slot_get(LINE, obj::y), c.y_after);
     EXPECT_EQ(slot_get_signed(LINE, obj::y_vel), c.y_vel_after);
   }
@@ -400,8 +396,7 @@ class SurfaceSpawnerWideTest : public GameTest {
 
 TEST_F(SurfaceSpawnerWideTest, ReleasedObjectMovesOutToTheWideEdge) {
   SlotBuilder(SPAWNER).type(362).state(1);
-  cpu().a[1] = SlotBuilder(SPAWNER, SlotBuilder::keep).reg();
-  call(at::actor_type361_spawner);
+  call_on(at::actor_type361_spawner, SPAWNER);
   EXPECT_EQ(slot_get(SLOT4, obj::type), 361u);
   EXPECT_EQ(slot_x(SLOT4), 500 + 352 + 80);
   EXPECT_EQ(g_widescreen.edge_shifts, 1u);

@@ -37,8 +37,7 @@ class SwimmerTest : public GameTest {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
   void frame() {
-    cpu().a[1] = SlotBuilder(SWIMMER, SlotBuilder::keep).reg();
-    call(at::actor_swimmer);
+    call_on(at::actor_swimmer, SWIMMER);
   }
   std::vector<DebrisCall> debris;
 };

@@ -17,10 +17,6 @@ class ThrownLeaderTest : public HoverWorld<GameTest> {
     stand_in_services(SVC_SLOT_CLEARS | SVC_SOUND | SVC_MATHS);
     install();
   }
-  void run(uint32_t entry, int slot) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(entry);
-  }
   // A leader in slot A with its five segments, as the throw leaves them.
   void thrown(int32_t x, int32_t y) {
     SlotBuilder(LEADER_A).type(LEADER_TYPE).pos(x, y).field(thrown::record, rom::THROWN_RECORD_A);
@@ -81,7 +77,7 @@ TEST_F(ThrownLeaderTest, FirstRunAimsTheLobAtThePlayersDistanceTruncatedToSixtyF
     SCOPED_TRACE(c.dx);
     SlotBuilder(slot::PLAYER).type(1).pos(150 + c.dx, 50);
     thrown(150, 200);
-    run(at::actor_thrown_leader, LEADER_A);
+    call_on(at::actor_thrown_leader, LEADER_A);
     EXPECT_EQ(slot_get(LEADER_A, obj::state), 1u);
     EXPECT_EQ(static_cast<int16_t>(slot_get(LEADER_A, obj::x_vel) >> 16), c.speed);
     EXPECT_EQ(slot_get(LEADER_A, obj::x_vel) & 0xFFFF, 0u);
@@ -109,10 +105,10 @@ TEST_F(ThrownLeaderTest, LeaderIsFreedFromYFiveHundredAndTwelveAndTakesItsSegmen
     thrown(100, 0);
     slot_put(LEADER_A, obj::state, 1);
     slot_put(LEADER_A, obj::y, c.y);
-    run(at::actor_thrown_leader, LEADER_A);
+    call_on(at::actor_thrown_leader, LEADER_A);
     EXPECT_EQ(slot_get(LEADER_A, obj::type), c.freed ? 0u : LEADER_TYPE);
     EXPECT_EQ(slot_get(LEADER_A, obj::y_vel), c.freed ? 0u : 0x2000u);
-    run(at::actor_trailing_segment, TRAIL_A);
+    call_on(at::actor_trailing_segment, TRAIL_A);
     EXPECT_EQ(slot_get(TRAIL_A, obj::type), c.freed ? 0u : TRAILING_TYPE);
   }
 }
@@ -121,12 +117,12 @@ TEST_F(ThrownLeaderTest, SegmentBlinksWhileItsLeaderLives) {
   thrown(100, 100);
   std::vector<uint32_t> hidden;
   for (int f = 0; f < 3; ++f) {
-    run(at::actor_trailing_segment, TRAIL_A);
+    call_on(at::actor_trailing_segment, TRAIL_A);
     hidden.push_back(slot_get(TRAIL_A, obj::hidden));
   }
   EXPECT_EQ(hidden, (std::vector<uint32_t>{0xFF, 0x00, 0xFF})) << "hidden on its first frame";
   slot_put(LEADER_A, obj::type, 0);
-  run(at::actor_trailing_segment, TRAIL_A);
+  call_on(at::actor_trailing_segment, TRAIL_A);
   EXPECT_EQ(slot_get(TRAIL_A, obj::type), 0u);
 }
 

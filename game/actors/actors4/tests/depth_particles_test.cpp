@@ -124,8 +124,7 @@ TEST_F(DepthParticleTest, ProjectionKeepsTheLowWordOfTheScaledDifference) {
         .field(obj::world_x, static_cast<uint32_t>(CX + c.diff) << 16)
         .field(obj::world_y, static_cast<uint32_t>(CY) << 16)
         .field(obj::depth, static_cast<uint32_t>(c.depth) << 16);
-    cpu().a[1] = 0xFF000000u | slot::address(P);
-    call(at::depth_project);
+    call_on(at::depth_project, P);
     EXPECT_EQ(slot_x(P) - CX, c.drawn);
     EXPECT_EQ(slot_y(P), CY);
     EXPECT_EQ(cpu().d[0] & 0xFFFF, CY);

@@ -29,7 +29,7 @@ TEST_F(FlyinTest, RestingFigureStates) {
   for (const PartCase& c : cases) check(at::actor_flyin_a_step, A, PARTS, c);
   // The delay arms the sink's thrust and leaves the rest to the sink.
   SlotBuilder(A).type(1).state(2);
-  step(at::actor_flyin_a_step, A);
+  call_on(at::actor_flyin_a_step, A);
   EXPECT_EQ(slot_get(A, obj::thrust_y), 0x80u);
   EXPECT_EQ(slot_get(A, obj::thrust_limit_y), 0x4000u);
 }
@@ -41,7 +41,7 @@ TEST_F(FlyinTest, RestingFigureSinksToTheBottom) {
   int calls = 0;
   uint32_t y = 192u << 16;
   while (slot_get(A, obj::state) == 3 && calls < 2000) {
-    step(at::actor_flyin_a_step, A);
+    call_on(at::actor_flyin_a_step, A);
     y += slot_get(A, obj::y_vel);  // the object manager's move
     slot_put(A, obj::y, y);
     ++calls;
@@ -77,7 +77,7 @@ TEST_F(FlyinTest, FlightBrakesToACruiseAndTheRiseDiesAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x_vel);
     SlotBuilder(B).type(1).state(2).substate(3).vel(c.x_vel, c.y_vel);
-    step(at::actor_flyin_b_step, B);
+    call_on(at::actor_flyin_b_step, B);
     EXPECT_EQ(slot_get_signed(B, obj::x_vel), c.x_after);
     EXPECT_EQ(slot_get_signed(B, obj::y_vel), c.y_after);
   }
@@ -86,7 +86,7 @@ TEST_F(FlyinTest, FlightBrakesToACruiseAndTheRiseDiesAway) {
   SlotBuilder(B).type(1).state(2).substate(3).vel(0x20000, -0x20000);
   int x_done = 0, y_done = 0;
   for (int n = 1; n <= 200; ++n) {
-    step(at::actor_flyin_b_step, B);
+    call_on(at::actor_flyin_b_step, B);
     if (!x_done && slot_get(B, obj::x_vel) == 0x2000) x_done = n;
     if (!y_done && slot_get(B, obj::y_vel) == 0) y_done = n;
   }
@@ -119,7 +119,7 @@ TEST_F(FlyinTest, FlightCuesAtFixedPositions) {
     clear_calls();
     for (int p : PARTS) ram_w16(scene::cue_of(p), 0);
     SlotBuilder(B).type(1).state(2).substate(c.substate).x(c.x).vel(0x2000, 0);
-    step(at::actor_flyin_b_step, B);
+    call_on(at::actor_flyin_b_step, B);
     EXPECT_EQ(slot_get(B, obj::substate), c.substate_after);
     V cued;
     for (int p : PARTS)
@@ -140,7 +140,7 @@ TEST_F(FlyinTest, FlightPastAllMarksTakesOneMarkPerCall) {
   std::vector<V> cued;
   for (int n = 0; n < 3; ++n) {
     for (int p : PARTS) ram_w16(scene::cue_of(p), 0);
-    step(at::actor_flyin_b_step, B);
+    call_on(at::actor_flyin_b_step, B);
     V now;
     for (int p : PARTS)
       if (ram16(scene::cue_of(p)) == 1) now.push_back(p);
@@ -152,7 +152,7 @@ TEST_F(FlyinTest, FlightPastAllMarksTakesOneMarkPerCall) {
 
 TEST_F(FlyinTest, ExhaustArguments) {
   SlotBuilder(B).type(1).state(2).pos(100, 90);
-  step(at::actor_flyin_b_step, B);
+  call_on(at::actor_flyin_b_step, B);
   ASSERT_EQ(call_addresses().size(), 1u);
   const CpuBlock& r = calls()[0].cpu;
   EXPECT_EQ(r.d[0] & 0xFFFF, 3u);

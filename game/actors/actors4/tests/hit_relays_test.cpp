@@ -139,8 +139,7 @@ TEST_F(HitRelaysTest, SlotWaitAdvancesOnlyWhenTheNineSlotsAfterItAreFree) {
     for (uint32_t a = 0xFFE000; a < 0xFFE000 + 9 * 128; a += 128) ram_w16(a, 0);
     if (c.blocker >= 0) SlotBuilder(c.blocker).type(33);
     SlotBuilder(c.own).type(210).state(2);
-    cpu().a[1] = 0xFF000000u | slot::address(c.own);
-    call(at::actor_wait_nine_free_slots);
+    call_on(at::actor_wait_nine_free_slots, c.own);
     EXPECT_EQ(slot_get(c.own, obj::state), c.advances ? 3u : 2u);
     EXPECT_EQ(cpu().d[0], c.d0);  // moveq sets the whole register
     EXPECT_EQ(cpu().a[2] & 0xFFFFFF, c.a2);
@@ -148,8 +147,7 @@ TEST_F(HitRelaysTest, SlotWaitAdvancesOnlyWhenTheNineSlotsAfterItAreFree) {
   // A word past the end of the table holds the last slot.
   SlotBuilder(60).type(210).state(2);
   ram_w16(0xFFE000 + 128, 1);
-  cpu().a[1] = 0xFF000000u | slot::address(60);
-  call(at::actor_wait_nine_free_slots);
+  call_on(at::actor_wait_nine_free_slots, 60);
   EXPECT_EQ(slot_get(60, obj::state), 2u);
   ram_w16(0xFFE000 + 128, 0);
 }

@@ -133,10 +133,10 @@ TEST_F(MeetingTest, CarrierStatesTakeThePlayerOver) {
 // The walk's timer of 128 gives 129 calls of thrust before the player turns.
 TEST_F(MeetingTest, CarrierWalksFor129Calls) {
   SlotBuilder(C).type(1).state(2).field(obj::cue, 1);
-  step(at::actor_meet_c_step, C);
+  call_on(at::actor_meet_c_step, C);
   int calls = 0;
   while (slot_get(C, obj::state) == 3 && calls < 500) {
-    step(at::actor_meet_c_step, C);
+    call_on(at::actor_meet_c_step, C);
     ++calls;
   }
   EXPECT_EQ(calls, 129);
@@ -149,7 +149,7 @@ TEST_F(MeetingTest, HoldCuesTheCarrierOnceOnThe321stCall) {
   std::vector<int> cued_at;
   for (int n = 1; n <= 400; ++n) {
     ram_w16(scene::cue_of(C), 0);
-    step(at::actor_meet_a_step, A);
+    call_on(at::actor_meet_a_step, A);
     if (ram16(scene::cue_of(C)) == 1) cued_at.push_back(n);
   }
   EXPECT_EQ(cued_at, std::vector<int>{321});
@@ -181,14 +181,14 @@ TEST_F(MeetingTest, SceneClockClosesTheSceneOncePaletteRecordZeroIsIdle) {
   for (int n = 2; n <= 7; ++n) SlotBuilder(n).type(50 + n).pos(n, n);
   ram_w16(ram::palette_scripts, 5);
   SlotBuilder(D, SlotBuilder::keep).type(1).state(3);
-  step(at::actor_meet_d_step, D);
+  call_on(at::actor_meet_d_step, D);
   EXPECT_TRUE(scene_calls.empty());
   EXPECT_EQ(slot_get(D, obj::type), 1u);
 
   ram_w16(ram::palette_scripts, 0);
   ram_w32(ram::plane_b_y, 0x00123456);
   ram_w16(ram::scroll_mode_step, 9);
-  step(at::actor_meet_d_step, D);
+  call_on(at::actor_meet_d_step, D);
   EXPECT_EQ(scene_entries(), (std::vector<uint32_t>{at::pal_start_script, at::gfx_fill_plane_a_top,
                                                     at::actor_draw_priority_strips}));
   EXPECT_EQ(scene_calls[0].a1, rom::MEET_CLOSE_PALETTE_SCRIPT);

@@ -52,7 +52,7 @@ class PartTableTest : public SceneTest {
         .type(1).state(c.in.state).substate(c.in.substate).pos(c.in.x, c.in.y).timer(c.in.timer)
         .field(obj::cue, c.in.cue).field(obj::thrust_x, static_cast<uint32_t>(c.in.thrust))
         .field(obj::thrust_limit_x, c.in.limit).vel(c.in.x_vel, c.in.y_vel);
-    step(part_step, slot);
+    call_on(part_step, slot);
     const PartOut& o = c.out;
     if (o.state) {
       EXPECT_EQ(slot_get(slot, obj::state), *o.state);

@@ -59,8 +59,7 @@ TEST_F(RigSetupTest, RelocateRecordsTheSlotsAndCopiesTheRigIntoC780) {
     if (c.from == 14) SlotBuilder(15).field(obj::timer, 0x0F0F);
     if (c.from == rig::RIG_SLOT) SlotBuilder(UPPER).field(obj::timer, 0x0A0B);
     ram_w16(rig::BUTTON_TOGGLE, 1);
-    cpu().a[1] = 0xFF000000u | slot::address(c.from);
-    call(at::actor_rig_relocate);
+    call_on(at::actor_rig_relocate, c.from);
     EXPECT_EQ(ram32(rig::SLOTS), 0xFF000000u | ram::set_piece_slot_15);
     EXPECT_EQ(ram32(rig::UPPER_SLOT), 0xFF000000u | ram::right_part_slot);
     EXPECT_EQ(ram32(rig::MIDDLE_SLOT), 0xFF000000u | ram::set_piece_slot_17);
@@ -93,8 +92,7 @@ TEST_F(RigSetupTest, MakePartsCreatesTheThreePartsAfterTheRig) {
   SlotBuilder(MIDDLE).type(0);
   SlotBuilder(LOWER).type(33).x(5);
   SlotBuilder(BEYOND).type(21);
-  cpu().a[1] = 0xFF000000u | slot::address(rig::RIG_SLOT);
-  call(at::actor_rig_make_parts);
+  call_on(at::actor_rig_make_parts, rig::RIG_SLOT);
   const int parts[] = {UPPER, MIDDLE, LOWER};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -136,8 +134,7 @@ TEST_F(RigSetupTest, LandDropsOntoTheFirstGroundAndPlacesTheParts) {
     SlotBuilder(UPPER).type(66).field(obj::hidden, 1).x_fx(0x1111).y_fx(0x2222);
     SlotBuilder(MIDDLE).type(67).field(obj::hidden, 1).x_fx(0x3333).y_fx(0x4444);
     SlotBuilder(LOWER).type(68).field(obj::hidden, 1);
-    cpu().a[1] = 0xFF000000u | slot::address(rig::RIG_SLOT);
-    call(at::actor_rig_land);
+    call_on(at::actor_rig_land, rig::RIG_SLOT);
     ASSERT_EQ(probes.size(), c.probes);
     EXPECT_EQ(probes[0], 0x00644000u);  // from its own position down, 16 px a probe
     EXPECT_EQ(probes.back(), 0x00644000u + 0x00100000u * static_cast<uint32_t>(c.probes - 1));

@@ -88,8 +88,7 @@ TEST_F(ControllerTest, LaterCallsRunThePartsInSlotOrder) {
       expected.push_back(static_cast<uint32_t>(100 * static_cast<int>(k) + state));
     }
     SlotBuilder(CONTROLLER).type(200).state(1);
-    cpu().a[1] = 0xFF000000u | slot::address(CONTROLLER);
-    call(c.handler);
+    call_on(c.handler, CONTROLLER);
     EXPECT_EQ(seen_slots, expected);
     EXPECT_EQ(cpu().a[1] & 0xFFFFFF, slot::address(CONTROLLER));
     EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
@@ -108,8 +107,7 @@ TEST_F(ControllerTest, DispatchFollowsSignedOffsetsFromTheTable) {
     clear_calls();
     SlotBuilder(3).type(1).state(state);
     cpu().a[0] = TABLE;
-    cpu().a[1] = 0xFF000000u | slot::address(3);
-    call(at::actor_part_dispatch);
+    call_on(at::actor_part_dispatch, 3);
     EXPECT_EQ(call_addresses(), std::vector<uint32_t>{target});
     EXPECT_EQ(cpu().d[0] & 0xFFFF, (target - TABLE) & 0xFFFF);
   }
@@ -121,13 +119,13 @@ TEST_F(ControllerTest, CarrierStepPutsThePlayerWhereTheCarrierStands) {
   ram_w32(ram::player_x, 0x01111234);
   ram_w32(ram::player_y, 0x02225678);
   SlotBuilder(scene::MEET_C).type(1).state(4).x_fx(0x00A0FFFF).y_fx(0x0090FFFF);
-  step(at::actor_meet_c_step, scene::MEET_C);
+  call_on(at::actor_meet_c_step, scene::MEET_C);
   EXPECT_EQ(ram32(ram::player_x), 0x00A01234u);
   EXPECT_EQ(ram32(ram::player_y), 0x00905678u);
 
   // State 0 places the carrier; the player follows in the same call.
   SlotBuilder(scene::MEET_C).type(1);
-  step(at::actor_meet_c_step, scene::MEET_C);
+  call_on(at::actor_meet_c_step, scene::MEET_C);
   EXPECT_EQ(ram16(ram::player_x), 80u);
   EXPECT_EQ(ram16(ram::player_y), 160u);
 }
@@ -152,7 +150,7 @@ class AnimSequenceTest : public SceneTest {
 
   void run(int frames, std::vector<uint32_t>* scripts) {
     for (int f = 0; f < frames; ++f) {
-      step(at::actor_anim_sequence_step, scene::FLYIN_B);
+      call_on(at::actor_anim_sequence_step, scene::FLYIN_B);
       scripts->push_back(slot_get(scene::FLYIN_B, obj::anim_script));
     }
   }
@@ -179,7 +177,7 @@ TEST_F(AnimSequenceTest, NoSequenceOrARunningTimerLeavesTheSlotAlone) {
   for (const Case& c : cases) {
     SlotBuilder(scene::FLYIN_B).type(1).field(obj::anim_sequence, c.sequence)
         .field(obj::anim_sequence_timer, c.timer).anim_script(0x1234).field(obj::anim_timer, 3);
-    step(at::actor_anim_sequence_step, scene::FLYIN_B);
+    call_on(at::actor_anim_sequence_step, scene::FLYIN_B);
     EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_script), 0x1234u);
     EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_timer), 3u);
     EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_sequence), c.sequence);
@@ -192,7 +190,7 @@ TEST_F(AnimSequenceTest, NoSequenceOrARunningTimerLeavesTheSlotAlone) {
 TEST_F(AnimSequenceTest, ACycleOfJumpsEndsTheCall) {
   image().word(SEQ + 0x40, 0xFFFF).lng(SEQ + 0x42, SEQ + 0x40);
   SlotBuilder(scene::FLYIN_B).type(1).field(obj::anim_sequence, SEQ + 0x40).anim_script(0x1234);
-  step(at::actor_anim_sequence_step, scene::FLYIN_B);
+  call_on(at::actor_anim_sequence_step, scene::FLYIN_B);
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_script), 0x1234u);
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_sequence), SEQ + 0x40);
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
@@ -203,7 +201,7 @@ TEST_F(AnimSequenceTest, ACycleOfJumpsEndsTheCall) {
 TEST_F(AnimSequenceTest, FlyerLaunchTakesTheFirstEntryInTheSameCall) {
   image().word(rom::FLYER_ANIM_SEQUENCE, 4).lng(rom::FLYER_ANIM_SEQUENCE + 2, SCRIPT_B);
   SlotBuilder(scene::FLYIN_B).type(1).state(1).timer(0);
-  step(at::actor_flyin_b_step, scene::FLYIN_B);
+  call_on(at::actor_flyin_b_step, scene::FLYIN_B);
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::state), 2u);
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_script), SCRIPT_B);
   EXPECT_EQ(slot_get(scene::FLYIN_B, obj::anim_sequence_timer), 4u);

@@ -148,9 +148,4 @@ class SceneTest : public SceneWorld<GameTest> {
     install();
   }
 
-  // Runs a part's state routine through its step, as the controller does.
-  void step(uint32_t part_step, int slot) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(part_step);
-  }
 };

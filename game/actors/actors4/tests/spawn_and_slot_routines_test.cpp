@@ -171,8 +171,7 @@ TEST_F(SlotRoutinesTest, DebrisFallsBouncesStopsAndLeavesBehindTheCamera) {
     ram_w16(ram::camera_x, c.camera_x);
     ram_w16(ram::frame_counter, c.frame);
     SlotBuilder(DEBRIS).type(c.type).state(2).pos(c.x, 80).y_vel(static_cast<int32_t>(c.y_vel));
-    cpu().a[1] = 0xFF000000u | slot::address(DEBRIS);
-    call(at::actor_debris_fall_step);
+    call_on(at::actor_debris_fall_step, DEBRIS);
     EXPECT_EQ(services().probes.size(), c.probed ? 1u : 0u);
     EXPECT_EQ(!services().cleared_slots.empty(), c.freed);
     if (c.freed) continue;
@@ -192,8 +191,7 @@ TEST_F(SlotRoutinesTest, DebrisOnScreenSendsAnEffectEverySixteenFrames) {
     ram_w16(ram::camera_x, 0);
     ram_w16(ram::frame_counter, frame);
     SlotBuilder(DEBRIS).type(7).state(2).pos(100, 80).y_vel(-0x10000);
-    cpu().a[1] = 0xFF000000u | slot::address(DEBRIS);
-    call(at::actor_debris_fall_step);
+    call_on(at::actor_debris_fall_step, DEBRIS);
     EXPECT_EQ(slot_get(50, obj::type), frame == 16 ? EFFECT : 0u);
   }
 }
@@ -271,8 +269,7 @@ TEST_F(SlotRoutinesTest, LifetimeCountdownFreesTheSlotWhenItReachesZeroAtBothAdd
       SCOPED_TRACE(testing::Message() << std::hex << entry << " life " << c.life);
       services().cleared_slots.clear();
       SlotBuilder(OBJ).type(44).hp(c.life);
-      cpu().a[1] = 0xFF000000u | slot::address(OBJ);
-      call(entry);
+      call_on(entry, OBJ);
       EXPECT_EQ(!services().cleared_slots.empty(), c.freed);
       if (!c.freed) {
         EXPECT_EQ(slot_get(OBJ, obj::hp), c.left);
@@ -301,8 +298,7 @@ TEST_F(SlotRoutinesTest, EffectLandsWithinThirtyTwoPixelsOfTheEmitterAndRises) {
     ram_w16(ram::frame_counter, c.frame);
     const std::vector<uint8_t> emitter(g_machine.m68k_ram + (slot::address(EMITTER) & 0xFFFF),
                                        g_machine.m68k_ram + (slot::address(EMITTER) & 0xFFFF) + 128);
-    cpu().a[1] = 0xFF000000u | slot::address(EMITTER);
-    call(at::actor_emit_type45_now);
+    call_on(at::actor_emit_type45_now, EMITTER);
     EXPECT_FALSE(carry());
     EXPECT_EQ(low24(cpu().a[2]), slot::address(FREE));
     EXPECT_EQ(slot_get(FREE, obj::type), EFFECT);
@@ -332,8 +328,7 @@ TEST_F(SlotRoutinesTest, EffectSearchCoversThirtyThreeSlotsDownToSlotThirtyOne) 
     for (int n = 0; n < slot::COUNT; ++n) slot_put(n, obj::type, 999);
     SlotBuilder(c.free_slot).type(0);
     SlotBuilder(EMITTER).type(60).pos(200, 100);
-    cpu().a[1] = 0xFF000000u | slot::address(EMITTER);
-    call(at::actor_emit_type45_now);
+    call_on(at::actor_emit_type45_now, EMITTER);
     EXPECT_EQ(carry(), !c.found);
     EXPECT_EQ(slot_get(c.free_slot, obj::type), c.found ? EFFECT : 0u);
     if (!c.found) {
@@ -363,8 +358,7 @@ TEST_F(SlotRoutinesTest, TriggeredEmittersSpawnOnlyOnATriggerOfZero) {
     SlotBuilder(EMITTER).type(60).pos(200, 100);
     ram_w16(ram::frame_counter, c.frame);
     cpu().d[0] = c.d0;
-    cpu().a[1] = 0xFF000000u | slot::address(EMITTER);
-    call(c.entry);
+    call_on(c.entry, EMITTER);
     EXPECT_EQ(slot_get(FREE, obj::type), c.spawned ? EFFECT : 0u);
   }
 }

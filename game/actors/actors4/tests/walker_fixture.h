@@ -102,8 +102,7 @@ class WalkerWorld : public Base {
 
   // The routine on the lead, A1 = the lead.
   void on_lead(uint32_t entry, int lead = LEAD) {
-    g_machine.cpu.a[1] = 0xFF000000u | slot::address(lead);
-    this->call(entry);
+    this->call_on(entry, lead);
   }
 
   std::vector<std::pair<uint32_t, uint32_t>> probes;

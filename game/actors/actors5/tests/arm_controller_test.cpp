@@ -46,8 +46,7 @@ class ArmControllerTest : public StepTest {
     slot_put(CTRL, obj::substate, substate);
     clear_calls();
     steps_seen.clear();
-    cpu().a[1] = 0xFF000000u | slot::address(CTRL);
-    call(at::actor_arm_controller);
+    call_on(at::actor_arm_controller, CTRL);
     EXPECT_EQ(low24(cpu().a[1]), slot::address(CTRL));
   }
   std::vector<uint32_t> local_calls() {

@@ -169,9 +169,8 @@ class ArmStepTest : public GameTest {
 
   // Runs one step on the part with its predecessor, as the dispatcher does.
   void step(uint32_t entry, int part = PART, int pred = PRED) {
-    cpu().a[1] = 0xFF000000u | slot::address(part);
     cpu().a[2] = 0xFF000000u | slot::address(pred);
-    call(entry);
+    call_on(entry, part);
   }
   bool z() { return (cpu().sr & SR_Z) != 0; }
   bool n() { return (cpu().sr & SR_N) != 0; }

@@ -31,7 +31,7 @@ class BaseOffsetTest : public CueTest {
     });
     install();
   }
-  void frame(int slot) { run_as(at::actor_base_offset_mover, slot); }
+  void frame(int slot) { call_on(at::actor_base_offset_mover, slot); }
 };
 
 TEST_F(BaseOffsetTest, MoveSettlesInTheGroundSlotFromAnySlot) {

@@ -11,9 +11,8 @@ constexpr int OBJ = 20, PARENT = 19;
 class CounterStepsTest : public StepTest {
  protected:
   void run(uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(OBJ);
     cpu().a[2] = 0xFF000000u | slot::address(PARENT);
-    call(entry);
+    call_on(entry, OBJ);
     EXPECT_EQ(low24(cpu().a[1]), slot::address(OBJ));
   }
   uint32_t get(SlotField f) { return slot_get(OBJ, f); }

@@ -60,7 +60,7 @@ class CrawlerTest : public CueTest {
     });
     install();
   }
-  void run(uint32_t entry) { run_as(entry, CRAWLER); }
+  void run(uint32_t entry) { call_on(entry, CRAWLER); }
   uint32_t facing_word() { return slot_get(CRAWLER, obj::facing) << 8 | slot_get(CRAWLER, obj::flip_v); }
 };
 

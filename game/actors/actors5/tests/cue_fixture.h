@@ -121,12 +121,7 @@ class CueWorld : public Base {
 
   void run_controller(uint32_t state, uint32_t substate = 0) {
     SlotBuilder(cue_test::CONTROLLER, SlotBuilder::keep).type(200).state(state).substate(substate);
-    this->cpu().a[1] = 0xFF000000u | slot::address(cue_test::CONTROLLER);
-    this->call(at::actor_set_piece_controller);
-  }
-  void run_as(uint32_t entry, int slot) {
-    this->cpu().a[1] = 0xFF000000u | slot::address(slot);
-    this->call(entry);
+    this->call_on(at::actor_set_piece_controller, cue_test::CONTROLLER);
   }
   uint16_t mark(int phase) { return ram16(cue_work::phase_marks + 2u * static_cast<uint32_t>(phase)); }
 };

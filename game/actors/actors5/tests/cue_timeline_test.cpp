@@ -21,7 +21,7 @@ class TimelineTest : public CueTest {
   }
   void frame(uint32_t state) {
     SlotBuilder(TIMELINE, SlotBuilder::keep).type(201).state(state);
-    run_as(at::actor_set_piece_timeline, TIMELINE);
+    call_on(at::actor_set_piece_timeline, TIMELINE);
   }
 };
 

@@ -101,8 +101,7 @@ TEST_F(FamilySpawnerTest, SevenTriesFillOnlyTheFreeSlotsLeft) {
   fill_slots(slot::POOL_FIRST, slot::LAST);
   for (int n : {20, 21, 40}) SlotBuilder{n};
   SlotBuilder(CONTROLLER).type(200);
-  cpu().a[1] = 0xFF000000u | slot::address(CONTROLLER);
-  call(at::actor_spawn_seven_from_tables);
+  call_on(at::actor_spawn_seven_from_tables, CONTROLLER);
   struct Made {
     int slot, entry;
   } made[] = {{20, 6}, {21, 5}, {40, 4}};

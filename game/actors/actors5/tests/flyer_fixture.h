@@ -91,10 +91,9 @@ class FlyerFamilyTest : public GameTest {
     image().words(rom::flyer_frame_table, {10, 0, 11, 1, 12, 0x0100, 13, 0x00FF, 14, 0, 15, 1});
     image().longs(rom::bouncer_velocity_table, {0x18000, 0xFFFC0000, 0xFFFF0000, 0xFFFB8000});
     install();
-    at_slot(OBJ);
+    cpu().a[1] = 0xFF000000u | slot::address(OBJ);  // for tests that call() a handler of OBJ
   }
 
-  void at_slot(int n) { cpu().a[1] = 0xFF000000u | slot::address(n); }
   void frame(uint16_t counter) { ram_w16(ram::frame_counter, counter); }
   // Fills every slot but the listed ones, so that free-slot searches find only those.
   void only_free(std::initializer_list<int> free) {

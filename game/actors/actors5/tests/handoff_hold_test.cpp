@@ -16,9 +16,8 @@ class HandoffHoldTest : public StepTest {
  protected:
   void run(uint32_t entry) {
     services().sounds.clear();
-    cpu().a[1] = 0xFF000000u | slot::address(OBJ);
     cpu().a[2] = 0xFF000000u | slot::address(PARENT);
-    call(entry);
+    call_on(entry, OBJ);
     EXPECT_EQ(low24(cpu().a[1]), slot::address(OBJ));
   }
   void object(uint8_t counter, uint8_t hold = 0) {

@@ -35,7 +35,7 @@ class HoverTest : public CueTest {
                          at::actor_hover_release, at::actor_hover_rise_timed, at::actor_hover_wait_signal});
     install();
   }
-  void run(uint32_t entry) { run_as(entry, HOVER); }
+  void run(uint32_t entry) { call_on(entry, HOVER); }
   int drops() {
     int n = 0;
     for (int s = 52; s <= 63; ++s) n += slot_get(s, obj::type) == 0x4D;

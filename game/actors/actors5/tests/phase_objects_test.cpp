@@ -15,7 +15,7 @@ class PhaseObjectTest : public CueTest {
   void armed() {
     SlotBuilder(PHASE_SLOT).type(0x49).flags(ARMED_FLAGS | 1).box(24, 64).field(obj::contact_damage, 16);
   }
-  void run(uint32_t entry) { run_as(entry, PHASE_SLOT); }
+  void run(uint32_t entry) { call_on(entry, PHASE_SLOT); }
   uint32_t flags() { return slot_get(PHASE_SLOT, obj::flags); }
 };
 

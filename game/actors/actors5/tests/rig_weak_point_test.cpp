@@ -65,8 +65,7 @@ TEST_F(RigTest, WeakPointHitsFlashUntilTheSixthCollapses) {
     reset_rig();
     services().sounds.clear();
     weak(1, c.hp, c.lives);
-    at_slot(WEAK);
-    call(at::actor_weak_point_handler);
+    call_on(at::actor_weak_point_handler, WEAK);
     EXPECT_EQ(slot_get(WEAK, obj::state), c.state_after);
     EXPECT_EQ(slot_get(WEAK, obj::timer), c.lives_after);
     EXPECT_EQ(services().sounds, c.sounds);
@@ -181,8 +180,7 @@ TEST_F(RigTest, OtherPartsBreakUpIntoFiveDebris) {
   SlotBuilder(MIDDLE).type(67).state(5).frame(123).x(500).y(90).y_vel(0x00001234).hp(77);
   SlotBuilder(LOWER).type(69).state(3).frame(5).pos(300, 200).hp(9);
   for (int n = 18; n <= 20; ++n) SlotBuilder(n).type(12).state(2).frame(7).hp(3).field(obj::hidden, 1);
-  at_slot(LOWER);
-  call(at::actor_part_handler);
+  call_on(at::actor_part_handler, LOWER);
   EXPECT_EQ(cpu().a[1], 0xFF000000u | slot::address(LOWER));
   EXPECT_EQ(services().cleared_slots,
             (std::vector<uint32_t>{slot::address(17), slot::address(18), slot::address(19), slot::address(20)}));

@@ -111,8 +111,7 @@ TEST_F(GroupSetupTest, ResetClearsItsWorkAndSlotThenBuildsTheRod) {
   for (uint32_t a = 0xFF2800; a < 0xFF2810; ++a) ram_w8(a, 0x5A);
   for (int s = slot_of(0xFFD500); s <= slot_of(0xFFD800); ++s) SlotBuilder(s).type(3).field(obj::hold, 9);
   SlotBuilder(CALLER).type(12).state(1).field(obj::counter, 4);
-  cpu().a[1] = 0xFF000000u | slot::address(CALLER);
-  call(at::actor_group_reset);
+  call_on(at::actor_group_reset, CALLER);
   for (uint32_t a = 0xFF2800; a < 0xFF2810; ++a) EXPECT_EQ(ram8(a), a < 0xFF2808 ? 0 : 0x5A) << std::hex << a;
   EXPECT_EQ(slot_get(CALLER, obj::type), 0u);
   EXPECT_EQ(slot_get(CALLER, obj::state), 0u) << "the build step leaves obj.state alone";
@@ -138,8 +137,7 @@ TEST_F(GroupSetupTest, StartStepHandsTheRodItsStepRoutines) {
   SlotBuilder(CALLER).type(12).state(1);
   const int main_part = slot_of(ram::surface_row_slots), tip = slot_of(ram::rod_tip_slot);
   SlotBuilder(main_part).type(0x49).field(obj::counter, 0x33);
-  cpu().a[1] = 0xFF000000u | slot::address(CALLER);
-  call(at::actor_build_rod_d500);
+  call_on(at::actor_build_rod_d500, CALLER);
   EXPECT_EQ(slot_get(main_part, obj::step_routine), 26u);
   EXPECT_EQ(slot_get(main_part, obj::counter), 0u);
   EXPECT_EQ(slot_get(main_part, obj::step_delay), 40u);

@@ -121,8 +121,7 @@ TEST_F(SpreadBurstTest, NineCopiesFanOutWithOneRandomStep) {
         .field(obj::flags, 0x41);
     for (int n : copies) slot_put(n, screen_flyer::countdown, 0x7777);  // beyond byte 83: kept
     ram_w16(ram::random_value, c.random);
-    at_slot(OBJ);
-    call(at::actor_spread_burst);
+    call_on(at::actor_spread_burst, OBJ);
     for (size_t i = 0; i < 9; ++i) {
       const int n = copies[i];
       SCOPED_TRACE(n);
@@ -145,8 +144,7 @@ TEST_F(SpreadBurstTest, TooFewFreeSlotsWritesNothingOutsideTheTable) {
   SlotBuilder(OBJ).type(75).state(1).substate(10).pos(100, 120);
   only_free({40, 41});
   const RamSnapshot before = ram_snapshot();
-  at_slot(OBJ);
-  call(at::actor_spread_burst);
+  call_on(at::actor_spread_burst, OBJ);
   EXPECT_EQ(slot_get(40, obj::type), 75u);
   EXPECT_EQ(slot_get(41, obj::type), 75u);
   EXPECT_TRUE(ram_changes_outside(before, {{slot::TABLE, slot::TABLE_END - 1}, STACK_BYTES}).empty());
@@ -158,24 +156,20 @@ TEST_F(SpreadBurstTest, TooFewFreeSlotsWritesNothingOutsideTheTable) {
 TEST_F(SpreadBurstTest, CopiesStopAtTheirOwnEighteenthFrame) {
   for (int n = slot::POOL_FIRST; n <= slot::LAST; ++n) SlotBuilder{n};
   SlotBuilder(OBJ).type(75).state(1).substate(10).pos(100, 120);
-  at_slot(OBJ);
-  call(at::actor_spread_burst);
-  at_slot(10);
-  call(at::actor_spread_burst);  // the manager reaches slot 10 in the same pass
+  call_on(at::actor_spread_burst, OBJ);
+  call_on(at::actor_spread_burst, 10);  // the manager reaches slot 10 in the same pass
   EXPECT_EQ(slot_get(10, obj::substate), 12u);
   EXPECT_EQ(slot_get(10, obj::x_vel), 0x30000u - 0x2000u);
   for (int f = 0; f < 6; ++f)
     for (int n : {2, OBJ, 10}) {
-      at_slot(n);
-      call(at::actor_spread_burst);
+      call_on(at::actor_spread_burst, n);
     }
   EXPECT_EQ(slot_get(10, obj::state), 3u);
   EXPECT_EQ(slot_get(10, obj::y_vel), 0u);
   EXPECT_EQ(slot_get(2, obj::state), 2u) << "one frame behind";
   EXPECT_EQ(slot_get(OBJ, obj::state), 2u);
   for (int n : {2, OBJ}) {
-    at_slot(n);
-    call(at::actor_spread_burst);
+    call_on(at::actor_spread_burst, n);
     EXPECT_EQ(slot_get(n, obj::state), 3u);
   }
 }

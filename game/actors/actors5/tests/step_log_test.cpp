@@ -15,9 +15,8 @@ class StepLogTest : public StepTest {
     call(at::actor_clear_work_2870);
   }
   void run(uint32_t entry, int obj = OBJ) {
-    cpu().a[1] = 0xFF000000u | slot::address(obj);
     cpu().a[2] = 0xFF000000u | slot::address(PARENT);
-    call(entry);
+    call_on(entry, obj);
   }
   uint8_t entry(int i) { return ram8(ram::step_log + i); }
   void set_count(uint8_t n) { ram_w8(ram::step_log_count, n); }

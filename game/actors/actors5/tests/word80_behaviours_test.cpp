@@ -62,8 +62,7 @@ TEST_F(Word80Test, StillFlickerAndHandOvers) {
   for (const Case& c : cases) {
     clear_calls();
     SlotBuilder(OBJ).type(73).timer(c.behaviour);
-    at_slot(OBJ);
-    call(at::actor_dispatch_word80);
+    call_on(at::actor_dispatch_word80, OBJ);
     ASSERT_EQ(call_addresses(), std::vector<uint32_t>{c.target});
     EXPECT_EQ(calls()[0].cpu.a[1], 0xFF000000u | slot::address(OBJ));
     EXPECT_EQ(calls()[0].return_pc, 0x000106u) << "a tail jump";
@@ -144,8 +143,7 @@ TEST_F(Word80Test, BoxTestFlagsEachSideAndCountsBoundsAsInside) {
   }
   // The screen form takes the object's sprite position, sign-extended.
   SlotBuilder(OBJ).type(73).field(obj::screen_x, 0xFFF0).field(obj::screen_y, 500);
-  at_slot(OBJ);
-  call(at::actor_screen_box_test);
+  call_on(at::actor_screen_box_test, OBJ);
   EXPECT_EQ(cpu().a[5], 0xFFFFFFF0u);
   EXPECT_EQ(cpu().a[6], 500u);
   EXPECT_EQ(cpu().d[4], 1u);

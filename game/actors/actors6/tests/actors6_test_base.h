@@ -9,11 +9,6 @@
 class Actors6Test : public GameTest {
  protected:
   static uint32_t reg(int slot) { return 0xFF000000u | slot::address(slot); }
-  // Runs a routine with A1 = the slot.
-  void run_at(uint32_t entry, int slot) {
-    cpu().a[1] = reg(slot);
-    call(entry);
-  }
   // A run of a handler without the manager's move, so positions stay put.
   HandlerRun handler(uint32_t entry, int slot, int frames = 1) {
     ManagerRegs regs;

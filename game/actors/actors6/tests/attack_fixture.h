@@ -163,10 +163,5 @@ class AttackTest : public GameTest {
         out.push_back(c.address == at::actor_figure_rig_mode5_029750 ? 5 : static_cast<uint16_t>(c.cpu.d[7]));
     return out;
   }
-  // Runs a routine as a JSR with A1 = the slot.
-  void step(uint32_t address, int slot_index) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot_index);
-    call(address);
-  }
   static uint16_t fget(SlotField f) { return static_cast<uint16_t>(slot_get(FIGURE, f)); }
 };

@@ -73,8 +73,7 @@ TEST_F(ClingerDebrisTest, WaitsForThePlayerToPassThenForTheTouch) {
 
 TEST_F(ClingerDebrisTest, BurstThrowsTenPiecesFromBesideThePlayer) {
   ram_w32(slot_field(3, obj::x_vel), 0x00008000);
-  cpu().a[1] = reg(CLINGER);
-  call(at::actor_clinger_burst_027cb6);
+  call_on(at::actor_clinger_burst_027cb6, CLINGER);
   // Piece i goes to slot 54 + i (searched from the top, i from 9 down).
   for (uint32_t i = 0; i < 10; ++i) {
     const int n = 54 + static_cast<int>(i);
@@ -99,8 +98,7 @@ TEST_F(ClingerDebrisTest, BurstWithFewFreeSlotsMakesOnlyThoseAndWritesNothingEls
   occupy(1, 63);
   for (int n : {40, 41, 42}) SlotBuilder(n).type(0);
   RamSnapshot before = ram_snapshot();
-  cpu().a[1] = reg(CLINGER);
-  call(at::actor_clinger_burst_027cb6);
+  call_on(at::actor_clinger_burst_027cb6, CLINGER);
   for (int n : {40, 41, 42}) EXPECT_EQ(slot_get(n, obj::type), BURST_TYPE) << n;
   EXPECT_EQ(slot_get(42, obj::x_vel), (0x19u << 12));
   EXPECT_TRUE(ram_changes_outside(before, {{slot::address(40), slot::address(42) + 127}, {0xFFFC00, 0xFFFFFF}})
@@ -231,7 +229,7 @@ TEST_F(ClingerDebrisTest, DebrisTriggerWithNoFreeSlotThrowsNothingAndStillGoes) 
 TEST_F(ClingerDebrisTest, PriorityOnlyAboveY72) {
   for (int32_t y : {71, 72, 300}) {
     SlotBuilder(12).type(5).pos(10, y).field(obj::priority, 0x12);
-    run_at(at::actor_priority_above_72_027e18, 12);
+    call_on(at::actor_priority_above_72_027e18, 12);
     EXPECT_EQ(slot_get(12, obj::priority), y < 72 ? 0xFFu : 0x12u) << y;
   }
 }

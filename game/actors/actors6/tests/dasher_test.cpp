@@ -23,7 +23,7 @@ class DasherTest : public AttackTest {
   void release(int x, int y) {
     SlotBuilder(FIGURE).type(172).pos(x, y);
     ram_w16(attack::DASHER_LIVE, 1);
-    step(at::actor_create_dasher_029570, FIGURE);
+    call_on(at::actor_create_dasher_029570, FIGURE);
   }
   static int32_t dget(SlotField f) { return slot_get_signed(DASHER, f); }
   // The stand-in's cosine and sine of a direction, times the speed, as the
@@ -143,7 +143,7 @@ TEST_F(DasherTest, RunEndsOnTheFirstFramePastTheLimit) {
     SCOPED_TRACE(c.name);
     ram_w16(ram::camera_x, c.camera_x);
     SlotBuilder(DASHER).type(174).state(3).substate(c.substate).x(c.x).x_vel(-0x20000).field(dasher::runs, c.runs);
-    step(at::actor_dasher_dash_029684, DASHER);
+    call_on(at::actor_dasher_dash_029684, DASHER);
     EXPECT_EQ(dget(obj::x_vel), c.x_vel_out);
     EXPECT_EQ(dget(obj::state), c.state_out);
     EXPECT_EQ(static_cast<uint16_t>(dget(obj::substate)), c.substate_out);

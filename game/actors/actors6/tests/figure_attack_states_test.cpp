@@ -47,7 +47,7 @@ TEST_F(FigureAttackTest, CountdownStatesActOnlyWhenTheSubstateReachesZero) {
     ram_w16(ram::shake_b_amplitude, 7);
     services().sounds.clear();
     clear_calls();
-    step(c.routine, FIGURE);
+    call_on(c.routine, FIGURE);
     EXPECT_EQ(fget(obj::substate), c.substate_out);
     EXPECT_EQ(fget(obj::state), c.state_out);
     EXPECT_EQ(services().sounds, c.sound ? std::vector<uint16_t>{c.sound} : std::vector<uint16_t>{});
@@ -78,7 +78,7 @@ TEST_F(FigureAttackTest, CycleEndRestoresPaletteLineTwoOnlyWhileThePlayerLives) 
     ram_w8(ram::palette_dirty, 0);
     ram_w16(ram::player_hp, static_cast<uint16_t>(c.player_hp));
     SlotBuilder(FIGURE).type(172).state(44).substate(1).field(obj::damage, 0xFFF8);
-    step(at::actor_figure_cycle_end_02951e, FIGURE);
+    call_on(at::actor_figure_cycle_end_02951e, FIGURE);
     EXPECT_EQ(fget(obj::state), 22u);
     EXPECT_EQ(fget(obj::substate), 48u);
     EXPECT_EQ(fget(obj::damage), 0u);
@@ -111,7 +111,7 @@ TEST_F(FigureAttackTest, LimbSwingsAdvanceWhenTheStepHasFinished) {
       limb_answer = answer;
       limb_calls.clear();
       services().sounds.clear();
-      step(c.routine, FIGURE);
+      call_on(c.routine, FIGURE);
       ASSERT_EQ(limb_calls.size(), 1u);
       EXPECT_EQ(limb_calls[0].a4, slot::address(c.lead));
       EXPECT_EQ(limb_calls[0].a2, slot::address(c.a2));
@@ -134,7 +134,7 @@ TEST_F(FigureAttackTest, RedrawsSetTheBlockAreaAndContinueInTheDrawer) {
     SCOPED_TRACE(c.area);
     SlotBuilder(FIGURE).type(172).state(18).substate(5).field(figure::block_area, 2);
     clear_calls();
-    step(c.routine, FIGURE);
+    call_on(c.routine, FIGURE);
     EXPECT_EQ(fget(obj::state), 19u);
     EXPECT_EQ(fget(obj::substate), 16u);
     ASSERT_EQ(calls_to(at::actor_figure_draw_block_area_028d74), 1);
@@ -148,13 +148,13 @@ TEST_F(FigureAttackTest, RedrawsSetTheBlockAreaAndContinueInTheDrawer) {
 
 TEST_F(FigureAttackTest, PlainStepsSetTheirCountersAndAdvance) {
   SlotBuilder(FIGURE).type(172).state(7).substate(9);
-  step(at::actor_figure_set_wait32_02945a, FIGURE);
+  call_on(at::actor_figure_set_wait32_02945a, FIGURE);
   EXPECT_EQ(fget(obj::state), 8u);
   EXPECT_EQ(fget(obj::substate), 32u);
-  step(at::actor_figure_next_state_029496, FIGURE);
+  call_on(at::actor_figure_next_state_029496, FIGURE);
   EXPECT_EQ(fget(obj::state), 9u);
   EXPECT_EQ(fget(obj::substate), 32u);
-  step(at::actor_figure_return_029232, FIGURE);
+  call_on(at::actor_figure_return_029232, FIGURE);
   EXPECT_EQ(fget(obj::state), 9u);
 }
 
@@ -164,12 +164,12 @@ TEST_F(FigureAttackTest, PlainStepsSetTheirCountersAndAdvance) {
 TEST_F(FigureAttackTest, VulnerableWindowReleasesTheDasherAndWaitsForIt) {
   SlotBuilder(FIGURE).type(172).state(30).pos(300, 120).flags(0x01).field(obj::damage, 0xFFF0);
   SlotBuilder(DASHER).type(99).state(7).hp(50).field(obj::timer, 77);  // replaced
-  step(at::actor_figure_vulnerable_0294d8, FIGURE);
+  call_on(at::actor_figure_vulnerable_0294d8, FIGURE);
   EXPECT_EQ(fget(obj::flags), 0x41u);
   EXPECT_EQ(fget(obj::damage), 0u);
   EXPECT_EQ(fget(obj::state), 31u);
 
-  step(at::actor_figure_release_dasher_0294f6, FIGURE);
+  call_on(at::actor_figure_release_dasher_0294f6, FIGURE);
   EXPECT_EQ(ram16(attack::DASHER_LIVE), 1u);
   EXPECT_EQ(fget(obj::state), 32u);
   EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(DASHER));
@@ -184,15 +184,15 @@ TEST_F(FigureAttackTest, VulnerableWindowReleasesTheDasherAndWaitsForIt) {
   EXPECT_EQ(slot_get(DASHER, dasher::runs), 0u);
 
   for (int f = 0; f < 3; ++f) {
-    step(at::actor_figure_wait_dasher_0294e8, FIGURE);
+    call_on(at::actor_figure_wait_dasher_0294e8, FIGURE);
     EXPECT_EQ(fget(obj::state), 32u);
   }
   ram_w16(attack::DASHER_LIVE, 0);
-  step(at::actor_figure_wait_dasher_0294e8, FIGURE);
+  call_on(at::actor_figure_wait_dasher_0294e8, FIGURE);
   EXPECT_EQ(fget(obj::state), 33u);
 
   ram_w16(slot::address(FIGURE) + obj::damage.offset, 0xFFE0);
-  step(at::actor_figure_guarded_029508, FIGURE);
+  call_on(at::actor_figure_guarded_029508, FIGURE);
   EXPECT_EQ(fget(obj::flags), 0x01u);
   EXPECT_EQ(fget(obj::damage), 0u);
   EXPECT_EQ(fget(obj::substate), 16u);

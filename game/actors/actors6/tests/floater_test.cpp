@@ -21,7 +21,7 @@ class FloaterTest : public EnemiesTest {
   void floater(uint16_t substate) {
     SlotBuilder(FLOATER).type(FLOATER_TYPE).state(1).substate(substate).pos(160, 100).flags(0xD1).hp(32);
   }
-  void move(uint32_t routine) { run_at(routine, FLOATER); }
+  void move(uint32_t routine) { call_on(routine, FLOATER); }
 };
 
 TEST_F(FloaterTest, TheTwoStartsRecreateTheSlotAtItsWholePixelPosition) {

@@ -104,7 +104,7 @@ TEST_F(HazardsTest, SetUpObjectMakesTheHostAndTheHazards) {
     for (int n = 1; n < slot::COUNT; ++n) SlotBuilder(n).type(99).pos(7, 7);
     SlotBuilder(c.running).type(162).state(0);
     services().cleared_slots.clear();
-    step(at::actor_scroll_hazard_setup_0299ac, c.running);
+    call_on(at::actor_scroll_hazard_setup_0299ac, c.running);
     EXPECT_EQ(slot_get(attack::HAZARD_HOST_SLOT, obj::type), 162u);
     EXPECT_EQ(slot_get(attack::HAZARD_HOST_SLOT, obj::state), 1u);
     EXPECT_EQ(slot_get(attack::HAZARD_HOST_SLOT, obj::flags), 0x01u);

@@ -27,7 +27,7 @@ class PlatformTest : public AttackTest {
     b.type(210).state(2).substate(substate).pos(x, y).vel(0x10000, 0).flags(0x21).field(obj::events, 0x20);
     return b;
   }
-  void frame(uint32_t entry = at::actor_platform_from_128_029ac0) { step(entry, PLATFORM); }
+  void frame(uint32_t entry = at::actor_platform_from_128_029ac0) { call_on(entry, PLATFORM); }
   static int32_t pget(SlotField f) { return slot_get_signed(PLATFORM, f); }
 };
 
@@ -46,7 +46,7 @@ TEST_F(PlatformTest, EitherEntryBuildsThePlatformAndItsZonesFromItsRoute) {
     SCOPED_TRACE(c.entry);
     for (int n : {2, PLATFORM, LEFT, RIGHT}) SlotBuilder(n).type(55).state(3).pos(1, 2).hp(9).field(obj::damage, 0xFFFF);
     SlotBuilder(c.running_slot).type(c.type).state(0);
-    step(c.entry, c.running_slot);
+    call_on(c.entry, c.running_slot);
     EXPECT_EQ(ram16(ROUTE_START_X), c.start_x);
     EXPECT_EQ(ram16(ROUTE_START_Y), c.start_y);
     EXPECT_EQ(ram16(ROUTE_END_X), c.end_x);

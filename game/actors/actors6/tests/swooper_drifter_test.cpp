@@ -217,7 +217,7 @@ TEST_F(SwooperDrifterTest, TerrainStepLooksEightFramesAheadAndTurnsBelowTheSurfa
     SlotBuilder(FLYER, SlotBuilder::keep).vel(0x10000, 0x8000);
     services().terrain = c.answers;
     services().probes.clear();
-    run_at(at::actor_swooper_terrain_step_027ad0, FLYER);
+    call_on(at::actor_swooper_terrain_step_027ad0, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::x_vel), c.want_x);
     EXPECT_EQ(slot_get(FLYER, obj::y_vel), c.want_y);
     ASSERT_EQ(services().probes.size(), 2u);

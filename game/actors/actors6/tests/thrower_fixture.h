@@ -95,9 +95,8 @@ class ThrowerTest : public Actors6Test {
 
   // Runs a routine with A1 = the thrower and A2 = the boomerang.
   void run_on_pair(uint32_t entry) {
-    cpu().a[1] = reg(THROWER);
     cpu().a[2] = reg(BOOMERANG);
-    call(entry);
+    call_on(entry, THROWER);
   }
   // The pair as the creation leaves it, moved to the given state and place.
   void pair(uint16_t state, int32_t x, int32_t y) {

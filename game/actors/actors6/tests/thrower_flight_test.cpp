@@ -14,7 +14,7 @@ class ThrowerFlightTest : public ThrowerTest {
     pair(FOLLOW, 250, 100);
     SlotBuilder(slot::PLAYER).pos(100, 100);
   }
-  void run(uint32_t entry) { run_at(entry, THROWER); }
+  void run(uint32_t entry) { call_on(entry, THROWER); }
   uint32_t x_vel() const { return slot_get(THROWER, obj::x_vel); }
   uint32_t y_vel() const { return slot_get(THROWER, obj::y_vel); }
 };

@@ -190,8 +190,7 @@ TEST_F(ThrowerHandlerTest, BrakeCurvesUntilLeftOf256ThenHandsOverToFollowing) {
         .field(flying_thrower::follow_count, 70)
         .anim_script(rom::THROWER_ANIM_HOVER)
         .field(obj::anim_timer, 3);
-    cpu().a[1] = reg(THROWER);
-    call(at::actor_thrower_brake_02a40a);
+    call_on(at::actor_thrower_brake_02a40a, THROWER);
     EXPECT_EQ(slot_get(THROWER, obj::state), c.state);
     EXPECT_EQ(slot_get(THROWER, obj::x_vel), c.want_x_vel);
     EXPECT_EQ(slot_get(THROWER, obj::y_vel), c.want_y_vel);

@@ -40,7 +40,7 @@ TEST_F(AimedShotTest, ShotEveryEighthFrameFromTheNextPoint) {
     services().free_slots = {SHOT};
     const std::vector<uint8_t> own(g_machine.m68k_ram + (slot::address(SPAWNER) & 0xFFFF),
                                    g_machine.m68k_ram + (slot::address(SPAWNER) & 0xFFFF) + 128);
-    on(at::aimed_shot_spawner, SPAWNER);
+    call_on(at::aimed_shot_spawner, SPAWNER);
     EXPECT_EQ(vdp_writes(), (std::vector<DevAccess>{{'W', 0xC00004, 0x8C89}}));
     EXPECT_EQ(std::vector<uint8_t>(g_machine.m68k_ram + (slot::address(SPAWNER) & 0xFFFF),
                                    g_machine.m68k_ram + (slot::address(SPAWNER) & 0xFFFF) + 128),
@@ -66,7 +66,7 @@ TEST_F(AimedShotTest, FullTableSkipsTheShotOnly) {
   services().free_slots = {NO_SLOT};
   clear_log();
   const RamSnapshot before = ram_snapshot();
-  on(at::aimed_shot_spawner, SPAWNER);
+  call_on(at::aimed_shot_spawner, SPAWNER);
   EXPECT_EQ(vdp_writes(), (std::vector<DevAccess>{{'W', 0xC00004, 0x8C89}}));
   EXPECT_EQ(ram_changes_outside(before, {{0xFFFE00 - 64, 0xFFFFFF}}), std::vector<uint32_t>{});
 }

@@ -27,7 +27,7 @@ TEST_F(ArenaBossTest, StageSetUpBuildsTheBossAndLeavesThePlayerAlone) {
   SlotBuilder(PLAYER).type(1).state(0).pos(100, 300).hp(16);
   SlotBuilder(BOSS).type(77).state(9).timer(1234);  // whatever was in slot 3 goes
   const RamSnapshot before = ram_snapshot();
-  on(at::actor_state_dispatch_2c394, PLAYER);
+  call_on(at::actor_state_dispatch_2c394, PLAYER);
 
   EXPECT_EQ(slot_get(BOSS, obj::type), BOSS_TYPE);
   EXPECT_EQ(slot_get(BOSS, obj::state), 1u);
@@ -61,7 +61,7 @@ TEST_F(ArenaBossTest, WaitsForTheCameraByTheSignOfTheDifference) {
     SlotBuilder(BOSS).type(BOSS_TYPE).state(1);
     ram_w16(ram::camera_x, c.camera_x);
     ram_w16(ram::camera_limits, 0);
-    on(at::actor_state_dispatch_2c394, BOSS);
+    call_on(at::actor_state_dispatch_2c394, BOSS);
     EXPECT_EQ(slot_get(BOSS, obj::state), c.locks ? 2u : 1u);
     EXPECT_EQ(slot_get(BOSS, obj::substate), c.locks ? 32u : 0u);
     EXPECT_EQ(ram16(ram::camera_limits), c.locks ? 512u : 0u);
@@ -74,7 +74,7 @@ TEST_F(ArenaBossTest, AppearsOnTheThirtySecondFrameWithItsSprite) {
   SlotBuilder(BOSS).type(BOSS_TYPE).state(2).substate(32).x_fx(0x01230456).y_fx(0x00450789);
   for (int frame = 1; frame <= 32; ++frame) {
     SCOPED_TRACE(frame);
-    on(at::arena_boss_appear, BOSS);
+    call_on(at::arena_boss_appear, BOSS);
     const bool placed = frame == 32;
     EXPECT_EQ(slot_get(BOSS, obj::state), placed ? 3u : 2u);
     EXPECT_EQ(slot_get(SPRITE, obj::type), placed ? SPRITE_TYPE : 0u);
@@ -105,7 +105,7 @@ TEST_F(ArenaBossTest, DropLandsOnTheFirstFrameAtOrBelowTheFloor) {
     services().sounds.clear();
     SlotBuilder(BOSS).type(BOSS_TYPE).state(3).pos(800, c.y).y_vel(0x28000);
     SlotBuilder(SPRITE).type(SPRITE_TYPE).pos(800, c.y).anim_script(rom::ARENA_BOSS_ANIM_STAND);
-    on(at::arena_boss_drop, BOSS);
+    call_on(at::arena_boss_drop, BOSS);
     if (c.lands) {
       EXPECT_EQ(slot_y(BOSS), 192);
       EXPECT_EQ(slot_y(SPRITE), 192);
@@ -132,7 +132,7 @@ TEST_F(ArenaBossTest, SettleShakesEveryFrameAndEndsShadowOnTheSixteenth) {
     SCOPED_TRACE(frame);
     ram_w16(ram::shake_a_amplitude, 0);
     clear_log();
-    on(at::arena_boss_settle, BOSS);
+    call_on(at::arena_boss_settle, BOSS);
     EXPECT_EQ(ram16(ram::shake_a_amplitude), 4u);
     EXPECT_EQ(slot_get(BOSS, obj::state), frame == 16 ? 5u : 4u);
     EXPECT_EQ(vdp_writes(), (frame == 16 ? std::vector<DevAccess>{{'W', 0xC00004, 0x8C81}} : std::vector<DevAccess>{}));
@@ -160,7 +160,7 @@ TEST_F(ArenaBossTest, HitsCountOnlyWhileThePlayerAttacks) {
     SlotBuilder(BOSS).type(BOSS_TYPE).state(5).hp(300).x_vel(0x18000).field(obj::damage, c.damage)
         .field(arena_boss::substate, c.substate);
     SlotBuilder(SPRITE).type(SPRITE_TYPE);
-    on(at::arena_boss_take_hits, BOSS);
+    call_on(at::arena_boss_take_hits, BOSS);
     EXPECT_EQ(slot_get(BOSS, obj::damage), c.kept_damage);
     EXPECT_EQ(slot_get(BOSS, arena_boss::hit_flag), c.hit_flag);
     EXPECT_EQ(slot_get(BOSS, arena_boss::substate), c.next_substate);
@@ -189,7 +189,7 @@ TEST_F(ArenaBossTest, LeapTriggerByPlayerFrameOrOnceHitByDistanceAndTimer) {
     fighting_boss(0, c.hit_flag);
     ram_w8(slot::address(BOSS) + arena_boss::leap_bit.offset, 0xEF);  // cleared before the test
     ram_w16(ram::frame_counter, c.frame_counter);
-    on(at::arena_boss_check_leap, BOSS);
+    call_on(at::arena_boss_check_leap, BOSS);
     EXPECT_EQ(slot_get(BOSS, arena_boss::leap_bit), c.leaps ? 0x10u : 0u);
   }
 }
@@ -199,7 +199,7 @@ TEST_F(ArenaBossTest, StandingLeavesForTheSideItFaces) {
     SCOPED_TRACE(int(facing));
     SlotBuilder(PLAYER).type(1).state(2).frame(86).pos(600, 192);
     fighting_boss(facing);
-    on(at::arena_boss_stand_and_shoot, BOSS);
+    call_on(at::arena_boss_stand_and_shoot, BOSS);
     EXPECT_EQ(slot_get(BOSS, arena_boss::substate), facing ? 5u : 1u);
     EXPECT_EQ(slot_get(BOSS, obj::substate), 48u);
     EXPECT_EQ(slot_get(SPRITE, obj::anim_script), rom::ARENA_BOSS_ANIM_STAND);
@@ -223,7 +223,7 @@ TEST_F(ArenaBossTest, ShotsOnTheirFramesAheadOfTheBoss) {
     fighting_boss(c.facing, c.hit_flag);
     ram_w16(ram::frame_counter, c.frame_counter);
     services().free_slots = {6};
-    on(at::arena_boss_stand_and_shoot, BOSS);
+    call_on(at::arena_boss_stand_and_shoot, BOSS);
     EXPECT_EQ(slot_get(BOSS, arena_boss::substate), 0u);
     if (c.shot == 0) {
       EXPECT_EQ(slot_get(6, obj::type), 0u);
@@ -255,7 +255,7 @@ TEST_F(ArenaBossTest, FullSlotTableTakesNoShotPastIt) {
   ram_w16(ram::frame_counter, 0x0100);
   services().free_slots = {NO_SLOT};
   const RamSnapshot before = ram_snapshot();
-  on(at::arena_boss_stand_and_shoot, BOSS);
+  call_on(at::arena_boss_stand_and_shoot, BOSS);
   // The sprite shows the shot and the sound goes; nothing is written at
   // $FFE000 or anywhere else past the table.
   EXPECT_EQ(slot_get(SPRITE, obj::anim_script), rom::ARENA_BOSS_ANIM_HIGH_SHOT);
@@ -287,7 +287,7 @@ TEST_F(ArenaBossTest, FightEndsBelow128AndMirrorsThePaletteFlash) {
         .field(arena_boss::substate, c.substate);
     SlotBuilder(SPRITE, SlotBuilder::keep).field(obj::palette_override, 0x33);
     ram_w16(ram::frame_counter, 3);
-    on(at::actor_state_dispatch_2c394, BOSS);
+    call_on(at::actor_state_dispatch_2c394, BOSS);
     EXPECT_EQ(slot_get(BOSS, obj::state), c.next_state);
     EXPECT_EQ(slot_get(SPRITE, obj::palette_override), c.sprite_palette);
     EXPECT_EQ(calls_to(IMAGE_SUBSTATE), c.image_calls);
@@ -305,7 +305,7 @@ TEST_F(ArenaBossTest, ShotLeavesOnceOutsideTheScreen) {
     SCOPED_TRACE(c.x);
     ram_w16(ram::camera_x, 1000);
     SlotBuilder(7).type(SHOT_TYPE).pos(c.x, 100).hp(0x800).field(obj::damage, 0xFFF0);
-    on(at::arena_shot_update, 7);
+    call_on(at::arena_shot_update, 7);
     EXPECT_EQ(slot_get(7, obj::type), c.stays ? SHOT_TYPE : 0u);
     EXPECT_EQ(slot_get(7, obj::damage), 0u);
   }

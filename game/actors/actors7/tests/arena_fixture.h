@@ -122,11 +122,6 @@ class Arena7Test : public GameTest {
   }
   virtual void stub_extra() {}
 
-  // Runs a routine on a slot as its caller would (A1 = the slot).
-  void on(uint32_t routine, int slot) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(routine);
-  }
   static std::vector<DevAccess> vdp_writes() {
     std::vector<DevAccess> out;
     for (const DevAccess& a : log_words(fake_devices().log))

@@ -36,8 +36,7 @@ class ArenaIntegrationTest : public ObjectsTest {
     SlotBuilder(MARKER).type(MARKER_TYPE).pos(700, 176);
     ram_w16(ram::camera_x, CAMERA_X0);
     // The stage set-up calls the boss's dispatcher with the player slot.
-    cpu().a[1] = 0xFF000000u | slot::address(PLAYER);
-    call(at::actor_state_dispatch_2c394);
+    call_on(at::actor_state_dispatch_2c394, PLAYER);
     SlotBuilder(PLAYER, SlotBuilder::keep).state(2);
   }
   // One frame: the scripted camera and player, then the object manager.

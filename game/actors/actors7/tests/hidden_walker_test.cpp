@@ -40,7 +40,7 @@ TEST_F(HiddenWalkerTest, MarkersMakeTheirWalkerAndGo) {
     // A walker already in the fixed slot is replaced, not merged.
     SlotBuilder(WALKER_SLOTS[k]).type(WALKER_TYPE).state(5).hp(-4).flags(0xD1).timer(9);
     SlotBuilder(MARKER).type(300 + k).x_fx(0x01234567).y_fx(0x00AB8001);
-    on(markers[k], MARKER);
+    call_on(markers[k], MARKER);
     EXPECT_EQ(slot_get(MARKER, obj::type), 0u);
     const int w = WALKER_SLOTS[k];
     EXPECT_EQ(slot_get(w, obj::type), WALKER_TYPE);
@@ -55,7 +55,7 @@ TEST_F(HiddenWalkerTest, MarkersMakeTheirWalkerAndGo) {
 
 TEST_F(HiddenWalkerTest, HiddenDispatchRunsItsOwnCodeOnlyForOffset14) {
   SlotBuilder(WALKER).type(300).state(2).vel(0x10000, 0x20000).flags(0xD1);
-  on(at::walker_hidden_dispatch, WALKER);
+  call_on(at::walker_hidden_dispatch, WALKER);
   EXPECT_EQ(slot_get(WALKER, obj::hidden), 1u);
   EXPECT_EQ(slot_get(WALKER, obj::flags), 0x11u);
   EXPECT_EQ(slot_get(WALKER, obj::x_vel), 0u);
@@ -65,11 +65,11 @@ TEST_F(HiddenWalkerTest, HiddenDispatchRunsItsOwnCodeOnlyForOffset14) {
   EXPECT_EQ(slot_get(WALKER, obj::state), 3u);
   // Other entries go through the jump: to the image and to a walker state.
   SlotBuilder(WALKER).type(300).state(1);
-  on(at::walker_hidden_dispatch, WALKER);
+  call_on(at::walker_hidden_dispatch, WALKER);
   EXPECT_EQ(calls_to(IMAGE_HIDDEN_STATE), 1);
   EXPECT_EQ(slot_get(WALKER, obj::hidden), 0u);
   SlotBuilder(WALKER).type(300).state(3).substate(1);
-  on(at::walker_hidden_dispatch, WALKER);
+  call_on(at::walker_hidden_dispatch, WALKER);
   EXPECT_EQ(slot_get(WALKER, obj::state), 4u);  // the pause ended
 }
 
@@ -86,7 +86,7 @@ TEST_F(HiddenWalkerTest, WakesWithinItsDistance) {
     ram_w32(ram::anim_b_script, 0);
     SlotBuilder(PLAYER).type(1).state(2).pos(c.player_x, 300);
     SlotBuilder(WALKER).type(c.type).pos(400, 300).timer(2).flags(0x02).field(obj::hidden, 1);
-    on(at::walker_dispatch, WALKER);
+    call_on(at::walker_dispatch, WALKER);
     const bool opens = c.wakes && c.type == WALKER_TYPE;
     EXPECT_EQ(slot_get(WALKER, obj::state), c.wakes ? 1u : 0u);
     EXPECT_EQ(slot_get(WALKER, obj::flags), c.wakes ? 0x91u : 0x02u);
@@ -108,7 +108,7 @@ TEST_F(HiddenWalkerTest, OpeningASectionLeavesItsIndexInRegisters) {
     ram_w16(ram::anim_b_timer, 7);
     SlotBuilder(WALKER).type(WALKER_TYPE).timer(i);
     const RamSnapshot before = ram_snapshot();
-    on(at::walker_open_layout, WALKER);
+    call_on(at::walker_open_layout, WALKER);
     EXPECT_EQ(ram32(ram::anim_b_script), section_script(i));
     EXPECT_EQ(ram16(ram::anim_b_timer), 0u);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(ram8(ram::stage_layout + section_offset(i, k)), SECTION_BLOCKS[k]);
@@ -139,7 +139,7 @@ TEST_F(HiddenWalkerTest, TimedStatesEndOnTheirLastFrame) {
       SCOPED_TRACE(frame);
       services().sounds.clear();
       ram_w16(ram::shake_a_amplitude, 0);
-      on(at::walker_dispatch, WALKER);
+      call_on(at::walker_dispatch, WALKER);
       const bool last = frame == c.count;
       EXPECT_EQ(slot_get(WALKER, obj::state), last ? c.state + 1u : c.state);
       EXPECT_EQ(ram16(ram::shake_a_amplitude), c.shakes ? 4u : 0u);
@@ -175,7 +175,7 @@ TEST_F(HiddenWalkerTest, WalkPatternByPhase) {
     SCOPED_TRACE(testing::Message() << c.steps << " " << c.player_x);
     walking(c.player_x, c.steps, c.x_vel);
     SlotBuilder(WALKER, SlotBuilder::keep).facing(9);
-    on(at::walker_walk_step, WALKER);
+    call_on(at::walker_walk_step, WALKER);
     EXPECT_EQ(slot_get(WALKER, hidden_walker::step_count), (c.steps + 1u) & 0xFFFF);
     EXPECT_EQ(slot_get_signed(WALKER, obj::x_vel), c.next_x_vel);
     EXPECT_EQ(slot_get(WALKER, obj::facing), c.facing);
@@ -194,7 +194,7 @@ TEST_F(HiddenWalkerTest, FrameByCounterAndHopWhenBlocked) {
     ram_w16(ram::frame_counter, c.frame_counter);
     services().probes.clear();
     services().terrain = {TerrainAnswer{}, terrain(c.blocked ? 0x00030004u : 0x00000004u)};
-    on(at::walker_walk_step, WALKER);
+    call_on(at::walker_walk_step, WALKER);
     EXPECT_EQ(slot_get(WALKER, obj::frame), c.frame);
     EXPECT_EQ(slot_get_signed(WALKER, obj::x_vel), c.blocked ? 0 : 0x16000);
     EXPECT_EQ(slot_get(WALKER, obj::y_vel), c.blocked ? 0xFFFE0000u : 0u);
@@ -226,7 +226,7 @@ TEST_F(HiddenWalkerTest, HitsHurtAndBreak) {
     walking(600, 0x0030, 0);
     SlotBuilder(WALKER, SlotBuilder::keep).state(c.state).hp(c.hp).field(obj::damage, c.damage)
         .substate(c.substate).flags(c.state == 5 ? 0x11 : 0xD1);
-    on(at::walker_dispatch, WALKER);
+    call_on(at::walker_dispatch, WALKER);
     EXPECT_EQ(slot_get(WALKER, obj::state), c.next_state);
     EXPECT_EQ(slot_get(WALKER, obj::flags), c.flags);
     EXPECT_EQ(slot_get(WALKER, obj::damage), c.damage);
@@ -239,7 +239,7 @@ TEST_F(HiddenWalkerTest, HurtFlickersOnOddFramesAndEndsUnflashed) {
   for (int frame = 1; frame <= 32; ++frame) {
     SCOPED_TRACE(frame);
     ram_w16(ram::frame_counter, static_cast<uint16_t>(frame));
-    on(at::walker_dispatch, WALKER);
+    call_on(at::walker_dispatch, WALKER);
     const bool last = frame == 32;
     EXPECT_EQ(slot_get(WALKER, obj::palette_override), !last && (frame & 1) ? 0xFEu : 0u);
     EXPECT_EQ(slot_get(WALKER, obj::state), last ? 4u : 5u);
@@ -250,7 +250,7 @@ TEST_F(HiddenWalkerTest, BreakThrowsFourPiecesAwardsAndGoes) {
   walking(600, 0x0030, 0);
   SlotBuilder(WALKER, SlotBuilder::keep).state(6);
   services().free_slots = {10, 11, 12, 13};
-  on(at::walker_dispatch, WALKER);
+  call_on(at::walker_dispatch, WALKER);
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     const int s = 10 + k;
@@ -273,7 +273,7 @@ TEST_F(HiddenWalkerTest, BreakWithAFullTableWritesNothingPastIt) {
   SlotBuilder(WALKER, SlotBuilder::keep).state(6);
   services().free_slots = {10, NO_SLOT, NO_SLOT, NO_SLOT};
   const RamSnapshot before = ram_snapshot();
-  on(at::walker_dispatch, WALKER);
+  call_on(at::walker_dispatch, WALKER);
   EXPECT_EQ(slot_get(10, obj::frame), 627u);
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0473});
   EXPECT_EQ(slot_get(WALKER, obj::type), 0u);
@@ -295,7 +295,7 @@ TEST_F(HiddenWalkerTest, PieceFallsUntilItMeetsTerrain) {
     SlotBuilder(12).type(PIECE_TYPE).pos(300, 200).y_vel(0x10000);
     ram_w16(ram::frame_counter, c.frame_counter);
     services().terrain = {terrain(c.d2)};
-    on(at::walker_piece_fall, 12);
+    call_on(at::walker_piece_fall, 12);
     EXPECT_EQ(slot_get(12, obj::type), c.vanishes ? 0u : PIECE_TYPE);
     if (c.vanishes) continue;
     EXPECT_EQ(slot_get(12, obj::y_vel), 0x13000u);

@@ -51,7 +51,7 @@ TEST_F(PitArenaTest, HazardHurtsOnlyOverAPit) {
     SlotBuilder(HAZARD).type(99).flags(0x40).box(5, 5);  // rebuilt from a cleared slot
     SlotBuilder(PLAYER).type(1).pos(c.player_x, 300);
     SlotBuilder(BODY).type(220).state(5).pos(216, 376);
-    on(at::pit_arena_hazard, BODY);
+    call_on(at::pit_arena_hazard, BODY);
     EXPECT_EQ(slot_get(HAZARD, obj::type), 213u);
     EXPECT_EQ(slot_get(HAZARD, obj::frame), 105u);
     EXPECT_EQ(slot_get(HAZARD, obj::priority), 0xFFu);
@@ -70,7 +70,7 @@ TEST_F(PitArenaTest, SplashWhereTheBodyIsOverAPit) {
   SlotBuilder(PLAYER).type(1).pos(0, 300);
   SlotBuilder(SPLASH).type(5).flags(0xFF).timer(7);
   SlotBuilder(BODY).type(220).state(5).pos(520, 376);
-  on(at::pit_arena_hazard, BODY);
+  call_on(at::pit_arena_hazard, BODY);
   EXPECT_EQ(slot_get(SPLASH, obj::type), 213u);
   EXPECT_EQ(slot_get(SPLASH, obj::frame), 105u);
   EXPECT_EQ(slot_get(SPLASH, obj::flags), 0u);
@@ -98,7 +98,7 @@ TEST_F(PitArenaTest, DispatcherHoldsTheCameraAndRunsItsState) {
   ram_w32(ram::camera_x_step, 0x12345);
   ram_w16(ram::camera_mode, 3);
   ram_w32(ram::anim_a_script, 0x1234);
-  on(at::pit_arena_dispatch, SCENE);
+  call_on(at::pit_arena_dispatch, SCENE);
   EXPECT_EQ(ram32(ram::camera_x_step), 0u);
   EXPECT_EQ(ram16(ram::camera_mode), 0u);
   EXPECT_EQ(ram16(ram::scroll_mode), 19u);
@@ -110,7 +110,7 @@ TEST_F(PitArenaTest, DispatcherHoldsTheCameraAndRunsItsState) {
   EXPECT_EQ(slot_get(HAZARD, obj::type), 213u);
   // Later states run from the image.
   SlotBuilder(SCENE).type(220).state(7);
-  on(at::pit_arena_dispatch, SCENE);
+  call_on(at::pit_arena_dispatch, SCENE);
   EXPECT_EQ(calls_to(IMAGE_PIT_STATE), 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(PitArenaTest, ArtStepEndsOnTheFrameThatQueuesTheLastPiece) {
     SlotBuilder(SCENE).type(220).state(1);
     ram_w16(ram::art_queue, pieces - 1u);
     for (int frame = 1; frame <= pieces; ++frame) {
-      on(at::pit_arena_art_step, SCENE);
+      call_on(at::pit_arena_art_step, SCENE);
       EXPECT_EQ(slot_get(SCENE, obj::state), frame == pieces ? 2u : 1u);
     }
   }
@@ -131,7 +131,7 @@ TEST_F(PitArenaTest, UnpackMovesTheSceneIntoSlotThree) {
   SlotBuilder(SCENE).type(220).state(2).timer(5);
   SlotBuilder(BODY).field(obj::timer, 77);  // not cleared
   ram_w16(ram::anim_a_timer, 9);
-  on(at::pit_arena_unpack, SCENE);
+  call_on(at::pit_arena_unpack, SCENE);
   EXPECT_EQ(slot_get(SCENE, obj::type), 0u);
   EXPECT_EQ(slot_get(SCENE, obj::timer), 0u);
   EXPECT_EQ(slot_get(BODY, obj::type), 220u);
@@ -155,7 +155,7 @@ TEST_F(PitArenaTest, BodyAndItsNineParts) {
   for (int k = 1; k <= 9; ++k) SlotBuilder(BODY + k).type(500).timer(3).x(999);
   SlotBuilder(PLAYER).type(1).pos(0, 300);
   SlotBuilder(BODY).type(220).state(3).timer(1);
-  on(at::pit_arena_dispatch, BODY);
+  call_on(at::pit_arena_dispatch, BODY);
   EXPECT_EQ(slot_get(BODY, obj::state), 4u);
   EXPECT_EQ(slot_x(BODY), 216);
   EXPECT_EQ(slot_y(BODY), 376);
@@ -185,7 +185,7 @@ TEST_F(PitArenaTest, ResetThenWaitForThePlayerOnTheBody) {
   SlotBuilder(PLAYER).type(1).pos(0, 300);
   SlotBuilder(BODY).type(220).state(4).field(obj::facing, 0);
   ram_w8(slot::address(BODY) + 92, 0x55);
-  on(at::pit_arena_dispatch, BODY);
+  call_on(at::pit_arena_dispatch, BODY);
   EXPECT_EQ(ram8(slot::address(BODY) + 92), 0u);
   EXPECT_EQ(slot_get(BODY, obj::facing), 1u);
   EXPECT_EQ(slot_get(BODY, obj::state), 5u);
@@ -194,7 +194,7 @@ TEST_F(PitArenaTest, ResetThenWaitForThePlayerOnTheBody) {
     SCOPED_TRACE(int(events));
     SlotBuilder(BODY, SlotBuilder::keep).state(5).field(obj::events, events);
     ram_w16(ram::camera_mode, 2);
-    on(at::pit_arena_wait_touch, BODY);
+    call_on(at::pit_arena_wait_touch, BODY);
     EXPECT_EQ(slot_get(BODY, obj::state), events == 0x20 ? 6u : 5u);
     EXPECT_EQ(ram16(ram::camera_mode), events == 0x20 ? 0u : 2u);
   }

@@ -165,8 +165,7 @@ class SetpieceWorld : public Base {
   // One frame of the set piece in slot 2 as the manager runs it.
   void run(uint32_t state, uint32_t substate) {
     SlotBuilder(setpiece_test::SETPIECE, SlotBuilder::keep).type(212).state(state).substate(substate);
-    this->cpu().a[1] = setpiece_test::reg(setpiece_test::SETPIECE);
-    this->call(at::setpiece_main);
+    this->call_on(at::setpiece_main, setpiece_test::SETPIECE);
   }
   uint32_t state() const { return slot_get(setpiece_test::SETPIECE, obj::state); }
   uint32_t substate() const { return slot_get(setpiece_test::SETPIECE, obj::substate); }

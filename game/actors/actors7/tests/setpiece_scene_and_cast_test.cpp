@@ -20,8 +20,7 @@ TEST_F(SetpieceCastTest, TheFirstFrameMovesToSlotTwoAndBuildsTheCast) {
   for (int i = 0; i < 4; ++i) SlotBuilder(WRAP_FIRST + i).type(50).hp(7);
   for (uint32_t a : {w::command_source, w::frozen_camera_y, w::caught_latch, w::engaged}) ram_w16(a, 0x3333);
   ram_w32(ram::plane_b_y, 0x00450000);
-  cpu().a[1] = reg(GATE);
-  call(at::setpiece_main);
+  call_on(at::setpiece_main, GATE);
 
   EXPECT_EQ(slot_get(SETPIECE, obj::type), SETPIECE_TYPE);
   EXPECT_EQ(slot_get(SETPIECE, obj::state), 1u);
@@ -136,8 +135,7 @@ TEST_F(SetpieceCastTest, PlaneBFollowsTheScene) {
     ram_w16(w::frozen_camera_y, static_cast<uint16_t>(c.frozen));
     ram_w32(ram::plane_b_x, 0x00001234);
     ram_w16(slot_field(slot::PLAYER, obj::x_max), 0x7777);
-    cpu().a[1] = reg(SETPIECE);
-    call(at::setpiece_sync_plane_b);
+    call_on(at::setpiece_sync_plane_b, SETPIECE);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_x)), c.plane_x);
     EXPECT_EQ(ram16(ram::plane_b_x + 2), 0x1234u) << "pixel words only";
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_y)), c.plane_y);
@@ -168,8 +166,7 @@ TEST_F(SetpieceCastTest, TheRivalAndTheHiddenPartsArePlacedFromPlaneB) {
     ram_w16(ram::plane_b_y, static_cast<uint16_t>(c.plane_y));
     ram_w16(ram::camera_x, static_cast<uint16_t>(c.camera_x));
     ram_w16(ram::camera_y, static_cast<uint16_t>(c.camera_y));
-    cpu().a[1] = reg(SETPIECE);
-    call(at::setpiece_sync_scene);
+    call_on(at::setpiece_sync_scene, SETPIECE);
     EXPECT_EQ(slot_x(RIVAL), c.rival_x);
     EXPECT_EQ(slot_y(RIVAL), c.rival_y);
     EXPECT_EQ(slot_get(RIVAL, obj::x) & 0xFFFF, 0x5555u);
@@ -202,8 +199,7 @@ TEST_F(SetpieceCastTest, TheSceneShiftMovesEverythingOfTheScene) {
     ram_w16(w::scene_shift, static_cast<uint16_t>(shift));
     ram_w16(w::frozen_camera_y, 48);
     clear_calls();
-    cpu().a[1] = reg(SETPIECE);
-    call(at::setpiece_scene_update);
+    call_on(at::setpiece_scene_update, SETPIECE);
     EXPECT_EQ(ram16(w::scene_shift), 0u);
     EXPECT_EQ(static_cast<int16_t>(slot_get(SETPIECE, setpiece::scene_x)), 416 + shift);
     EXPECT_EQ(static_cast<int16_t>(ram16(ram::plane_b_x)), 416 + shift);
@@ -245,8 +241,7 @@ TEST_F(SetpieceCastTest, JumpRoutinesFollowTheirIndexWords) {
     SCOPED_TRACE(c.target);
     ram_w16(c.index_word, c.index);
     clear_calls();
-    cpu().a[1] = reg(SETPIECE);
-    call(c.entry);
+    call_on(c.entry, SETPIECE);
     EXPECT_EQ(story(), std::vector<uint32_t>{c.target});
     EXPECT_EQ(calls()[0].a7 & 0xFFFFFF, 0xFFFDFCu) << "a jump: the target returns to the caller";
   }

@@ -13,8 +13,7 @@ class FastScrollTest : public SequenceTest {
  protected:
   void run(uint32_t entry, int16_t timer, uint16_t state = 1) {
     SlotBuilder(CONTROLLER, SlotBuilder::keep).type(266).state(state).substate(static_cast<uint16_t>(timer));
-    at_slot(CONTROLLER);
-    call(entry);
+    call_on(entry, CONTROLLER);
   }
   static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
   static int16_t timer() { return static_cast<int16_t>(slot_get(CONTROLLER, obj::substate)); }
@@ -128,8 +127,7 @@ TEST_F(FastScrollTest, RasterLineTable) {
     for (uint32_t a = ram::raster_line_table; a < ram::raster_line_table + 600; a += 2) ram_w16(a, 0x5555);
     SlotBuilder(CONTROLLER).type(266).field(seq266::ramp_step, c.step);
     frame(c.counter);
-    at_slot(CONTROLLER);
-    call(at::seq266_raster_fill);
+    call_on(at::seq266_raster_fill, CONTROLLER);
     std::vector<uint16_t> want(33, 0);
     int16_t v = static_cast<int16_t>(-32 * c.step);
     for (int line = 0; line < 257; ++line) {

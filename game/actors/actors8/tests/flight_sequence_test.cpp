@@ -15,8 +15,7 @@ class FlightTest : public SequenceTest {
  protected:
   void run_state(uint16_t state, int16_t timer = 16) {
     SlotBuilder(CONTROLLER, SlotBuilder::keep).type(268).state(state).substate(static_cast<uint16_t>(timer));
-    at_slot(CONTROLLER);
-    call(at::seq268_dispatch);
+    call_on(at::seq268_dispatch, CONTROLLER);
   }
   static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
 };

@@ -35,8 +35,7 @@ class GroundShuttleTest : public GameTest {
     install();
   }
   void run() {
-    cpu().a[1] = 0xFF000000u | slot::address(SHUTTLE);
-    call(at::actor_ground_shuttle);
+    call_on(at::actor_ground_shuttle, SHUTTLE);
   }
   uint32_t get(SlotField f) { return slot_get(SHUTTLE, f); }
 };

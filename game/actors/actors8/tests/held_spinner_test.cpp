@@ -20,8 +20,7 @@ class HeldSpinnerTest : public GameTest {
     install();
   }
   void run() {
-    cpu().a[1] = 0xFF000000u | slot::address(PIECE);
-    call(at::actor_held_spinner);
+    call_on(at::actor_held_spinner, PIECE);
   }
   void piece(int16_t dx, int16_t dy) {
     SlotBuilder(PIECE).type(0x70).x_fx(fx(1) | 0x1234).y_fx(fx(2) | 0x5678).x_vel(static_cast<int32_t>(fx(dx)))

@@ -55,10 +55,9 @@ class RiserFamilyTest : public GameTest {
   void SetUp() override;
 
   void run(uint32_t routine, int slot) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
     clear_calls();
     services().sounds.clear();
-    call(routine);
+    call_on(routine, slot);
   }
   WalkerAnswers walker;
 };

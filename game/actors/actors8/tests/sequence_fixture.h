@@ -156,6 +156,5 @@ class SequenceTest : public SequenceWorld<GameTest> {
     stub(at::gfx_fill_plane_a_bottom);
     install();
   }
-  void at_slot(int n) { cpu().a[1] = 0xFF000000u | slot::address(n); }
   void frame(uint16_t counter) { ram_w16(ram::frame_counter, counter); }
 };

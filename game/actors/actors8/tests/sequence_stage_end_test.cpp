@@ -33,9 +33,8 @@ TEST_F(SequenceTest, StartEndsTheStageOnlyWhenNothingHoldsItBack) {
     ram_w8(ram::pad_pressed, c.pressed);
     ram_w16(ram::palette_scripts, c.palette_script);
     ram_w16(ram::stage_end_status, c.status);
-    at_slot(3);
     const RamSnapshot before = ram_snapshot();
-    call(c.entry);
+    call_on(c.entry, 3);
     EXPECT_EQ(advances, c.ends ? 1 : 0);
     EXPECT_EQ(ram16(ram::stage_id), c.ends ? NEXT_STAGE : 5u);
     EXPECT_EQ(ram16(ram::stage_end_status), c.ends ? 1u : c.status);
@@ -66,9 +65,8 @@ TEST_F(SequenceTest, StartPressUnderPaletteScriptIsNotRemembered) {
 }
 
 TEST_F(SequenceTest, PlayerTrailAsksForOneDebrisObjectBehindThePlayer) {
-  at_slot(4);
   cpu().d[1] = 0x11111111;
-  call(at::seq_player_trail);
+  call_on(at::seq_player_trail, 4);
   ASSERT_EQ(debris.size(), 1u);
   EXPECT_EQ(debris[0], (DebrisCall{slot::address(0), 1, 0xFFF0, 1, 0xFFFFF000u, 0x00001000u, 1, 1}));
   EXPECT_EQ(cpu().a[1], 0xFF000000u | slot::address(4)) << "restored";

@@ -119,8 +119,7 @@ class SweepWorld : public Base {
     SlotBuilder(sweep_test::SWEEP).type(sweep_test::SWEEP_TYPE).state(state).substate(substate);
   }
   void run_sweep() {
-    this->cpu().a[1] = 0xFF000000u | slot::address(sweep_test::SWEEP);
-    this->call(at::actor_plane_b_sweep);
+    this->call_on(at::actor_plane_b_sweep, sweep_test::SWEEP);
   }
   uint16_t field(SlotField f) { return static_cast<uint16_t>(slot_get(sweep_test::SWEEP, f)); }
   void set(SlotField f, uint32_t v) { SlotBuilder(sweep_test::SWEEP, SlotBuilder::keep).field(f, v); }

@@ -60,10 +60,6 @@ class Type22SpawnerTest : public GameTest {
     stand_in_services(SVC_SOUND);
     install();
   }
-  void run(int slot, uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(entry);
-  }
 };
 
 // A spawn comes when the frame plus the two low bits of the frame's random
@@ -94,7 +90,7 @@ TEST_F(Type22SpawnerTest, SpawnFramesAndSlots) {
     SlotBuilder(SPAWNER).type(0x41).y(200);
     ram_w16(ram::frame_counter, c.frame);
     ram_w16(ram::random_value, c.random);
-    run(SPAWNER, at::actor_spawn_type22_timed);
+    call_on(at::actor_spawn_type22_timed, SPAWNER);
     for (int n = 0; n < 6; ++n) {
       const uint32_t want = FIRST + n == c.spawned ? 22u : (n < 5 && (c.used & (1u << n)) ? 0x40u : 0u);
       EXPECT_EQ(slot_get(FIRST + n, obj::type), want) << n;
@@ -118,7 +114,7 @@ TEST_F(Type22SpawnerTest, NewObjectFields) {
     ram_w32(ram::camera_x, fx(1000) | 0x4000);
     ram_w16(ram::random_value, c.random);
     ram_w16(ram::frame_counter, static_cast<uint16_t>(32 - (c.random & 3)));
-    run(SPAWNER, at::actor_spawn_type22_timed);
+    call_on(at::actor_spawn_type22_timed, SPAWNER);
     EXPECT_EQ(slot_get(FIRST, obj::type), 22u);
     EXPECT_EQ(slot_get(FIRST, obj::state), 0u);
     EXPECT_EQ(slot_get(FIRST, obj::substate), 0u);
@@ -149,7 +145,7 @@ TEST_F(Type22SpawnerTest, HookAfterTheNewX) {
     ram_w32(ram::camera_x, fx(1000));
     ram_w16(ram::random_value, 0x0005);
     ram_w16(ram::frame_counter, 31);
-    run(SPAWNER, at::actor_spawn_type22_timed);
+    call_on(at::actor_spawn_type22_timed, SPAWNER);
     EXPECT_EQ(g_hooks, std::vector<uint32_t>{0x03077E});
     EXPECT_EQ(slot_get(FIRST, obj::type), 22u);
     EXPECT_EQ(slot_x(FIRST), answer ? 1320 : 1315);
@@ -161,7 +157,7 @@ TEST_F(Type22SpawnerTest, HookAfterTheNewX) {
 TEST_F(Type22SpawnerTest, AmbushSetUpAndPieces) {
   SlotBuilder(CONTROLLER).type(0x42).pos(500, 300).flags(0xFF).field(obj::events, 0x12).field(obj::anim_timer, 4);
   ram_w8(ram::palette_dirty, 0x80);
-  run(CONTROLLER, at::actor_four_piece_ambush);
+  call_on(at::actor_four_piece_ambush, CONTROLLER);
   EXPECT_EQ(slot_get(CONTROLLER, obj::state), 1u);
   EXPECT_EQ(slot_get(CONTROLLER, obj::hidden), 1u);
   EXPECT_EQ(slot_get(CONTROLLER, obj::priority), 0xFFu);
@@ -177,7 +173,7 @@ TEST_F(Type22SpawnerTest, AmbushSetUpAndPieces) {
   for (int k = 0; k < 4; ++k) SlotBuilder(PIECE + k).type(5).state(3).substate(4).flags(0xFF).facing(1)
       .field(obj::flip_v, 1).field(obj::events, 0xFF).field(obj::anim_delay, 9);
   SlotBuilder(CONTROLLER, SlotBuilder::keep).x_fx(fx(660) | 0x8000);
-  run(CONTROLLER, at::actor_four_piece_ambush);
+  call_on(at::actor_four_piece_ambush, CONTROLLER);
   EXPECT_EQ(slot_get(CONTROLLER, obj::state), 2u);
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
@@ -220,7 +216,7 @@ TEST_F(Type22SpawnerTest, AmbushRevealWhenThePlayerReachesTheMiddle) {
     SlotBuilder(CONTROLLER).type(0x42).state(2).field(obj::timer, 0x55);
     ram_w16(ram::camera_x, c.camera);
     SlotBuilder(0).type(1).x(c.player);
-    run(CONTROLLER, at::actor_four_piece_ambush);
+    call_on(at::actor_four_piece_ambush, CONTROLLER);
     EXPECT_EQ(slot_get(CONTROLLER, obj::state), c.revealed ? 3u : 2u);
     EXPECT_EQ(slot_get(CONTROLLER, ambush::reveal_count), c.revealed ? 60u : 0u);
     EXPECT_EQ(services().sounds, c.revealed ? std::vector<uint16_t>{0x0211} : std::vector<uint16_t>{});
@@ -235,12 +231,12 @@ TEST_F(Type22SpawnerTest, AmbushLaunchAfterSixtyOneFrames) {
   for (int k = 0; k < 4; ++k) SlotBuilder(PIECE + k).type(87).substate(7).flags(0x40).field(obj::hidden, 1);
   int frames = 0;
   while (slot_get(CONTROLLER, obj::state) == 3 && frames < 100) {
-    run(CONTROLLER, at::actor_four_piece_ambush);
+    call_on(at::actor_four_piece_ambush, CONTROLLER);
     ++frames;
   }
   EXPECT_EQ(frames, 61);
   EXPECT_EQ(slot_get(PIECE, obj::type), 87u) << "the launch is the next frame's";
-  run(CONTROLLER, at::actor_four_piece_ambush);
+  call_on(at::actor_four_piece_ambush, CONTROLLER);
   EXPECT_EQ(slot_get(CONTROLLER, obj::state), 5u);
   EXPECT_EQ(services().sounds, std::vector<uint16_t>{0x0269});
   for (int k = 0; k < 4; ++k) {
@@ -266,7 +262,7 @@ TEST_F(Type22SpawnerTest, AmbushWaitsWhileAPieceIsTypeTwentyTwoOrAnExplosion) {
     for (int k = 0; k < 4; ++k) SlotBuilder(PIECE + k).type(c.types[k]);
     SlotBuilder(PIECE + 4).type(22);  // beyond the four
     SlotBuilder(CONTROLLER).type(0x42).state(5);
-    run(CONTROLLER, at::actor_four_piece_ambush);
+    call_on(at::actor_four_piece_ambush, CONTROLLER);
     EXPECT_EQ(slot_get(CONTROLLER, obj::state), c.state_after);
   }
 }
@@ -275,7 +271,7 @@ TEST_F(Type22SpawnerTest, AmbushEndFreesItselfAndRestoresThePalette) {
   SlotBuilder(SLOT3).type(0x30).substate(4);
   SlotBuilder(CONTROLLER).type(0x42).state(6).field(ambush::reveal_count, 0x99);
   ram_w8(ram::palette_dirty, 0);
-  run(CONTROLLER, at::actor_four_piece_ambush);
+  call_on(at::actor_four_piece_ambush, CONTROLLER);
   EXPECT_EQ(slot_get(SLOT3, obj::substate), 5u);
   EXPECT_EQ(ram8(ram::palette_dirty), 1u);
   EXPECT_EQ(copies,

@@ -11,10 +11,10 @@ constexpr int CONTROLLER = 3, PROP_HIGH = 4, PROP_B = 5, PROP_A = 35;
 
 class WalkLaunchTest : public SequenceTest {
  protected:
+  // A fresh controller in the state.
   void run_state(uint16_t state, int16_t timer) {
     SlotBuilder(CONTROLLER).type(267).state(state).substate(static_cast<uint16_t>(timer));
-    at_slot(CONTROLLER);
-    call(at::seq267_dispatch);
+    call_on(at::seq267_dispatch, CONTROLLER);
   }
   static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
   static int16_t timer() { return static_cast<int16_t>(slot_get(CONTROLLER, obj::substate)); }

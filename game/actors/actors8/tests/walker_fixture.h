@@ -202,8 +202,7 @@ class WalkerTest : public GameTest {
   }
   // Runs a routine as a JSR with A1 = the walker.
   void step(uint32_t routine) {
-    cpu().a[1] = 0xFF000000u | slot::address(WALKER);
-    call(routine);
+    call_on(routine, WALKER);
   }
   // n frames of the handler, with frame_counter counting from `first`.
   void frames(int n, int first = 0) {

@@ -46,10 +46,6 @@ class WaveFlyerTest : public GameTest {
     install();
   }
   void frame(uint16_t counter) { ram_w16(ram::frame_counter, counter); }
-  void run(int slot, uint32_t entry) {
-    cpu().a[1] = 0xFF000000u | slot::address(slot);
-    call(entry);
-  }
   uint32_t near_surface = 0;
   std::vector<std::pair<uint32_t, uint32_t>> splashes;
 };
@@ -67,7 +63,7 @@ TEST_F(WaveFlyerTest, StartTakesSpeedAndPhaseFromOneRandomValue) {
     SlotBuilder(FLYER).type(17).pos(300, 100).flags(0x80).field(obj::events, 0x44);
     ram_w16(ram::random_value, c.random);
     ram_w32(ram::player_x, fx(0));
-    run(FLYER, at::waveflyer_handler);
+    call_on(at::waveflyer_handler, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::state), 1u);
     EXPECT_EQ(slot_get_signed(FLYER, obj::x_vel), c.x_vel);
     EXPECT_EQ(slot_get(FLYER, waveflyer::phase), c.phase);
@@ -112,7 +108,7 @@ TEST_F(WaveFlyerTest, FlightFacesAndFires) {
     SlotBuilder(FLYER).type(17).state(1).x_fx(c.x).y(50).field(waveflyer::base_y, fx(80))
         .field(waveflyer::fire_timer, static_cast<uint16_t>(c.timer)).facing(7);
     ram_w32(ram::player_x, c.player_x);
-    run(FLYER, at::waveflyer_handler);
+    call_on(at::waveflyer_handler, FLYER);
     EXPECT_EQ(call_addresses(), c.deleted ? (std::vector<uint32_t>{at::obj_delete})
                                 : c.fired ? (std::vector<uint32_t>{at::math_wave, at::obj_fire_spread3})
                                           : (std::vector<uint32_t>{at::math_wave}));
@@ -129,7 +125,7 @@ TEST_F(WaveFlyerTest, WaveSwingsAboutTheStartHeight) {
   for (auto [phase, y] : {std::pair<uint16_t, uint32_t>{250, fx(80) - 0x70000}, {0, fx(80) + 0x7F000}}) {
     SlotBuilder(FLYER).type(17).state(1).x(200).field(waveflyer::base_y, fx(80)).field(waveflyer::phase, phase);
     ram_w32(ram::player_x, 0);
-    run(FLYER, at::waveflyer_handler);
+    call_on(at::waveflyer_handler, FLYER);
     EXPECT_EQ(slot_get(FLYER, obj::y), y);
   }
 }
@@ -170,7 +166,7 @@ TEST_F(WaveFlyerTest, DestroyedTumblesAwayWithSplashes) {
     services().free_slots = {c.free_slot};
     SlotBuilder(FLYER).type(17).state(c.state).x_fx(c.x).y(c.y).x_vel(c.x_vel).hp(c.hp).flags(0x53);
     frame(c.counter);
-    run(FLYER, at::waveflyer_handler);
+    call_on(at::waveflyer_handler, FLYER);
     const bool hit = c.hp < 0;
     EXPECT_EQ(services().sounds, hit ? S{0x023E} : S{});
     EXPECT_EQ(services().awards.size(), hit ? 1u : 0u);
@@ -206,7 +202,7 @@ TEST_F(WaveFlyerTest, SpawnerReleasesOnFrames0And32Of128) {
     SlotBuilder(10).type(0).x_fx(0x1234).hp(9).timer(0x4321);
     services().free_slots = {10};
     frame(c.counter);
-    run(SPAWNER, at::flyerspawner_handler);
+    call_on(at::flyerspawner_handler, SPAWNER);
     EXPECT_EQ(slot_get(10, obj::type), c.spawns ? 17u : 0u);
     EXPECT_EQ(slot_get(SPAWNER, flyerspawner::count), c.spawns ? 4u : 5u);
     if (c.spawns) {
@@ -242,7 +238,7 @@ TEST_F(WaveFlyerTest, SpawnerHeightsHookAndFullSlots) {
     services().free_slots = {c.free_slot};
     ram_w16(ram::random_value, c.random);
     frame(0);
-    run(SPAWNER, at::flyerspawner_handler);
+    call_on(at::flyerspawner_handler, SPAWNER);
     EXPECT_EQ(slot_get(12, obj::type), c.free_slot == NO_SLOT ? 99u : c.type);
     if (c.free_slot != NO_SLOT) {
       EXPECT_EQ(slot_y(12), c.y);
@@ -260,7 +256,7 @@ TEST_F(WaveFlyerTest, SpawnerLifecycle) {
     for (int n = 10; n <= 11; ++n) SlotBuilder(n).type(0);
     services().free_slots = {10};
     frame(f);
-    run(SPAWNER, at::flyerspawner_handler);
+    call_on(at::flyerspawner_handler, SPAWNER);
     released += slot_get(10, obj::type) == 17;
     if (frames == 0) {
       EXPECT_EQ(slot_get(SPAWNER, obj::hidden), 1u);
@@ -282,12 +278,12 @@ TEST_F(WaveFlyerTest, SpawnerLifecycle) {
       if (n != SPAWNER) SlotBuilder(n).type(0);
     SlotBuilder(s.slot).type(s.type);
     SlotBuilder(SPAWNER, SlotBuilder::keep).state(2);
-    run(SPAWNER, at::flyerspawner_handler);
+    call_on(at::flyerspawner_handler, SPAWNER);
     EXPECT_EQ(slot_get(SPAWNER, obj::state), s.state);
   }
   frames = 0;
   while (slot_get(SPAWNER, obj::state) == 3 && frames < 500) {
-    run(SPAWNER, at::flyerspawner_handler);
+    call_on(at::flyerspawner_handler, SPAWNER);
     ++frames;
   }
   EXPECT_EQ(frames, 121);

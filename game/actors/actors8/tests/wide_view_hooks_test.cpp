@@ -54,8 +54,7 @@ TEST_F(WideViewHooksTest, EdgeObjectsMoveOutToTheWideEdges) {
     SlotBuilder(4).type(30).state(1).field(flyerspawner::count, 3);
     services().free_slots = {10};
     frame(0);
-    at_slot(4);
-    call(at::flyerspawner_state_spawn);
+    call_on(at::flyerspawner_state_spawn, 4);
     EXPECT_EQ(slot_x(10), c.flyer_x);
     EXPECT_EQ(slot_get(4, flyerspawner::count), 2u);
   }

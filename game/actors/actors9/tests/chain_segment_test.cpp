@@ -14,9 +14,8 @@ constexpr int PIECE = 20;  // $FFCA00: slot number 20, puffs when frame & 7 = 4
 class ChainSegmentTest : public ChainTest {
  protected:
   void piece_frame() {
-    cpu().a[1] = 0xFF000000u | slot::address(PIECE);
     clear_calls();
-    call(at::actor_chain_segment);
+    call_on(at::actor_chain_segment, PIECE);
   }
 };
 

@@ -25,9 +25,4 @@ class SupportTest : public GameTest {
   bool carry() { return cpu().sr & SR_C; }
   bool extend() { return cpu().sr & SR_X; }
   bool zero() { return cpu().sr & SR_Z; }
-  // Runs the routine with A1 = the slot.
-  void call_on(uint32_t entry, int slot_index) {
-    cpu().a[1] = reg(slot_index);
-    call(entry);
-  }
 };
