@@ -555,6 +555,31 @@ bool guarded_dispatch(uint32_t address) {
 }
 }  // namespace
 
+// ---- Address-hook recorder -----------------------------------------------------------
+namespace {
+std::vector<HookCall> g_hooks;
+std::function<int(uint32_t)> g_hook_answer;
+
+// The descriptor takes a plain function: this one records, then asks the test.
+int recording_hook(uint32_t address) {
+  const CpuBlock& c = g_machine.cpu;
+  const uint32_t object = c.a[2] & 0xFFFFFF;
+  g_hooks.push_back({address, object, ram32(object + obj::x.offset), ram32(object + obj::y.offset), c});
+  return g_hook_answer ? g_hook_answer(address) : 0;
+}
+}  // namespace
+
+void GameTest::record_hooks(std::function<int(uint32_t address)> answer) {
+  g_hook_answer = std::move(answer);
+  descriptor_.address_hook = recording_hook;
+}
+std::vector<HookCall> GameTest::hooks() const { return g_hooks; }
+std::vector<uint32_t> GameTest::hook_sites() const {
+  std::vector<uint32_t> out;
+  for (const HookCall& h : g_hooks) out.push_back(h.address);
+  return out;
+}
+void GameTest::clear_hooks() { g_hooks.clear(); }
 
 void GameTest::SetUp() {
   exec_reset_state();
@@ -579,6 +604,8 @@ void GameTest::SetUp() {
   g_slot_count = 0;
   g_calls.clear();
   g_call_lists.clear();
+  g_hooks.clear();
+  g_hook_answer = nullptr;
   table_.clear();
   installed_ = false;
   late_.clear();

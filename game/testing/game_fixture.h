@@ -12,6 +12,12 @@
 //     stub(0x02F37C, [] { ram_w16(0xFFB16E, 1); });
 //     install();
 //     call(0x000BAC);
+//     call_on(0x030000, 5);                 // A1 = slot 5
+//   }
+//   TEST_F(MyTest, Hooked) {
+//     record_hooks([](uint32_t site) { return site == 0x0203A4 ? 1 : 0; });
+//     call(0x020380);
+//     EXPECT_EQ(hook_sites(), (std::vector<uint32_t>{0x020390, 0x0203A4}));
 //   }
 //
 // A test of the game's own routines together installs the whole game, with
@@ -146,6 +152,13 @@ struct StubCall {
   CpuBlock cpu;         // registers at entry
 };
 
+// What the game's address hook saw at a site, as record_hooks() keeps it.
+struct HookCall {
+  uint32_t address;  // the hook site
+  uint32_t a2;       // A2's low 24 bits: the object most sites hand over
+  uint32_t x, y;     // that object's 16.16 position as the hook found it
+  CpuBlock cpu;      // every register at the site
+};
 
 // ---- Fixture ---------------------------------------------------------------------
 class GameTest : public ::testing::Test {
@@ -210,6 +223,16 @@ class GameTest : public ::testing::Test {
   const std::vector<StubCall>& calls_at(uint32_t address) const;
   int calls_to(uint32_t address) const;
   void clear_calls();
+
+  // Records every call of the game's address hook (hooks(), in order);
+  // `answer` gives what the hook returns (non-zero: handled, the site skips
+  // its own code) and may act on the object as an adapter hook would;
+  // without one the hook answers 0.
+  void record_hooks(std::function<int(uint32_t address)> answer = nullptr);
+  std::vector<HookCall> hooks() const;
+  // Just the sites, in order.
+  std::vector<uint32_t> hook_sites() const;
+  void clear_hooks();
   // Device log (VDP, I/O, Z80, PSG), cleared with clear_log.
   std::vector<DevAccess>& log() { return fake_devices().log; }
   void clear_log() { fake_devices().log.clear(); }

@@ -2,21 +2,6 @@
 
 #include "game/camera/tests/camera_routines.h"
 
-namespace {
-namespace VXM_TEST_FILE {
-std::vector<HookCall> g_hooks;
-uint32_t g_handle_at = 0;
-int record_hook(uint32_t address) {
-  g_hooks.push_back({address, g_machine.cpu});
-  return address == g_handle_at ? 1 : 0;
-}
-}  // namespace VXM_TEST_FILE
-}  // namespace
-using namespace VXM_TEST_FILE;
-
-std::vector<HookCall>& CameraTest::hooks() { return g_hooks; }
-uint32_t& CameraTest::handle_at() { return g_handle_at; }
-
 // A wave with distinct values at every index, both signs and the extremes.
 int8_t CameraTest::wave(uint32_t index) {
   static const int8_t table[8] = {0, 127, -128, -1, 64, -65, 1, 100};
@@ -38,9 +23,7 @@ void CameraTest::frames(uint32_t address, int count) {
 
 void CameraTest::SetUp() {
   GameTest::SetUp();
-  g_hooks.clear();
-  g_handle_at = 0;
-  descriptor_.address_hook = record_hook;
+  record_hooks([this](uint32_t site) { return site == handle_at ? 1 : 0; });
   image();
   std::vector<uint8_t> table;
   for (uint32_t i = 0; i < 256; ++i) table.push_back(static_cast<uint8_t>(wave(i)));

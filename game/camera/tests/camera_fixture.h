@@ -1,7 +1,7 @@
 // Fixture for the camera library: every routine of the library installed
 // on a $4AFC-filled image with a sine-shaped wave table, recording
 // stand-ins for plane streaming, the wave look-up and the hazard routines,
-// and a recorder for the adapter's address hook.
+// and the adapter's address hook recorded.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,18 +9,11 @@
 #include "game/common/game_common.h"
 #include "game/testing/game_kit.h"
 
-// What the address hook saw at one call.
-struct HookCall {
-  uint32_t address;
-  CpuBlock cpu;
-};
-
 class CameraTest : public GameTest {
  protected:
   void SetUp() override;
-  // Hooks seen since SetUp; `handle_at` makes the hook report "handled" there.
-  static std::vector<HookCall>& hooks();
-  static uint32_t& handle_at();
+  // The recorded address hook reports "handled" at this site.
+  uint32_t handle_at = 0;
   // The signed byte the image's wave table holds at an index.
  public:
   static int8_t wave(uint32_t index);

@@ -223,13 +223,13 @@ TEST_F(BandsTest, EachMemberAdvancesItsBandsAndAddsTheScaledCameraPerRow) {
     camera_words();
     clear_log();
     for (int f = 1; f <= 3; ++f) {
-      hooks().clear();
+      clear_hooks();
       call(c.routine);
       EXPECT_EQ(words(TABLE_B, 32), expected_rows(c.bands, f, camera, c.offset)) << std::hex << c.routine << " frame " << f;
       EXPECT_EQ(words(TABLE_A, 32), std::vector<int16_t>(32, static_cast<int16_t>(-0x0123)));
       ASSERT_EQ(hooks().size(), 32u);
       for (uint32_t i = 0; i < 32; ++i) {
-        const CpuBlock& r = hooks()[i].cpu;
+        const CpuBlock r = hooks()[i].cpu;
         EXPECT_EQ(r.a[3] & 0xFFFFFF, TABLE_B + 2 * i);
         EXPECT_EQ(r.d[3] & 0xFFFF, shifts[i]);
         EXPECT_EQ(r.d[5], static_cast<uint32_t>(camera + c.offset));
@@ -451,12 +451,12 @@ TEST_F(ColumnWaveTest, UpdateWavesBothPlanesCapsPlaneBAndTracksTheCameraByOneCol
   clear_calls();
   int phase_a = 0, phase_b = 0x50;
   for (int f = 0; f < 3; ++f) {
-    hooks().clear();
+    clear_hooks();
     call(at::scroll_fx_colwave);
     EXPECT_EQ(words(ram::vscroll_values, 32, 4), columns(phase_a, -10, false, 0)) << "frame " << f;
     EXPECT_EQ(words(ram::vscroll_values + 2, 32, 4), columns(phase_b, 21, true, 320)) << "frame " << f;
     ASSERT_EQ(hooks().size(), 64u);
-    const CpuBlock& a = hooks()[0].cpu;
+    const CpuBlock a = hooks()[0].cpu;
     EXPECT_EQ(hooks()[0].address, 0x007DFCu);
     EXPECT_EQ(a.d[2] & 0xFFFF, 31u);
     EXPECT_EQ(a.a[3] & 0xFFFF, 0xF600u);

@@ -247,20 +247,14 @@ TEST_F(LayoutSpawnTest, ParkThenRelease) {
   EXPECT_EQ(ram32(ram::spawn_flags + 8), 0x00000010u);
 }
 
-int g_spawn_hook_calls;
-int count_spawns(uint32_t address) {
-  if (address == 0x0115EA) g_spawn_hook_calls += 1;
-  return address == 0x0115EA ? 1 : 0;
-}
-
 TEST_F(LayoutSpawnTest, HandledCreationHookLeavesTheObjectUnmarked) {
   install();
   layout({{{100, 10, 0x31, 0, 0}}});
   view(40, 0);
-  g_spawn_hook_calls = 0;
-  descriptor_.address_hook = count_spawns;
+  record_hooks([](uint32_t site) { return site == 0x0115EA ? 1 : 0; });
   call(at::obj_spawn_from_layout);
-  EXPECT_EQ(g_spawn_hook_calls, 1);
+  const std::vector<uint32_t> sites = hook_sites();
+  EXPECT_EQ(std::count(sites.begin(), sites.end(), 0x0115EA), 1);
   EXPECT_EQ(ram16(slot::address(6)), 0x31u);
   EXPECT_EQ(ram32(ram::spawn_flags), 0u);
 }

@@ -285,18 +285,10 @@ TEST_F(ObjectManagerTest, DispatchJumpsThroughTheTypeTableAndSlotClears) {
   EXPECT_EQ(ram8(s + 128), 0xAAu);
 }
 
-int g_hook_calls[0x30000];
-int record_hook(uint32_t address) {
-  g_hook_calls[address] += 1;
-  return 0;
-}
-int handle_everything(uint32_t) { return 1; }
-
 TEST_F(ObjectManagerTest, AddressHooksRunAtTheirSitesAndAHandledStartEndsTheRun) {
   handler_stub(5);
   install();
-  std::memset(g_hook_calls, 0, sizeof g_hook_calls);
-  descriptor_.address_hook = record_hook;
+  record_hooks();
   make_slot(2, 5, 100, 100);
   make_slot(3, 5, 700, 100, 0x0A);
   ram_w16(slot::address(3) + obj::home_x, 100);
@@ -304,16 +296,18 @@ TEST_F(ObjectManagerTest, AddressHooksRunAtTheirSitesAndAHandledStartEndsTheRun)
   mapping_frames({{{0, 0, 0, 0}, {8, 0, 0, 0}}});
   call(at::obj_run_all);
   call(at::obj_sprite_table_dma);
-  EXPECT_EQ(g_hook_calls[0x001FB0], 1);
-  EXPECT_EQ(g_hook_calls[0x0020AE], 2);
-  EXPECT_EQ(g_hook_calls[0x0020BE], 1);  // slot 3 is out at the first compare
-  EXPECT_EQ(g_hook_calls[0x002128], 1);
-  EXPECT_EQ(g_hook_calls[0x002138], 1);
-  EXPECT_EQ(g_hook_calls[0x0021AE], 2);
-  EXPECT_EQ(g_hook_calls[0x0021B4], 4);
-  EXPECT_EQ(g_hook_calls[0x002358], 1);
+  const std::vector<uint32_t> sites = hook_sites();
+  auto hooked = [&sites](uint32_t site) { return std::count(sites.begin(), sites.end(), site); };
+  EXPECT_EQ(hooked(0x001FB0), 1);
+  EXPECT_EQ(hooked(0x0020AE), 2);
+  EXPECT_EQ(hooked(0x0020BE), 1);  // slot 3 is out at the first compare
+  EXPECT_EQ(hooked(0x002128), 1);
+  EXPECT_EQ(hooked(0x002138), 1);
+  EXPECT_EQ(hooked(0x0021AE), 2);
+  EXPECT_EQ(hooked(0x0021B4), 4);
+  EXPECT_EQ(hooked(0x002358), 1);
 
-  descriptor_.address_hook = handle_everything;
+  record_hooks([](uint32_t) { return 1; });
   ram_w16(entry(1) + 6, 0x1234);
   clear_calls();
   call(at::obj_run_all);

@@ -73,8 +73,8 @@ TEST_F(SceneCommonTest, SpawnType87PartsBuildsTheGroup) {
   call(at::scene_spawn_type87_parts);
   ASSERT_EQ(hooks().size(), 1u);
   EXPECT_EQ(hooks()[0].address, 0x036C74u);
-  EXPECT_EQ(hooks()[0].a2, 0xFF000000u | slot::address(BIG_SLOT));
-  EXPECT_EQ(hooks()[0].x_word, -64);
+  EXPECT_EQ(hooks()[0].cpu.a[2], 0xFF000000u | slot::address(BIG_SLOT));
+  EXPECT_EQ(static_cast<int16_t>(hooks()[0].x >> 16), -64);
   for (int s : {BIG_SLOT, LEFT_SLOT, RIGHT_SLOT}) {
     SCOPED_TRACE(s);
     EXPECT_EQ(slot_get(s, obj::type), 87u);
@@ -97,7 +97,7 @@ TEST_F(SceneCommonTest, SpawnType87PartsBuildsTheGroup) {
 
 // A hook that handles the address ends the routine there.
 TEST_F(SceneCommonTest, SpawnType87PartsStopsWhenTheHookHandlesIt) {
-  hook_handles() = true;
+  hook_handles = true;
   SlotBuilder(LEFT_SLOT).type(5);
   call(at::scene_spawn_type87_parts);
   EXPECT_EQ(slot_get(BIG_SLOT, obj::type), 87u);

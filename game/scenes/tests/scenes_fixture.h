@@ -10,19 +10,11 @@
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 
-struct HookSeen {
-  uint32_t address;
-  uint32_t a2;
-  int16_t x_word;  // the x word of the slot at A2
-};
-
 class ScenesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    hooks().clear();
-    hook_handles() = false;
-    descriptor_.address_hook = record_hook;
+    record_hooks([this](uint32_t) { return hook_handles ? 1 : 0; });
     routines({
         {at::scene_dispatch, scene_dispatch},
         {at::scene_request_sound, scene_request_sound},
@@ -124,17 +116,5 @@ class ScenesTest : public GameTest {
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static int16_t word_at(uint32_t address) { return static_cast<int16_t>(ram16(address)); }
 
-  static std::vector<HookSeen>& hooks() {
-    static std::vector<HookSeen> log;
-    return log;
-  }
-  static bool& hook_handles() {
-    static bool v = false;
-    return v;
-  }
-  static int record_hook(uint32_t address) {
-    const uint32_t a2 = g_machine.cpu.a[2];
-    hooks().push_back({address, a2, static_cast<int16_t>(ram16((a2 & 0xFFFFFF) + obj::x.offset))});
-    return hook_handles() ? 1 : 0;
-  }
+  bool hook_handles = false;  // the recorded address hook answers "handled"
 };

@@ -1,41 +1,12 @@
 // The flyer encounter's controller with its side-flyer spawner: the spawner
 // runs from the image by design, so the tests put in its place a stand-in
 // that does what that code does (and passes its two hook sites to the
-// address hook as the interpreter would); a recording address hook.
+// address hook as the interpreter would); the address hook recorded.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "flyer_fixture.h"
-
-// The address hook's calls (address, A2's slot) and its answer.
-struct HookCall {
-  uint32_t address;
-  uint32_t a2;
-};
-inline std::vector<HookCall>& hook_calls() {
-  static std::vector<HookCall> calls;
-  return calls;
-}
-inline int& hook_answer() {
-  static int answer = 0;
-  return answer;
-}
-// Moves the new object's x word right by 64 when it is 320 or more, as the
-// widened view's edge shift does.
-inline bool& hook_shifts() {
-  static bool shifts = false;
-  return shifts;
-}
-inline int record_hook(uint32_t address) {
-  const uint32_t a2 = g_machine.cpu.a[2] & 0xFFFFFF;
-  hook_calls().push_back({address, a2});
-  if (hook_shifts()) {
-    int16_t x = static_cast<int16_t>(glue_read16(a2 + obj::x));
-    if (x >= 320) glue_write16(a2 + obj::x, static_cast<uint16_t>(x + 64));
-  }
-  return hook_answer();
-}
 
 class EncounterTest : public FlyerTest {
  protected:
@@ -43,17 +14,29 @@ class EncounterTest : public FlyerTest {
   static constexpr uint32_t STATES[6] = {0x03912C, 0x039156, 0x03916A, 0x03917E, 0x0391B0, 0x0391D6};
   // The reloads (D6, D7) of every spawner call from the image.
   std::vector<std::pair<uint16_t, uint16_t>> spawner_calls;
+  // The address hook's answer; hook_shifts moves the new object's x word
+  // right by 64 when it is 320 or more, as the widened view's edge shift does.
+  int hook_answer = 0;
+  bool hook_shifts = false;
 
   void SetUp() override {
     FlyerTest::SetUp();
-    hook_calls().clear();
-    hook_answer() = 0;
-    hook_shifts() = false;
-    descriptor_.address_hook = record_hook;
+    hook_on();
     image().state_table(rom::FLYER_ENCOUNTER_STATE_TABLE,
                         {STATES[0], STATES[1], STATES[2], STATES[3], STATES[4], STATES[5]});
     routines({{at::setpiece_flyer_encounter, setpiece_flyer_encounter}});
     stub(at::setpiece_spawn_side_flyers, [this] { spawn_side_flyers(); });
+  }
+
+  void hook_on() {
+    record_hooks([this](uint32_t) {
+      if (hook_shifts) {
+        const uint32_t a2 = g_machine.cpu.a[2] & 0xFFFFFF;
+        const int16_t x = static_cast<int16_t>(glue_read16(a2 + obj::x));
+        if (x >= 320) glue_write16(a2 + obj::x, static_cast<uint16_t>(x + 64));
+      }
+      return hook_answer;
+    });
   }
 
   // What the spawner's code does: A2 and D0 changed.

@@ -57,8 +57,8 @@ TEST_F(FlyerEncounterTest, LeadInSpawnsOnItsTimersAndBringsTheTrailFlyer) {
   EXPECT_EQ(slot_get(TRAIL, obj::x) >> 16, 352u);
   EXPECT_EQ(slot_get(TRAIL, obj::y) >> 16, 80u);
   EXPECT_EQ(ram32(slot::address(TRAIL) + obj::state), 0u);
-  EXPECT_EQ(hook_calls().back().address, 0x0391A0u);
-  EXPECT_EQ(hook_calls().back().a2, slot::address(TRAIL));
+  EXPECT_EQ(hooks().back().address, 0x0391A0u);
+  EXPECT_EQ(hooks().back().a2, slot::address(TRAIL));
 }
 
 TEST_F(FlyerEncounterTest, TrailFlyerKeepsTheFractionWordsItsSlotHeld) {
@@ -169,10 +169,11 @@ TEST_F(FlyerEncounterTest, HookSitesPassTheNewObjectAndStopOnlyWhenHandled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hook);
-    descriptor_.address_hook = c.hook ? record_hook : nullptr;
-    hook_answer() = c.hook == 2 ? 1 : 0;
-    hook_shifts() = c.hook == 3;
-    hook_calls().clear();
+    if (c.hook) hook_on();
+    else descriptor_.address_hook = nullptr;
+    hook_answer = c.hook == 2 ? 1 : 0;
+    hook_shifts = c.hook == 3;
+    clear_hooks();
     // The watch's inline spawner, both slots due.
     SlotBuilder{SIDE_1}.type(99).vel(5, 5);
     SlotBuilder{SIDE_2}.type(99).vel(5, 5);
@@ -184,11 +185,9 @@ TEST_F(FlyerEncounterTest, HookSitesPassTheNewObjectAndStopOnlyWhenHandled) {
     EXPECT_EQ(slot_get(CONTROLLER, encounter::spawn_timer_1), c.rest_written ? 120u : 0xFFFFu);
     EXPECT_EQ(slot_get(SIDE_2, obj::type), c.rest_written ? 231u : 99u);
     if (c.hook) {
-      std::vector<uint32_t> sites;
-      for (const HookCall& h : hook_calls()) sites.push_back(h.address);
-      EXPECT_EQ(sites, c.rest_written ? (std::vector<uint32_t>{0x0390D0, 0x03910E})
+      EXPECT_EQ(hook_sites(), c.rest_written ? (std::vector<uint32_t>{0x0390D0, 0x03910E})
                                       : (std::vector<uint32_t>{0x0390D0}));
-      EXPECT_EQ(hook_calls().front().a2, slot::address(SIDE_1));
+      EXPECT_EQ(hooks().front().a2, slot::address(SIDE_1));
     }
     // The trail flyer's site in state 3.
     SlotBuilder{SIDE_1}.type(231);

@@ -37,7 +37,7 @@ class FormationLeaderTest : public SpawnerTest {
 TEST_F(FormationLeaderTest, SetUpPlacesFiveFollowersHighOrLow) {
   for (auto [type, y] : {std::pair<uint16_t, uint32_t>{LEADER_TYPE, 0x00380000}, {LOW_LEADER_TYPE, 0x00D80000}}) {
     SCOPED_TRACE(type);
-    hooks().clear();
+    clear_hooks();
     for (int s = LEADER; s <= LEADER + 6; ++s) SlotBuilder(s).type(0).field(obj::events, 0x5A).field(obj::timer, 9)
                                                    .field(obj::substate, 7).field(obj::y, 0x1234);
     SlotBuilder(follower(3)).type(55).state(4);  // taken without a test
@@ -59,7 +59,7 @@ TEST_F(FormationLeaderTest, SetUpPlacesFiveFollowersHighOrLow) {
       EXPECT_EQ(ram16(slot::address(follower(k)) + 38), 0u);
       // The hook sees the follower with its x written and its y not yet.
       EXPECT_EQ(hooks()[k - 1].address, 0x03C396u);
-      EXPECT_EQ(hooks()[k - 1].a2, 0xFF000000u | slot::address(follower(k)));
+      EXPECT_EQ(hooks()[k - 1].cpu.a[2], 0xFF000000u | slot::address(follower(k)));
       EXPECT_EQ(hooks()[k - 1].x, 0x01500000u);
       EXPECT_NE(hooks()[k - 1].y, y);
     }
@@ -70,7 +70,7 @@ TEST_F(FormationLeaderTest, SetUpPlacesFiveFollowersHighOrLow) {
 TEST_F(FormationLeaderTest, AHookThatTakesOverEndsTheSetUpForTheFrame) {
   for (int s = LEADER; s <= LEADER + 6; ++s) SlotBuilder(s).type(0);
   SlotBuilder(LEADER).type(LEADER_TYPE);
-  hook_answer_at_call() = 1;
+  hook_answer_at_call = 1;
   run();
   EXPECT_EQ(slot_get(LEADER, obj::state), 0u) << "set-up again next frame";
   EXPECT_EQ(slot_get(follower(1), obj::y), 0x00380000u);
@@ -78,7 +78,7 @@ TEST_F(FormationLeaderTest, AHookThatTakesOverEndsTheSetUpForTheFrame) {
   EXPECT_EQ(slot_get(follower(2), obj::y), 0u);
   EXPECT_EQ(slot_get(follower(2), obj::timer), 0u);
   EXPECT_EQ(slot_get(follower(3), obj::type), 0u);
-  hook_answer_at_call() = -1;
+  hook_answer_at_call = -1;
   run();
   EXPECT_EQ(slot_get(LEADER, obj::state), 1u);
   EXPECT_EQ(slot_get(follower(5), obj::timer), 50u);

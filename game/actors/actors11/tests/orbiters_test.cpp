@@ -160,7 +160,7 @@ TEST_F(OrbiterTest, WaveAFillsTheNextFreeSlotsWithRewardItems) {
   ASSERT_EQ(hooks().size(), 5u);
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(hooks()[k].address, 0x03CF86u);
-    EXPECT_EQ(hooks()[k].a2, 0xFF000000u | slot::address(filled[k]));
+    EXPECT_EQ(hooks()[k].cpu.a[2], 0xFF000000u | slot::address(filled[k]));
     EXPECT_EQ(hooks()[k].x, 336u << 16) << "hooked right after the x";
     EXPECT_EQ(hooks()[k].y, 0u);
   }
@@ -197,8 +197,8 @@ TEST_F(OrbiterTest, ReleaseStaysBelowSlotCE00AndStopsOnTheHooksWord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
-    hooks().clear();
-    hook_answer_at_call() = c.hook_stop;
+    clear_hooks();
+    hook_answer_at_call = c.hook_stop;
     releasing(c.orbiter, 0);
     for (int n : c.used) fill_slots(n, n, 77);
     dying(c.orbiter);

@@ -106,15 +106,15 @@ TEST_F(OrbitingPairsTest, PairFieldsComeFromTheRandomValueBeforeAndAfterItsStep)
     EXPECT_EQ(services().random_calls, 1u);
     ASSERT_EQ(hooks().size(), 1u);
     EXPECT_EQ(hooks()[0].address, 0x03B5E0u);
-    EXPECT_EQ(hooks()[0].a2, sx(orb));
+    EXPECT_EQ(hooks()[0].cpu.a[2], sx(orb));
     EXPECT_EQ(hooks()[0].x, 0x01500000u);
     EXPECT_EQ(hooks()[0].y, 0u) << "the hook comes before the height";
-    hooks().clear();
+    clear_hooks();
   }
 }
 
 TEST_F(OrbitingPairsTest, HookAnsweringNonZeroEndsTheFrameAfterTheOrbitersX) {
-  hook_answer() = 1;
+  hook_answer = 1;
   spawner_due();
   ram_w16(ram::random_value, 0x0010);
   spawner();

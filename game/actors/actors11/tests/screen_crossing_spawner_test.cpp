@@ -65,7 +65,7 @@ TEST_F(CrossingSpawnerTest, EachReleaseTakesItsHeightAndSpeedsFromTwoDraws) {
     ASSERT_EQ(hooks().size(), 1u);
     EXPECT_EQ(hooks()[0].address, 0x03D216u);
     EXPECT_EQ(hooks()[0].x, 336u << 16);
-    hooks().clear();
+    clear_hooks();
   }
 }
 
@@ -86,16 +86,14 @@ TEST_F(CrossingSpawnerTest, TheCountsPhaseChoosesTheKind) {
     SlotBuilder(SPAWNER + 1);
     services().random = {0, 0};
     services().random_calls = 0;
-    hooks().clear();
+    clear_hooks();
     run();
     EXPECT_EQ(slot_get(SPAWNER + 1, obj::type), c.type);
     EXPECT_EQ(slot_get(SPAWNER + 1, obj::x), c.x);
     EXPECT_EQ(slot_get(SPAWNER + 1, obj::x_vel), c.x_vel);
     EXPECT_EQ(slot_get(SPAWNER + 1, obj::y_vel), c.y_vel);
-    std::vector<uint32_t> where;
-    for (const HookCall& h : hooks()) where.push_back(h.address);
-    EXPECT_EQ(where, c.hooks);
-    if (where.size() == 2) {
+    EXPECT_EQ(hook_sites(), c.hooks);
+    if (hooks().size() == 2) {
       EXPECT_EQ(hooks()[1].x, 0xFFF00000u) << "the left hook sees the left x";
     }
   }
@@ -138,8 +136,8 @@ TEST_F(CrossingSpawnerTest, ABlockedReleaseIsRetriedAnIntervalLaterUncounted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
-    hooks().clear();
-    hook_answer_at_call() = c.answer_at;
+    clear_hooks();
+    hook_answer_at_call = c.answer_at;
     releasing(c.left);
     SlotBuilder(SPAWNER + 1).state(7).substate(7);
     services().random = {0, 0};

@@ -1,6 +1,6 @@
 // Fixture of the spawner and shooter tests: the handlers by address, the
-// real slot clears, the shared service stand-ins and a recording address
-// hook whose answer the test sets.
+// real slot clears, the shared service stand-ins and the address hook
+// recorded, with an answer the test sets.
 #pragma once
 #include <vector>
 
@@ -19,22 +19,14 @@ void actor_type228_generator();
 void obj_delete();
 void obj_clear_a2();
 
-// One call of the address hook: where, and the slot in A2 with its x and y.
-struct HookCall {
-  uint32_t address;
-  uint32_t a2;
-  uint32_t x;
-  uint32_t y;
-};
-
 class SpawnerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    hooks().clear();
-    hook_answer() = 0;
-    hook_answer_at_call() = -1;
-    descriptor_.address_hook = record_hook;
+    record_hooks([this](uint32_t) {
+      if (hook_answer_at_call >= 0) return static_cast<int>(hooks().size()) - 1 == hook_answer_at_call ? 1 : 0;
+      return hook_answer;
+    });
   }
 
   // The reward item's handler head and the aimed shot are recording
@@ -66,24 +58,8 @@ class SpawnerTest : public GameTest {
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
   static bool extend() { return (g_machine.cpu.sr & SR_X) != 0; }
 
-  static std::vector<HookCall>& hooks() {
-    static std::vector<HookCall> log;
-    return log;
-  }
-  // The hook's answer; with hook_answer_at_call() >= 0 only that call (0 =
+  // The hook's answer; with hook_answer_at_call >= 0 only that call (0 =
   // first) answers non-zero.
-  static int& hook_answer() {
-    static int v = 0;
-    return v;
-  }
-  static int& hook_answer_at_call() {
-    static int v = -1;
-    return v;
-  }
-  static int record_hook(uint32_t address) {
-    const uint32_t a2 = g_machine.cpu.a[2] & 0xFFFFFF;
-    hooks().push_back({address, g_machine.cpu.a[2], ram32(a2 + obj::x.offset), ram32(a2 + obj::y.offset)});
-    if (hook_answer_at_call() >= 0) return static_cast<int>(hooks().size()) - 1 == hook_answer_at_call() ? 1 : 0;
-    return hook_answer();
-  }
+  int hook_answer = 0;
+  int hook_answer_at_call = -1;
 };

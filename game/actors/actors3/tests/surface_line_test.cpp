@@ -17,19 +17,6 @@ constexpr int SPAWNER = 13;
 constexpr int SLOT4 = 4;
 constexpr uint32_t FIX = 0x10000;
 
-struct HookCall {
-  uint32_t address, a2;
-};
-std::vector<HookCall>& hooks() {
-  static std::vector<HookCall> calls;
-  return calls;
-}
-int hook_answer = 0;
-int record_hook(uint32_t address) {
-  hooks().push_back({address, g_machine.cpu.a[2] & 0xFFFFFF});
-  return hook_answer;
-}
-
 class SurfaceLineTest : public GameTest {
  protected:
   void SetUp() override {
@@ -41,12 +28,11 @@ class SurfaceLineTest : public GameTest {
     for (const DispatchEntry& e : clamp_routines()) routines({e});
     routines({{at::obj_spawn_type99, obj_spawn_type99}});
     stand_in_services(SVC_SLOT_CLEARS);
-    hooks().clear();
-    hook_answer = 0;
-    descriptor_.address_hook = record_hook;
+    record_hooks([this](uint32_t) { return hook_answer; });
     install();
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
   }
+  int hook_answer = 0;  // what the recorded address hook answers
   void camera(int x, int y) {
     ram_w16(ram::camera_x, static_cast<uint16_t>(x));
     ram_w16(ram::camera_y, static_cast<uint16_t>(y));
@@ -290,7 +276,7 @@ TEST_F(SurfaceLineTest, SpawnerReleasesIntoTheFirstFreeSlotAtARandomDepth) {
       EXPECT_EQ(hooks()[0].address, 0x020ED6u);
       EXPECT_EQ(hooks()[0].a2, slot::address(c.released));
     }
-    hooks().clear();
+    clear_hooks();
   }
 }
 
@@ -343,7 +329,7 @@ TEST_F(SurfaceLineTest, SpawnerLocksAt1856MarksSixSlotsAndFreesItself) {
     EXPECT_EQ(services().cleared_slots,
               lock ? std::vector<uint32_t>{slot::address(SPAWNER)} : std::vector<uint32_t>{slot::address(SLOT4 + 2)});
     EXPECT_EQ(hooks().size(), lock ? 0u : 1u) << "no release in the frame of the lock";
-    hooks().clear();
+    clear_hooks();
   }
 }
 

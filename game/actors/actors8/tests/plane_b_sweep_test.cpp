@@ -8,16 +8,6 @@ namespace VXM_TEST_FILE {
 
 using namespace sweep_test;
 
-struct HookSeen {
-  uint32_t address;
-  uint32_t a2;
-};
-std::vector<HookSeen> g_hooks;
-int record_hook(uint32_t address) {
-  g_hooks.push_back({address, tr_a(2) & 0xFFFFFF});
-  return 0;
-}
-
 TEST_F(SweepTest, SetUpThenStartPrepareTheScene) {
   place(0);
   SlotBuilder(SWEEP, SlotBuilder::keep).type(0x99).flags(0xFF).field(obj::events, 0xAB).field(obj::anim_timer, 5)
@@ -137,8 +127,8 @@ TEST_F(SweepTest, StreamSpawnFrames) {
     services().free_slots = {c.slot};
     services().random_calls = 0;
     services().random = {0x2222};
-    g_hooks.clear();
-    descriptor_.address_hook = record_hook;
+    clear_hooks();
+    record_hooks();
     place(2, c.substate);
     set(plane_sweep::countdown, c.countdown);
     set(plane_sweep::spawn_mask, c.mask);
@@ -151,10 +141,10 @@ TEST_F(SweepTest, StreamSpawnFrames) {
     EXPECT_EQ(services().random_calls, c.spawned ? 1u : 0u);
     const int effect = c.slot == NO_SLOT ? 50 : c.slot;
     EXPECT_EQ(slot_get(effect, obj::type), c.spawned ? EFFECT_TYPE : 0u);
-    EXPECT_EQ(g_hooks.size(), c.spawned ? 1u : 0u) << "the hook sees only a spawned effect";
-    if (c.spawned && !g_hooks.empty()) {
-      EXPECT_EQ(g_hooks[0].address, 0x03027Cu);
-      EXPECT_EQ(g_hooks[0].a2, slot::address(c.slot));
+    EXPECT_EQ(hooks().size(), c.spawned ? 1u : 0u) << "the hook sees only a spawned effect";
+    if (c.spawned && !hooks().empty()) {
+      EXPECT_EQ(hooks()[0].address, 0x03027Cu);
+      EXPECT_EQ(hooks()[0].a2, slot::address(c.slot));
     }
     EXPECT_EQ(field(plane_sweep::countdown), c.countdown_after);
     EXPECT_EQ(field(plane_sweep::spawn_mask), c.mask_after);

@@ -14,13 +14,6 @@ constexpr int SLOT3 = 3;
 constexpr int32_t OFFSETS[4] = {-0x300000, -0x108000, 0x100000, 0x2F0000};
 constexpr int32_t SPEEDS[4] = {-0x18000, -0x8000, 0x8000, 0x20000};
 
-int g_hook_answer;
-std::vector<uint32_t> g_hooks;
-int answer_hook(uint32_t address) {
-  g_hooks.push_back(address);
-  return g_hook_answer;
-}
-
 class Type22SpawnerTest : public GameTest {
  protected:
   std::vector<std::pair<uint32_t, uint32_t>> copies;  // A3, A2 of every pal_copy_16
@@ -137,16 +130,15 @@ TEST_F(Type22SpawnerTest, NewObjectFields) {
 TEST_F(Type22SpawnerTest, HookAfterTheNewX) {
   for (int answer : {0, 1}) {
     SCOPED_TRACE(answer);
-    g_hooks.clear();
-    g_hook_answer = answer;
-    descriptor_.address_hook = answer_hook;
+    clear_hooks();
+    record_hooks([answer](uint32_t) { return answer; });
     SlotBuilder{FIRST};
     SlotBuilder(SPAWNER).type(0x41).y(200);
     ram_w32(ram::camera_x, fx(1000));
     ram_w16(ram::random_value, 0x0005);
     ram_w16(ram::frame_counter, 31);
     call_on(at::actor_spawn_type22_timed, SPAWNER);
-    EXPECT_EQ(g_hooks, std::vector<uint32_t>{0x03077E});
+    EXPECT_EQ(hook_sites(), std::vector<uint32_t>{0x03077E});
     EXPECT_EQ(slot_get(FIRST, obj::type), 22u);
     EXPECT_EQ(slot_x(FIRST), answer ? 1320 : 1315);
     EXPECT_EQ(slot_y(FIRST), answer ? 0 : 200);

@@ -66,12 +66,6 @@ TEST_F(WalkLaunchTest, SetUpBuildsTheSceneAndHandsThePlayerBack) {
 // A hook that answers non-zero ends the build at its site as the RTS would;
 // the set-up goes on with its own steps either way.
 TEST_F(WalkLaunchTest, HookSitesStopTheBuildOnlyWhenHandled) {
-  static std::vector<uint32_t> sites;
-  static uint32_t handled_at;
-  descriptor_.address_hook = [](uint32_t address) -> int {
-    sites.push_back(address);
-    return address == handled_at ? 1 : 0;
-  };
   struct Case {
     uint32_t handled;
     std::vector<uint32_t> sites;
@@ -83,12 +77,12 @@ TEST_F(WalkLaunchTest, HookSitesStopTheBuildOnlyWhenHandled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handled);
-    sites.clear();
-    handled_at = c.handled;
+    clear_hooks();
+    record_hooks([&c](uint32_t address) { return address == c.handled ? 1 : 0; });
     SlotBuilder(PROP_A).type(77).y(9).frame(5);
     ram_w32(ram::camera_x, 1);
     call(at::seq267_setup);
-    EXPECT_EQ(sites, c.sites);
+    EXPECT_EQ(hook_sites(), c.sites);
     EXPECT_EQ(slot_get(PROP_B, obj::type), 213u);
     EXPECT_EQ(slot_y(PROP_B), c.b_y);
     EXPECT_EQ(slot_get(PROP_B, obj::frame), c.b_frame);

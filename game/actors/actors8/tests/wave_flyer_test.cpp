@@ -214,12 +214,6 @@ TEST_F(WaveFlyerTest, SpawnerReleasesOnFrames0And32Of128) {
 }
 
 TEST_F(WaveFlyerTest, SpawnerHeightsHookAndFullSlots) {
-  static int answer;
-  static std::vector<uint32_t> sites;
-  descriptor_.address_hook = [](uint32_t a) {
-    sites.push_back(a);
-    return answer;
-  };
   struct Case {
     uint16_t random;
     int hook, free_slot;
@@ -230,8 +224,8 @@ TEST_F(WaveFlyerTest, SpawnerHeightsHookAndFullSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.random << " hook " << c.hook << " slot " << c.free_slot);
-    sites.clear();
-    answer = c.hook;
+    clear_hooks();
+    record_hooks([&c](uint32_t) { return c.hook; });
     SlotBuilder(12).type(0);
     for (int n = 2; n <= 31; ++n) SlotBuilder(n).type(c.free_slot == NO_SLOT && n != SPAWNER ? 99 : 0);
     SlotBuilder(SPAWNER).type(30).state(1).field(flyerspawner::count, 5);
@@ -242,7 +236,7 @@ TEST_F(WaveFlyerTest, SpawnerHeightsHookAndFullSlots) {
     EXPECT_EQ(slot_get(12, obj::type), c.free_slot == NO_SLOT ? 99u : c.type);
     if (c.free_slot != NO_SLOT) {
       EXPECT_EQ(slot_y(12), c.y);
-      EXPECT_EQ(sites, std::vector<uint32_t>{0x02F8FE});
+      EXPECT_EQ(hook_sites(), std::vector<uint32_t>{0x02F8FE});
     }
     EXPECT_EQ(slot_get(SPAWNER, flyerspawner::count), c.count);
   }

@@ -2,18 +2,6 @@
 
 namespace chain_test {
 
-HookLog& hook_log() {
-  static HookLog log;
-  return log;
-}
-
-int shifting_hook(uint32_t address) {
-  hook_log().addresses.push_back(address);
-  const uint32_t x = (g_machine.cpu.a[2] & 0xFFFFFF) + obj::x.offset;
-  ram_w16(x, static_cast<uint16_t>(ram16(x) + hook_log().shift));
-  return 0;
-}
-
 void ChainTest::SetUp() {
   GameTest::SetUp();
   chain_tables(image());
@@ -27,8 +15,11 @@ void ChainTest::SetUp() {
   // A splash may request a sound, which leaves the sound id in D7.
   stub(at::obj_spawn_splash, [] { g_machine.cpu.d[7] = 0x000F; });
   stub(at::actor_emit_type45);
-  hook_log() = HookLog{};
-  descriptor_.address_hook = shifting_hook;
+  record_hooks([this](uint32_t) {
+    const uint32_t x = (g_machine.cpu.a[2] & 0xFFFFFF) + obj::x.offset;
+    ram_w16(x, static_cast<uint16_t>(ram16(x) + hook_shift));
+    return 0;
+  });
   install();
   ram_w32(ram::surface_level, 0);
 }

@@ -98,18 +98,13 @@ inline void chain_tables(RomImage& img) {
       .bytes(rom::CHAIN_FLASH_BYTES, flash_bytes());
 }
 
-// The widescreen edge shift of the set-up's hook: the pixel word of the
-// slot at A2 moves by `shift` (0 in most tests); the hook always goes on.
-struct HookLog {
-  std::vector<uint32_t> addresses;
-  int16_t shift = 0;
-};
-HookLog& hook_log();
-int shifting_hook(uint32_t address);
-
 class ChainTest : public GameTest {
  protected:
   void SetUp() override;
+
+  // The widescreen edge shift of the recorded address hook: the pixel word
+  // of the slot at A2 moves by this (0 in most tests); the hook always goes on.
+  int16_t hook_shift = 0;
 
   static uint16_t leader16(SlotField f) { return ram16(chain_slot(0) + f.offset); }
   static uint32_t leader32(SlotField f) { return ram32(chain_slot(0) + f.offset); }

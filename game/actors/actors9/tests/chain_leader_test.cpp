@@ -58,13 +58,13 @@ TEST_F(ChainLeaderTest, SetUpBuildsTheChainInItsFixedSlots) {
     EXPECT_EQ(ram16(s + obj::hp), 55);
     EXPECT_EQ(ram16(s + obj::frame), 9);
   }
-  EXPECT_EQ(hook_log().addresses, std::vector<uint32_t>{0x031CD2});
+  EXPECT_EQ(hook_sites(), std::vector<uint32_t>{0x031CD2});
 }
 
 // An edge shift at the hook moves the leader's x and the ring built from
 // it; the track x keeps -80, and the next moving frame takes x from it.
 TEST_F(ChainLeaderTest, HookShiftMovesTheRingButNotTheTrack) {
-  hook_log().shift = 48;
+  hook_shift = 48;
   SlotBuilder(LEADER).type(28);
   leader_frame();
   EXPECT_EQ(leader32(obj::x), fx(-32));
