@@ -49,6 +49,9 @@ SlotBuilder::SlotBuilder(int slot) : slot_(slot) {
 
 SlotBuilder::SlotBuilder(int slot, Keep) : slot_(slot) {}
 
+void fill_effect_pool(uint32_t type) {
+  for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) SlotBuilder(n, SlotBuilder::keep).type(type);
+}
 
 SlotBuilder& SlotBuilder::field(SlotField f, uint32_t value) {
   slot_put(slot_, f, value);

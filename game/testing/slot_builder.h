@@ -24,6 +24,11 @@ constexpr uint32_t fx(int32_t pixels) { return static_cast<uint32_t>(pixels) << 
 int32_t slot_x(int slot);
 int32_t slot_y(int slot);
 
+// The type word of every effect-pool slot: 0 empties the pool, any other
+// type fills it, so that an effect-slot search finds none. The slots' other
+// bytes stay (a test's own object may sit in the pool).
+void fill_effect_pool(uint32_t type);
+
 class SlotBuilder {
  public:
   enum Keep { keep };

@@ -12,15 +12,12 @@ class LongSceneRunTest : public LongSceneTest {
   static constexpr int POOL = 48;
   // Every effect slot but the ones listed taken.
   static void pool_taken(std::initializer_list<int> free = {}) {
-    for (int n = 48; n <= 63; ++n) ram_w16(slot::address(n), 1);
+    fill_effect_pool(1);
     for (int n : free) ram_w16(slot::address(n), 0);
-  }
-  static void pool_free() {
-    for (int n = 48; n <= 63; ++n) ram_w16(slot::address(n), 0);
   }
   // One frame of the stopping camera with an empty pool and +92 at 100.0.
   void stop_stream_frame(uint32_t camera_x, uint16_t frame_no, uint16_t random) {
-    pool_free();
+    fill_effect_pool(0);
     ram_w32(ram::camera_x, camera_x);
     ram_w16(ram::frame_counter, frame_no);
     ram_w16(ram::random_value, random);
@@ -38,7 +35,7 @@ TEST_F(LongSceneRunTest, DescentTremblesThePlayerAndSendsEffectsUp) {
   } cases[] = {{6, 163, false}, {8, 160, true}, {2, 161, false}, {4, 162, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
-    pool_free();
+    fill_effect_pool(0);
     SlotBuilder(0).type(1).y_fx(0x00101234);
     ram_w16(ram::frame_counter, c.frame);
     ram_w16(ram::random_value, 330);
@@ -130,7 +127,7 @@ TEST_F(LongSceneRunTest, StreamsSpawnWithTheCameraAndTheRandomValue) {
   ram_w32(ram::camera_y, fx(100));
   ram_w32(ram::camera_x_step, 0xFFF80000);
   // Rising: x offset 330 - 320, 240 below the camera, 2.0 slower than the camera.
-  pool_free();
+  fill_effect_pool(0);
   ram_w16(ram::random_value, 330);
   ram_w16(ram::frame_counter, 4);
   SlotBuilder(0).type(1).vel(0x1000, 0);
@@ -144,7 +141,7 @@ TEST_F(LongSceneRunTest, StreamsSpawnWithTheCameraAndTheRandomValue) {
   EXPECT_EQ(get(obj::x_vel, 0), 0x1000u - 0x500u);
   EXPECT_EQ(ram16(ram::shake_b_amplitude), 3u) << "ran on into the pull";
   // Side: 311 right of the camera, 32 + (200 - 192) below it.
-  pool_free();
+  fill_effect_pool(0);
   ram_w16(ram::random_value, 200);
   ram_w16(ram::frame_counter, 8);
   ram_w32(ram::camera_y, fx(100));  // the shake held it at +96 meanwhile
@@ -297,7 +294,7 @@ TEST_F(LongSceneRunTest, EndInstallsStage5OnceTheFadeHasEnded) {
 
 // The whole scene through its state table, as the object manager runs it.
 TEST_F(LongSceneRunTest, WholeSceneRunsFromSetUpToStage5) {
-  pool_free();
+  fill_effect_pool(0);
   ram_w16(ram::frame_counter, 0);
   actor(0, 0);
   std::vector<uint16_t> seen;
@@ -306,7 +303,7 @@ TEST_F(LongSceneRunTest, WholeSceneRunsFromSetUpToStage5) {
     uint16_t s = static_cast<uint16_t>(get(obj::state));
     if (seen.empty() || seen.back() != s) seen.push_back(s);
     frame();
-    pool_free();
+    fill_effect_pool(0);
     ++frames;
   }
   EXPECT_EQ(get(obj::type), 0u);

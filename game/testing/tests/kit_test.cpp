@@ -578,6 +578,14 @@ TEST_F(KitTest, SlotBuilderWritesEachFieldAtItsWidth) {
   EXPECT_EQ(slot_get_signed(4, obj::hp), -7);
 }
 
+TEST_F(KitTest, EffectPoolFillSetsTheTypeOfEveryPoolSlotAndNothingElse) {
+  SlotBuilder(47).type(9);
+  SlotBuilder(50).hp(7);
+  fill_effect_pool(85);
+  for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) EXPECT_EQ(slot_get(n, obj::type), 85u) << n;
+  EXPECT_EQ(slot_get(50, obj::hp), 7u);
+  EXPECT_EQ(slot_get(47, obj::type), 9u) << "the slot below the pool is not the pool's";
+}
 
 }  // namespace VXM_TEST_FILE
 }  // namespace

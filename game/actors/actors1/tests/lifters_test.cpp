@@ -147,7 +147,7 @@ TEST_F(LiftersTest, LiftFlickersAndEndsOnTheShiftedPosition) {
     SlotBuilder(LIFTER, SlotBuilder::keep).state(3).field(obj::lift_y, START_Y).field(obj::lift_y_vel, 0);
     ram_w32(ram::camera_y, 200u << 16);
     effects.clear();
-    for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) SlotBuilder{n};
+    fill_effect_pool(0);
     int frame = 0;
     while (slot_get(LIFTER, obj::state) == 3 && frame < 200) {
       ++frame;

@@ -167,7 +167,7 @@ TEST_F(HomingFlyerTest, SalvoFiresOnItsFifthSixteenthAndTwentySeventhFrames) {
   for (bool pool_full : {false, true}) {
     SCOPED_TRACE(pool_full);
     shots.clear();
-    for (int n = slot::EFFECT_POOL_FIRST; n < slot::COUNT; ++n) SlotBuilder{n}.type(pool_full ? 85 : 0);
+    fill_effect_pool(pool_full ? 85 : 0);
     player_at(1000, 300);
     flyer().state(3).substate(1).pos(500, 300).timer(4).field(flyer::shots_left, 3);
     std::vector<int> fired;
@@ -275,7 +275,7 @@ TEST_F(HomingFlyerTest, FallSmokesEveryFourthFrameWhileTheEffectPoolHasRoom) {
   } cases[] = {{8, false, 1}, {9, false, 0}, {10, false, 0}, {12, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
-    for (int n = slot::EFFECT_POOL_FIRST; n < slot::COUNT; ++n) SlotBuilder{n}.type(c.pool_full ? 85 : 0);
+    fill_effect_pool(c.pool_full ? 85 : 0);
     ram_w16(ram::frame_counter, c.frame);
     flyer().state(FALL_STATE).pos(500, 300).vel(0, 0);
     clear_calls();

@@ -102,8 +102,5 @@ class SetPieceTest : public GameTest {
   static void fill_slot(int n, uint8_t fill) {
     for (uint32_t i = 0; i < slot::BYTES; ++i) ram_w8(slot::address(n) + i, fill);
   }
-  static void fill_effect_pool(uint16_t type) {
-    for (int s = slot::EFFECT_POOL_FIRST; s <= slot::LAST; ++s) ram_w16(slot::address(s), type);
-  }
   static bool carry() { return (g_machine.cpu.sr & SR_C) != 0; }
 };

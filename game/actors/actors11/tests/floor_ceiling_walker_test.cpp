@@ -105,7 +105,7 @@ TEST_F(FloorCeilingWalkerTest, OneFrameOfEachState) {
         .box(c.state >= 4 && c.state <= 6 ? 35 : 10, 60).anim_script(c.state >= 4 ? rom::WALKER_ANIM_AIR
                                                                                     : rom::WALKER_ANIM_WALK);
     if (c.state == 2) SlotBuilder(WALKER, SlotBuilder::keep).anim_script(rom::WALKER_ANIM_AIR);
-    clear_effect_pool();
+    fill_effect_pool(0);
     ram_w16(ram::frame_counter, c.frame);
     ram_w16(ram::random_value, 0x0305);
     services().sounds.clear();
@@ -130,7 +130,7 @@ TEST_F(FloorCeilingWalkerTest, TheSprayMovesSidewaysByTheRandomByteAndNeedsAFree
   struct Case { uint16_t random; int32_t x_vel; };
   for (const Case& c : {Case{0x0000, -0x7F * 0x800}, Case{0x007F, 0}, Case{0x12FF, 0x80 * 0x800}}) {
     SlotBuilder(WALKER).type(201).state(4).pos(220, 2417).timer(20);
-    clear_effect_pool();
+    fill_effect_pool(0);
     ram_w16(ram::frame_counter, 0);
     ram_w16(ram::random_value, c.random);
     step(at::actor_floor_ceiling_walker);
@@ -142,7 +142,7 @@ TEST_F(FloorCeilingWalkerTest, TheSprayMovesSidewaysByTheRandomByteAndNeedsAFree
     EXPECT_EQ(slot_get(48, obj::anim_script), 0x00040010u);
   }
   // A full pool: no spray, and the spray still ends on time.
-  for (int n = 48; n < 64; ++n) SlotBuilder(n).type(99);
+  fill_effect_pool(99);
   SlotBuilder(WALKER).type(201).state(4).pos(220, 2417).timer(0);
   step(at::actor_floor_ceiling_walker);
   EXPECT_EQ(uget(obj::state), 5u);

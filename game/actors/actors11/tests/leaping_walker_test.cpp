@@ -144,7 +144,7 @@ TEST_F(LeapingWalkerTest, OneFrameOfEachMovingState) {
     SlotBuilder(WALKER).type(202).state(c.state).facing(c.facing).x_fx(c.x).y(c.y).vel(c.x_vel, c.y_vel)
         .field(obj::damage, c.damage).field(ground_walker::top_speed, 0x33000).flags(0xD1)
         .anim_script(c.state == 3 || c.state == 6 ? rom::WALKER_ANIM_WALK : rom::WALKER_ANIM_AIR);
-    clear_effect_pool();
+    fill_effect_pool(0);
     services().sounds.clear();
     step(at::actor_leaping_walker);
     EXPECT_EQ(uget(obj::state), c.want_state) << c.what;

@@ -185,7 +185,7 @@ TEST_F(SidePartsTest, LeftPartSpraysDebrisAndGlidesBack) {
   } cases[] = {{false, 1}, {true, 1}, {false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pool full " << c.pool_full << " timer " << c.timer);
-    for (int s = 48; s < 64; ++s) SlotBuilder{s};
+    fill_effect_pool(0);
     services().free_slots.clear();
     if (c.pool_full) services().free_slots = {NO_SLOT};
     anchor_at(160, 300, 9);

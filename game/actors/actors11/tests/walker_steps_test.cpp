@@ -235,7 +235,7 @@ TEST_F(WalkerStepsTest, SpawnEffectThrowsOneFallingEffectBelowTheWalker) {
   EXPECT_EQ(services().random_calls, 0u);
 
   // A full pool: nothing made, carry set.
-  for (int n = 48; n < 64; ++n) SlotBuilder(n).type(99);
+  fill_effect_pool(99);
   step(at::actor_walker_spawn_effect);
   EXPECT_TRUE(flag(SR_C));
   EXPECT_TRUE(effects().empty());

@@ -155,9 +155,6 @@ class WalkersTest : public GameTest {
       if (slot_get(n, obj::type) == EFFECT_TYPE) out.push_back(n);
     return out;
   }
-  static void clear_effect_pool() {
-    for (int n = 48; n < 64; ++n) (void)SlotBuilder(n);
-  }
   // Runs a routine as a JSR with A1 = the walker.
   void step(uint32_t address) {
     call_on(address, WALKER);

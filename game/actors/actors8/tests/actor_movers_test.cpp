@@ -124,7 +124,7 @@ TEST_F(MoversTest, LeapStartsAwayFromTheCapsSignWithAPuffBehind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cap);
-    for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) ram_w16(slot::address(n), c.pool_full ? 1 : 0);
+    fill_effect_pool(c.pool_full ? 1 : 0);
     walker(W_CHARGE, 2).pos(200, 100).x_vel(0x12345).field(walker::speed_cap, static_cast<uint32_t>(c.cap))
         .facing(c.facing);
     step(at::actor_leap_start);

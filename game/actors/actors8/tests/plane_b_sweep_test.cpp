@@ -123,7 +123,7 @@ TEST_F(SweepTest, StreamSpawnFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     wave_ends_by_hold = false;
-    for (int n = 48; n < 64; ++n) SlotBuilder{n};
+    fill_effect_pool(0);
     services().free_slots = {c.slot};
     services().random_calls = 0;
     services().random = {0x2222};

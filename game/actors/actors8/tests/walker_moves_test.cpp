@@ -185,7 +185,7 @@ TEST_F(WalkerTest, ThrowingVolleyLasts30FramesThenChargesAtThePlayer) {
   } cases[] = {{0, 50, 8, 0x29000}, {1, -50, 7, -0x29000}, {3, 0, 8, -0x29000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_frame);
-    for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) ram_w16(slot::address(n), 0);
+    fill_effect_pool(0);
     walker(W_REACT, 9).pos(300, 150).facing(1);
     player_at(300 + c.player_dx, 150);
     int ended = -1;
@@ -267,7 +267,7 @@ TEST_F(WalkerTest, JumpDropsFromAbovePassingPlatformsOrLaunchesFromBelow) {
   } cases[] = {{0, 1, 0xFFFE0000}, {10, 1, 0xFFFE0000}, {-1, 2, 0xFFF80000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.player_dy);
-    for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) ram_w16(slot::address(n), 0);
+    fill_effect_pool(0);
     walker(W_JUMP, 0).pos(300, 150).x_vel(0x20000);
     player_at(300, 150 + c.player_dy);
     frames(1, 2);
@@ -316,7 +316,7 @@ TEST_F(WalkerTest, TrekHeadsAwayDropsEvery16FramesAndEndsAfter130) {
   } cases[] = {{-20, 0x44000, 1}, {0, 0x44000, 1}, {20, -0x44000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.player_dx);
-    for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) ram_w16(slot::address(n), 0);
+    fill_effect_pool(0);
     walker(W_TREK, 0).pos(1000, 150).x_vel(0x8000);
     player_at(1000 + c.player_dx, 150);
     frames(1, 0);

@@ -102,7 +102,7 @@ TEST_F(BombTest, FlamesComeEveryOtherFrameAndTheBombGoesWithTheSeventh) {
 TEST_F(BombTest, FullEffectPoolAtAFlamesTurnFreesTheBomb) {
   bomb(1, 0x2150, 192);
   SlotBuilder(BOMB, SlotBuilder::keep).timer(4).field(bomb::flame_count, 2);
-  fill_effect_pool();
+  fill_effect_pool(85);
   EXPECT_TRUE(run().freed);
   bomb(1, 0x2150, 192);
   SlotBuilder(BOMB, SlotBuilder::keep).timer(5);
@@ -227,7 +227,7 @@ TEST_F(BombTest, BurstMakesAPuffAFrameForFiveFrames) {
 
   bomb(4, 0x2190, 150);
   SlotBuilder(BOMB, SlotBuilder::keep).timer(4);
-  fill_effect_pool();
+  fill_effect_pool(85);
   ram_w16(slot_at(BOMB), 134);
   clear_calls();
   EXPECT_EQ(run(10).frames, 5) << "the count-down goes on without puffs";

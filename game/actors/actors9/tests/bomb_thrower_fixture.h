@@ -142,9 +142,5 @@ class BombThrowerTest : public GameTest {
     install();
   }
 
-  // Every effect slot used: the searches find none.
-  static void fill_effect_pool() {
-    for (int s = slot::EFFECT_POOL_FIRST; s < slot::COUNT; ++s) ram_w16(slot_at(s), 85);
-  }
   HandlerRun run_thrower(int frames = 1) { return run_handler(at::actor_thrower_setpiece, bomb_fixture::THROWER, frames); }
 };

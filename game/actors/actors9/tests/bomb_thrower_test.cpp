@@ -224,7 +224,7 @@ TEST_F(ThrowerAttackTest, BombStartsAboveTheThrowerAimedOverThePlayer) {
 
 TEST_F(ThrowerAttackTest, FullEffectPoolHoldsTheLoopInTheThrow) {
   thrower_at(14, 2);
-  fill_effect_pool();
+  fill_effect_pool(85);
   run_thrower(3);
   EXPECT_EQ(slot_get(THROWER, obj::substate), 2u);
   ram_w16(slot_at(FIRST_EFFECT + 5), 0);

@@ -128,7 +128,7 @@ TEST_F(TakeoverStepsTest, SparksEveryFrameOfTheWaitWhileSlotsAreFree) {
   }
 
   at_step(8, 2);
-  fill_effect_pool();
+  fill_effect_pool(85);
   clear_calls();
   EXPECT_EQ(frames_to_advance(8, 10), 3) << "the count goes on";
   EXPECT_TRUE(calls_at(at::obj_spawn_effect_from_record).empty());
