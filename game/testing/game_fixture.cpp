@@ -683,6 +683,12 @@ void GameTest::routines(std::initializer_list<DispatchEntry> list) {
   }
 }
 
+void GameTest::routines_behind(const std::vector<DispatchEntry>& list) {
+  std::set<uint32_t> held;
+  for (const DispatchEntry& e : table_) held.insert(e.address);
+  for (const DispatchEntry& e : list)
+    if (!held.count(e.address)) routines({e});
+}
 
 void GameTest::stub(uint32_t address, std::function<void()> effect) {
   note_late("stub(" + hex6(address) + ")");

@@ -168,6 +168,9 @@ class GameTest : public ::testing::Test {
 
   // Routines under test, by address (their real functions).
   void routines(std::initializer_list<DispatchEntry> list);
+  // Those of the list at addresses nothing holds yet: a subsystem's whole
+  // set behind the test's stand-ins and routines given so far.
+  void routines_behind(const std::vector<DispatchEntry>& list);
   // A recording stand-in at the address; the effect runs before it returns.
   void stub(uint32_t address, std::function<void()> effect = nullptr);
   // Sorts and installs the table of routines and stand-ins.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/objects/tests/objects_fixture.h"
-#include "game/testing/game_kit.h"
+#include "flash_scene_routines.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -24,34 +24,15 @@ class FlashSceneIntegrationTest : public ObjectsTest {
   void SetUp() override {
     ObjectsTest::SetUp();
     RomImage& rom = image();
-    rom.state_table(rom::FLASH_SCENE_STATE_TABLE,
-                    {at::scene_flash_setup, at::scene_flash_count, at::scene_flash_spawn_d080, at::scene_flash_sparkle,
-                     at::scene_flash_spawn_d100, at::scene_flash_sparkle, at::scene_flash_burst, at::scene_flash_band,
-                     at::scene_flash_fill_tile, at::scene_flash_widen, at::scene_flash_count, AFTER_WAIT, AFTER_WAIT,
-                     AFTER_WAIT});
+    flash_scene_states(rom, AFTER_WAIT);
     rom.lng(rom::FLASH_SCENE_SPARKLE_RECORD, 0).lng(rom::FLASH_SCENE_SPARKLE_RECORD + 4, 0)
         .lng(rom::FLASH_SCENE_SPARKLE_RECORD + 8, SPARK_ANIM).word(rom::FLASH_SCENE_SPARKLE_RECORD + 12, 30);
     for (uint32_t script : {rom::FLASH_SCENE_PART_ANIM, rom::FLASH_SCENE_TYPE381_ANIM, rom::EASE_POINT_ANIM, SPARK_ANIM})
       rom.words(script, {0x0000, 0x0000});
     rom.lng(rom::object_type_table + 4 * FLASH_TYPE, at::scene_flash_run);
     for (int type : {85, 87, 381}) handler_stub(type);
-    routines({{at::scene_flash_run, scene_flash_run},
-              {at::scene_flash_setup, scene_flash_setup},
-              {at::scene_flash_spawn_d080, scene_flash_spawn_d080},
-              {at::scene_flash_make_type381, scene_flash_make_type381},
-              {at::scene_flash_spawn_d100, scene_flash_spawn_d100},
-              {at::scene_flash_sparkle, scene_flash_sparkle},
-              {at::scene_flash_count, scene_flash_count},
-              {at::scene_flash_burst, scene_flash_burst},
-              {at::scene_flash_band, scene_flash_band},
-              {at::scene_flash_fill_tile, scene_flash_fill_tile},
-              {at::scene_flash_widen, scene_flash_widen},
-              {at::obj_clear_a2, obj_clear_a2},
-              {at::obj_clear_a2_keep, obj_clear_a2_keep},
-              {at::obj_spawn_effect_from_record, obj_spawn_effect_from_record},
-              {at::obj_make_effect_mirrored, obj_make_effect_mirrored},
-              {at::obj_make_effect, obj_make_effect},
-              {at::obj_find_free_effect_slot, obj_find_free_effect_slot},
+    for (const DispatchEntry& e : flash_scene_routines()) routines({e});
+    routines({{at::obj_find_free_effect_slot, obj_find_free_effect_slot},
               {at::obj_find_free_slot_in_range, obj_find_free_slot_in_range},
               {at::obj_return_carry_set, obj_return_carry_set},
               {at::obj_return_carry_clear, obj_return_carry_clear},

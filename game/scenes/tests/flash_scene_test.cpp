@@ -7,8 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "game/testing/game_kit.h"
-#include "game_routines.h"
+#include "flash_scene_routines.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -43,27 +42,8 @@ class FlashSceneTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     stand_in_services(SVC_SOUND | SVC_FREE_SLOTS);
-    routines({{at::scene_flash_run, scene_flash_run},
-              {at::scene_flash_setup, scene_flash_setup},
-              {at::scene_flash_spawn_d080, scene_flash_spawn_d080},
-              {at::scene_flash_make_type381, scene_flash_make_type381},
-              {at::scene_flash_spawn_d100, scene_flash_spawn_d100},
-              {at::scene_flash_sparkle, scene_flash_sparkle},
-              {at::scene_flash_count, scene_flash_count},
-              {at::scene_flash_burst, scene_flash_burst},
-              {at::scene_flash_band, scene_flash_band},
-              {at::scene_flash_fill_tile, scene_flash_fill_tile},
-              {at::scene_flash_widen, scene_flash_widen},
-              {at::obj_clear_a2, obj_clear_a2},
-              {at::obj_clear_a2_keep, obj_clear_a2_keep},
-              {at::obj_spawn_effect_from_record, obj_spawn_effect_from_record},
-              {at::obj_make_effect_mirrored, obj_make_effect_mirrored},
-              {at::obj_make_effect, obj_make_effect}});
-    image().state_table(rom::FLASH_SCENE_STATE_TABLE,
-                        {at::scene_flash_setup, at::scene_flash_count, at::scene_flash_spawn_d080,
-                         at::scene_flash_sparkle, at::scene_flash_spawn_d100, at::scene_flash_sparkle,
-                         at::scene_flash_burst, at::scene_flash_band, at::scene_flash_fill_tile,
-                         at::scene_flash_widen, at::scene_flash_count, END_STUB, END_STUB, END_STUB});
+    for (const DispatchEntry& e : flash_scene_routines()) routines({e});
+    flash_scene_states(image(), END_STUB);
     image().lng(rom::FLASH_SCENE_SPARKLE_RECORD, 0x11110000).lng(rom::FLASH_SCENE_SPARKLE_RECORD + 4, 0x22220000)
         .lng(rom::FLASH_SCENE_SPARKLE_RECORD + 8, SPARK_ANIM).word(rom::FLASH_SCENE_SPARKLE_RECORD + 12, 24);
     stub(at::cam_reset);

@@ -1,5 +1,6 @@
 // The test kit itself: the $4AFC image, the fault reports, the service
-// stand-ins' register contracts, the handler runner and the slot builder.
+// stand-ins' register contracts, the handler runner, the slot builder, slot
+// calls, the address-hook recorder and routines behind stand-ins.
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 
@@ -585,6 +586,45 @@ TEST_F(KitTest, EffectPoolFillSetsTheTypeOfEveryPoolSlotAndNothingElse) {
   for (int n = slot::EFFECT_POOL_FIRST; n <= slot::LAST; ++n) EXPECT_EQ(slot_get(n, obj::type), 85u) << n;
   EXPECT_EQ(slot_get(50, obj::hp), 7u);
   EXPECT_EQ(slot_get(47, obj::type), 9u) << "the slot below the pool is not the pool's";
+}
+
+// ---- Slot calls, address hooks, routines behind stand-ins -------------------------------------
+TEST_F(KitTest, CallOnEntersWithTheSlotAndTheHookRecordsWhatItSaw) {
+  uint32_t a1 = 0;
+  // Hands its slot to the hook at $040204 and marks it unless the hook handles it.
+  stub(0x040200, [&a1] {
+    a1 = g_machine.cpu.a[1];
+    g_machine.cpu.a[2] = g_machine.cpu.a[1];
+    if (glue_address_hook(0x040204)) return;
+    slot_put(5, obj::hp, 1);
+  });
+  install();
+  for (int answer : {0, 1}) {
+    SCOPED_TRACE(answer);
+    clear_hooks();
+    record_hooks([answer](uint32_t) {
+      slot_put(5, obj::x, fx(200));
+      return answer;
+    });
+    SlotBuilder(5).x(100);
+    call_on(0x040200, 5);
+    EXPECT_EQ(a1, 0xFFFFC280u) << "sign-extended, as a short address loads it";
+    ASSERT_EQ(hooks().size(), 1u);
+    EXPECT_EQ(hooks()[0].address, 0x040204u);
+    EXPECT_EQ(hooks()[0].a2, 0xFFC280u);
+    EXPECT_EQ(hooks()[0].x, fx(100)) << "the position before the answer moved it";
+    EXPECT_EQ(slot_x(5), 200);
+    EXPECT_EQ(slot_get(5, obj::hp), answer ? 0u : 1u) << "a handled site skips its own code";
+  }
+}
+
+TEST_F(KitTest, RoutinesBehindTheTestsOwnFillOnlyTheFreeAddresses) {
+  stub(0x040300);
+  routines_behind({{0x040300, hits_illegal}, {0x040100, hits_illegal}});
+  install();
+  EXPECT_TRUE(failures_of([this] { call(0x040300); }).empty()) << "the stand-in stays";
+  EXPECT_EQ(calls_to(0x040300), 1);
+  EXPECT_THAT(failures_of([this] { call(0x040100); }), ::testing::ElementsAre(HasSubstr("illegal instruction")));
 }
 
 }  // namespace VXM_TEST_FILE

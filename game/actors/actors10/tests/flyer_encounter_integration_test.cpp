@@ -24,11 +24,7 @@ class FlyerEncounterIntegrationTest : public EncounterTest {
   bool real_trail() const override { return true; }
   void SetUp() override {
     EncounterTest::SetUp();
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     routines({{at::actor_trail_flyer, actor_trail_flyer},
               {at::actor_trail_fill_b, actor_trail_fill_b},
               {at::actor_trail_place_b, actor_trail_place_b},

@@ -251,11 +251,7 @@ class HeldPlayerIntegrationTest : public HeldPlayerTest {
  protected:
   void SetUp() override {
     HeldPlayerTest::SetUp();
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     routines({{HANDLER, held_stage_handler}});
     stub(WAIT, [] {
       const uint32_t slot = cpu_a1();

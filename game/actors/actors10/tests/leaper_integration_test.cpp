@@ -20,11 +20,7 @@ class LeaperIntegrationTest : public ArenaTest {
  protected:
   void SetUp() override {
     ArenaTest::SetUp();
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     image()
         .lng(rom::object_type_table + 4 * LEAPER_TYPE, at::actor_leaper_setpiece)
         .words(rom::LEAPER_ANIM_DROP, {0x0000, 0x0000})

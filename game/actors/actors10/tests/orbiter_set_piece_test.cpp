@@ -473,11 +473,7 @@ class OrbiterIntegrationTest : public OrbiterTest {
   static constexpr uint32_t EFFECT_HANDLER = 0x03ADE4;
   static constexpr uint32_t PART_HANDLER = 0x03ADE6;
   void before_install() override {
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     image()
         .lng(rom::object_type_table + 4 * ORBITER_TYPE, at::actor_orbiter_setpiece)
         .lng(rom::object_type_table + 4 * 226, SHOT_HANDLER)

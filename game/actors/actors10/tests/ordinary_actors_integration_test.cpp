@@ -21,11 +21,7 @@ class OrdinaryActorsIntegrationTest : public OrdinaryActorsTest {
  protected:
   void SetUp() override {
     OrdinaryActorsTest::SetUp();
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     image()
         .lng(rom::object_type_table + 4 * SPAWNER_TYPE, at::actor_group_spawner)
         .lng(rom::object_type_table + 4 * GROUP_TYPE, at::actor_delete_above_y8)

@@ -18,11 +18,7 @@ class WalkersIntegrationTest : public WalkersTest {
     WalkersTest::SetUp();
     // The manager's routines, except the searches and clears that stand-ins
     // already serve.
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     image()
         .lng(rom::object_type_table + 4 * WALKER_TYPE, at::actor_floor_ceiling_walker)
         .words(rom::WALKER_ANIM_WALK, {0x0000, 0x0000})

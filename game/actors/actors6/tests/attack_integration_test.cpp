@@ -29,11 +29,7 @@ class AttackIntegrationTest : public AttackTest {
  protected:
   void SetUp() override {
     AttackTest::SetUp();
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     routines({{at::actor_figure_028c0e, figure_controller_stand_in}});
     stub(ZONE_HANDLER);
     image()

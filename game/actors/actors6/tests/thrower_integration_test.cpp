@@ -22,11 +22,7 @@ class ThrowerIntegrationTest : public ThrowerTest {
     ThrowerTest::SetUp();
     // The manager's routines, except the searches and clears that stand-ins
     // already serve.
-    for (const DispatchEntry& e : manager_routine_entries()) {
-      bool served = std::any_of(table_.begin(), table_.end(),
-                                [&e](const DispatchEntry& t) { return t.address == e.address; });
-      if (!served) routines({e});
-    }
+    routines_behind(manager_routine_entries());
     image()
         .lng(rom::object_type_table + 4 * thrower_set::THROWER_TYPE, at::actor_thrower_029eee)
         .lng(rom::object_type_table + 4 * thrower_set::BOOMERANG_TYPE, at::actor_return_02a752);
