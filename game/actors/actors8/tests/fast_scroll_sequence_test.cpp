@@ -9,15 +9,7 @@ namespace VXM_TEST_FILE {
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 2, FLASH = 3, TALL = 4, LOW = 5;
 
-class FastScrollTest : public SequenceTest {
- protected:
-  void run(uint32_t entry, int16_t timer, uint16_t state = 1) {
-    SlotBuilder(CONTROLLER, SlotBuilder::keep).type(266).state(state).substate(static_cast<uint16_t>(timer));
-    call_on(entry, CONTROLLER);
-  }
-  static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
-  static int16_t timer() { return static_cast<int16_t>(slot_get(CONTROLLER, obj::substate)); }
-};
+class FastScrollTest : public ControllerTest<CONTROLLER, 266> {};
 
 TEST_F(FastScrollTest, SetUpAndPlacingTheProps) {
   SlotBuilder(CONTROLLER).type(7).state(3).hp(9);
@@ -41,7 +33,7 @@ TEST_F(FastScrollTest, SetUpAndPlacingTheProps) {
 
   clear_log();
   SlotBuilder(TALL).type(1).hp(5);
-  run(at::seq266_dispatch, 0, 0);
+  run_controller(at::seq266_dispatch, 0, 0);
   EXPECT_EQ(log(), (std::vector<DevAccess>{{'W', 0xC00004, 0x9200}}));
   EXPECT_EQ(ram16(ram::camera_y), 128u);
   EXPECT_EQ(ram16(ram::camera_x), 0xFC80u);
@@ -82,7 +74,7 @@ TEST_F(FastScrollTest, ScrollAndWait) {
     SlotBuilder(LOW).type(213).x_fx(0x01000000).y(200);
     ram_w16(ram::camera_x, 100);
     frame(c.counter);
-    run(at::seq266_state_scroll, c.timer);
+    run_controller(at::seq266_state_scroll, 1, c.timer);
     EXPECT_EQ(slot_y(TALL), c.tall_after);
     EXPECT_EQ(slot_y(LOW), c.low_after);
     EXPECT_EQ(slot_get(LOW, obj::x), 0x00FE8000u);
@@ -106,7 +98,7 @@ TEST_F(FastScrollTest, PropAnimationsAndSounds) {
   for (const Case& c : cases) {
     services().sounds.clear();
     SlotBuilder(TALL).type(213).field(obj::anim_timer, 3).field(obj::anim_delay, 4).anim_script(0x1234);
-    run(c.entry, 7);
+    run_controller(c.entry, 1, 7);
     EXPECT_EQ(slot_get(TALL, obj::anim_script), c.script);
     EXPECT_EQ(ram32(slot::address(TALL) + obj::anim_timer), 0u);
     EXPECT_EQ(timer(), c.timer);
@@ -147,7 +139,7 @@ TEST_F(FastScrollTest, RasterLineTable) {
 }
 
 TEST_F(FastScrollTest, RasterStartAndRun) {
-  run(at::seq266_state_raster_start, 0);
+  run_controller(at::seq266_state_raster_start, 1, 0);
   EXPECT_EQ(services().sounds, S{0x0091});
   EXPECT_EQ(ram16(ram::raster_swap_armed), 1u);
   EXPECT_EQ(ram16(ram::raster_mode), 8u);
@@ -171,7 +163,7 @@ TEST_F(FastScrollTest, RasterStartAndRun) {
 // The prop shows from the flash state until the timer passes 32: 16 frames.
 TEST_F(FastScrollTest, FlashPropShowsFor16Frames) {
   SlotBuilder(FLASH).type(9).hp(4);
-  run(at::seq266_state_flash_prop, 0);
+  run_controller(at::seq266_state_flash_prop, 1, 0);
   EXPECT_EQ(slot_get(FLASH, obj::type), 213u);
   EXPECT_EQ(slot_x(FLASH), 95);
   EXPECT_EQ(slot_y(FLASH), 128);
@@ -193,7 +185,7 @@ TEST_F(FastScrollTest, FlashPropShowsFor16Frames) {
 // countdown and after it, with its sound when the phase's low byte is 0.
 TEST_F(FastScrollTest, CountdownEndsTheStageWhileTheCameraBobs) {
   services().wave = [](uint8_t i) { return static_cast<uint8_t>(i == 0 ? 0x7F : i == 4 ? 0x80 : i); };
-  run(at::seq266_state_final_wait, 0, 13);
+  run_controller(at::seq266_state_final_wait, 13, 0);
   EXPECT_EQ(timer(), 128);
   std::vector<int16_t> camera;
   int end_frame = -1;

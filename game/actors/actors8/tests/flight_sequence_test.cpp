@@ -11,13 +11,9 @@ namespace VXM_TEST_FILE {
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 4;
 
-class FlightTest : public SequenceTest {
+class FlightTest : public ControllerTest<CONTROLLER, 268> {
  protected:
-  void run_state(uint16_t state, int16_t timer = 16) {
-    SlotBuilder(CONTROLLER, SlotBuilder::keep).type(268).state(state).substate(static_cast<uint16_t>(timer));
-    call_on(at::seq268_dispatch, CONTROLLER);
-  }
-  static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
+  void run_state(uint16_t state, int16_t timer = 16) { run_controller(at::seq268_dispatch, state, timer); }
 };
 
 TEST_F(FlightTest, SetUpBuildsTheControllerAndStartsTheArt) {

@@ -158,3 +158,18 @@ class SequenceTest : public SequenceWorld<GameTest> {
   }
   void frame(uint16_t counter) { ram_w16(ram::frame_counter, counter); }
 };
+
+// The tests of one sequence: its controller's slot and type.
+template <int SLOT, uint16_t TYPE>
+class ControllerTest : public SequenceTest {
+ protected:
+  // Runs `entry` on the controller as its dispatch finds it: the type, state
+  // and timer (the substate word) written over the slot as it stands, A1 =
+  // the slot.
+  void run_controller(uint32_t entry, uint16_t state, int16_t timer) {
+    SlotBuilder(SLOT, SlotBuilder::keep).type(TYPE).state(state).substate(static_cast<uint16_t>(timer));
+    call_on(entry, SLOT);
+  }
+  static uint16_t state() { return static_cast<uint16_t>(slot_get(SLOT, obj::state)); }
+  static int16_t timer() { return static_cast<int16_t>(slot_get(SLOT, obj::substate)); }
+};

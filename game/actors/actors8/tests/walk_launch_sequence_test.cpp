@@ -9,15 +9,13 @@ namespace VXM_TEST_FILE {
 using S = std::vector<uint16_t>;
 constexpr int CONTROLLER = 3, PROP_HIGH = 4, PROP_B = 5, PROP_A = 35;
 
-class WalkLaunchTest : public SequenceTest {
+class WalkLaunchTest : public ControllerTest<CONTROLLER, 267> {
  protected:
   // A fresh controller in the state.
   void run_state(uint16_t state, int16_t timer) {
-    SlotBuilder(CONTROLLER).type(267).state(state).substate(static_cast<uint16_t>(timer));
-    call_on(at::seq267_dispatch, CONTROLLER);
+    SlotBuilder{CONTROLLER};
+    run_controller(at::seq267_dispatch, state, timer);
   }
-  static uint16_t state() { return static_cast<uint16_t>(slot_get(CONTROLLER, obj::state)); }
-  static int16_t timer() { return static_cast<int16_t>(slot_get(CONTROLLER, obj::substate)); }
 };
 
 TEST_F(WalkLaunchTest, SetUpBuildsTheSceneAndHandsThePlayerBack) {
