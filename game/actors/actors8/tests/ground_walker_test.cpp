@@ -77,6 +77,8 @@ class GroundWalkerTest : public GameTest {
     w.type(20).state(state).x_fx(static_cast<uint32_t>(x)).y_fx(static_cast<uint32_t>(y)).facing(facing).hp(0);
     return w;
   }
+  // The probe answers, in order, in place of any left over; the probe log
+  // starts afresh.
   void terrain(std::initializer_list<TerrainAnswer> answers) { terrain(std::vector<TerrainAnswer>(answers)); }
   void terrain(const std::vector<TerrainAnswer>& answers) {
     services().terrain.assign(answers.begin(), answers.end());

@@ -218,10 +218,13 @@ class WalkerTest : public GameTest {
     ram_w32(ram::player_y, fx(y));
     ram_w8(player_field(obj::facing), facing);
   }
-  // Probe answers (D2 words) in order; GROUND (class 0, kind 4) neither
-  // blocks nor refuses a landing.
+  // The probe answers (D2 words), in order, in place of any left over; the
+  // probe log starts afresh. GROUND (class 0, kind 4) neither blocks nor
+  // refuses a landing.
   void terrain(std::initializer_list<uint32_t> d2s) {
+    services().terrain.clear();
     for (uint32_t d2 : d2s) services().terrain.push_back(answer(d2));
+    services().probes.clear();
   }
   // A probe's answer and what the slope response then does.
   static TerrainAnswer answer(uint32_t d2, std::optional<uint32_t> slope_y = {}, int32_t push = 0) {
