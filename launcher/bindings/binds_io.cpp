@@ -72,10 +72,7 @@ std::string binds_join_lines(const std::vector<std::string>& lines) {
 
 bool binds_replace_file(const char* path, const std::string& data) {
     if (!path || !*path) return false;
-    FileWriteError error;
-    if (atomic_file_write(path, data, &error)) return true;
-    std::fprintf(stderr, "launcher: could not write %s: %s\n", path, error.reason());
-    return false;
+    return atomic_file_write_or_say("launcher", path, data);
 }
 
 std::string binds_one_line(const char* text) {

@@ -228,9 +228,7 @@ int launcher_write_blank_memcard(const char* path) {
     unsigned char* img = static_cast<unsigned char*>(malloc(PSX_MEMCARD_BYTES));
     if (!img) return -1;
     psx_build_blank_memcard(img);
-    FileWriteError error;
-    bool ok = atomic_file_write(path, img, PSX_MEMCARD_BYTES, &error);
+    bool ok = atomic_file_write_or_say("launcher", path, img, PSX_MEMCARD_BYTES);
     free(img);
-    if (!ok) std::fprintf(stderr, "launcher: could not write %s: %s\n", path, error.reason());
     return ok ? 0 : -1;
 }

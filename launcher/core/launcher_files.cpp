@@ -161,9 +161,7 @@ void copy_file(const char* src, const char* dst) {
     size_t size = 0;
     if (!read_whole_file(src, &data, &size)) return;
     // The copy replaces dst whole or not at all.
-    FileWriteError error;
-    if (!atomic_file_write(dst, data, size, &error))
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", dst, error.reason());
+    atomic_file_write_or_say("launcher", dst, data, size);
     std::free(data);
 }
 
@@ -200,9 +198,7 @@ void write_line_file(const char* dir, const char* name, const char* text) {
         std::remove(path.c_str());
         return;
     }
-    FileWriteError error;
-    if (!atomic_file_write(path.c_str(), std::string(text) + "\n", &error))
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", path.c_str(), error.reason());
+    atomic_file_write_or_say("launcher", path.c_str(), std::string(text) + "\n");
 }
 
 void launcher_set_base_dir_override(const char* dir) {

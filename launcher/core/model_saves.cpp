@@ -104,9 +104,7 @@ void write_password_record(LauncherModel* m, const char* text) {
     if (!m) return;
     if (!m->password_save_path || !m->password_save_path[0]) {
         if (!m->password_text_path || !m->password_text_path[0]) return;
-        FileWriteError error;
-        if (!atomic_file_write(m->password_text_path, std::string(text ? text : "") + "\n", &error))
-            std::fprintf(stderr, "launcher: could not write %s: %s\n", m->password_text_path, error.reason());
+        atomic_file_write_or_say("launcher", m->password_text_path, std::string(text ? text : "") + "\n");
         read_password_record(m);
         return;
     }
@@ -150,9 +148,7 @@ void write_password_record(LauncherModel* m, const char* text) {
     std::memcpy(rec + 9, digits, 12);
     rec[21] = password_check(digits);
     std::memcpy(image.data() + offset, rec, sizeof rec);
-    FileWriteError error;
-    if (!atomic_file_write(m->password_save_path, image, &error))
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", m->password_save_path, error.reason());
+    atomic_file_write_or_say("launcher", m->password_save_path, image);
     read_password_record(m);
 }
 

@@ -285,10 +285,9 @@ bool build_patched_rom_cache(LauncherModel* m) {
         return false;
     }
     FileWriteError error;
-    bool wrote = atomic_file_write(cache.c_str(), out, out_size, &error);
+    bool wrote = atomic_file_write_or_say("launcher", cache.c_str(), out, out_size, &error);
     std::free(out);
     if (!wrote) {
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", cache.c_str(), error.reason());
         patch_fail(m, error.step == FileWriteStep::Rename ? "Could not publish the patched-ROM cache."
                                                           : "Could not write the patched-ROM cache.");
         return false;

@@ -73,9 +73,7 @@ void save_network_settings(const NetplayUi* ui) {
     peer_text_clean(ui->preferred_ip[0] ? ui->preferred_ip : ui->lan_ip, ip, sizeof ip, sizeof ip - 1);
     peer_text_clean(ui->lan_port, port, sizeof port, sizeof port - 1);
     std::string text = std::string("lobby_url=") + url + "\npreferred_ip=" + ip + "\npreferred_port=" + port + "\n";
-    FileWriteError error;
-    if (!atomic_file_write(SETTINGS_FILE, text, &error))
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, error.reason());
+    atomic_file_write_or_say("launcher", SETTINGS_FILE, text);
 }
 
 void refresh_local_addresses(NetplayUi* ui, NetplayService* s) {

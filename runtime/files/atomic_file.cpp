@@ -156,3 +156,16 @@ bool atomic_file_write(const char* path, const void* data, size_t size, FileWrit
 bool atomic_file_write(const char* path, const std::string& text, FileWriteError* error) {
   return atomic_file_write(path, text.data(), text.size(), error);
 }
+
+bool atomic_file_write_or_say(const char* who, const char* path, const void* data, size_t size,
+                              FileWriteError* error) {
+  FileWriteError failure;
+  const bool ok = atomic_file_write(path, data, size, &failure);
+  if (!ok) std::fprintf(stderr, "%s: could not write %s: %s\n", who, path, failure.reason());
+  if (error) *error = failure;
+  return ok;
+}
+
+bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text, FileWriteError* error) {
+  return atomic_file_write_or_say(who, path, text.data(), text.size(), error);
+}

@@ -65,6 +65,12 @@ class AtomicFile {
 // tells why not.
 bool atomic_file_write(const char* path, const void* data, size_t size, FileWriteError* error = nullptr);
 bool atomic_file_write(const char* path, const std::string& text, FileWriteError* error = nullptr);
+// The same for a writer with no retry of its own: a failure is said at once,
+// as "<who>: could not write <path>: <reason>" on stderr.
+bool atomic_file_write_or_say(const char* who, const char* path, const void* data, size_t size,
+                              FileWriteError* error = nullptr);
+bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text,
+                              FileWriteError* error = nullptr);
 
 // A writer that retries on a schedule reports the first failure of a run of
 // failures and stays quiet until a write succeeds again.
