@@ -72,19 +72,19 @@ inline Files snapshot() {
   return files;
 }
 
-// The input cut at every SEPARATOR line into at most `count` pieces (missing
+// The input cut at every separator line into at most `count` pieces (missing
 // pieces are absent, the last piece keeps any further separators).
 constexpr const char SEPARATOR[] = "\n=====\n";
-inline std::vector<std::string> split(const uint8_t* data, size_t size, size_t count) {
+inline std::vector<std::string> split(const uint8_t* data, size_t size, size_t count,
+                                      const std::string& separator = SEPARATOR) {
   std::string all(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> pieces;
   size_t at = 0;
-  const size_t sep = sizeof SEPARATOR - 1;
   while (pieces.size() + 1 < count) {
-    size_t next = all.find(SEPARATOR, at);
+    size_t next = all.find(separator, at);
     if (next == std::string::npos) break;
     pieces.push_back(all.substr(at, next - at));
-    at = next + sep;
+    at = next + separator.size();
   }
   pieces.push_back(all.substr(at));
   return pieces;

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/fuzz_files.h"
+
 namespace launcher_fuzz {
 
 // Between two files of one input.
@@ -28,17 +30,7 @@ constexpr const char* kCut = "\n~~~~\n";
 // The input's files, at most max_pieces (the last one keeps any further
 // marker). Fewer pieces than asked for: the missing files are absent.
 inline std::vector<std::string> split(const uint8_t* data, size_t size, size_t max_pieces) {
-    std::vector<std::string> out;
-    std::string all(reinterpret_cast<const char*>(data), size);
-    size_t cut_len = std::strlen(kCut), pos = 0;
-    while (out.size() + 1 < max_pieces) {
-        size_t at = all.find(kCut, pos);
-        if (at == std::string::npos) break;
-        out.push_back(all.substr(pos, at - pos));
-        pos = at + cut_len;
-    }
-    out.push_back(all.substr(pos));
-    return out;
+    return vxm_fuzz::split(data, size, max_pieces, kCut);
 }
 
 inline std::string join(const std::vector<std::string>& pieces) {
