@@ -88,13 +88,14 @@ endfunction()
 # vxm_fuzz(NAME SOURCES a.cpp LIBS lib1 CORPUS dir [SECONDS n] [DEFINES d=v] [DEPENDS target])
 # A libFuzzer target on one of the program's readers. SOURCES define
 # LLVMFuzzerTestOneInput; CORPUS is the checked-in folder of seeds and past
-# findings. With clang the target is the fuzzer itself, run by CTest for
-# SECONDS (label `fuzz`, built by the `fuzz_targets` target); with any other
-# compiler the same entry point is linked to a replay driver and CTest runs
-# every corpus file through it (`NAME_corpus`), so findings stay fixed in the
-# normal and sanitizer builds too. Under clang the project libraries in LIBS
-# are compiled with coverage for the fuzzer (other builds are not affected);
-# a library must be defined before the target that fuzzes it.
+# findings. In a fuzz build (VXM_FUZZ, clang only) the target is the fuzzer
+# itself, run by CTest for SECONDS (label `fuzz`, built by the `fuzz_targets`
+# target); in every other build the same entry point is linked to a replay
+# driver and CTest runs every corpus file through it (`NAME_corpus`), so
+# findings stay fixed in the normal and sanitizer builds too. In a fuzz build
+# the project libraries in LIBS are compiled with coverage for the fuzzer; that
+# coverage needs the fuzzer's runtime to link, which is why only fuzz builds
+# get it. A library must be defined before the target that fuzzes it.
 function(vxm_fuzz name)
   if(NOT VXM_BUILD_TESTS)
     return()
@@ -107,7 +108,7 @@ function(vxm_fuzz name)
     set(F_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS}")
   endif()
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(VXM_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     # The readers live in the libraries: without coverage from their code the

@@ -27,7 +27,7 @@ class ZoneLatchTest : public GameTest {
     // The player's state services: they switch the state and clobber the
     // registers that the latch keeps on the stack.
     for (auto [service, state] : {std::pair{at::player_set_state_41, 41}, std::pair{at::player_set_state_3, 3}}) {
-      stub(service, [state] {
+      stub(service, [state = state] {
         ram_w16(ram::player_state, static_cast<uint16_t>(state));
         g_machine.cpu.d[0] = CLOBBER;
         g_machine.cpu.a[1] = CLOBBER;

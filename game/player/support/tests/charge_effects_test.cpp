@@ -84,7 +84,7 @@ TEST_F(ChargeTest, PlacementByFacingAndNotWhileTheAttackObjectLives) {
       {"first table, D2 -8", at::player_place_attack_object, 0x0001, -8, 120, 6, 192},
   };
   for (const Case& c : cases) {
-    SlotBuilder(slot::ATTACK);
+    SlotBuilder{slot::ATTACK};
     SlotBuilder(0).pos(100, 200);
     ram_w16(slot::address(0) + 26, c.word26);
     cpu().d[2] = static_cast<uint16_t>(c.d2);

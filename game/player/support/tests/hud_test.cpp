@@ -90,7 +90,7 @@ TEST_F(HudTest, FullChargeFlashesEveryTwoFramesAndNoPlayerDrawsNothing) {
     call(at::hud_draw_health_bar);
     EXPECT_EQ(words(ram::charge_bar_buffer, 16), std::vector<uint16_t>(16, expect[f])) << "frame " << f;
   }
-  SlotBuilder(slot::PLAYER);  // no player
+  SlotBuilder{slot::PLAYER};  // no player
   ram_w16(ram::charge_bar_buffer, 0x1234);
   clear_calls();
   call(at::hud_draw_health_bar);
