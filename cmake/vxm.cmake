@@ -28,6 +28,8 @@ function(vxm_test name)
   add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:vxm_test_home>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   _vxm_test_flags(${name})
+  # The shared test support (tests/support) is included by its path from the top.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Most of a test file's compile time goes to the test framework and the
   # fixtures it includes, so a test binary's sources are compiled up to eight
   # at a time as one unit. Each file keeps its own names in the namespace

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shot_dir.h"
+
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -170,9 +172,9 @@ TEST_F(StageCamera, CameraFollowsThePlanesStreamAndTheRippleShiftsLines) {
   // and the ripple's phase with the frames.
   EXPECT_EQ(shots[1].word(0xFFB000) - shots[0].word(0xFFB000), 6);
   EXPECT_EQ(shots[1].signed_word(0xFFB1D2) - shots[0].signed_word(0xFFB1D2), 12);
-  std::filesystem::copy_file(file("a.png"), std::string(VXM_TEST_SHOT_DIR) + "/stage_camera_a.png",
+  std::filesystem::copy_file(file("a.png"), vxm_test::shot_dir() + "/stage_camera_a.png",
                              std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(file("b.png"), std::string(VXM_TEST_SHOT_DIR) + "/stage_camera_b.png",
+  std::filesystem::copy_file(file("b.png"), vxm_test::shot_dir() + "/stage_camera_b.png",
                              std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shot_dir.h"
 #include "game/common/ram_map.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST_F(OpeningSceneRun, ScenePlaysThroughAndHandsBackToTheMenu) {
   EXPECT_EQ((backdrop >> 8) & 0xFF, backdrop & 0xFF) << std::hex << backdrop;
   for (uint32_t y = 0; y < shot.height; ++y) ASSERT_EQ(shot.at(1, y), backdrop) << y;
   EXPECT_EQ(shot.at(8, 8), 0xFF0000u);
-  std::filesystem::copy_file(file("scene.png"), std::string(VXM_TEST_SHOT_DIR) + "/opening_scene.png",
+  std::filesystem::copy_file(file("scene.png"), vxm_test::shot_dir() + "/opening_scene.png",
                              std::filesystem::copy_options::overwrite_existing);
 }
 

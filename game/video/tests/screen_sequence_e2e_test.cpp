@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shot_dir.h"
+
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -107,7 +109,7 @@ TEST(ScreenSequence, PictureHoldsInItsFinalPalette) {
     all.insert(*colours.begin());
   }
   EXPECT_EQ(all.size(), seen.size());
-  std::filesystem::copy_file(dir + "/shot.png", std::string(VXM_TEST_SHOT_DIR) + "/screen_sequence.png",
+  std::filesystem::copy_file(dir + "/shot.png", vxm_test::shot_dir() + "/screen_sequence.png",
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "game_routines.h"
 #include "journeys_fixture.h"
 #include "game/testing/vdp_frame.h"
@@ -219,7 +220,7 @@ std::string JourneyIntegrationTest::render_png(const std::string& name, std::vec
   vdp_frame::upload_sprites_and_palette(v, [this](uint32_t a) { return ram16(a); });
   const vdp_frame::Picture picture = vdp_frame::draw(v);
   *rgb = picture.argb;
-  const std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
+  const std::string path = vxm_test::shot_dir() + "/" + name;
   EXPECT_TRUE(vdp_frame::write_png(path, picture));
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 224);

@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/game_kit.h"
 #include "game/testing/vdp_frame.h"
@@ -370,7 +371,7 @@ class SetPieceIntegrationTest : public ObjectsTest {
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, ram16(ram::palette_buffer + 2 * i));
     const vdp_frame::Picture picture = vdp_frame::draw(v);
     *rgb = picture.argb;
-    const std::string path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
+    const std::string path = vxm_test::shot_dir() + "/" + name;
     EXPECT_TRUE(vdp_frame::write_png(path, picture));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 224);

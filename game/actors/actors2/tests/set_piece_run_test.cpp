@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/game_kit.h"
 #include "game/testing/vdp_frame.h"
@@ -406,7 +407,7 @@ class SetPieceRunTest : public ObjectsTest {
     vdp_frame::address(v, 0xC000, 0);
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(v, ram16(ram::palette_buffer + 2 * i));
     const vdp_frame::Picture picture = vdp_frame::draw(v);
-    *path = std::string(VXM_TEST_SHOT_DIR) + "/" + name;
+    *path = vxm_test::shot_dir() + "/" + name;
     EXPECT_TRUE(vdp_frame::write_png(*path, picture));
     return picture.argb;
   }

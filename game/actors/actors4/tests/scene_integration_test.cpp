@@ -8,9 +8,10 @@
 // and cues the stage ender at 250; the figure waits 129 frames and sinks.
 #include <vector>
 
+#include "tests/support/shot_dir.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "scene_fixture.h"
-#ifdef VXM_TEST_SHOT_DIR
+#ifdef VXM_TEST_SHOTS
 #include <algorithm>
 #include <string>
 
@@ -162,7 +163,7 @@ TEST_F(FlyinIntegrationTest, TheSceneRunsToTheStageEnd) {
   EXPECT_EQ(at_frame(999).b.state, 2u) << "the flyer flies on";
 }
 
-#ifdef VXM_TEST_SHOT_DIR
+#ifdef VXM_TEST_SHOTS
 // One frame of the flight on the VDP model (320 x 224, widescreen off): the
 // flyer rising to the right with its exhaust behind it, the figure standing
 // (the stage ender, which never moves from the (0, 0) of its fresh slot,
@@ -196,7 +197,7 @@ TEST_F(FlyinIntegrationTest, AFrameOfTheFlightOnScreen) {
   vdp_frame::address(&v, 0xC000, 0);
   for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
   const vdp_frame::Picture picture = vdp_frame::draw(&v);
-  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/flyin_scene_flight.png", picture));
+  EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/flyin_scene_flight.png", picture));
 
   EXPECT_EQ(picture.at(112, 58), vdp_frame::argb(PALETTE[FLYER_INK]));
   EXPECT_EQ(picture.at(100, 58), vdp_frame::argb(PALETTE[1])) << "the flyer's outline";

@@ -10,9 +10,10 @@
 // run in that same pass, which glide from frame 17, the parent from 18.
 #include <map>
 
+#include "tests/support/shot_dir.h"
 #include "flyer_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
-#ifdef VXM_TEST_SHOT_DIR
+#ifdef VXM_TEST_SHOTS
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "game/testing/vdp_frame.h"
 #endif
@@ -136,7 +137,7 @@ TEST_F(FlyerFamilyIntegrationTest, BouncerQuakeAndBurstRunTogether) {
   EXPECT_EQ(slot_get(6, obj::y_vel), 0u);
 }
 
-#ifdef VXM_TEST_SHOT_DIR
+#ifdef VXM_TEST_SHOTS
 // One frame of the family on the VDP model (320 x 224, widescreen off), 40
 // frames in: the bouncer on its way back from the screen's left edge, the
 // quake, and the burst with its nine copies over it. Every frame of the
@@ -162,7 +163,7 @@ TEST_F(FlyerFamilyIntegrationTest, AFrameOfTheFamilyOnScreen) {
   vdp_frame::address(&v, 0xC000, 0);
   for (uint32_t i = 0; i < 16; ++i) vdp_write_data(&v, PALETTE[i]);
   const vdp_frame::Picture picture = vdp_frame::draw(&v);
-  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/flyer_family.png", picture));
+  EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/flyer_family.png", picture));
 
   // Each shown object's block covers its own position: four outlined tiles
   // from 8 left of and 8 above it.

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "arena_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/vdp_frame.h"
@@ -125,7 +126,7 @@ std::vector<uint32_t> ArenaIntegrationTest::render(const std::string& name) {
   const vdp_frame::Picture picture = vdp_frame::draw(v);
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 224);
-  EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/" + name, picture));
+  EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/" + name, picture));
   return picture.argb;
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/vdp_frame.h"
 #include "runtime/hardware/vdp.h"
@@ -96,7 +97,7 @@ class SetpieceIntegrationTest : public SetpieceWorld<ObjectsTest> {
     ram_w16(ram::sprite_table_buffer + 18, 10);
     vdp_frame::upload_sprites_and_palette(&v, ram16);
     vdp_frame::Picture p = vdp_frame::draw(&v);
-    EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/" + name, p));
+    EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/" + name, p));
     return p;
   }
 

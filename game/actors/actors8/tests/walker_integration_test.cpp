@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "walker_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/vdp_frame.h"
@@ -178,7 +179,7 @@ class WalkerIntegrationTest : public ObjectsTest {
     vdp_frame::address(&v, 0xC000, 0);
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(&v, ram16(ram::palette_buffer + 2 * i));
     vdp_frame::Picture p = vdp_frame::draw(&v);
-    EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/" + name, p));
+    EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/" + name, p));
     return p;
   }
 };

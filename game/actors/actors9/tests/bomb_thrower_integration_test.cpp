@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/support/shot_dir.h"
 #include "bomb_thrower_fixture.h"
 #include "game/objects/tests/objects_fixture.h"
 #include "game/testing/vdp_frame.h"
@@ -197,7 +198,7 @@ class BombThrowerIntegrationTest : public ObjectsTest {
     vdp_frame::address(&v, 0xC000, 0);
     for (uint32_t i = 0; i < 64; ++i) vdp_write_data(&v, ram16(ram::palette_buffer + 2 * i));
     vdp_frame::Picture p = vdp_frame::draw(&v);
-    EXPECT_TRUE(vdp_frame::write_png(std::string(VXM_TEST_SHOT_DIR) + "/" + name, p));
+    EXPECT_TRUE(vdp_frame::write_png(vxm_test::shot_dir() + "/" + name, p));
     return p;
   }
 

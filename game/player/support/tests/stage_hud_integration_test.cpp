@@ -21,6 +21,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include "tests/support/shot_dir.h"
 #include "game_routines.h"
 #include "game/testing/game_kit.h"
 #include "game/testing/stage_world.h"
@@ -372,7 +373,7 @@ TEST_F(StageHudTest, HudAfterTheFirstHitShowsScoreLivesAndAShortHealthBar) {
   int red = 0;
   for (int x = 160; x < 288; ++x) red += rgb[3 * (20 * 320 + x)] > 200 && rgb[3 * (20 * 320 + x) + 1] < 50;
   EXPECT_EQ(red, 5 * 7);
-  std::string path = std::string(VXM_TEST_SHOT_DIR) + "/hud_after_first_hit.png";
+  std::string path = vxm_test::shot_dir() + "/hud_after_first_hit.png";
   EXPECT_NE(stbi_write_png(path.c_str(), 320, lines, 3, rgb.data(), 320 * 3), 0) << path;
 }
 
