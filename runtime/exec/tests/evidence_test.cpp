@@ -280,8 +280,7 @@ TEST_F(EvidenceTest, AFileThatCannotBeMovedAsideIsKept) {
     EXPECT_EQ(log.find(c.claim), std::string::npos) << log;
     EXPECT_EQ(slurp(path(c.file)), before);
     EXPECT_EQ(c.injected == 0, std::filesystem::is_directory(path(c.aside)));
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
-      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir_.path()));
 
     // The way clear again: the next run moves the old file and its entry.
     atomic_file_set_fault_for_test(nullptr);

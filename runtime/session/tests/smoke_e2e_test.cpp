@@ -337,8 +337,8 @@ TEST(SmokeCartridge, ScriptedWritesRefuseWhatIsNotARegularFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.bin")));
   EXPECT_GT(std::filesystem::file_size(dir.file("real/linked.bin")), 65536u);
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.file("real")));
 }
 
 }  // namespace VXM_TEST_FILE
