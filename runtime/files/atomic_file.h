@@ -31,9 +31,9 @@ struct FileWriteError {
   const char* reason() const;
 };
 
-// Checks a target before anything is written to it: 0 when path does not
-// exist or is a regular file (a symbolic link is judged by what it names),
-// else the error to report.
+// Checks a target before anything is written to it: no error (code 0) when
+// path does not exist or is a regular file (a symbolic link is judged by what
+// it names), else the refusal to report.
 FileWriteError file_target_check(const char* path);
 
 // Renames from over to, as a writer that moves a file aside does: a to that
