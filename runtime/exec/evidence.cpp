@@ -66,6 +66,9 @@ struct EvidenceSetState {
   uint64_t frames_before = 0;
   std::string first_updated;
   WriteFailureStreak write_failures;
+  // The file could not be moved aside at start: it is kept as it was and
+  // not written in this run.
+  bool kept = false;
 };
 
 struct EvidenceRun {
@@ -294,6 +297,7 @@ bool write_template(FILE* f, int set) {
 // set dirty for the next flush and is reported once until a write works.
 void write_set_file(int set) {
   EvidenceSetState& s = g_run.sets[set];
+  if (s.kept) return;
   std::string path = set_path(set, ".toml");
   AtomicFile file(path.c_str());
   FILE* f = file.stream();
@@ -322,6 +326,21 @@ bool any_dirty() {
   return false;
 }
 
+void start_fresh(EvidenceSetState& s, const std::string& now) {
+  set_clear(s);
+  s.sessions = 1;
+  s.frames_before = 0;
+  s.first_updated = now;
+}
+
+// A file that could not be moved aside stays as it is: this run's entries of
+// the set are kept in memory only, rather than written over it.
+void keep_unmoved(EvidenceSetState& s) {
+  start_fresh(s, utc_now());
+  s.kept = true;
+  s.dirty = false;
+}
+
 void open_set(int set) {
   EvidenceSetState& s = g_run.sets[set];
   const char* base = SETS[set].base;
@@ -332,7 +351,15 @@ void open_set(int set) {
     // treatment as our own.
     std::string other = sanitize_game_id(r.game.c_str());
     std::string parked = exec_exe_path((std::string(base) + "." + other + ".toml").c_str());
-    std::rename(path.c_str(), parked.c_str());
+    FileWriteError error;
+    if (!file_move(path.c_str(), parked.c_str(), &error)) {
+      std::fprintf(stderr,
+                   "[evidence] %s.toml belongs to %s; could not park it as %s.%s.toml: %s; kept %s.toml as it is, "
+                   "not writing it this run\n",
+                   base, other.c_str(), base, other.c_str(), error.reason(), base);
+      keep_unmoved(s);
+      return;
+    }
     std::fprintf(stderr, "[evidence] %s.toml belongs to %s; parked it as %s.%s.toml\n", base, other.c_str(), base,
                  other.c_str());
     set_clear(s);
@@ -357,19 +384,23 @@ void open_set(int set) {
                                                  : "no build stamp (older runner)";
       if (!s.entries.empty()) {
         std::string prev = set_path(set, ".prev.toml");
-        std::rename(path.c_str(), prev.c_str());
+        FileWriteError error;
+        if (!file_move(path.c_str(), prev.c_str(), &error)) {
+          std::fprintf(stderr,
+                       "[evidence] %s.toml: %s (%s); could not move its %d entries to %s.prev.toml: %s; kept %s.toml "
+                       "as it is, not writing it this run\n",
+                       base, reason, r.has_build_id ? r.build_id.c_str() : "unstamped",
+                       static_cast<int>(s.entries.size()), base, error.reason(), base);
+          keep_unmoved(s);
+          return;
+        }
         std::fprintf(stderr, "[evidence] %s.toml: %s (%s); moved %d entries to %s.prev.toml\n", base, reason,
                      r.has_build_id ? r.build_id.c_str() : "unstamped", static_cast<int>(s.entries.size()), base);
       }
-      set_clear(s);
-      s.sessions = 1;
-      s.frames_before = 0;
-      s.first_updated = now;
+      start_fresh(s, now);
     }
   } else {
-    s.sessions = 1;
-    s.frames_before = 0;
-    s.first_updated = now;
+    start_fresh(s, now);
   }
   s.dirty = false;
   write_set_file(set);

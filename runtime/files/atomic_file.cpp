@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -20,9 +22,58 @@ int fault_at(const std::string& path, FileWriteStep step) {
   return g_fault->code;
 }
 
+// Shared by every writer in the process; with the process id it keeps two
+// writers, here or in another instance, off each other's temporary file.
+std::atomic<unsigned> g_temp_serial{0};
+
+// Symbolic links followed before giving up, as the system does.
+constexpr int LINK_HOPS_MAX = 40;
+
+FileWriteError refused(mode_t mode) {
+  FileWriteError e;
+  e.refused_type = mode & S_IFMT;
+  e.code = S_ISDIR(mode) ? EISDIR : EINVAL;
+  e.step = FileWriteStep::Create;
+  return e;
+}
+
 }  // namespace
 
-const char* FileWriteError::reason() const { return code ? strerror(code) : "no error"; }
+const char* FileWriteError::reason() const {
+  if (refused_type) {
+    switch (refused_type) {
+      case S_IFDIR: return "it is a directory, not a regular file; left untouched";
+      case S_IFIFO: return "it is a FIFO, not a regular file; left untouched";
+      case S_IFCHR:
+      case S_IFBLK: return "it is a device, not a regular file; left untouched";
+      case S_IFSOCK: return "it is a socket, not a regular file; left untouched";
+      case S_IFLNK: return "it is a symbolic link, not a regular file; left untouched";
+      default: return "it is not a regular file; left untouched";
+    }
+  }
+  return code ? strerror(code) : "no error";
+}
+
+FileWriteError file_target_check(const char* path) {
+  struct stat st;
+  if (path && stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return refused(st.st_mode);
+  return FileWriteError{};
+}
+
+bool file_move(const char* from, const char* to, FileWriteError* error) {
+  FileWriteError result;
+  struct stat st;
+  if (lstat(to, &st) == 0 && !S_ISREG(st.st_mode)) {
+    result = refused(st.st_mode);
+    result.step = FileWriteStep::Rename;
+  } else if (int injected = fault_at(to, FileWriteStep::Rename)) {
+    result = FileWriteError{injected, FileWriteStep::Rename};
+  } else if (rename(from, to) != 0) {
+    result = FileWriteError{errno, FileWriteStep::Rename};
+  }
+  if (error) *error = result;
+  return result.code == 0;
+}
 
 void atomic_file_set_fault_for_test(const FileWriteFault* fault) {
   if (fault)
@@ -58,6 +109,66 @@ void AtomicFile::remove_temp() {
   temp_exists_ = false;
 }
 
+// Follows symbolic links to the file the content goes to; a link to a file
+// that does not exist yet names where it is created. Refuses a target that
+// exists and is not a regular file.
+bool AtomicFile::resolve_target() {
+  target_ = path_;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(target_.c_str(), &st) != 0) {
+      // Absent: the rename creates it (a missing folder fails at the create).
+      if (errno == ENOENT) return true;
+      fail(errno, FileWriteStep::Create);
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (!S_ISREG(st.st_mode)) {
+        error_ = refused(st.st_mode);
+        return false;
+      }
+      target_exists_ = true;
+      target_mode_ = st.st_mode;
+      return true;
+    }
+    if (hops == LINK_HOPS_MAX) {
+      fail(ELOOP, FileWriteStep::Create);
+      return false;
+    }
+    char dest[PATH_MAX];
+    ssize_t n = readlink(target_.c_str(), dest, sizeof dest);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof dest)) {
+      fail(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG, FileWriteStep::Create);
+      return false;
+    }
+    std::string next(dest, static_cast<size_t>(n));
+    // A relative link is read from the link's own folder.
+    const size_t slash = target_.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = target_.substr(0, slash + 1) + next;
+    target_ = next;
+  }
+}
+
+// A new temporary file beside the target, under a name no other writer uses.
+int AtomicFile::create_temp() {
+  const long pid = static_cast<long>(getpid());
+  int err = EEXIST;
+  // A name still taken (a crashed writer's leftover) is passed over.
+  for (int tries = 0; tries < 1000 && err == EEXIST; ++tries) {
+    char suffix[48];
+    snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", pid, g_temp_serial.fetch_add(1));
+    temp_ = target_ + suffix;
+    int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      temp_exists_ = true;
+      return fd;
+    }
+    err = errno;
+  }
+  fail(err, FileWriteStep::Create);
+  return -1;
+}
+
 bool AtomicFile::stage() {
   if (staged_) return error_.code == 0;
   if (no_memory_ || (memory_ && (fflush(memory_) != 0 || ferror(memory_)))) {
@@ -75,32 +186,13 @@ bool AtomicFile::stage(const void* data, size_t size) {
     fail(EINVAL, FileWriteStep::Create);
     return false;
   }
-  // A file kept as a symbolic link is replaced where the link points.
-  target_ = path_;
-  struct stat link_st;
-  if (lstat(path_.c_str(), &link_st) == 0 && S_ISLNK(link_st.st_mode)) {
-    char* real = realpath(path_.c_str(), nullptr);
-    if (!real) {
-      fail(errno, FileWriteStep::Create);
-      return false;
-    }
-    target_ = real;
-    free(real);
-  }
-  temp_ = target_ + ".tmp";
-  struct stat old_st;
-  const bool keep_mode = stat(target_.c_str(), &old_st) == 0 && S_ISREG(old_st.st_mode);
-
+  if (!resolve_target()) return false;
   if (int injected = fault_at(path_, FileWriteStep::Create)) {
     fail(injected, FileWriteStep::Create);
     return false;
   }
-  int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) {
-    fail(errno, FileWriteStep::Create);
-    return false;
-  }
-  temp_exists_ = true;
+  int fd = create_temp();
+  if (fd < 0) return false;
 
   const char* bytes = static_cast<const char*>(data);
   size_t limit = size;
@@ -117,7 +209,7 @@ bool AtomicFile::stage(const void* data, size_t size) {
     done += static_cast<size_t>(n);
   }
   if (write_fault) fail(write_fault, FileWriteStep::Write);
-  if (!error_.code && keep_mode) fchmod(fd, old_st.st_mode & 07777);
+  if (!error_.code && target_exists_) fchmod(fd, target_mode_ & 07777);
   if (!error_.code) {
     if (int injected = fault_at(path_, FileWriteStep::Sync))
       fail(injected, FileWriteStep::Sync);

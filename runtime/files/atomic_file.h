@@ -1,14 +1,20 @@
-// Files replaced whole or not at all. The new content goes to "<path>.tmp" in
-// the target's folder; every write, the sync and the close are checked, and
-// only then is the temporary file renamed over the target. On any failure the
-// temporary file is removed and the old file stays as it was, so a full disk
-// or a read-only folder never leaves an empty, partial or temporary file.
-// A target that is a symbolic link is replaced where the link points (the
-// link survives), and a replaced file keeps its permission bits.
+// Files replaced whole or not at all. The new content goes to a temporary file
+// of its own, "<name>.<pid>.<n>.tmp", in the target's folder, so writers in
+// several threads or processes never share one; every write, the sync and the
+// close are checked, and only then is the temporary file renamed over the
+// target. On any failure the temporary file is removed and the old file stays
+// as it was, so a full disk or a read-only folder never leaves an empty,
+// partial or temporary file. A target that is a symbolic link is replaced
+// where the link points (the link survives; a link to a file that does not
+// exist yet creates it there), and a replaced file keeps its permission bits.
+// A target that exists and is not a regular file (a directory, FIFO, device
+// or socket) is refused and left untouched.
 #pragma once
 #include <cstddef>
 #include <cstdio>
 #include <string>
+
+#include <sys/types.h>
 
 enum class FileWriteStep { Create, Write, Sync, Rename };
 
@@ -16,10 +22,24 @@ enum class FileWriteStep { Create, Write, Sync, Rename };
 struct FileWriteError {
   int code = 0;  // the system's error number; 0 when nothing failed
   FileWriteStep step = FileWriteStep::Create;  // where it failed
+  // The file type (S_IFMT bits) of a target refused because it is not a
+  // regular file, 0 otherwise; code is then EISDIR or EINVAL.
+  mode_t refused_type = 0;
   // The temporary file could not be created: nothing was written.
   bool at_create() const { return code != 0 && step == FileWriteStep::Create; }
-  const char* reason() const;  // the system's text for code
+  // The system's text for code, or why the target was refused.
+  const char* reason() const;
 };
+
+// Checks a target before anything is written to it: no error (code 0) when
+// path does not exist or is a regular file (a symbolic link is judged by what
+// it names), else the refusal to report.
+FileWriteError file_target_check(const char* path);
+
+// Renames from over to, as a writer that moves a file aside does: a to that
+// exists and is not a regular file (links included) is refused and left
+// untouched. Also takes the injected rename failure (matched against to).
+bool file_move(const char* from, const char* to, FileWriteError* error = nullptr);
 
 // Content built in memory through stream(), then put in place by commit().
 // A file that is not committed leaves nothing behind.
@@ -47,6 +67,8 @@ class AtomicFile {
  private:
   void fail(int code, FileWriteStep step);
   void remove_temp();
+  bool resolve_target();
+  int create_temp();
 
   std::string path_;    // as given
   std::string target_;  // where the content goes (a link's destination)
@@ -58,6 +80,8 @@ class AtomicFile {
   bool staged_ = false;
   bool committed_ = false;
   bool temp_exists_ = false;
+  bool target_exists_ = false;
+  mode_t target_mode_ = 0;
   FileWriteError error_;
 };
 
@@ -97,7 +121,8 @@ class WriteFailureStreak {
 // Tests make writes fail as the system would, whoever runs them (root writes
 // into read-only folders): every write to a target whose path contains match
 // (empty: any) fails at step with the error code; at the write step, after
-// bytes_before bytes went into the temporary file. Null clears it.
+// bytes_before bytes went into the temporary file. A rename step also fails
+// file_move to a matching name. Null clears it.
 struct FileWriteFault {
   FileWriteStep step;
   int code;

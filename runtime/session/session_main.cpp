@@ -809,7 +809,11 @@ int start_up(Session& s) {
   fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", s.target_fps);
   set_pacing(s);
   if (o.mem_write_log_spec) arm_mem_write_log(o.mem_write_log_spec);
-  if (o.wav_path && audio_wav_start(o.wav_path) != 0) fprintf(stderr, "[WAV] failed to open %s\n", o.wav_path);
+  if (o.wav_path) {
+    FileWriteError error;
+    if (audio_wav_start(o.wav_path, &error) != 0)
+      fprintf(stderr, "[WAV] failed to open %s: %s\n", o.wav_path, error.reason());
+  }
   if (o.framelog_path) s.framelog = fopen(o.framelog_path, "w");
   open_yield_log(s);
 

@@ -20,7 +20,7 @@ struct SramState {
   uint32_t change_frame;
   int keep_foreign;  // a save of the wrong size is on disk: move it aside at the first flush
   WriteFailureStreak failures;
-  int last_error;  // why the last flush failed, 0 after a success
+  FileWriteError last_failure;  // why the last flush failed, no error after a success
 };
 SramState g_sram;
 
@@ -93,7 +93,7 @@ int sram_flush() {
   if (!ok) {
     // Retried on every later tracked frame: only the first failure of a
     // streak is reported.
-    g_sram.last_error = move_error ? move_error : file.error().code;
+    g_sram.last_failure = move_error ? FileWriteError{move_error, FileWriteStep::Rename} : file.error();
     if (g_sram.failures.failed()) {
       if (move_error)
         fprintf(stderr, "[SRAM] could not move the save of the wrong size aside (%s); not replacing %s\n",
@@ -106,7 +106,7 @@ int sram_flush() {
     return 0;
   }
   g_sram.failures.succeeded();
-  g_sram.last_error = 0;
+  g_sram.last_failure = FileWriteError{};
   g_sram.dirty = 0;
   fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path);
   return 1;
@@ -133,6 +133,6 @@ int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.f
 int sram_report_unsaved() {
   if (!sram_unsaved()) return 0;
   fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); this run's changes to it are lost\n",
-          g_sram.path, strerror(g_sram.last_error));
+          g_sram.path, g_sram.last_failure.reason());
   return 1;
 }

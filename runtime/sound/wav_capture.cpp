@@ -1,10 +1,15 @@
 #include "wav_capture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "audio_output.h"
+#include "runtime/files/atomic_file.h"
 #include "sound_digest.h"
 #include "sound_internal.h"
 
@@ -51,6 +56,31 @@ size_t write_s16le(std::FILE* f, const int16_t* v, size_t n) {
   return done;
 }
 
+// The capture streams into its file, so it cannot go through the atomic
+// writer; like it, it never writes into what is not a regular file. The
+// type is checked before the open and again on the opened file, which is
+// emptied only then.
+std::FILE* open_capture_file(const char* path, FileWriteError* error) {
+  *error = file_target_check(path);
+  if (error->code) return nullptr;
+  int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    *error = FileWriteError{errno, FileWriteStep::Create};
+  } else if (!S_ISREG(st.st_mode)) {
+    *error = file_target_check(path);
+    if (!error->refused_type) *error = FileWriteError{EINVAL, FileWriteStep::Create, st.st_mode & S_IFMT};
+  } else if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
+    *error = FileWriteError{errno, FileWriteStep::Create};
+  } else if (std::FILE* f = fdopen(fd, "wb")) {
+    return f;
+  } else {
+    *error = FileWriteError{errno, FileWriteStep::Create};
+  }
+  if (fd >= 0) close(fd);
+  return nullptr;
+}
+
 }  // namespace
 
 int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
@@ -71,12 +101,19 @@ int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
   return std::fwrite(h, 1, sizeof h, file) == sizeof h ? 1 : 0;
 }
 
-int audio_wav_start(const char* path) {
+int audio_wav_start(const char* path, FileWriteError* error) {
+  FileWriteError failure;
+  if (!error) error = &failure;
+  *error = FileWriteError{};
   if (g_wav.file) audio_wav_stop();
-  if (!path) return -1;
-  std::FILE* f = std::fopen(path, "wb");
+  if (!path) {
+    *error = FileWriteError{EINVAL, FileWriteStep::Create};
+    return -1;
+  }
+  std::FILE* f = open_capture_file(path, error);
   if (!f) return -1;
   if (!audio_wav_write_header(f, 0)) {
+    *error = FileWriteError{errno ? errno : EIO, FileWriteStep::Write};
     std::fclose(f);
     return -1;
   }

@@ -10,7 +10,11 @@
 // Largest data size a WAV header can describe (RIFF size = data + 36).
 constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
 
-int audio_wav_start(const char* path);
+struct FileWriteError;
+
+// Starts capturing into path; -1 when it cannot be opened (error, when given,
+// says why). A path that exists and is not a regular file is refused.
+int audio_wav_start(const char* path, FileWriteError* error = nullptr);
 // Finishes an open capture; 0 when the file is complete, -1 when a write,
 // seek or close failed (reported on stderr). Nothing to finish gives 0.
 int audio_wav_stop();

@@ -38,4 +38,12 @@ class ScratchDir {
   pid_t owner_ = getpid();
 };
 
+// True when a write's temporary file ("<name>.<pid>.<n>.tmp") is left in dir.
+inline bool temporary_file_left(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string().find(".tmp") != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace vxm_test

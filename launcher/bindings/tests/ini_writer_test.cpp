@@ -2,6 +2,7 @@
 
 #include "runtime/files/atomic_file.h"
 #include "test_support.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_P(WriterTable, ProducesExactText) {
     if (c.before) write_text(file, c.before);
     EXPECT_TRUE(binds_write_ini_value(file.c_str(), c.section, c.key, c.value));
     EXPECT_EQ(read_text(file), c.after) << c.name;
-    EXPECT_FALSE(file_exists(file + ".tmp"));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir.dir()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, WriterTable, ::testing::ValuesIn(kWriterCases), writer_case_name);
@@ -130,7 +131,7 @@ TEST(IniWriter, UnwritableDirectoryKeepsOldContent) {
     else
         chmod(dir.dir().c_str(), 0700);
     EXPECT_EQ(read_text(file), "[KeyMap]\nReset = Ctrl+R\n");
-    EXPECT_FALSE(file_exists(file + ".tmp"));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir.dir()));
 }
 
 TEST(IniWriter, KeepsPermissionBits) {

@@ -231,7 +231,7 @@ TEST(LauncherFiles, PasswordRecordReplacesTheSaveWholeOrNotAtAll) {
     atomic_file_set_fault_for_test(nullptr);
     EXPECT_EQ(dir.read_text("game.srm"), now);
     EXPECT_STREQ(m.password_text, "8765-4321-8765");
-    EXPECT_EQ(dir.read_text("game.srm.tmp"), "<missing>");
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
 }
 
 }  // namespace VXM_TEST_FILE

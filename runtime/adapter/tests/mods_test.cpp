@@ -108,7 +108,7 @@ TEST_F(ModsTest, WriteThenReadRoundTrip) {
   EXPECT_EQ(read_file(ini_),
             "spawn_range=original\nstart_stage_enabled=1\ninfinite_lives=0\ninfinite_health=1\ninvincible=0\n"
             "start_stage=6\n");
-  EXPECT_NE(access((ini_ + ".tmp").c_str(), F_OK), 0);  // renamed, not left behind
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir_));  // renamed, not left behind
   widescreen_set_spawn_range("expanded");
   cheats_clear();
   cheat_start_stage = 1;
@@ -126,13 +126,13 @@ TEST_F(ModsTest, FailedWriteKeepsTheOldFile) {
   mods_load_settings((dir_ + "/missing-dir/settings.ini").c_str());
   EXPECT_EQ(mods_save_settings(), 0);
   EXPECT_STREQ(mods_error_text, "Unable to save VXM mod settings");
-  // Target is a directory: the rename fails and the temporary file goes away.
+  // Target is a directory: refused, and nothing is left behind.
   std::string as_dir = dir_ + "/blocked";
   ASSERT_EQ(mkdir(as_dir.c_str(), 0700), 0);
   std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", as_dir.c_str());
   EXPECT_EQ(mods_save_settings(), 0);
-  EXPECT_NE(access((as_dir + ".tmp").c_str(), F_OK), 0);
-  rmdir(as_dir.c_str());
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir_));
+  EXPECT_EQ(rmdir(as_dir.c_str()), 0);  // still the empty folder it was
   EXPECT_EQ(read_file(ini_), "invincible=1\n");
 }
 

@@ -69,7 +69,8 @@ TEST_F(EvidenceTest, RunsOfOneBuildAccumulateInOneFile) {
   EXPECT_NE(text.find("  0x005678, # session 2 frame 3\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# game:           VXM (A Title  with  brackets )"), std::string::npos) << text;
   EXPECT_NE(text.find("evidence_kind = \"dispatch_miss\"\n\n[functions]\nextra = [\n"), std::string::npos);
-  EXPECT_FALSE(exists(path("dispatch_misses.toml.tmp")));
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_EQ(e.path().extension(), ".toml") << "left behind: " << e.path();
 }
 
 TEST_F(EvidenceTest, AnotherRomStartsAFreshFileAndKeepsThePrevious) {
@@ -220,6 +221,74 @@ TEST_F(EvidenceTest, AFullDiskKeepsTheFilesAndIsReportedOncePerStreak) {
   }
   log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(count_of(log, "[evidence] could not write"), 4u) << log;
+}
+
+// A file that cannot be moved aside at start (a folder stands at the new name,
+// or the rename fails) is kept as it was and not written in that run; the
+// move is not claimed. Once the way is clear, a later run moves it.
+TEST_F(EvidenceTest, AFileThatCannotBeMovedAsideIsKept) {
+  struct FaultOff {
+    ~FaultOff() { atomic_file_set_fault_for_test(nullptr); }
+  } fault_off;
+  struct Case {
+    const char* name;
+    const char* game;        // the game of the first run
+    const std::vector<uint8_t>* rom;  // the ROM of the first run
+    const char* file;        // the set's file
+    const char* aside;       // the name it is moved to
+    int injected;            // 0: a folder stands at that name
+    const char* claim;       // the line that must not be printed
+    std::string failure;     // the line printed instead, up to the reason
+  } const cases[] = {
+      {"folder at .prev", "VXM", &rom_b_, "dispatch_misses.toml", "dispatch_misses.prev.toml", 0,
+       "moved 1 entries to dispatch_misses.prev.toml",
+       "could not move its 1 entries to dispatch_misses.prev.toml: "},
+      {"EIO at .prev", "VXM", &rom_b_, "dispatch_misses.toml", "dispatch_misses.prev.toml", EIO,
+       "moved 1 entries to dispatch_misses.prev.toml", "could not move its 1 entries to dispatch_misses.prev.toml: "},
+      {"folder at the parked name", "OTHERGAME", &rom_a_, "floor_coverage.toml", "floor_coverage.OTHERGAME.toml", 0,
+       "parked it as floor_coverage.OTHERGAME.toml", "[evidence] floor_coverage.toml belongs to OTHERGAME; could not park it as "
+       "floor_coverage.OTHERGAME.toml: "},
+      {"ENOSPC at the parked name", "OTHERGAME", &rom_a_, "floor_coverage.toml", "floor_coverage.OTHERGAME.toml",
+       ENOSPC, "parked it as floor_coverage.OTHERGAME.toml", "could not park it as floor_coverage.OTHERGAME.toml: "},
+  };
+  static int s_set;  // the set of the case, for the runs' work
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    s_set = std::string(c.game) != "VXM" ? EVIDENCE_FLOOR_COVERAGE : EVIDENCE_DISPATCH_MISS;
+    run(c.game, *c.rom, [] { evidence_add(s_set, 0x1234, 1, nullptr); });
+    const std::string before = slurp(path(c.file));
+    ASSERT_NE(before.find("0x001234"), std::string::npos);
+    if (c.injected) {
+      FileWriteFault fault{FileWriteStep::Rename, c.injected, c.aside};
+      atomic_file_set_fault_for_test(&fault);
+    } else {
+      std::filesystem::create_directory(path(c.aside));
+    }
+
+    // This run's own entries in the set are not written over the old file.
+    std::string log = run("VXM", rom_a_, [] {
+      evidence_add(s_set, 0x5678, 2, nullptr);
+      evidence_flush(s_set);
+      evidence_frame_tick();
+    });
+    const std::string reason = c.injected ? strerror(c.injected) : "it is a directory, not a regular file; left untouched";
+    EXPECT_NE(log.find(c.failure + reason + "; kept " + c.file + " as it is, not writing it this run\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find(c.claim), std::string::npos) << log;
+    EXPECT_EQ(slurp(path(c.file)), before);
+    EXPECT_EQ(c.injected == 0, std::filesystem::is_directory(path(c.aside)));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir_.path()));
+
+    // The way clear again: the next run moves the old file and its entry.
+    atomic_file_set_fault_for_test(nullptr);
+    std::filesystem::remove_all(path(c.aside));
+    log = run("VXM", rom_a_);
+    EXPECT_NE(slurp(path(c.aside)).find("0x001234"), std::string::npos) << log;
+    EXPECT_EQ(slurp(path(c.file)).find("0x001234"), std::string::npos);
+  }
 }
 
 }  // namespace VXM_TEST_FILE

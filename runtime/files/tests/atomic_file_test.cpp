@@ -1,15 +1,22 @@
 #include "runtime/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -105,20 +112,12 @@ TEST(AtomicFile, RealFailuresLeaveNothingBehind) {
   EXPECT_FALSE(atomic_file_write(dir.file("notadir/settings.ini").c_str(), "a", &error));
   EXPECT_EQ(error.code, ENOTDIR);
   EXPECT_TRUE(error.at_create());
-  // The temporary name is taken by a folder.
-  write_text(dir.file("s.ini"), "old");
-  fs::create_directory(dir.file("s.ini.tmp"));
-  EXPECT_FALSE(atomic_file_write(dir.file("s.ini").c_str(), "new", &error));
-  EXPECT_EQ(error.code, EISDIR);
-  EXPECT_EQ(read_text(dir.file("s.ini")), "old");
-  // The target is a folder: the rename fails and the temporary file goes.
-  fs::remove(dir.file("s.ini.tmp"));
-  fs::create_directory(dir.file("folder"));
-  write_text(dir.file("folder/inside"), "kept");
-  EXPECT_FALSE(atomic_file_write(dir.file("folder").c_str(), "new", &error));
-  EXPECT_EQ(error.code, EISDIR);
-  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"folder", "notadir", "s.ini"}));
-  EXPECT_EQ(read_text(dir.file("folder/inside")), "kept");
+  // A link that leads round in a circle.
+  fs::create_symlink("loop.b", dir.file("loop.a"));
+  fs::create_symlink("loop.a", dir.file("loop.b"));
+  EXPECT_FALSE(atomic_file_write(dir.file("loop.a").c_str(), "a", &error));
+  EXPECT_EQ(error.code, ELOOP);
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"loop.a", "loop.b", "notadir"}));
   // No path at all.
   EXPECT_FALSE(atomic_file_write("", "a", &error));
   EXPECT_EQ(error.code, EINVAL);
@@ -145,7 +144,11 @@ TEST(AtomicFile, UncommittedContentLeavesNothing) {
     AtomicFile f(file.c_str());
     fputs("half a picture", f.stream());
     ASSERT_TRUE(f.stage());
-    EXPECT_TRUE(fs::exists(file + ".tmp"));  // written, not yet in place
+    // Written, not yet in place.
+    const std::set<std::string> names = names_in(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.begin()->rfind("shot.png.", 0), 0u) << *names.begin();
+    EXPECT_EQ(names.begin()->substr(names.begin()->size() - 4), ".tmp") << *names.begin();
   }
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
@@ -163,6 +166,178 @@ TEST(AtomicFile, LinkSurvivesAndModeIsKept) {
   ASSERT_EQ(stat(dir.file("real/settings.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(names_in(dir.file("real")), std::set<std::string>{"settings.ini"});
+}
+
+// A leftover temporary file of a writer that died is left alone and does not
+// stand in the way.
+TEST(AtomicFile, LeftoverTemporaryFilesDoNotBlock) {
+  ScratchDir dir;
+  const std::string file = dir.file("s.ini");
+  write_text(file, "old");
+  for (unsigned n = 0; n < 4; ++n) {
+    const std::string leftover = file + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp";
+    fs::create_directory(leftover);
+  }
+  ASSERT_TRUE(atomic_file_write(file.c_str(), "new"));
+  EXPECT_EQ(read_text(file), "new");
+  EXPECT_EQ(names_in(dir.path()).size(), 5u);
+}
+
+int make_socket(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof addr.sun_path) return -1;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What is not a regular file is refused before anything is written, whether
+// named directly or through a link, and stays as it was; the error says why.
+TEST(AtomicFile, TargetsThatAreNotRegularFilesAreRefused) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.file("f.fifo").c_str(), 0600), 0);
+  fs::create_directory(dir.file("folder"));
+  write_text(dir.file("folder/inside"), "kept");
+  int sock = make_socket(dir.file("s.sock"));
+  ASSERT_GE(sock, 0);
+  fs::create_symlink("f.fifo", dir.file("to_fifo"));
+  struct Case {
+    const char* name;
+    mode_t type;
+    const char* reason;
+  } const cases[] = {
+      {"f.fifo", S_IFIFO, "it is a FIFO, not a regular file; left untouched"},
+      {"folder", S_IFDIR, "it is a directory, not a regular file; left untouched"},
+      {"s.sock", S_IFSOCK, "it is a socket, not a regular file; left untouched"},
+      {"to_fifo", S_IFIFO, "it is a FIFO, not a regular file; left untouched"},
+  };
+  const std::set<std::string> before = names_in(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.file(c.name);
+    FileWriteError error;
+    EXPECT_FALSE(atomic_file_write(target.c_str(), "new", &error));
+    EXPECT_EQ(error.refused_type, c.type);
+    EXPECT_TRUE(error.at_create());
+    EXPECT_STREQ(error.reason(), c.reason);
+    EXPECT_EQ(file_target_check(target.c_str()).refused_type, c.type);
+    {
+      AtomicFile streamed(target.c_str());
+      fputs("new", streamed.stream());
+      EXPECT_FALSE(streamed.commit());
+      EXPECT_EQ(streamed.error().refused_type, c.type);
+    }
+    // Moving a file over it is refused the same way.
+    write_text(dir.file("moved"), "m");
+    EXPECT_FALSE(file_move(dir.file("moved").c_str(), target.c_str(), &error));
+    EXPECT_NE(error.refused_type, 0u);
+    EXPECT_EQ(error.step, FileWriteStep::Rename);
+    fs::remove(dir.file("moved"));
+    EXPECT_EQ(names_in(dir.path()), before);
+  }
+  close(sock);
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("f.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(fs::is_symlink(dir.file("to_fifo")));
+  EXPECT_EQ(read_text(dir.file("folder/inside")), "kept");
+  EXPECT_EQ(names_in(dir.file("folder")), std::set<std::string>{"inside"});
+  EXPECT_EQ(file_target_check(dir.file("absent").c_str()).code, 0);
+}
+
+// A link to a file that does not exist yet creates that file where the link
+// points, the temporary file beside it; the link stays a link.
+TEST(AtomicFile, DanglingLinkCreatesTheFileItNames) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("real"));
+  fs::create_directory(dir.file("links"));
+  fs::create_symlink("../real/rel.bin", dir.file("links/rel.bin"));        // relative to the link
+  fs::create_symlink(dir.file("real/abs.bin"), dir.file("links/abs.bin"));  // absolute
+  fs::create_symlink("../real/chain_end.bin", dir.file("links/rel2.bin"));
+  fs::create_symlink("rel2.bin", dir.file("links/chain.bin"));  // a link to a link
+  for (const char* name : {"rel.bin", "abs.bin", "chain.bin"}) {
+    SCOPED_TRACE(name);
+    FileWriteError error;
+    EXPECT_TRUE(atomic_file_write(dir.file(std::string("links/") + name).c_str(), name, &error)) << error.reason();
+    EXPECT_TRUE(fs::is_symlink(dir.file(std::string("links/") + name)));
+  }
+  EXPECT_EQ(read_text(dir.file("real/rel.bin")), "rel.bin");
+  EXPECT_EQ(read_text(dir.file("real/abs.bin")), "abs.bin");
+  EXPECT_EQ(read_text(dir.file("real/chain_end.bin")), "chain.bin");
+  EXPECT_TRUE(fs::is_symlink(dir.file("links/rel2.bin")));
+  EXPECT_EQ(names_in(dir.file("real")), (std::set<std::string>{"abs.bin", "chain_end.bin", "rel.bin"}));
+  EXPECT_EQ(names_in(dir.file("links")), (std::set<std::string>{"abs.bin", "chain.bin", "rel.bin", "rel2.bin"}));
+  // A link into a folder that does not exist fails for that reason.
+  fs::create_symlink("../nowhere/x.bin", dir.file("links/lost.bin"));
+  FileWriteError error;
+  EXPECT_FALSE(atomic_file_write(dir.file("links/lost.bin").c_str(), "x", &error));
+  EXPECT_EQ(error.code, ENOENT);
+}
+
+// Writers that save the same file over and over, each in its own thread or
+// process: no write fails, and the file is always one complete version.
+int hammer(const std::string& file, char fill, int rounds) {
+  int failures = 0;
+  const std::string content = std::string(1, fill) + std::string(30000, fill);
+  for (int i = 0; i < rounds; ++i) {
+    FileWriteError error;
+    if (!atomic_file_write(file.c_str(), content, &error)) {
+      std::fprintf(stderr, "writer %c: %s\n", fill, error.reason());
+      ++failures;
+    }
+  }
+  return failures;
+}
+
+bool one_complete_version(const std::string& text) {
+  return text.size() == 30001 && text.find_first_not_of(text[0]) == std::string::npos;
+}
+
+TEST(AtomicFile, WritersOfOneFileNeverCollide) {
+  ScratchDir dir;
+  const std::string file = dir.file("same.bin");
+  write_text(file, std::string(30001, 'z'));
+  constexpr int ROUNDS = 200;
+
+  // Threads of one process, with a reader checking every version it sees.
+  std::atomic<bool> done{false};
+  int torn = 0;
+  std::thread reader([&] {
+    while (!done) torn += one_complete_version(read_text(file)) ? 0 : 1;
+  });
+  std::vector<int> failures(3, 0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 3; ++t)
+    writers.emplace_back([&, t] { failures[size_t(t)] = hammer(file, char('a' + t), ROUNDS); });
+  for (std::thread& w : writers) w.join();
+  done = true;
+  reader.join();
+  for (int f : failures) EXPECT_EQ(f, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(one_complete_version(read_text(file)));
+
+  // Two processes, as two instances of the program in one folder.
+  std::vector<pid_t> children;
+  for (char fill : {'p', 'q'}) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(hammer(file, fill, ROUNDS) == 0 ? 0 : 1);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string last = read_text(file);
+  EXPECT_TRUE(one_complete_version(last));
+  EXPECT_TRUE(last[0] == 'p' || last[0] == 'q');
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"same.bin"});
 }
 
 }  // namespace VXM_TEST_FILE

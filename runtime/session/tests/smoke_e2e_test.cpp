@@ -296,5 +296,50 @@ TEST(SmokeCartridge, UnwritableBatterySaveFailsTheRun) {
   }
 }
 
+// Saves, screenshots and dumps named by a script never go into what is not a
+// regular file: one line names it and why, it stays as it was, and nothing
+// claims it was saved. A link to a file not there yet creates that file.
+TEST(SmokeCartridge, ScriptedWritesRefuseWhatIsNotARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("f.fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_directory(dir.file("real"));
+  std::filesystem::create_symlink("real/linked.bin", dir.file("link.bin"));
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 10\n"
+             "SAVE_STATE f.fifo\n"
+             "WAIT 2\n"
+             "SAVE_STATE folder\n"
+             "WAIT 2\n"
+             "SAVE_STATE link.bin\n"
+             "WAIT 2\n"
+             "SCREENSHOT f.fifo\n"
+             "WAIT 2\n"
+             "DUMP_RAM folder\n"
+             "WAIT 2\n"
+             "EXIT 0\n");
+  RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string fifo = "it is a FIFO, not a regular file; left untouched\n";
+  const std::string folder = "it is a directory, not a regular file; left untouched\n";
+  for (const std::string& line : {"[SAVE] failed to open " + dir.file("f.fifo") + ": " + fifo,
+                                  "[SAVE] failed to open " + dir.file("folder") + ": " + folder,
+                                  "[SCREENSHOT] failed to write " + dir.file("f.fifo") + ": " + fifo,
+                                  "[RAMDUMP] failed to open " + dir.file("folder") + ": " + folder,
+                                  "[SAVE] saved " + dir.file("link.bin") + "\n"})
+    EXPECT_EQ(count_of(r.err, line), 1u) << line << r.err;
+  EXPECT_EQ(count_of(r.err, "[SAVE] saved"), 1u) << r.err;
+
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("f.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.bin")));
+  EXPECT_GT(std::filesystem::file_size(dir.file("real/linked.bin")), 65536u);
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.file("real")));
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(SramFileTest, LoadsMatchingFileAndFlushesThirtyFramesAfterTheLastChange) 
   EXPECT_NE(testing::internal::GetCapturedStderr().find("[SRAM] flushed 64 bytes"), std::string::npos);
   EXPECT_EQ(sram_dirty(), 0);
   EXPECT_EQ(read_file(dir_.file("g.srm"))[0], 'B');
-  EXPECT_FALSE(std::filesystem::exists(dir_.file("g.srm.tmp")));
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir_.path()));
 }
 
 TEST_F(SramFileTest, SramChangingEveryFrameIsNotWrittenDuringPlay) {
@@ -112,11 +112,20 @@ TEST_F(SramFileTest, FailedFlushStaysDirty) {
   sram_load("g.bin");
   sram_[3] = 9;
   sram_track(1);
-  std::filesystem::create_directory(dir_.file("g.srm.tmp"));  // cannot be opened as a file
+  // A folder where the save goes: refused, and left as it is.
+  std::filesystem::create_directory(dir_.file("g.srm"));
   testing::internal::CaptureStderr();
   EXPECT_EQ(sram_flush(), 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("flush failed to open"), std::string::npos);
+  EXPECT_EQ(sram_report_unsaved(), 1);
+  const std::string why = "it is a directory, not a regular file; left untouched";
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[SRAM] flush failed to open " + dir_.file("g.srm") + ": " + why + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[SRAM] the battery save was not written: " + dir_.file("g.srm") + " (" + why + ")"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(sram_dirty(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.file("g.srm")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.file("g.srm")));
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

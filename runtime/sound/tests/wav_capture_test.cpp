@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "audio_output.h"
+#include "runtime/files/atomic_file.h"
 #include "sound_internal.h"
 #include "test_support.h"
 
@@ -63,6 +68,13 @@ class WavCaptureTest : public ::testing::Test {
 
 TEST_F(WavCaptureTest, EmptyCaptureIsAValidFile) {
   const std::string path = dir_.file("empty.wav");
+  {
+    // An older, longer file of that name is emptied first.
+    std::FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs(std::string(1000, 'x').c_str(), old);
+    std::fclose(old);
+  }
   testing::internal::CaptureStderr();
   ASSERT_EQ(audio_wav_start(path.c_str()), 0);
   EXPECT_EQ(audio_wav_active(), 1);
@@ -110,26 +122,80 @@ TEST_F(WavCaptureTest, SecondStartFinishesTheFirst) {
   expect_header(read_file(a), 40);
 }
 
+// Files stop growing at a small size, as a full disk would stop them: a write
+// past it fails with EFBIG instead of raising a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
 TEST_F(WavCaptureTest, UnwritableTargetsAreReported) {
   // A path that cannot be created.
-  EXPECT_EQ(audio_wav_start(dir_.file("missing/dir/x.wav").c_str()), -1);
+  FileWriteError error;
+  EXPECT_EQ(audio_wav_start(dir_.file("missing/dir/x.wav").c_str(), &error), -1);
+  EXPECT_EQ(error.code, ENOENT);
   EXPECT_EQ(audio_wav_active(), 0);
 
-  // A full device: the failure of a frame write, or of the final flush, is
-  // reported and the capture is not announced as complete.
-  for (int frames : {3732, 0}) {
+  // A failed frame write, or a failed final flush, is reported and the
+  // capture is not announced as complete.
+  for (int samples : {3732, 300}) {
+    const std::string path = dir_.file("limited.wav");
     testing::internal::CaptureStderr();
-    ASSERT_EQ(audio_wav_start("/dev/full"), 0);
-    if (frames) {
-      const std::vector<int16_t> psg(size_t(frames), 1);
+    ASSERT_EQ(audio_wav_start(path.c_str()), 0);
+    {
+      FileSizeLimit limit(1024);
+      const std::vector<int16_t> psg(size_t(samples), 1);
       audio_deliver_frame(0, 0, nullptr, 0, psg.data(), psg.size());
+      EXPECT_EQ(audio_wav_stop(), -1) << samples;
     }
-    EXPECT_EQ(audio_wav_stop(), -1) << frames;
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("[audio] WAV capture failed: "), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("[audio] WAV capture failed: ") + strerror(EFBIG)), std::string::npos) << log;
     EXPECT_EQ(log.find("WAV capture stopped"), std::string::npos) << log;
     EXPECT_EQ(audio_wav_active(), 0);
   }
+}
+
+// What is not a regular file is never captured into, and stays as it was.
+TEST_F(WavCaptureTest, TargetsThatAreNotRegularFilesAreRefused) {
+  ASSERT_EQ(mkfifo(dir_.file("f.fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_.file("folder"));
+  std::filesystem::create_symlink("f.fifo", dir_.file("link"));
+  struct Case {
+    std::string path;
+    mode_t type;
+  } const cases[] = {
+      {dir_.file("f.fifo"), S_IFIFO},
+      {dir_.file("folder"), S_IFDIR},
+      {dir_.file("link"), S_IFIFO},
+      {"/dev/full", S_IFCHR},  // only looked at: refused before it is opened
+  };
+  for (const Case& c : cases) {
+    FileWriteError error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio_wav_start(c.path.c_str(), &error), -1) << c.path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(error.refused_type, c.type) << c.path;
+    EXPECT_EQ(audio_wav_active(), 0);
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.file("f.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.file("folder")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.file("folder")));
 }
 
 TEST(WavCaptureNoDevice, WarnsThatNothingWillBeCaptured) {
