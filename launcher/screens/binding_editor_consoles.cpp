@@ -276,7 +276,7 @@ void draw_psx_grids(LauncherModel* m, const LauncherTheme& t, int p) {
 }
 
 void draw_pak_section(LauncherModel* m, const LauncherTheme& t, int port) {
-    s2::heading(t, "CONTROLLER PAK");
+    draw_section_heading(launcher_text("CONTROLLER PAK"));
     ImGui::PushID(port);
     draw_pak_kind_combo(m, port, ImGui::GetContentRegionAvail().x);
     if (model_port_has_tpak(m, port)) {
@@ -287,7 +287,7 @@ void draw_pak_section(LauncherModel* m, const LauncherTheme& t, int port) {
 }
 
 void draw_motion_section(LauncherModel* m, const LauncherTheme& t) {
-    s2::heading(t, "MOTION");
+    draw_section_heading(launcher_text("MOTION"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Gyro sensitivity"));
     ImGui::SameLine(0.0f, t.space_m);
@@ -353,7 +353,7 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& t) {
         {"Zoom in", "-"},               {"Zoom out", "-"},                 {"Sprites smaller", "-"},
         {"Sprites larger", "-"},        {"Reset view", "-"},               {"Toggle Voxel 3D", "-"}};
     binds_refresh_nes_names(m);
-    s2::heading(t, "3D CAMERA");
+    draw_section_heading(launcher_text("3D CAMERA"));
     s2::text_wrapped_in(t.text_dim, launcher_text("Active while the enabled Voxel mod is running. Right-stick look is "
                                                   "the gamepad default; keyboard actions use the numpad."));
     if (ImGui::BeginTable("camera_binds", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {

@@ -118,7 +118,7 @@ void request_folder_picker(LauncherModel* m, const char* title, std::function<vo
 }
 
 void draw_display_controls(LauncherModel* m, const LauncherTheme& t) {
-    s2::heading(t, "DISPLAY");
+    draw_section_heading(launcher_text("DISPLAY"));
     bool full = full_layout(m);
     if (m->window_size_offered) {
         if (button_row("Window size", "window_size", model_window_size_text(m), 150.0f, t)) model_cycle_window_width(m);

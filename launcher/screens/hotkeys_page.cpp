@@ -71,7 +71,7 @@ uint32_t hotkeys_offered_mask(const LauncherModel* m) {
 void draw_hotkeys_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("hotkeys");
-    s2::heading(t, "HOTKEYS");
+    draw_section_heading(launcher_text("HOTKEYS"));
     uint32_t mask = hotkeys_offered_mask(m);
     float label_w = 0.0f;
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i)
@@ -113,7 +113,7 @@ bool input_page_visible(LauncherModel* m) {
 void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("input");
-    s2::heading(t, "INPUT");
+    draw_section_heading(launcher_text("INPUT"));
     bool first = true;
     auto gap = [&]() {
         if (!first) ImGui::Dummy(ImVec2(0, t.space_s));
@@ -155,7 +155,7 @@ void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
 void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("identity");
-    s2::heading(t, "ONLINE");
+    draw_section_heading(launcher_text("ONLINE"));
     ImGui::TextUnformatted(launcher_text("Player name"));
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##identity_name", launcher_text("console default"), m->settings.online_name,
@@ -173,7 +173,7 @@ void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
 void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("solar");
-    s2::heading(t, "SOLAR SENSOR");
+    draw_section_heading(launcher_text("SOLAR SENSOR"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Light source"));
     ImGui::SameLine();

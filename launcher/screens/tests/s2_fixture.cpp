@@ -32,3 +32,12 @@ std::string s2_read_file(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string s2_drawn_lines() {
+    std::string out;
+    for (const std::vector<DrawnGlyph>& run : headless_drawn_runs()) {
+        for (const DrawnGlyph& g : run) out += g.c;
+        out += '\n';
+    }
+    return out;
+}

@@ -30,3 +30,6 @@ struct S2Model {
 
 std::string s2_temp_dir();
 std::string s2_read_file(const std::string& path);
+// The glyphs the last frame drew, one line per run of text; spaces are not
+// drawn, so they are missing. Headings drawn letter by letter show here.
+std::string s2_drawn_lines();

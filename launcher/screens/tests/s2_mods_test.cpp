@@ -819,7 +819,8 @@ TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
     std::snprintf(m->camera_key_text[6], sizeof m->camera_key_text[6], "Keypad +");
     m->selected_player = 0;
     std::string drawn = ui.frames(2);
-    const char* order[] = {"3D CAMERA", "Active while the enabled Voxel mod is running.", "Action", "Keyboard",
+    EXPECT_TRUE(has(s2_drawn_lines(), "3DCAMERA"));
+    const char* order[] = {"Active while the enabled Voxel mod is running.", "Action", "Keyboard",
                            "Gamepad default", "Look up", "Right stick up", "Zoom in", "Keypad +",
                            "Toggle Voxel 3D", "Reset Camera Bindings"};
     size_t at = 0;
@@ -839,19 +840,19 @@ TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
 
     // Only for player 1, only while the feature is on, only with camera input.
     m->selected_player = 1;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     m->selected_player = 0;
     mods.features[0].enabled = 0;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     mods.features[0].enabled = 1;
     mods.service.get_feature = [](void* u, int i, ModFeatureInfo* out) {
         int ok = RichMods::self(u)->get_feature(i, out);
         out->camera_controls = 0;
         return ok;
     };
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     mods.service.get_feature = nullptr;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
 }
 
 }  // namespace VXM_TEST_FILE
