@@ -57,6 +57,8 @@ void draw_audio_controls(LauncherModel* model, const LauncherTheme& theme);
 void draw_setting_label(const char* label, const LauncherTheme& theme, float control_width);
 void draw_window_scale_row(LauncherModel* model, const LauncherTheme& theme);
 void draw_fullscreen_row(LauncherModel* model, const LauncherTheme& theme);
+void draw_run_ahead_row(LauncherModel* model, const LauncherTheme& theme);
+void draw_aspect_ratio_row(LauncherModel* model, const LauncherTheme& theme);
 void request_folder_picker(LauncherModel* model, const char* title, std::function<void(const char*)>&& on_result);
 // Label of a window scale in the combo preview: "1x" below 2, "" above 6.
 const char* window_scale_label(int value);
