@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -244,6 +245,99 @@ TEST(LoopResult, ClosingQuitsOrInResumeModeHandsOverToTheMods) {
         EXPECT_EQ(rec.calls, c.apply_calls);
         EXPECT_EQ(std::string(m->mod_status) == "mods could not be written", c.failure_reported);
     }
+}
+
+// ---------------------------------------------------------------------------
+// PLAY in the footer: why it is disabled, and the mods hand-over on a click.
+
+TEST(Footer, DisabledPlayExplainsWhyAndOnlyASuccessfulModsApplyPlays) {
+    // The big button reads the running theme, as under the frame loop.
+    const LauncherTheme theme = launcher_theme_for_platform("genesis");
+    current_theme = &theme;
+    struct Case {
+        const char* what;
+        void (*setup)(LauncherModel*);
+        const char* tip;
+    } cases[] = {
+        {"no media", [](LauncherModel*) {}, "Select a valid ROM first"},
+        {"unreadable media", [](LauncherModel* m) {
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "--");
+         }, "Select a valid ROM first"},
+        {"BIOS missing", [](LauncherModel* m) {
+             m->bios_step = true;
+             m->bios_usable = false;
+         }, "Select a valid BIOS first (or Use OpenBIOS when this build allows it)."},
+        {"job running", [](LauncherModel* m) {
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "4 MB");
+             m->job_running = true;
+         }, "Wait for the current setup job to finish"},
+        {"disc not recognised", [](LauncherModel* m) {
+             static PlatformProfile disc;
+             disc = *m->platform_profile;
+             disc.is_disc_platform = true;
+             m->platform_profile = &disc;
+             m->media_noun = "Disc";
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "600 MB");
+             m->game_id.state = 3;
+         }, "Select a verified Disc first"},
+    };
+    for (const Case& c : cases) {
+        S2Model m;
+        c.setup(m.get());
+        ASSERT_FALSE(model_ready_to_play(m.get())) << c.what;
+        S2ClickGui ui;
+        ui.body = [&] { draw_footer(m.get(), m.theme); };
+        ui.frames(2);
+        ImVec2 play;
+        ASSERT_TRUE(s2_find_label("PLAY", &play)) << c.what;
+        ui.mouse(play, false);
+        EXPECT_TRUE(has(ui.frames(2), c.tip)) << c.what << "\n" << ui.last;
+        // A click on the disabled button opens the wizard only where it exists.
+        ui.click_at(play);
+        EXPECT_FALSE(m->setup_wizard_open) << c.what;
+        m->generator_offered = true;
+        ui.click_at(play);
+        EXPECT_TRUE(m->setup_wizard_open) << c.what;
+        EXPECT_EQ(m->action_request, 0) << c.what;
+    }
+
+    ApplyRecorder rec;
+    ModsService service{};
+    service.user_data = &rec;
+    service.apply = [](void* u, const char*) {
+        auto* r = static_cast<ApplyRecorder*>(u);
+        ++r->calls;
+        return r->result;
+    };
+    service.last_error = [](void*) { return "mods could not be written"; };
+    struct Play {
+        ModsService* service;
+        int apply_result;
+        int want_action;
+        const char* status;
+    } plays[] = {{&service, 0, 0, "mods could not be written"}, {&service, 1, 1, ""}, {nullptr, 0, 1, ""}};
+    for (const Play& p : plays) {
+        S2Model m;
+        m->media_selected = true;
+        std::snprintf(m->media_size_text, sizeof m->media_size_text, "4 MB");
+        ASSERT_TRUE(model_ready_to_play(m.get()));
+        m->mods_service = p.service;
+        rec = ApplyRecorder{};
+        rec.result = p.apply_result;
+        S2ClickGui ui;
+        ui.body = [&] { draw_footer(m.get(), m.theme); };
+        ui.frames(2);
+        ImVec2 play;
+        ASSERT_TRUE(s2_find_label("PLAY", &play));
+        ui.click_at(play);
+        EXPECT_EQ(m->action_request, p.want_action) << p.apply_result;
+        EXPECT_EQ(rec.calls, p.service ? 1 : 0);
+        EXPECT_STREQ(m->mod_status, p.status);
+    }
+    current_theme = nullptr;
 }
 
 // Virtual pads: SDL's own controllers whose buttons and sticks the test sets.
