@@ -53,7 +53,7 @@ inline bool kui_item_hovered_delayed(float delay = 0.40f, ImGuiHoveredFlags flag
     if (!ImGui::IsItemHovered(flags)) return false;
     // The last item's rectangle identifies it well enough across frames.
     ImVec2 mn = ImGui::GetItemRectMin();
-    ImGuiID item = ImGuiID(int(mn.x) * 73856093) ^ ImGuiID(int(mn.y) * 19349663);
+    ImGuiID item = (ImGuiID(int(mn.x)) * 73856093u) ^ (ImGuiID(int(mn.y)) * 19349663u);
     int frame = ImGui::GetFrameCount();
     if (item != last_item || frame > last_frame + 1) {
         last_item = item;

@@ -106,6 +106,9 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->aspect_names = c->aspect_names;
     m->aspect_name_count = c->aspect_names ? std::max(0, c->aspect_name_count) : 0;
     m->aspect_experimental = c->aspect_experimental != 0;
+    m->aspect_label = c->aspect_label;
+    m->aspect_tooltip = c->aspect_tooltip;
+    m->bindings_hidden = c->bindings_hidden != 0;
     m->adaptive_aspect_offered = c->adaptive_aspect_offered != 0;
     m->screen_layouts = c->screen_layouts;
     m->screen_layout_count = c->screen_layouts ? std::max(0, c->screen_layout_count) : 0;

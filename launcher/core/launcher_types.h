@@ -418,6 +418,9 @@ struct LauncherConfig {
     const char* const* aspect_names;
     int32_t aspect_name_count;
     int32_t aspect_experimental;
+    const char* aspect_label;     // the aspect row's label; null: "Aspect ratio"
+    const char* aspect_tooltip;   // the aspect button's tooltip; null: none
+    int32_t bindings_hidden;      // the binding editor leaves out its binding grid
     const char* const* screen_layouts;
     int32_t screen_layout_count;
     const char* const* renderer_ids;
@@ -530,6 +533,11 @@ struct PlatformProfile {
     const char* brand_image;
     const char* wordmark_image;
     int32_t keys_per_slot;                // 2 for the two-key formats
+    int32_t has_pad_bindings;             // 0: the binding editor shows keys only
+    // Optional grid of the binding editor: slot numbers listed column after
+    // column, rows x columns entries.
+    const int32_t* slot_layout;
+    int32_t slot_layout_columns, slot_layout_rows;
 };
 
 // ---------------------------------------------------------------------------
@@ -652,6 +660,9 @@ struct LauncherModel {
     const char* const* aspect_names;
     int32_t aspect_name_count;
     bool aspect_experimental, adaptive_aspect_offered, assist_tools_offered, stylus_offered, host_bindings;
+    const char* aspect_label;
+    const char* aspect_tooltip;
+    bool bindings_hidden;
     const char* assist_tools_note;
     const char* identity_note;
     const char* const* screen_layouts;

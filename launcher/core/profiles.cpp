@@ -68,6 +68,7 @@ PlatformProfile make(const char* id, const char* console, const char* noun, cons
     p.settings_pages = kSettings;
     p.controller_pages = kController;
     p.keys_per_slot = 1;
+    p.has_pad_bindings = 1;
     return p;
 }
 

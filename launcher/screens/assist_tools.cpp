@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "launcher_model.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
 
@@ -55,7 +56,9 @@ void draw_shortcut_table(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndTable();
     }
-    if (!pads)
+    if (pads)
+        draw_shortcut_hint(m, t);
+    else
         s2::text_in(t.text_dim, launcher_text(m->settings.device[0] == 2
                                                   ? "Controller shortcuts hidden: Player 1's gamepad is not connected."
                                                   : "Controller shortcuts hidden: set Player 1's input source to a gamepad."));
@@ -70,7 +73,7 @@ void draw_shortcut_table(LauncherModel* m, const LauncherTheme& t) {
 void draw_assist_tools(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("assist_tools_page");
-    s2::heading(t, "ASSIST TOOLS / CHEATS");
+    draw_section_heading(launcher_text("ASSIST TOOLS / CHEATS"));
     bool on = m->settings.assist_tools_enabled != 0;
     if (ImGui::Checkbox(launcher_text("Enable Assist Tools / Cheats"), &on)) m->settings.assist_tools_enabled = on ? 1 : 0;
     ImGui::Dummy(ImVec2(0, 6));

@@ -44,7 +44,7 @@ void draw_volume_row(LauncherModel* m, const LauncherTheme& t) {
 }  // namespace
 
 void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
-    s2::heading(t, "AUDIO");
+    draw_section_heading(launcher_text("AUDIO"));
     const PlatformProfile* prof = m->platform_profile;
     if (!(prof && prof->hide_sample_rate) &&
         audio_row_button("Sample rate", "sample_rate", model_sample_rate_text(m), t))
@@ -81,7 +81,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
     }
     if (m->language_count >= 1) {
         ImGui::Dummy(ImVec2(0, 6));
-        s2::heading(t, "LOCALIZATION");
+        draw_section_heading(launcher_text("LOCALIZATION"));
         if (audio_row_button("Language", "language", model_language_name(m), t)) model_cycle_language(m);
     }
 }

@@ -11,6 +11,7 @@
 #include "gamepads.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
+#include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_console_sections.h"
 #include "screens2_widgets.h"
@@ -27,15 +28,6 @@ const char* platform_id(const LauncherModel* m) {
 int config_player(const LauncherModel* m) {
     int p = m->selected_player;
     return p < 0 ? 0 : (p > 7 ? 7 : p);
-}
-
-// The SDL instance of the player's pad: its own id, or the connected pad with its GUID.
-int player_pad_instance(const LauncherModel* m, int p) {
-    int pad = m->pad_index[p];
-    if (pad == 0 && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
-        for (int i = 0; i < gamepad_count; ++i)
-            if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
-    return pad;
 }
 
 const char* slot_name(const LauncherModel* m, int slot) {
@@ -66,19 +58,6 @@ bool binding_button(const char* id, const char* text, bool waiting, const char* 
     return pressed;
 }
 
-void draw_source_items(LauncherModel* m, int p) {
-    int device = m->settings.device[p];
-    if (ImGui::Selectable(launcher_text("None"), device == 0)) model_set_player_device(m, p, 0, 0, nullptr, nullptr);
-    if (ImGui::Selectable(launcher_text("Keyboard"), device == 1)) model_set_player_device(m, p, 1, 0, nullptr, nullptr);
-    for (int i = 0; i < gamepad_count; ++i) {
-        ImGui::PushID(i);
-        bool chosen = device == 2 && std::strcmp(m->settings.pad_guid[p], gamepad_slots[i].guid) == 0;
-        if (ImGui::Selectable(gamepad_slots[i].name, chosen))
-            model_set_player_device(m, p, 2, gamepad_slots[i].instance_id, gamepad_slots[i].name, gamepad_slots[i].guid);
-        ImGui::PopID();
-    }
-}
-
 void draw_source_section(LauncherModel* m, const LauncherTheme& t, int p) {
     if (!std::strcmp(platform_id(m), "psx") && m->settings.device[p] == 2 && m->settings.pad_guid[p][0] &&
         !m->pad_names[p][0])
@@ -92,7 +71,7 @@ void draw_source_section(LauncherModel* m, const LauncherTheme& t, int p) {
     ImGui::SameLine(0.0f, t.space_m);
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::BeginCombo("##csrc", model_player_device_name(m, p))) {
-        draw_source_items(m, p);
+        draw_input_source_items(m, p);
         ImGui::EndCombo();
     }
     const char* id = platform_id(m);
@@ -107,15 +86,34 @@ void draw_source_section(LauncherModel* m, const LauncherTheme& t, int p) {
         model_set_deadzone(m, p, dz);
 }
 
+// The profile's grid when it fits the player's slots: rows x columns entries
+// listing the slots column after column. Null when the grid is not used.
+const int32_t* usable_slot_layout(const LauncherModel* m, int count) {
+    const PlatformProfile* prof = m->platform_profile;
+    if (!prof || !prof->slot_layout || prof->slot_layout_rows <= 0 || prof->slot_layout_columns <= 0) return nullptr;
+    if (prof->slot_layout_rows * prof->slot_layout_columns != count) return nullptr;
+    return prof->slot_layout;
+}
+
+// A slot number the display texts can hold, else -1.
+int checked_slot(int slot) { return (slot >= 0 && slot < LAUNCHER_BINDING_SLOTS) ? slot : -1; }
+
 // Capture order of the player's slots: the layout's order when there is one.
 int capture_order(const LauncherModel* m, int p, int* order) {
     int count = model_binding_slots(m, p);
-    for (int i = 0; i < count; ++i) order[i] = i;
+    if (count > LAUNCHER_BINDING_SLOTS) count = LAUNCHER_BINDING_SLOTS;
+    const int32_t* layout = usable_slot_layout(m, count);
+    for (int i = 0; i < count; ++i) order[i] = layout ? layout[i] : i;
     return count;
 }
 
-// Every profile of this launcher keeps pad bindings, so a gamepad player sees the pad side.
-bool pad_side_shown(const LauncherModel* m, int p) { return m->settings.device[p] == 2; }
+// Keys-only profiles never show the pad side; with host bindings every
+// player has both sides.
+bool keyboard_only(const LauncherModel* m) {
+    return !m->host_bindings && !(m->platform_profile && m->platform_profile->has_pad_bindings);
+}
+
+bool pad_side_shown(const LauncherModel* m, int p) { return !keyboard_only(m) && m->settings.device[p] == 2; }
 
 void draw_reset_button(LauncherModel* m, int p) {
     ImGui::SameLine();
@@ -137,10 +135,14 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     bool pad_side = pad_side_shown(m, p);
 
     char heading[96];
-    std::snprintf(heading, sizeof heading, launcher_text("INPUT BINDINGS - PLAYER %d"), p + 1);
+    std::snprintf(heading, sizeof heading,
+                  launcher_text(keyboard_only(m) ? "KEYBOARD BINDINGS - PLAYER %d" : "INPUT BINDINGS - PLAYER %d"),
+                  p + 1);
     s2::text_in(t.link, heading);
 
     int count = model_binding_slots(m, p);
+    if (count > LAUNCHER_BINDING_SLOTS) count = LAUNCHER_BINDING_SLOTS;
+    const int32_t* layout = usable_slot_layout(m, count);
     float label_w = 70.0f;
     for (int s = 0; s < count; ++s) {
         float w = ImGui::CalcTextSize(slot_name(m, s)).x + 20.0f;
@@ -151,12 +153,18 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     int columns = int(std::floor(ImGui::GetContentRegionAvail().x / column_w));
     if (columns < 1) columns = 1;
     if (columns > 4) columns = 4;
+    int layout_rows = 0;
+    if (layout) {
+        columns = m->platform_profile->slot_layout_columns;
+        layout_rows = m->platform_profile->slot_layout_rows;
+    }
 
     if (count > 0 && ImGui::BeginTable("binds", columns, ImGuiTableFlags_SizingFixedFit)) {
         for (int c = 0; c < columns; ++c) ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, column_w);
         for (int k = 0; k < count; ++k) {
-            int slot = k;
+            int slot = checked_slot(layout ? layout[(k / columns) + layout_rows * (k % columns)] : k);
             ImGui::TableNextColumn();
+            if (slot < 0) continue;
             ImGui::PushID(slot);
             const char* name = slot_name(m, slot);
             ImGui::AlignTextToFramePadding();
@@ -205,7 +213,7 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
 
     int order[LAUNCHER_BINDING_SLOTS];
     int n = capture_order(m, p, order);
-    int instance = player_pad_instance(m, p);
+    int instance = binding_player_pad(m, p);
     AutoMapInput in{};
     in.count = n;
     in.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), true);
@@ -269,7 +277,7 @@ void draw_shortcut_section(LauncherModel* m, const LauncherTheme& t) {
         ImGui::EndTable();
     }
     if (pads) {
-        s2::text_in(t.text_dim, launcher_text("Press a controller button or chord; Backspace unbinds."));
+        draw_shortcut_hint(m, t);
     } else {
         s2::text_in(t.text_dim, launcher_text(m->settings.device[0] == 2
                                                   ? "Controller shortcuts hidden: Player 1's gamepad is not connected."
@@ -290,7 +298,7 @@ void draw_zapper_section(LauncherModel* m, const LauncherTheme& t) {
 }
 
 void draw_mouse_section(LauncherModel* m, const LauncherTheme& t) {
-    s2::heading(t, "MOUSE");
+    draw_section_heading(launcher_text("MOUSE"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Sensitivity"));
     ImGui::SameLine(0.0f, t.space_m);
@@ -356,7 +364,7 @@ void input_code_text(BindingCode code, char* out, size_t size) {
     if (!out || !size) return;
     char buf[96];
     if (code >= 1 && code <= 99) {
-        s2::copy(buf, sizeof buf, s2::button_short(code - 1));
+        s2::copy(buf, sizeof buf, button_short_name(code - 1));
     } else if (code >= 100 && code <= 999) {
         int axis = (code - 100) / 2;
         const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(axis));
@@ -368,7 +376,7 @@ void input_code_text(BindingCode code, char* out, size_t size) {
         size_t len = 0;
         for (int i = 0; i < 32; ++i) {
             if (!(mask & (1u << i))) continue;
-            int n = std::snprintf(buf + len, sizeof buf - len, "%s%s", len ? " + " : "", s2::button_short(i));
+            int n = std::snprintf(buf + len, sizeof buf - len, "%s%s", len ? " + " : "", button_short_name(i));
             if (n < 0 || size_t(n) >= sizeof buf - len) break;
             len += size_t(n);
         }
@@ -384,6 +392,16 @@ void shortcut_pad_text(const LauncherModel* m, BindingCode code, char* out) {
     input_code_text(code, text, sizeof text);
     if (m && !std::strcmp(platform_id(m), "psx") && code >= 1 && code <= 999) std::snprintf(out, 112, "select + %s", text);
     else s2::copy(out, 112, text);
+}
+
+int binding_player_pad(const LauncherModel* m, int player) {
+    if (!m) return 0;
+    int p = player < 0 ? 0 : (player > 7 ? 7 : player);
+    int pad = m->pad_index[p];
+    if (pad == 0 && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
+        for (int i = 0; i < gamepad_count; ++i)
+            if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
+    return pad;
 }
 
 bool controller_shortcuts_enabled(const LauncherModel* m) {
@@ -422,9 +440,11 @@ void draw_controller_config(LauncherModel* m, const LauncherTheme& t) {
         draw_camera_section(m, t);
         s2::end_fit_child();
     }
-    s2::begin_fit_child("cfg_binds");
-    draw_binding_grid(m, t, p);
-    s2::end_fit_child();
+    if (!m->bindings_hidden) {
+        s2::begin_fit_child("cfg_binds");
+        draw_binding_grid(m, t, p);
+        s2::end_fit_child();
+    }
     if (m->zapper_offered) {
         s2::begin_fit_child("cfg_zapper");
         draw_zapper_section(m, t);

@@ -37,6 +37,14 @@ const char* slot_label(const LauncherModel* m, int slot) {
 
 bool pad_ready(const LauncherModel* m, int p) { return m->settings.device[p] == 2 && m->settings.pad_guid[p][0]; }
 
+// A capture that starts while the player's pad still holds something waits
+// for its release, so the held input is not taken as the new binding.
+void wait_if_pad_held(LauncherModel* m, int p) {
+    int pad = binding_player_pad(m, p);
+    if (m->capture_active && m->capture_pad_side && pad != 0 && !launcher_gamepad_idle(pad))
+        m->automap_wait_release = true;
+}
+
 void tooltip_if(bool enabled, const char* text) {
     if (enabled && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_text(text));
 }
@@ -103,6 +111,7 @@ void draw_psx_pad_grid(LauncherModel* m, const LauncherTheme& t, int p) {
                     m->automap_active = false;
                     m->automap_wait_release = false;
                     model_begin_pad_capture(m, slot);
+                    wait_if_pad_held(m, p);
                 }
                 if (waiting) ImGui::PopStyleColor();
                 ImGui::PopID();
@@ -250,7 +259,10 @@ void draw_psx_grids(LauncherModel* m, const LauncherTheme& t, int p) {
     bool pad = pad_ready(m, p);
     if (pad) draw_psx_pad_grid(m, t, p);
     else draw_psx_key_grid(m, t, p);
-    if (ImGui::Button(launcher_text("Map All Bindings"))) model_begin_auto_map(m);
+    if (ImGui::Button(launcher_text("Map All Bindings"))) {
+        model_begin_auto_map(m);
+        if (pad) wait_if_pad_held(m, p);
+    }
     ImGui::SameLine();
     if (ImGui::Button(launcher_text("Reset to Defaults"))) binds_reset_defaults(m, p + 1);
     at_right(120);
@@ -276,7 +288,7 @@ void draw_psx_grids(LauncherModel* m, const LauncherTheme& t, int p) {
 }
 
 void draw_pak_section(LauncherModel* m, const LauncherTheme& t, int port) {
-    s2::heading(t, "CONTROLLER PAK");
+    draw_section_heading(launcher_text("CONTROLLER PAK"));
     ImGui::PushID(port);
     draw_pak_kind_combo(m, port, ImGui::GetContentRegionAvail().x);
     if (model_port_has_tpak(m, port)) {
@@ -287,7 +299,7 @@ void draw_pak_section(LauncherModel* m, const LauncherTheme& t, int port) {
 }
 
 void draw_motion_section(LauncherModel* m, const LauncherTheme& t) {
-    s2::heading(t, "MOTION");
+    draw_section_heading(launcher_text("MOTION"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Gyro sensitivity"));
     ImGui::SameLine(0.0f, t.space_m);
@@ -353,7 +365,7 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& t) {
         {"Zoom in", "-"},               {"Zoom out", "-"},                 {"Sprites smaller", "-"},
         {"Sprites larger", "-"},        {"Reset view", "-"},               {"Toggle Voxel 3D", "-"}};
     binds_refresh_nes_names(m);
-    s2::heading(t, "3D CAMERA");
+    draw_section_heading(launcher_text("3D CAMERA"));
     s2::text_wrapped_in(t.text_dim, launcher_text("Active while the enabled Voxel mod is running. Right-stick look is "
                                                   "the gamepad default; keyboard actions use the numpad."));
     if (ImGui::BeginTable("camera_binds", 3, ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_RowBg)) {

@@ -23,6 +23,7 @@
 #include "moderation.h"
 #include "platform.h"
 #include "screen_pages.h"
+#include "screens2.h"
 
 const LauncherTheme* current_theme = nullptr;
 LauncherTexture boxart_texture, pad_texture, pad_texture_b, pad_texture_c, brand_texture, logo_texture;
@@ -231,14 +232,7 @@ void cancel_all(LauncherModel* m) {
 const char* platform_id(const LauncherModel* m) { return m->platform_profile ? m->platform_profile->platform_id : ""; }
 int keys_per_slot(const LauncherModel* m) { return m->platform_profile ? m->platform_profile->keys_per_slot : 1; }
 
-int listening_pad(const LauncherModel* m) {
-    int p = m->selected_player < 0 ? 0 : (m->selected_player > 7 ? 7 : m->selected_player);
-    int pad = m->pad_index[p];
-    if (pad == 0 && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
-        for (int i = 0; i < gamepad_count; ++i)
-            if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
-    return pad;
-}
+int listening_pad(const LauncherModel* m) { return binding_player_pad(m, m->selected_player); }
 
 void side_capture_event(LauncherModel* m, const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN) return;
@@ -315,8 +309,15 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
         if (e.type == SDL_CONTROLLERBUTTONDOWN) {
             uint32_t mask = launcher_gamepad_buttons(e.cbutton.which);
             if (e.cbutton.button < 32) mask |= 1u << e.cbutton.button;
-            if (__builtin_popcount(mask) > 1) model_store_captured_pad(m, BindingCode(1000 + mask));
-            else if (e.cbutton.button != SDL_CONTROLLER_BUTTON_BACK) model_store_captured_pad(m, e.cbutton.button + 1);
+            // A lone Select is the chord key of the single-button shortcuts:
+            // it waits for a partner instead of ending the capture.
+            if (__builtin_popcount(mask) > 1) {
+                model_store_captured_pad(m, BindingCode(1000 + mask));
+            } else if (std::strcmp(button_short_name(e.cbutton.button), "select") != 0) {
+                model_store_captured_pad(m, e.cbutton.button + 1);
+            } else {
+                return;
+            }
             model_cancel_capture(m);
         } else if (e.type == SDL_CONTROLLERAXISMOTION && (e.caxis.value >= 20000 || e.caxis.value <= -20000)) {
             model_store_captured_pad(m, 100 + 2 * e.caxis.axis + (e.caxis.value > 0 ? 1 : 0));
@@ -363,7 +364,9 @@ void pad_capture_poll(LauncherModel* m) {
     }
 }
 
-void dispatch(LauncherPlatform* p, LauncherModel* m, SDL_Event& e) {
+}  // namespace
+
+void launcher_route_event(LauncherPlatform* p, LauncherModel* m, SDL_Event& e) {
     float s = p->window_to_logical;
     if (s != 1.0f && s > 0) {
         if (e.type == SDL_MOUSEMOTION) {
@@ -396,7 +399,34 @@ void dispatch(LauncherPlatform* p, LauncherModel* m, SDL_Event& e) {
     binding_capture_event(m, e);
 }
 
-}  // namespace
+void launcher_pad_capture_poll(LauncherModel* m) { pad_capture_poll(m); }
+
+bool launcher_gamepad_nav_allowed(const LauncherModel* m) {
+    bool capture = m->capture_active || m->hotkey_capture || m->camera_capture;
+    return !capture && auto_map_next < 0 && gamepad_used;
+}
+
+bool launcher_mouse_override_driver(const char* driver) {
+    if (!driver) return false;
+    for (const char* prefix : {"windows", "cocoa", "x11", "DIVE", "VMAN"})
+        if (std::strncmp(driver, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
+int launcher_backend_result(LauncherPlatform* platform, LauncherModel* model) {
+    if (platform->quit_requested && model->action_request == 0) {
+        if (!model->resume_mode) {
+            model->action_request = 2;
+            return 2;
+        }
+        ModsService* svc = model->mods_service;
+        if (svc && svc->apply && !svc->apply(svc->user_data, model_launch_path(model))) mods_report_failure(model);
+        model->action_request = 1;
+    }
+    if (model->action_request == 1 || model->action_request == 3)
+        binds_psx_save_pads(model, gamepad_slots, gamepad_count);
+    return model->action_request;
+}
 
 uint32_t launcher_emoji_glyph(const char* cluster, size_t length) {
     if (!cluster || length == 0) return 0;
@@ -477,8 +507,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 16)) {
-            dispatch(platform, model, e);
-            while (SDL_PollEvent(&e)) dispatch(platform, model, e);
+            launcher_route_event(platform, model, e);
+            while (SDL_PollEvent(&e)) launcher_route_event(platform, model, e);
         }
         launcher_update_desktop_scale(platform);
         if (platform->ui_scale != built_scale || g_emoji_atlas_dirty) {
@@ -491,8 +521,7 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
         binds_snes_assign_pads(model, gamepad_slots, gamepad_count);
         pad_capture_poll(model);
         ImGui_ImplOpenGL3_NewFrame();
-        bool capture = model->capture_active || model->hotkey_capture || model->camera_capture;
-        if (!capture && gamepad_used)
+        if (launcher_gamepad_nav_allowed(model))
             io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
         else
             io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
@@ -502,7 +531,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
             bool minimised = SDL_GetWindowFlags(platform->window) & SDL_WINDOW_MINIMIZED;
             io.DisplaySize = minimised ? ImVec2(0, 0) : ImVec2(float(platform->logical_width), float(platform->logical_height));
             io.DisplayFramebufferScale = ImVec2(platform->ui_scale, platform->ui_scale);
-            if (SDL_GetKeyboardFocus() == platform->window) {
+            if (launcher_mouse_override_driver(SDL_GetCurrentVideoDriver()) &&
+                SDL_GetKeyboardFocus() == platform->window) {
                 int gx, gy, wx, wy;
                 SDL_GetGlobalMouseState(&gx, &gy);
                 SDL_GetWindowPosition(platform->window, &wx, &wy);
@@ -538,18 +568,5 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
     current_theme = nullptr;
     launcher_boot_mark("kui:backend_closed");
 
-    if (platform->quit_requested && model->action_request == 0) {
-        if (!model->resume_mode) {
-            model->action_request = 2;
-            return 2;
-        }
-        ModsService* svc = model->mods_service;
-        if (svc && svc->apply && !svc->apply(svc->user_data, model_launch_path(model))) mods_report_failure(model);
-        model->action_request = 1;
-    }
-    if (model->action_request == 1 || model->action_request == 3) {
-        binds_psx_save_pads(model, gamepad_slots, gamepad_count);
-        return model->action_request;
-    }
-    return model->action_request;
+    return launcher_backend_result(platform, model);
 }

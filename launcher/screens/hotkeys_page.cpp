@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "imgui_compat.h"
 #include "launcher_model.h"
 #include "screen_pages.h"
 #include "screens2.h"
@@ -18,6 +19,13 @@ struct SolarEdit {
     bool country_editing;
 };
 SolarEdit solar_edit{};
+
+// Moves the cursor so a control of the given width ends at the region's right
+// edge (never back over what the line already holds).
+void at_right_edge(float width) {
+    float x = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - width;
+    if (ImGui::GetCursorScreenPos().x < x) ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
+}
 
 // One text setting of the solar page: the value with "Edit", or the field
 // with "Save" and "Cancel" while it is being edited.
@@ -51,8 +59,7 @@ void solar_text_row(LauncherModel* m, const LauncherTheme& t, const char* label,
     if (value && *value) s2::text_in(t.text, value);
     else s2::text_in(empty_dim ? t.text_dim : t.text, launcher_text(empty));
     ImGui::SameLine();
-    float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - 78.0f;
-    if (ImGui::GetCursorScreenPos().x < right) ImGui::SetCursorScreenPos(ImVec2(right, ImGui::GetCursorScreenPos().y));
+    at_right_edge(78.0f);
     if (ImGui::Button(edit_id, ImVec2(78.0f, 28.0f))) {
         s2::copy(buffer, size, value);
         *editing = true;
@@ -71,7 +78,7 @@ uint32_t hotkeys_offered_mask(const LauncherModel* m) {
 void draw_hotkeys_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("hotkeys");
-    s2::heading(t, "HOTKEYS");
+    draw_section_heading(launcher_text("HOTKEYS"));
     uint32_t mask = hotkeys_offered_mask(m);
     float label_w = 0.0f;
     for (int i = 0; i < LAUNCHER_HOTKEY_COUNT; ++i)
@@ -113,14 +120,14 @@ bool input_page_visible(LauncherModel* m) {
 void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("input");
-    s2::heading(t, "INPUT");
+    draw_section_heading(launcher_text("INPUT"));
     bool first = true;
     auto gap = [&]() {
         if (!first) ImGui::Dummy(ImVec2(0, t.space_s));
         first = false;
     };
     auto wrapped_tip = [](const char* text) {
-        if (!ImGui::IsItemHovered()) return;
+        if (!kui_item_hovered_delayed()) return;
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(320.0f);
         ImGui::TextUnformatted(launcher_text(text));
@@ -155,7 +162,7 @@ void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
 void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("identity");
-    s2::heading(t, "ONLINE");
+    draw_section_heading(launcher_text("ONLINE"));
     ImGui::TextUnformatted(launcher_text("Player name"));
     ImGui::SetNextItemWidth(-1.0f);
     ImGui::InputTextWithHint("##identity_name", launcher_text("console default"), m->settings.online_name,
@@ -173,12 +180,11 @@ void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
 void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     s2::begin_fit_child("solar");
-    s2::heading(t, "SOLAR SENSOR");
+    draw_section_heading(launcher_text("SOLAR SENSOR"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Light source"));
     ImGui::SameLine();
-    float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - 2.0f * 96.0f - t.space_s;
-    if (ImGui::GetCursorScreenPos().x < right) ImGui::SetCursorScreenPos(ImVec2(right, ImGui::GetCursorScreenPos().y));
+    at_right_edge(2.0f * 96.0f + t.space_s);
     bool fixed = m->settings.solar_fixed != 0;
     if (ImGui::Button(launcher_text(fixed ? "Live###live" : "Live ✓###live"), ImVec2(96.0f, 28.0f)))
         model_set_solar_fixed(m, 0);
@@ -193,6 +199,7 @@ void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
         s2::text_in(t.text_dim, launcher_text("Level"));
         ImGui::SameLine(0.0f, t.space_m);
         int level = m->settings.solar_level;
+        at_right_edge(200.0f);
         ImGui::SetNextItemWidth(200.0f);
         if (ImGui::SliderInt("##solarlevel", &level, 0, 8, "%d / 8")) model_set_solar_level(m, level);
     } else {
@@ -207,6 +214,7 @@ void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
         s2::text_in(t.text_dim, launcher_text("Full sun"));
         ImGui::SameLine(0.0f, t.space_m);
         int full = m->settings.solar_full_sun < 1 ? 900 : m->settings.solar_full_sun;
+        at_right_edge(200.0f);
         ImGui::SetNextItemWidth(200.0f);
         if (ImGui::SliderInt("##solarfullsun", &full, 300, 1200, "%d W/m²")) model_set_solar_full_sun(m, full);
         if (ImGui::IsItemHovered())

@@ -14,6 +14,7 @@
 #include "netplay_service.h"
 #include "pickers.h"
 #include "rom_patch.h"
+#include "screen_pages.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ void wrapped(const char* text, float width = 460.0f) {
     ImGui::PopTextWrapPos();
 }
 
-void section_heading(const LauncherTheme& t, const char* text) {
-    text_colored(t.accent, text);
-    ImGui::Spacing();
-}
+void section_heading(const LauncherTheme&, const char* text) { draw_section_heading(launcher_text(text)); }
 
 void draw_backdrop(const LauncherTheme& t) {
     ImGuiViewport* vp = ImGui::GetMainViewport();

@@ -24,6 +24,18 @@ void draw_footer(LauncherModel* model, const LauncherTheme& theme);
 bool big_button(const char* id, const char* label, bool enabled, bool play_icon, const ImVec2& size);
 void mods_report_failure(LauncherModel* model);
 
+// Pieces of the frame loop, callable apart from it: one event through the
+// capture routing (mouse coordinates scaled to the UI first), the per-frame
+// pad capture poll, whether gamepad navigation may drive the interface this
+// frame, whether a video driver gets the global mouse position, and what the
+// loop returns once it has left (closing in resume mode hands over to mods).
+union SDL_Event;
+void launcher_route_event(LauncherPlatform* platform, LauncherModel* model, SDL_Event& event);
+void launcher_pad_capture_poll(LauncherModel* model);
+bool launcher_gamepad_nav_allowed(const LauncherModel* model);
+bool launcher_mouse_override_driver(const char* video_driver);
+int launcher_backend_result(LauncherPlatform* platform, LauncherModel* model);
+
 // The running theme (set by the frame loop for widgets without a theme argument).
 extern const LauncherTheme* current_theme;
 

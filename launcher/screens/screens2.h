@@ -23,6 +23,9 @@ void input_code_text(BindingCode code, char* out, size_t size);
 // The same, with the PlayStation "select + " chord prefix; out holds 112 bytes.
 void shortcut_pad_text(const LauncherModel* model, BindingCode code, char* out);
 bool controller_shortcuts_enabled(const LauncherModel* model);
+// The SDL instance of a player's pad: its own id, else the connected pad
+// with its GUID when it uses a gamepad; 0 when none is found.
+int binding_player_pad(const LauncherModel* model, int player);
 
 // Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or
 // more, gamepad navigation of the interface stays off.
@@ -54,6 +57,8 @@ void draw_audio_controls(LauncherModel* model, const LauncherTheme& theme);
 void draw_setting_label(const char* label, const LauncherTheme& theme, float control_width);
 void draw_window_scale_row(LauncherModel* model, const LauncherTheme& theme);
 void draw_fullscreen_row(LauncherModel* model, const LauncherTheme& theme);
+void draw_run_ahead_row(LauncherModel* model, const LauncherTheme& theme);
+void draw_aspect_ratio_row(LauncherModel* model, const LauncherTheme& theme);
 void request_folder_picker(LauncherModel* model, const char* title, std::function<void(const char*)>&& on_result);
 // Label of a window scale in the combo preview: "1x" below 2, "" above 6.
 const char* window_scale_label(int value);

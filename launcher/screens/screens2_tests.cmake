@@ -1,6 +1,6 @@
 # Tests of the second-half screens (included from tests/CMakeLists.txt).
 vxm_test(screens2_tests
-  SOURCES s2_fixture.cpp s2_logic_test.cpp s2_mods_test.cpp s2_netplay_test.cpp s2_pages_test.cpp s2_overlay_test.cpp s2_lobby_test.cpp s2_consoles_test.cpp s2_players_test.cpp s2_room_test.cpp s2_dialogs_test.cpp
+  SOURCES s2_fixture.cpp s2_logic_test.cpp s2_mods_test.cpp s2_netplay_test.cpp s2_pages_test.cpp s2_overlay_test.cpp s2_lobby_test.cpp s2_consoles_test.cpp s2_players_test.cpp s2_room_test.cpp s2_dialogs_test.cpp s2_routing_test.cpp s2_editor_test.cpp s2_system_test.cpp
   LIBS launcher_screens_testkit launcher_screens launcher_core launcher_bindings)
 if(TARGET screens2_tests)
   target_include_directories(screens2_tests PRIVATE ${CMAKE_SOURCE_DIR})

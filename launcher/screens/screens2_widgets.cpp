@@ -21,11 +21,6 @@ void text_wrapped_in(const ThemeColor& c, const char* text) {
     ImGui::PopStyleColor();
 }
 
-void heading(const LauncherTheme& theme, const char* text) {
-    text_in(theme.accent, launcher_text(text));
-    ImGui::Separator();
-}
-
 namespace {
 // Keys of the open fit children (they may nest a little).
 ImGuiID fit_stack[8];
@@ -57,17 +52,6 @@ void copy(char* dst, size_t size, const char* src) {
     if (n >= size) n = size - 1;
     std::memcpy(dst, src, n);
     dst[n] = '\0';
-}
-
-const char* button_short(int button) {
-    // Game-controller buttons in SDL's order.
-    static const char* const names[] = {"A",  "B",  "X",  "Y",  "Back", "Guide", "Start", "LS",
-                                        "RS", "LB", "RB", "Up", "Down", "Left",  "Right", "Misc",
-                                        "P1", "P2", "P3", "P4", "Touchpad"};
-    if (button >= 0 && button < int(sizeof names / sizeof names[0])) return names[button];
-    static char other[16];
-    std::snprintf(other, sizeof other, "B%d", button);
-    return other;
 }
 
 }  // namespace s2

@@ -14,8 +14,6 @@ inline ImVec4 col(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 // Plain text in a colour; the text is never taken as a format.
 void text_in(const ThemeColor& c, const char* text);
 void text_wrapped_in(const ThemeColor& c, const char* text);
-// Section heading in the accent colour with a rule below it.
-void heading(const LauncherTheme& theme, const char* text);
 
 // A bordered child as tall as its content was on the previous frame.
 void begin_fit_child(const char* id);
@@ -23,8 +21,5 @@ void end_fit_child();
 
 // Copies text bounded by the destination, always NUL-terminated.
 void copy(char* dst, size_t size, const char* src);
-
-// Short pad button names of the settings rows.
-const char* button_short(int button);
 
 }  // namespace s2

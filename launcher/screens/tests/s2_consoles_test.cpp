@@ -80,7 +80,7 @@ TEST(GyroMeter, MotionSectionNamesAMissingController) {
     m->motion_offered = true;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_controller_config(m.get(), m.theme); });
-    EXPECT_TRUE(has(drawn, "MOTION"));
+    EXPECT_TRUE(has(s2_drawn_lines(), "MOTION"));
     EXPECT_TRUE(has(drawn, "No gyro controller detected"));
     EXPECT_TRUE(has(drawn, "Output +0 / 1536")) << drawn;
 }

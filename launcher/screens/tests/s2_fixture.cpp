@@ -32,3 +32,47 @@ std::string s2_read_file(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string s2_drawn_lines() {
+    std::string out;
+    for (const std::vector<DrawnGlyph>& run : headless_drawn_runs()) {
+        for (const DrawnGlyph& g : run) out += g.c;
+        out += '\n';
+    }
+    return out;
+}
+
+static std::string without_spaces(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// Where the n-th (0 first) drawing of a label on one line lies; spaces are
+// not drawn, so they are not compared. `part`, when given, is a piece of the
+// label whose place is wanted (a control drawn beside a known neighbour).
+bool s2_find_label_box(const std::string& label, ImVec2* min, ImVec2* max, int nth, const std::string& part) {
+    std::string want = without_spaces(label);
+    std::string piece = without_spaces(part.empty() ? label : part);
+    for (const std::vector<DrawnGlyph>& run : headless_drawn_runs()) {
+        std::string text;
+        for (const DrawnGlyph& g : run) text += g.c;
+        for (size_t pos = text.find(want); pos != std::string::npos; pos = text.find(want, pos + 1)) {
+            if (nth-- > 0) continue;
+            size_t from = pos + want.find(piece);
+            *min = run[from].min;
+            *max = run[from + piece.size() - 1].max;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool s2_find_label(const std::string& label, ImVec2* at, int nth, const std::string& part) {
+    ImVec2 min, max;
+    if (!s2_find_label_box(label, &min, &max, nth, part)) return false;
+    *at = ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    return true;
+}
+

@@ -35,9 +35,10 @@ TEST(InputCodeText, NamesButtonsAxesAndChords) {
         BindingCode code;
         std::string want;
     } cases[] = {
-        {0, "(unbound)"},     {-5, "(unbound)"},      {1, "A"},
-        {11, "RB"},           {101, axis0 + "+"},     {100, axis0 + "-"},
-        {1003, "A + B"},      {1000, "(unbound)"},    {1000 + (1 << 6) + (1 << 4), "Back + Start"},
+        {0, "(unbound)"},     {-5, "(unbound)"},      {1, "a"},
+        {11, "r1"},           {5, "select"},          {8, "l3"},
+        {101, axis0 + "+"},   {100, axis0 + "-"},
+        {1003, "a + b"},      {1000, "(unbound)"},    {1000 + (1 << 6) + (1 << 4), "select + start"},
         {100 + 2 * 40, "axis-"},
     };
     for (const Case& c : cases) EXPECT_EQ(code_text(c.code), c.want) << c.code;
@@ -46,22 +47,22 @@ TEST(InputCodeText, NamesButtonsAxesAndChords) {
 TEST(InputCodeText, CutsToTheCallersBuffer) {
     char small[4];
     input_code_text(1003, small, sizeof small);
-    EXPECT_STREQ(small, "A +");
+    EXPECT_STREQ(small, "a +");
 }
 
 TEST(ShortcutPadText, AddsTheSelectChordOnlyOnPsx) {
     S2Model gen;
     char out[112];
     shortcut_pad_text(gen.get(), 5, out);
-    EXPECT_STREQ(out, "Back");
+    EXPECT_STREQ(out, "select");
 
     PlatformProfile psx = *gen->platform_profile;
     psx.platform_id = "psx";
     gen->platform_profile = &psx;
     shortcut_pad_text(gen.get(), 5, out);
-    EXPECT_STREQ(out, "select + Back");
+    EXPECT_STREQ(out, "select + select");
     shortcut_pad_text(gen.get(), 1003, out);   // a chord already names its buttons
-    EXPECT_STREQ(out, "A + B");
+    EXPECT_STREQ(out, "a + b");
 }
 
 TEST(ControllerShortcuts, OnPsxNeedPlayerOnesConnectedPad) {

@@ -30,102 +30,8 @@ void put(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
-std::vector<std::vector<DrawnGlyph>> drawn_runs() { return headless_drawn_runs(); }
-
-std::string without_spaces(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
-
-// Where the n-th (0 first) drawing of a label on one line lies; spaces are
-// not drawn, so they are not compared. `part`, when given, is a piece of the
-// label whose place is wanted (a control drawn beside a known neighbour).
-bool find_label_box(const std::string& label, ImVec2* min, ImVec2* max, int nth = 0, const std::string& part = "") {
-    std::string want = without_spaces(label);
-    std::string piece = without_spaces(part.empty() ? label : part);
-    for (const std::vector<DrawnGlyph>& run : drawn_runs()) {
-        std::string text;
-        for (const DrawnGlyph& g : run) text += g.c;
-        for (size_t pos = text.find(want); pos != std::string::npos; pos = text.find(want, pos + 1)) {
-            if (nth-- > 0) continue;
-            size_t from = pos + want.find(piece);
-            *min = run[from].min;
-            *max = run[from + piece.size() - 1].max;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool find_label(const std::string& label, ImVec2* at, int nth = 0, const std::string& part = "") {
-    ImVec2 min, max;
-    if (!find_label_box(label, &min, &max, nth, part)) return false;
-    *at = ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-    return true;
-}
-
-// A headless frame runner that can click where a label was drawn.
-struct ModsGui {
-    S2Gui gui{1280.0f, 1400.0f};
-    std::function<void()> body;
-    std::string last;
-    std::string frame() { return last = gui.frame(body); }
-    std::string frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-        return last;
-    }
-    void mouse(ImVec2 at, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        io.MouseDown[0] = down;
-    }
-    // Hover, press and release over the label as drawn by the last frame.
-    bool click(const std::string& label, int nth = 0) {
-        ImVec2 at;
-        if (!find_label(label, &at, nth)) return false;
-        click_at(at);
-        return true;
-    }
-    // Clicks the piece `part` of a line drawn as `line`.
-    bool click_part(const std::string& line, const std::string& part) {
-        ImVec2 at;
-        if (!find_label(line, &at, 0, part)) return false;
-        click_at(at);
-        return true;
-    }
-    void click_at(ImVec2 at) {
-        mouse(at, false);
-        frame();
-        mouse(at, true);
-        frame();
-        mouse(at, false);
-        frame();
-        mouse(ImVec2(-100.0f, -100.0f), false);
-        frames(2);
-    }
-    // Clicks a label-less box drawn just left of a label (one item spacing
-    // and half a frame height before the label's first glyph).
-    bool click_box_left_of(const std::string& label) {
-        ImVec2 min, max;
-        if (!find_label_box(label, &min, &max)) return false;
-        float dx = ImGui::GetStyle().ItemSpacing.x + ImGui::GetFrameHeight() * 0.5f + 1.0f;
-        click_at(ImVec2(min.x - dx, (min.y + max.y) * 0.5f));
-        return true;
-    }
-    // Clicks a text field at the right of its text, so typing appends.
-    bool click_after(const std::string& label) {
-        ImVec2 min, max;
-        if (!find_label_box(label, &min, &max)) return false;
-        click_at(ImVec2(max.x + 30.0f, (min.y + max.y) * 0.5f));
-        return true;
-    }
-    void type(const char* text) {
-        for (const char* p = text; *p; ++p) ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(*p));
-        frame();
-    }
-};
+using ModsGui = S2ClickGui;
+bool find_label(const std::string& label, ImVec2* at, int nth = 0) { return s2_find_label(label, at, nth); }
 
 // ---------------------------------------------------------------------------
 // A service that offers every operation and records the changing calls.
@@ -819,7 +725,8 @@ TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
     std::snprintf(m->camera_key_text[6], sizeof m->camera_key_text[6], "Keypad +");
     m->selected_player = 0;
     std::string drawn = ui.frames(2);
-    const char* order[] = {"3D CAMERA", "Active while the enabled Voxel mod is running.", "Action", "Keyboard",
+    EXPECT_TRUE(has(s2_drawn_lines(), "3DCAMERA"));
+    const char* order[] = {"Active while the enabled Voxel mod is running.", "Action", "Keyboard",
                            "Gamepad default", "Look up", "Right stick up", "Zoom in", "Keypad +",
                            "Toggle Voxel 3D", "Reset Camera Bindings"};
     size_t at = 0;
@@ -839,19 +746,19 @@ TEST_F(ModsScreens, BindingEditorShowsCameraKeysWhileACameraFeatureIsOn) {
 
     // Only for player 1, only while the feature is on, only with camera input.
     m->selected_player = 1;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     m->selected_player = 0;
     mods.features[0].enabled = 0;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     mods.features[0].enabled = 1;
     mods.service.get_feature = [](void* u, int i, ModFeatureInfo* out) {
         int ok = RichMods::self(u)->get_feature(i, out);
         out->camera_controls = 0;
         return ok;
     };
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
     mods.service.get_feature = nullptr;
-    EXPECT_FALSE(has(ui.frame(), "3D CAMERA"));
+    EXPECT_FALSE(has(ui.frame(), "Active while the enabled Voxel mod is running."));
 }
 
 }  // namespace VXM_TEST_FILE

@@ -186,7 +186,8 @@ TEST(DisplayPage, ShowsThisProgramsRowsAndCyclesRewindSettings) {
     S2Model m;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_video_page(m.get(), m.theme); });
-    const char* rows[] = {"DISPLAY", "Window scale", "3x", "Fullscreen", "Off", "Linear filtering",
+    EXPECT_TRUE(has(s2_drawn_lines(), "DISPLAY"));
+    const char* rows[] = {"Window scale", "3x", "Fullscreen", "Off", "Linear filtering",
                           "Rewind",  "Rewind buffer", "100", "Rewind interval", "4"};
     size_t at = 0;
     for (const char* row : rows) {
@@ -202,7 +203,7 @@ TEST(AudioPage, ShowsSampleRateAndVolume) {
     S2Model m;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_audio_page(m.get(), m.theme); });
-    EXPECT_TRUE(has(drawn, "AUDIO"));
+    EXPECT_TRUE(has(s2_drawn_lines(), "AUDIO"));
     EXPECT_TRUE(has(drawn, "48000 Hz")) << drawn;
     EXPECT_TRUE(has(drawn, "80%")) << drawn;
     EXPECT_FALSE(has(drawn, "LOCALIZATION"));
@@ -215,7 +216,7 @@ TEST(AssistTools, ShowsHeadingCheckboxAndDefaultTextOnly) {
     S2Model m;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_assist_tools(m.get(), m.theme); });
-    EXPECT_TRUE(has(drawn, "ASSIST TOOLS / CHEATS"));
+    EXPECT_TRUE(has(s2_drawn_lines(), "ASSISTTOOLS/CHEATS"));
     EXPECT_TRUE(has(drawn, "Enable Assist Tools / Cheats"));
     EXPECT_TRUE(has(drawn, "This optional host mode enables game-specific convenience features."));
     EXPECT_FALSE(has(drawn, "FAST-FORWARD SPEED"));
@@ -311,7 +312,7 @@ TEST(SmallPages, HotkeysInputIdentityAndSolarDrawTheirRows) {
     S2Model m;
     S2Gui gui;
     std::string drawn = gui.frames(2, [&] { draw_hotkeys_page(m.get(), m.theme); });
-    EXPECT_TRUE(has(drawn, "HOTKEYS"));
+    EXPECT_TRUE(has(s2_drawn_lines(), "HOTKEYS"));
     EXPECT_TRUE(has(drawn, "(unbound)") || has(drawn, m->hotkey_text[0]));
     drawn = gui.frames(2, [&] { draw_identity_page(m.get(), m.theme); });
     EXPECT_TRUE(has(drawn, "Player name"));

@@ -78,6 +78,19 @@ TEST_F(Screens2Window, BindingEditorCaptureThroughItsButtonWritesSettingsIni) {
     EXPECT_LT(img.accent_pixels(122, 336, 274, 364), 200);
 }
 
+TEST_F(Screens2Window, InputSourceListOfTheBindingEditor) {
+    // No pad is attached under the virtual display: the list offers None and
+    // Keyboard and says that no gamepad is connected.
+    std::string shot = dir_ + "/sources.png";
+    ASSERT_EQ(run("view:controller;player:0;wait:3;click:260,190;wait:3;shot:" + shot + ";quit"), 0)
+        << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage img;
+    ASSERT_TRUE(img.load(shot));
+    expect_screen(img, 40, 140, 1060, 420, 540, 740, "input sources");
+    // The open list lies over the binding grid, under the combo.
+    EXPECT_GT(img.light_pixels(162, 212, 360, 300), 150);
+}
+
 TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
     std::string settings = dir_ + "/settings.png", assist = dir_ + "/assist.png";
     ASSERT_EQ(run("view:settings;wait:3;shot:" + settings + ";view:assist_tools;wait:3;shot:" + assist + ";quit"), 0);

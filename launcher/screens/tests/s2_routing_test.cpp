@@ -1,0 +1,499 @@
+// The frame loop's event routing apart from the window: what a capture does
+// with keys, mouse buttons and pad input, when gamepad navigation may drive
+// the interface, which drivers get the global mouse position, and what the
+// loop returns once the window closes. Pads are SDL's virtual controllers.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "binds.h"
+#include "gamepads.h"
+#include "launcher_screens.h"
+#include "s2_fixture.h"
+#include "screens2.h"
+
+namespace {
+namespace VXM_TEST_FILE {
+
+namespace {
+
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+SDL_Event key_down(SDL_Scancode sc, SDL_Keycode sym = SDLK_UNKNOWN, uint16_t mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event mouse_down(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event pad_button(int which, int button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = which;
+    e.cbutton.button = uint8_t(button);
+    return e;
+}
+
+SDL_Event pad_axis(int which, int axis, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = uint8_t(axis);
+    e.caxis.value = int16_t(value);
+    return e;
+}
+
+}  // namespace
+
+class Routing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = s2_temp_dir();
+        m_ = std::make_unique<S2Model>((dir_ + "/settings.ini").c_str());
+        binds_load(m_->get(), (dir_ + "/config.ini").c_str(), (dir_ + "/settings.ini").c_str());
+        platform_ = LauncherPlatform{};
+        platform_.window_to_logical = 1.0f;
+        gamepad_count = 0;
+        gamepad_used = false;
+        auto_map_stop();
+    }
+    void TearDown() override {
+        model_cancel_capture(model());
+        model_end_hotkey_capture(model());
+        gamepad_count = 0;
+        gamepad_used = false;
+        auto_map_stop();
+    }
+    LauncherModel* model() { return m_->get(); }
+    void route(SDL_Event e) { launcher_route_event(&platform_, model(), e); }
+    std::string ini() { return s2_read_file(dir_ + "/settings.ini"); }
+
+    std::string dir_;
+    std::unique_ptr<S2Model> m_;
+    LauncherPlatform platform_{};
+};
+
+TEST_F(Routing, KeyCaptureOnGenesisTakesKeysOnlyAndEscapeOrBackspaceEndIt) {
+    LauncherModel* m = model();
+    std::string before = m->key_text[0][2];
+    ASSERT_FALSE(before.empty());
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool still_waiting;
+        std::string key_text;   // "" : unchanged
+    } cases[] = {
+        {"mouse click", mouse_down(10, 10), true, ""},
+        {"pad button", pad_button(0, SDL_CONTROLLER_BUTTON_A), true, ""},
+        {"escape", key_down(SDL_SCANCODE_ESCAPE), false, ""},
+        {"backspace", key_down(SDL_SCANCODE_BACKSPACE), false, "(unbound)"},
+        {"a key", key_down(SDL_SCANCODE_J), false, "J"},
+    };
+    for (const Case& c : cases) {
+        binds_store_key(m, 1, 2, SDL_SCANCODE_K);
+        std::string held = m->key_text[0][2];
+        model_begin_key_capture(m, 2);
+        route(c.event);
+        EXPECT_EQ(m->capture_active, c.still_waiting) << c.what;
+        EXPECT_EQ(std::string(m->key_text[0][2]), c.key_text.empty() ? held : c.key_text) << c.what;
+        model_cancel_capture(m);
+    }
+}
+
+TEST_F(Routing, MouseCoordinatesAreScaledToTheInterfaceFirst) {
+    platform_.window_to_logical = 2.0f;
+    model_begin_key_capture(model(), 0);   // keeps the event away from the back end
+    SDL_Event e = mouse_down(200, 100);
+    launcher_route_event(&platform_, model(), e);
+    EXPECT_EQ(e.button.x, 100);
+    EXPECT_EQ(e.button.y, 50);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 201;
+    motion.motion.y = 99;
+    motion.motion.xrel = -7;
+    motion.motion.yrel = 3;
+    launcher_route_event(&platform_, model(), motion);
+    EXPECT_EQ(motion.motion.x, 100);
+    EXPECT_EQ(motion.motion.y, 49);
+    EXPECT_EQ(motion.motion.xrel, -3);
+    EXPECT_EQ(motion.motion.yrel, 1);
+    EXPECT_TRUE(model()->capture_active);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    route(quit);
+    EXPECT_EQ(platform_.quit_requested, 1);
+}
+
+TEST_F(Routing, HotkeyCaptureIgnoresModifiersAloneAndStoresTheChord) {
+    LauncherModel* m = model();
+    model_begin_hotkey_capture(m, 4);
+    ASSERT_TRUE(m->hotkey_capture);
+    route(key_down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT));
+    EXPECT_TRUE(m->hotkey_capture);
+    EXPECT_EQ(s2_read_file(dir_ + "/config.ini"), "");
+    route(key_down(SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT));
+    EXPECT_FALSE(m->hotkey_capture);
+    std::string chord = m->hotkey_text[4];
+    EXPECT_TRUE(has(chord, "Shift") && has(chord, "F5")) << chord;
+
+    model_begin_hotkey_capture(m, 4);
+    route(key_down(SDL_SCANCODE_BACKSPACE));
+    EXPECT_FALSE(m->hotkey_capture);
+    EXPECT_STREQ(m->hotkey_text[4], "(unbound)");
+    model_begin_hotkey_capture(m, 4);
+    route(key_down(SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(m->hotkey_capture);
+    EXPECT_STREQ(m->hotkey_text[4], "(unbound)");
+}
+
+TEST(Navigation, GamepadDrivesTheInterfaceOnlyWithoutCaptureOrAutoMap) {
+    S2Model m;
+    struct Case {
+        bool capture, hotkey, camera;
+        int auto_map;
+        bool used, want;
+    } cases[] = {
+        {false, false, false, -1, true, true},  {false, false, false, -1, false, false},
+        {true, false, false, -1, true, false},  {false, true, false, -1, true, false},
+        {false, false, true, -1, true, false},  {false, false, false, 0, true, false},
+        {false, false, false, 5, true, false},
+    };
+    for (const Case& c : cases) {
+        m->capture_active = c.capture;
+        m->hotkey_capture = c.hotkey;
+        m->camera_capture = c.camera;
+        auto_map_next = c.auto_map;
+        gamepad_used = c.used;
+        EXPECT_EQ(launcher_gamepad_nav_allowed(m.get()), c.want)
+            << c.capture << c.hotkey << c.camera << " " << c.auto_map << " " << c.used;
+    }
+    auto_map_stop();
+    gamepad_used = false;
+}
+
+TEST(Navigation, GlobalMousePositionOnlyOnDesktopDrivers) {
+    struct Case {
+        const char* driver;
+        bool want;
+    } cases[] = {{"x11", true},  {"windows", true},   {"cocoa", true}, {"DIVE", true},     {"VMAN", true},
+                 {"wayland", false}, {"dummy", false}, {"X11", false}, {"offscreen", false}, {nullptr, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(launcher_mouse_override_driver(c.driver), c.want) << (c.driver ? c.driver : "(null)");
+}
+
+struct ApplyRecorder {
+    int result = 1;
+    int calls = 0;
+    std::string path;
+};
+
+TEST(LoopResult, ClosingQuitsOrInResumeModeHandsOverToTheMods) {
+    ApplyRecorder rec;
+    ModsService service{};
+    service.user_data = &rec;
+    service.apply = [](void* u, const char* path) {
+        auto* r = static_cast<ApplyRecorder*>(u);
+        ++r->calls;
+        r->path = path ? path : "";
+        return r->result;
+    };
+    service.last_error = [](void*) { return "mods could not be written"; };
+    struct Case {
+        bool resume;
+        int apply_result;
+        int action_before;
+        int want;
+        int apply_calls;
+        bool failure_reported;
+    } cases[] = {
+        {false, 1, 0, 2, 0, false},   // plain close: quit
+        {true, 1, 0, 1, 1, false},    // resume mode: mods applied, play on
+        {true, 0, 0, 1, 1, true},     // a failing apply is reported, play goes on
+        {false, 1, 1, 1, 0, false},   // PLAY chosen before the close
+        {true, 1, 3, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        S2Model m;
+        m->mods_service = &service;
+        m->resume_mode = c.resume;
+        m->action_request = c.action_before;
+        rec = ApplyRecorder{};
+        rec.result = c.apply_result;
+        LauncherPlatform platform{};
+        platform.quit_requested = 1;
+        EXPECT_EQ(launcher_backend_result(&platform, m.get()), c.want) << c.resume << c.apply_result;
+        EXPECT_EQ(m->action_request, c.want);
+        EXPECT_EQ(rec.calls, c.apply_calls);
+        EXPECT_EQ(std::string(m->mod_status) == "mods could not be written", c.failure_reported);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// PLAY in the footer: why it is disabled, and the mods hand-over on a click.
+
+TEST(Footer, DisabledPlayExplainsWhyAndOnlyASuccessfulModsApplyPlays) {
+    // The big button reads the running theme, as under the frame loop.
+    const LauncherTheme theme = launcher_theme_for_platform("genesis");
+    current_theme = &theme;
+    struct Case {
+        const char* what;
+        void (*setup)(LauncherModel*);
+        const char* tip;
+    } cases[] = {
+        {"no media", [](LauncherModel*) {}, "Select a valid ROM first"},
+        {"unreadable media", [](LauncherModel* m) {
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "--");
+         }, "Select a valid ROM first"},
+        {"BIOS missing", [](LauncherModel* m) {
+             m->bios_step = true;
+             m->bios_usable = false;
+         }, "Select a valid BIOS first (or Use OpenBIOS when this build allows it)."},
+        {"job running", [](LauncherModel* m) {
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "4 MB");
+             m->job_running = true;
+         }, "Wait for the current setup job to finish"},
+        {"disc not recognised", [](LauncherModel* m) {
+             static PlatformProfile disc;
+             disc = *m->platform_profile;
+             disc.is_disc_platform = true;
+             m->platform_profile = &disc;
+             m->media_noun = "Disc";
+             m->media_selected = true;
+             std::snprintf(m->media_size_text, sizeof m->media_size_text, "600 MB");
+             m->game_id.state = 3;
+         }, "Select a verified Disc first"},
+    };
+    for (const Case& c : cases) {
+        S2Model m;
+        c.setup(m.get());
+        ASSERT_FALSE(model_ready_to_play(m.get())) << c.what;
+        S2ClickGui ui;
+        ui.body = [&] { draw_footer(m.get(), m.theme); };
+        ui.frames(2);
+        ImVec2 play;
+        ASSERT_TRUE(s2_find_label("PLAY", &play)) << c.what;
+        ui.mouse(play, false);
+        EXPECT_TRUE(has(ui.frames(2), c.tip)) << c.what << "\n" << ui.last;
+        // A click on the disabled button opens the wizard only where it exists.
+        ui.click_at(play);
+        EXPECT_FALSE(m->setup_wizard_open) << c.what;
+        m->generator_offered = true;
+        ui.click_at(play);
+        EXPECT_TRUE(m->setup_wizard_open) << c.what;
+        EXPECT_EQ(m->action_request, 0) << c.what;
+    }
+
+    ApplyRecorder rec;
+    ModsService service{};
+    service.user_data = &rec;
+    service.apply = [](void* u, const char*) {
+        auto* r = static_cast<ApplyRecorder*>(u);
+        ++r->calls;
+        return r->result;
+    };
+    service.last_error = [](void*) { return "mods could not be written"; };
+    struct Play {
+        ModsService* service;
+        int apply_result;
+        int want_action;
+        const char* status;
+    } plays[] = {{&service, 0, 0, "mods could not be written"}, {&service, 1, 1, ""}, {nullptr, 0, 1, ""}};
+    for (const Play& p : plays) {
+        S2Model m;
+        m->media_selected = true;
+        std::snprintf(m->media_size_text, sizeof m->media_size_text, "4 MB");
+        ASSERT_TRUE(model_ready_to_play(m.get()));
+        m->mods_service = p.service;
+        rec = ApplyRecorder{};
+        rec.result = p.apply_result;
+        S2ClickGui ui;
+        ui.body = [&] { draw_footer(m.get(), m.theme); };
+        ui.frames(2);
+        ImVec2 play;
+        ASSERT_TRUE(s2_find_label("PLAY", &play));
+        ui.click_at(play);
+        EXPECT_EQ(m->action_request, p.want_action) << p.apply_result;
+        EXPECT_EQ(rec.calls, p.service ? 1 : 0);
+        EXPECT_STREQ(m->mod_status, p.status);
+    }
+    current_theme = nullptr;
+}
+
+// Virtual pads: SDL's own controllers whose buttons and sticks the test sets.
+class PadRouting : public Routing {
+protected:
+    void SetUp() override {
+        Routing::SetUp();
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        Routing::TearDown();
+        for (SDL_Joystick* j : raw_) SDL_JoystickClose(j);
+        launcher_close_gamepads();
+        for (int i : attached_) SDL_JoystickDetachVirtual(i);
+        gamepad_count = 0;
+        SDL_Quit();
+    }
+    // Attaches a pad and returns its instance id (after a poll lists it).
+    int attach() {
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index < 0) return -1;
+        attached_.push_back(index);
+        raw_.push_back(SDL_JoystickOpen(index));
+        poll();
+        return SDL_JoystickGetDeviceInstanceID(index);
+    }
+    void poll() { gamepad_count = launcher_poll_gamepads(gamepad_slots, 8, 0); }
+    void hold(size_t pad, int button, bool down) {
+        SDL_JoystickSetVirtualButton(raw_[pad], button, down ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+    }
+    std::vector<int> attached_;
+    std::vector<SDL_Joystick*> raw_;
+};
+
+TEST_F(PadRouting, PadCaptureTakesItsOwnPadAndAxesFromTheThreshold) {
+    // Instance 0 stands for "no pad chosen" in the model, so the first pad
+    // only makes the others' ids non-zero.
+    int first = attach(), own = attach(), other = attach();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    ASSERT_GT(own, 0) << SDL_GetError();
+    ASSERT_GE(other, 0) << SDL_GetError();
+    LauncherModel* m = model();
+    m->settings.device[0] = 2;
+    m->pad_index[0] = own;
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool stored;
+    } cases[] = {
+        {"the other pad's button", pad_button(other, SDL_CONTROLLER_BUTTON_X), false},
+        {"an axis short of the threshold", pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, 19999), false},
+        {"an axis at the threshold", pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, -20000), true},
+        {"its own button", pad_button(own, SDL_CONTROLLER_BUTTON_X), true},
+    };
+    for (const Case& c : cases) {
+        binds_store_pad(m, 1, 0, 0, 0, 0);
+        std::string unbound = m->pad_text[0][0];
+        model_begin_pad_capture(m, 0);
+        route(c.event);
+        EXPECT_EQ(!m->capture_active, c.stored) << c.what;
+        EXPECT_EQ(std::string(m->pad_text[0][0]) != unbound, c.stored) << c.what << ": " << m->pad_text[0][0];
+        model_cancel_capture(m);
+    }
+    // The axis went in with its direction; the button as itself.
+    model_begin_pad_capture(m, 1);
+    route(pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, -20000));
+    std::string up = m->pad_text[0][1];
+    model_begin_pad_capture(m, 1);
+    route(pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, 20000));
+    EXPECT_NE(std::string(m->pad_text[0][1]), up);
+
+    // With no pad chosen, any pad's input is taken.
+    m->pad_index[0] = 0;
+    m->settings.pad_guid[0][0] = '\0';
+    model_begin_pad_capture(m, 2);
+    route(pad_button(other, SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_FALSE(m->capture_active);
+}
+
+TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
+    int pad = attach();
+    ASSERT_GE(pad, 0) << SDL_GetError();
+    static const char* const names[] = {"Rewind", "Fast-forward"};
+    LauncherModel* m = model();
+    m->host_bindings = true;
+    m->shortcut_names = names;
+    m->shortcut_count = 2;
+
+    model_begin_shortcut_capture(m, 0, 1);
+    ASSERT_TRUE(m->capture_active);
+    route(pad_button(pad, SDL_CONTROLLER_BUTTON_BACK));   // Select alone: no store, still listening
+    EXPECT_TRUE(m->capture_active);
+    hold(0, SDL_CONTROLLER_BUTTON_BACK, true);            // Select held, then a face button: a chord
+    route(pad_button(pad, SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_FALSE(m->capture_active);
+    EXPECT_EQ(m->settings.shortcut_pads[0], 1000 + (1 << SDL_CONTROLLER_BUTTON_BACK) + (1 << SDL_CONTROLLER_BUTTON_Y));
+    hold(0, SDL_CONTROLLER_BUTTON_BACK, false);
+
+    model_begin_shortcut_capture(m, 1, 1);
+    route(pad_button(pad, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_FALSE(m->capture_active);
+    EXPECT_EQ(m->settings.shortcut_pads[1], SDL_CONTROLLER_BUTTON_B + 1);
+    model_begin_shortcut_capture(m, 1, 1);
+    route(pad_axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32000));
+    EXPECT_EQ(m->settings.shortcut_pads[1], 100 + 2 * SDL_CONTROLLER_AXIS_TRIGGERRIGHT + 1);
+}
+
+TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
+    int pad = attach();
+    ASSERT_GE(pad, 0) << SDL_GetError();
+    LauncherModel* m = model();
+    PlatformProfile psx = *m->platform_profile;
+    psx.platform_id = "psx";
+    psx.button_count = 24;
+    static const PlatformButton buttons[24] = {
+        {"Up", 0},       {"Down", 1},      {"Left", 2},    {"Right", 3},   {"Triangle", 4}, {"Circle", 5},
+        {"Cross", 6},    {"Square", 7},    {"L1", 8},      {"L2", 9},      {"R1", 10},      {"R2", 11},
+        {"L3", 12},      {"R3", 13},       {"Start", 14},  {"Select", 15}, {"LU", 16},      {"LD", 17},
+        {"LL", 18},      {"LR", 19},       {"RU", 20},     {"RD", 21},     {"RL", 22},      {"RR", 23}};
+    psx.buttons = buttons;
+    m->platform_profile = &psx;
+    m->settings.device[0] = 2;
+    std::snprintf(m->settings.pad_guid[0], sizeof m->settings.pad_guid[0], "%s", gamepad_slots[0].guid);
+    m->pad_index[0] = pad;
+    std::snprintf(m->pad_text[0][6], sizeof m->pad_text[0][6], "cross-bind");
+
+    S2ClickGui ui;
+    ui.body = [&] { draw_controller_config(m, m_->theme); };
+    ui.frames(2);
+    struct Case {
+        const char* what;
+        bool held;
+        bool map_all;
+    } cases[] = {{"a cell, pad idle", false, false},
+                 {"a cell, pad held", true, false},
+                 {"Map All Bindings, pad held", true, true}};
+    for (const Case& c : cases) {
+        hold(0, SDL_CONTROLLER_BUTTON_A, c.held);
+        ASSERT_TRUE(c.map_all ? ui.click("Map All Bindings") : ui.click("cross-bind")) << c.what << "\n" << ui.last;
+        EXPECT_TRUE(m->capture_active && m->capture_pad_side) << c.what;
+        EXPECT_EQ(m->automap_wait_release, c.held) << c.what;
+        if (c.held) {
+            EXPECT_TRUE(has(ui.frame(), "Release Button (Esc cancels, Backspace unbinds)")) << c.what << ui.last;
+            hold(0, SDL_CONTROLLER_BUTTON_A, false);
+            launcher_pad_capture_poll(m);
+            EXPECT_FALSE(m->automap_wait_release) << c.what;
+        }
+        model_cancel_capture(m);
+        m->automap_active = false;
+        ui.frames(2);
+    }
+}
+
+}  // namespace VXM_TEST_FILE
+}  // namespace
