@@ -61,8 +61,7 @@ void exec_insn_watchdog() {
   print_own_diag();
   crash_report_write(reason, &g_machine.cpu, 0, 0, g_machine.frame_count);
   glue_print_bus_ring(stderr);
-  std::fflush(stderr);
-  std::exit(2);
+  glue_fatal_exit(2);
 }
 
 uint64_t glue_run_slice(uint64_t budget) {

@@ -23,8 +23,7 @@ WatchdogHook g_watchdog_hook = nullptr;
   exec_watchdog_hook(reason);
   crash_report_write(reason, &g_machine.cpu, address, is_write ? 1 : 0, g_machine.frame_count);
   glue_print_bus_ring(stderr);
-  std::fflush(stderr);
-  std::exit(2);
+  glue_fatal_exit(2);
 }
 
 // Steps 1-3 of every counted access: watchdog, ring, totals.
@@ -129,7 +128,9 @@ uint8_t glue_read8(uint32_t address) {
   address &= 0xFFFFFF;
   bus_account(address, BUS_R8, false);
   ExecState& e = g_exec;
-  if ((address & 0xFFFFFE) == Z80_BUSREQ) {
+  // Only the even byte answers before the budget check; $A11101 is an
+  // ordinary read of the word's low byte.
+  if (address == Z80_BUSREQ) {
     uint16_t w = bus_read16(g_bus, Z80_BUSREQ);
     bus_clear_poll();
     bus_charge();

@@ -217,3 +217,20 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   crash_report_print(log, reason, cpu, address, is_write, frame);
   std::fclose(log);
 }
+
+namespace {
+FatalExitHook g_fatal_exit_hook = nullptr;
+}
+
+void glue_set_fatal_exit_hook(FatalExitHook hook) { g_fatal_exit_hook = hook; }
+
+void glue_fatal_exit(int status) {
+  std::fflush(stderr);
+  // Taken before the call: a second trap inside the hook exits at once.
+  if (FatalExitHook hook = g_fatal_exit_hook) {
+    g_fatal_exit_hook = nullptr;
+    hook();
+    std::fflush(stderr);
+  }
+  std::exit(status);
+}

@@ -20,6 +20,13 @@ void crash_report_print(FILE* out, const char* reason, const CpuBlock* cpu, uint
                         uint64_t frame);
 void crash_report_clear_symbols();
 
+// Every fatal trap of the execution core ends the process here: the hook
+// (the session's battery-save flush) runs once, then the process exits with
+// the status. Null (the default) removes the hook.
+using FatalExitHook = void (*)();
+void glue_set_fatal_exit_hook(FatalExitHook hook);
+[[noreturn]] void glue_fatal_exit(int status);
+
 // A watch on the bus and instruction watchdogs for test fixtures: runs with
 // the watchdog's reason before its crash report and exit, and may leave by
 // throwing so that one test fails instead of the whole run. Null (the

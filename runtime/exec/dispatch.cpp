@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "../adapter/game_descriptor.h"
+#include "crash_report.h"
 #include "exec_state.h"
 #include "interp_seam.h"
 #include "machine.h"
@@ -52,8 +53,7 @@ void trampoline(DispatchFrame& frame) {
     if (exec_unwind() != 0) return;
     if (++passes == TRAMPOLINE_PASSES) {
       std::fprintf(stderr, "recompiled tail-dispatch runaway at $%06X\n", t);
-      std::fflush(stderr);
-      std::exit(2);
+      glue_fatal_exit(2);
     }
   }
 }
@@ -123,8 +123,7 @@ void dispatch_tail_call(uint32_t address) {
   DispatchFrame* head = g_exec.dispatch_chain;
   if (!head) {
     std::fprintf(stderr, "recompiled tail call without dispatch frame at $%06X\n", address & 0xFFFFFF);
-    std::fflush(stderr);
-    std::exit(2);
+    glue_fatal_exit(2);
   }
   head->target = address & 0xFFFFFF;
   head->pending = 1;

@@ -222,8 +222,7 @@ void glue_stack_check(const char* reason) {
     char text[128];
     std::snprintf(text, sizeof text, "game fiber stack runaway: %zu bytes used at %s", used, reason);
     crash_report_write(text, &g_machine.cpu, 0, 0, g_machine.frame_count);
-    std::fflush(stderr);
-    std::exit(2);
+    glue_fatal_exit(2);
   }
 }
 

@@ -130,5 +130,9 @@ uint32_t glue_hybrid_jmp_count();
 // ---- Native save CPU part (93 bytes) ---------------------------------------
 void glue_save_cpu(FILE* file);
 void glue_load_cpu(FILE* file);
+// Why a CPU part holds a value the machine cannot reach, or null. The
+// registers and counters take any value; the vertical-blank threshold and flag
+// do not.
+const char* glue_cpu_part_check(const uint8_t* part);
 
 void glue_log_value(const char* name, uint32_t value);

@@ -27,6 +27,10 @@ uint64_t fnv_bytes(uint64_t h, uint32_t v) {
   return h;
 }
 
+// Only a threshold inside the frame's 262 lines is ever reached: past the
+// last line the vertical blank never comes and the game stalls.
+bool vblank_cycle_reachable(uint32_t v) { return v != 0 && v <= 262 * LINE_CYCLES; }
+
 }  // namespace
 
 size_t exec_section_save(uint8_t* buffer, size_t capacity) {
@@ -132,6 +136,7 @@ size_t sched_section_save(uint8_t* b, size_t capacity) {
 
 int sched_section_load(const uint8_t* b, size_t size) {
   if (!b || size != SCHED_SECTION_SIZE) return 0;
+  if (!vblank_cycle_reachable(get<uint32_t>(b, 12))) return 0;
   ExecState& e = g_exec;
   MachineState& m = g_machine;
   m.frame_count = get<uint64_t>(b, 0);
@@ -184,6 +189,12 @@ void glue_save_cpu(FILE* file) {
   put<uint32_t>(b, 88, g_exec.vblank_cycle);
   b[92] = g_exec.vblank_pending ? 1 : 0;
   std::fwrite(b, 1, sizeof b, file);
+}
+
+const char* glue_cpu_part_check(const uint8_t* part) {
+  if (!vblank_cycle_reachable(get<uint32_t>(part, 88))) return "vertical-blank threshold out of range";
+  if (part[92] > 1) return "vertical-blank flag out of range";
+  return nullptr;
 }
 
 void glue_load_cpu(FILE* file) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crash_report.h"
 #include "translated.h"
 
 NativeFn tr_resolve_site(CallSite& site, uint32_t target) {
@@ -21,8 +22,7 @@ void tr_jsr_mismatch(uint32_t own_pc, uint32_t target, bool computed, uint32_t p
       std::fprintf(stderr, "JSR stack mismatch at $%06X -> $%06X: pre=$%08X slot=$%08X post=$%08X\n",
                    own_pc & 0xFFFFFF, target & 0xFFFFFF, pre, slot, post);
     }
-    std::fflush(stderr);
-    std::exit(3);
+    glue_fatal_exit(3);
   }
   g_machine.cpu.a[7] = post + 4;
 }

@@ -135,6 +135,7 @@ int native_state_load(const char* path) {
     memcpy(&fm_n, file.data + FM_AT, 4);
     layout_ok = fm_n <= FM_MAX_STATE_BYTES && file.size == FM_AT + FM_FIXED + fm_n + PSG_FILE_PART_SIZE;
   }
+  if (layout_ok && glue_cpu_part_check(file.data + CPU_PART_AT)) layout_ok = false;
   if (layout_ok) {
     // Checked on an aligned copy: in the file the block sits at an odd offset.
     static ChipBlock image;

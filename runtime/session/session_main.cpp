@@ -703,6 +703,13 @@ void arm_mem_write_log(const char* spec) {
   fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%.255s)\n", spec);
 }
 
+// A failed script assertion: a crash report naming the address as a read,
+// then the end of the run with status 3.
+void script_assert_failed(const char* message, uint32_t address, uint64_t frame) {
+  crash_report_write(message, &g_machine.cpu, address, 0, frame);
+  glue_fatal_exit(3);
+}
+
 // Brings the program up after the ROM is known. Returns 0, or an exit status.
 int start_up(Session& s) {
   const SessionOptions& o = s.opt;
@@ -802,6 +809,9 @@ int start_up(Session& s) {
   sram_attach(bus_sram_data(&g_chip.bus), bus_sram_size(&g_chip.bus));
   sram_load(s.rom_path);
   rom_file_free(&s.rom);
+  // A trap that ends the run still writes the battery save, or names it.
+  glue_set_fatal_exit_hook([] { sram_flush_on_abnormal_exit(); });
+  input_script_set_assert_failure(script_assert_failed);
 
   debug_ini_read(session_exe_path("debug.ini"), &s.debug);
   set_interlace(s);
@@ -920,6 +930,7 @@ int shut_down(Session& s, bool script_exit) {
     }
   }
   if (sram_dirty()) sram_flush();
+  glue_set_fatal_exit_hook(nullptr);
   if (s.framelog) fclose(s.framelog);
   if (audio_wav_active()) audio_wav_stop();
   sound_dumps_close();

@@ -130,6 +130,18 @@ const char* sram_path() { return g_sram.path; }
 
 int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.failing(); }
 
+int sram_flush_on_abnormal_exit() {
+  if (!g_sram.tracking) return 0;
+  // The game may have written since the last tracked frame.
+  uint64_t d = fnv1a64_bytes(g_sram.data, g_sram.size);
+  if (d != g_sram.digest) {
+    g_sram.digest = d;
+    g_sram.dirty = 1;
+  }
+  if (g_sram.dirty) sram_flush();
+  return sram_report_unsaved();
+}
+
 int sram_report_unsaved() {
   if (!sram_unsaved()) return 0;
   fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); this run's changes to it are lost\n",

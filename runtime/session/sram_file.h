@@ -18,3 +18,9 @@ int sram_unsaved();
 // At the end of the run: when the changes could not be written, one line
 // naming the file and why, and 1 (the run did not succeed); else 0.
 int sram_report_unsaved();
+// For every path that ends the process without the normal shutdown (fatal
+// traps, crash reports, failed script assertions): writes the battery save
+// when it holds changes not yet on disk, as shutdown does, including changes
+// made since the last tracked frame; when it cannot, one line names the file
+// that was not written. Returns 1 when the changes are lost, else 0.
+int sram_flush_on_abnormal_exit();

@@ -126,6 +126,58 @@ TEST_F(BusEntryTest, BusRequestReadHappensBeforeTheBudgetYield) {
   EXPECT_EQ(glue_read8(0xA11100), 0x00);
 }
 
+TEST_F(BusEntryTest, OnlyTheEvenBusRequestByteAnswersTheRequestState) {
+  // The double answers the bus-request word: $0100 while the Z80 owns its bus.
+  struct Case {
+    uint32_t address;
+    bool word;
+    uint16_t z80_owns, m68k_owns;
+    uint32_t bus_address;  // where the access reaches the bus
+    uint32_t spin_address;  // what the spin detector holds afterwards
+  } cases[] = {
+      {0xA11100, true, 0x0100, 0x0000, 0xA11100, 0},
+      {0xA11100, false, 0x01, 0x00, 0xA11100, 0},
+      {0xA11101, false, 0x00, 0x00, 0xA11100, 0},
+      {0xA11101, true, 0xFFFF, 0xFFFF, 0xA11101, 0xA11101},
+  };
+  for (const Case& c : cases) {
+    for (uint16_t state : {uint16_t(0x0100), uint16_t(0x0000)}) {
+      test_bus_reset();
+      g_exec.spin_last_address = 0;
+      g_exec.poll_last_address = 0xA01FFD;
+      g_exec.poll_repeat = 5;
+      test_bus().busreq_word = state;
+      uint32_t got = c.word ? glue_read16(c.address) : glue_read8(c.address);
+      EXPECT_EQ(got, state ? c.z80_owns : c.m68k_owns) << std::hex << c.address << " word=" << c.word;
+      ASSERT_EQ(test_bus().log.size(), 1u);
+      EXPECT_EQ(test_bus().log[0].address, c.bus_address);
+      EXPECT_EQ(g_exec.spin_last_address, c.spin_address);
+      if (!c.word) {
+        EXPECT_EQ(g_exec.poll_repeat, 0u) << "every byte read clears the mailbox-poll detector";
+      }
+    }
+  }
+}
+
+TEST_F(BusEntryTest, OddBusRequestByteIsReadAfterTheBudgetYield) {
+  // $A11100 is read before the yield, $A11101 as any other address after it.
+  for (uint32_t address : {0xA11100u, 0xA11101u}) {
+    test_bus_reset();
+    test_bus().busreq_word = 0x0100;
+    FiberHarness h([&] {
+      g_machine.slice_cycles += 1000;  // the budget is already spent
+      glue_read8(address);
+    });
+    glue_run_slice(488);
+    EXPECT_EQ(g_exec.yield_reason, YIELD_CYCLE_BUDGET);
+    const bool read_before_resume = !test_bus().log.empty();
+    glue_run_slice(488);
+    EXPECT_TRUE(h.finished());
+    EXPECT_EQ(read_before_resume, address == 0xA11100) << std::hex << address;
+    EXPECT_EQ(test_bus().log.size(), 1u);
+  }
+}
+
 TEST_F(BusEntryTest, SpinReadYieldsOnThe257thReadOfOneAddress) {
   int reads_before_yield = -1;
   FiberHarness h([&] {

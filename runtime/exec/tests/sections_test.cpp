@@ -118,6 +118,39 @@ TEST_F(SectionsTest, NativeCpuPartIs93BytesInOrder) {
   EXPECT_EQ(g_exec.vblank_pending, 1u);
 }
 
+TEST_F(SectionsTest, VerticalBlankFieldsOutsideAFrameAreRefused) {
+  // Anything else in the CPU part, registers and counters, is reachable.
+  struct Case {
+    uint32_t vblank_cycle;
+    uint8_t pending;
+    bool accepted;
+  } cases[] = {
+      {VBLANK_CYCLE_DEFAULT, 0, true}, {1, 1, true},           {262 * 488, 0, true},
+      {0, 0, false},                   {262 * 488 + 1, 0, false}, {0xB6000000u, 0, false},
+      {VBLANK_CYCLE_DEFAULT, 2, false},
+  };
+  for (const Case& c : cases) {
+    g_exec.vblank_cycle = c.vblank_cycle;
+    g_exec.vblank_pending = 0;
+    std::vector<uint8_t> sched = save_with(sched_section_save);
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    glue_save_cpu(f);
+    uint8_t part[NATIVE_CPU_PART_SIZE];
+    std::rewind(f);
+    ASSERT_EQ(std::fread(part, 1, sizeof part, f), sizeof part);
+    std::fclose(f);
+    part[92] = c.pending;
+    EXPECT_EQ(glue_cpu_part_check(part) == nullptr, c.accepted) << c.vblank_cycle << " pending " << int(c.pending);
+    if (c.pending > 1) continue;
+    exec_reset_state();
+    g_exec.cycle_debt = 5;
+    EXPECT_EQ(sched_section_load(sched.data(), sched.size()), c.accepted ? 1 : 0) << c.vblank_cycle;
+    EXPECT_EQ(g_exec.vblank_cycle, c.accepted ? c.vblank_cycle : VBLANK_CYCLE_DEFAULT);
+    EXPECT_EQ(g_exec.cycle_debt, c.accepted ? 0u : 5u) << "a refused section changes nothing";
+  }
+}
+
 // A little "game" whose bus traffic depends on RAM and registers, suspended in
 // the middle of a routine by its budget. Saving the three sections with the
 // RAM, running on, and loading them back must replay the same accesses.

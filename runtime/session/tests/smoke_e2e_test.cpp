@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -339,6 +340,109 @@ TEST(SmokeCartridge, ScriptedWritesRefuseWhatIsNotARegularFile) {
   EXPECT_GT(std::filesystem::file_size(dir.file("real/linked.bin")), 65536u);
   EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
   EXPECT_FALSE(vxm_test::temporary_file_left(dir.file("real")));
+}
+
+// The boot, one Start press (counted in the battery save) and a few frames:
+// the save holds a change that the frame loop has not flushed yet.
+const char* const PRESS_START =
+    "WAIT_RAM16 FFB002 0001\n"
+    "WAIT 2\n"
+    "PRESS START 2\n"
+    "WAIT 6\n";
+
+// The battery save on disk counts the one Start press of the run.
+void expect_one_press_saved(const TempDir& dir, const std::string& err) {
+  const std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u) << err;
+  EXPECT_EQ((uint8_t)srm[1], 1) << err;
+  EXPECT_EQ(count_of(err, "[SRAM] flushed 2048 bytes to "), 1u) << err;
+}
+
+TEST(SmokeCartridge, FailedAssertionWritesACrashReportAndTheBatterySave) {
+  struct Case {
+    const char* directive;
+    const char* reason;
+    const char* address;
+  } cases[] = {
+      {"ASSERT_RAM8 FFB083 02", "input_script line 5: ASSERT_RAM8 $FFB083 expected $02 got $01", "$FFB083"},
+      {"ASSERT_RAM16 FFB082 0002", "input_script line 5: ASSERT_RAM16 $FFB082 expected $0002 got $0001", "$FFB082"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directive);
+    TempDir dir;
+    write_file(dir.file("script.txt"), std::string(PRESS_START) + c.directive + "\nEXIT 0\n");
+    RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err.find("[input_script] EXIT"), std::string::npos) << r.err;
+    std::smatch m;
+    const std::regex header("  CRASH REPORT  frame=([0-9]+)  reason: (.*)\n");
+    ASSERT_TRUE(std::regex_search(r.err, m, header)) << r.err;
+    EXPECT_GT(std::stoull(m[1]), 8u) << "the frame the assertion ran in";
+    EXPECT_EQ(m[2], c.reason);
+    EXPECT_NE(r.err.find(std::string("  Last access: READ ") + c.address + "\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("\n    D0=\\$[0-9A-F]{8} D1=")));
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("    A4=\\$[0-9A-F]{8} .* A7=\\$00FF[0-9A-F]{4} \\(SP\\)\n")))
+        << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("    SR=\\$2[0-9A-F]{3}\n"))) << "the game idles unmasked";
+    // The same report, stamped, in the crash log of the working folder.
+    const std::string log = read_file(dir.file("last_error.log"));
+    EXPECT_TRUE(std::regex_search(log, std::regex("\n\n========== crash @ [0-9]{4}-[0-9]{2}-[0-9]{2} "
+                                                  "[0-9]{2}:[0-9]{2}:[0-9]{2} ==========\n")))
+        << log;
+    EXPECT_NE(log.find(m[0].str()), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("  Last access: READ ") + c.address + "\n"), std::string::npos) << log;
+    expect_one_press_saved(dir, r.err);
+  }
+}
+
+TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
+  TempDir dir;
+  write_file(dir.file("save.txt"), std::string(PRESS_START) + "SAVE_STATE good.bin\nEXIT 0\n");
+  RunResult r = run_program(dir, "--input-script save.txt '" + CART + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string good = read_file(dir.file("good.bin"));
+  ASSERT_GT(good.size(), 101u + 0x10000u) << r.err;
+
+  // A vertical-blank threshold past the frame (the top byte of the field at
+  // offsets 96-99): the vertical blank would never come. The loader refuses it.
+  std::string late = good;
+  late[99] = '\xB6';
+  write_file(dir.file("late_vblank.bin"), late);
+  // The horizontal-blank handler the game keeps in work RAM ($FFE010, after
+  // the 8-byte magic and the 93-byte CPU part) replaced by a branch to itself:
+  // game-visible RAM the loader cannot judge. The game stalls in the handler.
+  std::string stuck = good;
+  stuck[101 + 0xE010] = '\x60';
+  stuck[101 + 0xE011] = '\xFE';
+  write_file(dir.file("stuck_handler.bin"), stuck);
+
+  struct Case {
+    const char* file;
+    const char* load_line;
+    int status;
+    bool crash;
+  } cases[] = {
+      {"late_vblank.bin", "[LOAD] failed/truncated ", 0, false},
+      {"stuck_handler.bin", "[LOAD] loaded ", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove(dir.file("smoke.srm"));
+    write_file(dir.file("load.txt"), std::string(PRESS_START) + "LOAD_STATE " + c.file + "\nWAIT 10\nEXIT 0\n");
+    r = run_program(dir, "--input-script load.txt '" + CART + "'");
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const size_t load = r.err.find(c.load_line);
+    ASSERT_NE(load, std::string::npos) << r.err;
+    const std::string line = r.err.substr(load, r.err.find('\n', load) - load);
+    EXPECT_EQ(line.substr(line.size() - strlen(c.file) - 1), std::string("/") + c.file) << line;
+    EXPECT_EQ(r.err.find("CRASH REPORT") != std::string::npos, c.crash) << r.err;
+    if (c.crash) {
+      EXPECT_NE(r.err.find("watchdog"), std::string::npos) << r.err;
+    }
+    // Whether the run ends by the script or by the watchdog, the Start press
+    // of this run reaches the battery save.
+    expect_one_press_saved(dir, r.err);
+  }
 }
 
 }  // namespace VXM_TEST_FILE

@@ -140,6 +140,52 @@ std::set<std::string> names_in(const std::string& dir) {
   return out;
 }
 
+// A run that ends on a fatal trap skips the shutdown: the save is written
+// then, changes since the last tracked frame included, or named as lost.
+TEST_F(SramFileTest, AbnormalExitWritesTheSaveOrNamesIt) {
+  struct Case {
+    const char* name;
+    bool change, track, fail;
+    int lost;
+    const char* line;  // expected in the output ("" for no output at all)
+    char on_disk;
+  } cases[] = {
+      {"unchanged", false, false, false, 0, "", 'A'},
+      {"changed since the last tracked frame", true, false, false, 0, "[SRAM] flushed 64 bytes to ", 'B'},
+      {"changed and tracked", true, true, false, 0, "[SRAM] flushed 64 bytes to ", 'B'},
+      {"write fails", true, false, true, 1, "[SRAM] the battery save was not written: ", 'A'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string srm = dir_.file("g.srm");
+    write_file(srm, std::string(64, 'A'));
+    sram_attach(sram_, sizeof sram_);
+    testing::internal::CaptureStderr();
+    sram_load("g.bin");
+    sram_track(1);
+    testing::internal::GetCapturedStderr();
+    if (c.change) sram_[0] = 'B';
+    if (c.track) sram_track(2);
+    FileWriteFault fault{FileWriteStep::Write, ENOSPC, "g.srm", 0};
+    if (c.fail) atomic_file_set_fault_for_test(&fault);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sram_flush_on_abnormal_exit(), c.lost);
+    const std::string log = testing::internal::GetCapturedStderr();
+    atomic_file_set_fault_for_test(nullptr);
+    if (c.line[0]) {
+      EXPECT_NE(log.find(c.line + srm), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+    EXPECT_EQ(read_file(srm)[0], c.on_disk);
+    EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"g.srm"});
+  }
+  sram_attach(nullptr, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sram_flush_on_abnormal_exit(), 0) << "no battery save";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 struct SramFailure {
   const char* name;
   FileWriteStep step;

@@ -242,6 +242,9 @@ TEST_F(StateTest, CorruptNativeSavesAreRefusedAndTheMachineStaysAsItWas) {
       {"chip block flag flipped",
        with(CHIP_AT + offsetof(ChipBlock, bus) + offsetof(BusIo, sram_enabled), 0x80), "[LOAD] failed/truncated"},
       {"saved during start-up", with(CPU_AT + offsetof(CpuBlock, sr) + 1, 0x27), "saved while the game was still"},
+      // The vertical blank would never come: the game would stall for good.
+      {"vertical-blank threshold past the frame", with(CPU_AT + 91, 0xB6), "[LOAD] failed/truncated"},
+      {"vertical-blank flag not a flag", with(CPU_AT + 92, 2), "[LOAD] failed/truncated"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
