@@ -70,7 +70,7 @@ uint32_t hotkeys_offered_mask(const LauncherModel* model);
 // hosts that draw their frames with Dear ImGui. Draws nothing while closed.
 void draw_runtime_overlay(RuntimeMenu* menu);
 void draw_runtime_overlay_items(RuntimeMenu* menu, float row_h, float step_w, float step_gap, float step_h,
-                                float editor_w, int palette);
+                                float editor_w, int palette, bool touch = false);
 // The value text of a row ("On", a choice label, "Unavailable", ...).
 void runtime_overlay_value_text(const RuntimeMenu* menu, const RuntimeMenuItem* item, char* out, size_t size);
 // Palette of a platform id: 0 default, 1 ps*, 2 gba, 3 gbc, 4 gb*, 5 ge*, 6 nds, 7 n64, 8 nes.

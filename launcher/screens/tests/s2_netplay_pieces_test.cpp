@@ -33,7 +33,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 // The glyph code point the launcher gives an emoji, as UTF-8.
 std::string glyph_of(const char* emoji) {
     char out[64];
-    prepare_emoji_text(emoji, out, sizeof out);
+    prepare_emoji_input_text(emoji, out, sizeof out);
     return out;
 }
 
