@@ -71,7 +71,8 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& t) {
         colored(t.text_dim, label);
         ImGui::SameLine(0, t.space_l);
         if (password_editing) {
-            float fw = w - 168.0f - 2.0f * t.space_s;
+            // Measured where the field starts, so Save and Cancel stay inside the row.
+            float fw = ImGui::GetContentRegionAvail().x - 168.0f - 2.0f * t.space_s;
             ImGui::SetNextItemWidth(fw < 80.0f ? 80.0f : fw);
             ImGui::InputText("##pwedit", password_edit_buffer, sizeof password_edit_buffer);
             ImGui::SameLine(0, t.space_s);
