@@ -147,6 +147,9 @@ bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t si
 bool draw_mod_option_editor(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size);
 // A feature's option row: stores a committed value through set_feature_option.
 void draw_mod_feature_option(LauncherModel* model, const ModFeatureInfo& feature, const ModOptionInfo& option);
+// Ends every text of a record the mods service filled within its array.
+void terminate_mod_record(ModFeatureInfo& feature);
+void terminate_mod_record(ModOptionInfo& option);
 // What the integer editor stores for a number: clamped to min..max, then
 // moved down onto the step grid that starts at min.
 int64_t mod_integer_commit_value(const ModOptionInfo& option, int64_t number);
