@@ -290,6 +290,29 @@ TEST(AudioDevices, RowOnlyForANonEmptyListAndChoosingSetsTheDevice) {
     }
 }
 
+TEST(AudioMsu, LongFolderIsShortenedAndBrowseSitsAtTheRightEdge) {
+    GenesisModel m;
+    m->msu1_offered = true;
+    std::string folder = "/music/" + std::string(400, 'm') + "/tracks";
+    std::snprintf(m->settings.msu1_folder, sizeof m->settings.msu1_folder, "%s", folder.c_str());
+    HeadlessImGui ui(700, 600);
+    auto body = [&] { draw_audio_controls(m.get(), m.theme); };
+    std::string drawn = ui.frames(2, body);
+    EXPECT_FALSE(has(drawn, folder)) << drawn;
+    EXPECT_TRUE(has(drawn, "\xE2\x80\xA6")) << drawn;
+    EXPECT_TRUE(has(drawn, "/tracks")) << drawn;
+    // "Browse" is 78 wide and ends at the content's right edge.
+    ImVec2 browse;
+    ASSERT_TRUE(headless_find_label("Browse", &browse));
+    float right = 700.0f - ImGui::GetStyle().WindowPadding.x;
+    EXPECT_NEAR(browse.x, right - 39.0f, 1.5f);
+    // A short folder keeps Browse there too.
+    std::snprintf(m->settings.msu1_folder, sizeof m->settings.msu1_folder, "/m");
+    ui.frames(2, body);
+    ASSERT_TRUE(headless_find_label("Browse", &browse));
+    EXPECT_NEAR(browse.x, right - 39.0f, 1.5f);
+}
+
 // ---------------------------------------------------------------------------
 // Launcher frame.
 
