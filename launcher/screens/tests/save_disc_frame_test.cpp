@@ -126,6 +126,46 @@ TEST_F(Scratch, PasswordEditSavesOrCancelsAndBatteryRowImportsAndClears) {
     EXPECT_TRUE(has(ui.frame(body), "no save yet"));
 }
 
+TEST_F(Scratch, MemoryCardSlotsTakeAChosenCardCreateANewOneAndSwitchOnAndOff) {
+    ScopedEnv builtin("KESTREL_UI_BUILTIN_FILE_PICKER", "1");
+    GenesisModel m;
+    m->platform_profile = launcher_profile_by_id("psx");
+    ASSERT_NE(m->platform_profile, nullptr);
+    ASSERT_EQ(m->platform_profile->save_kind, 2);
+    m->settings.memcard_enabled[0] = m->settings.memcard_enabled[1] = 1;
+    HeadlessImGui ui(900, 700);
+    auto body = [&] { draw_save_page(m.get(), m.theme); };
+    std::string drawn = ui.frames(4, body);
+    EXPECT_TRUE(has(drawn, "Memory Card 1")) << drawn;
+    EXPECT_TRUE(has(drawn, "Memory Card 2")) << drawn;
+
+    // Slot 2's Browse hands the chosen card to slot 2.
+    ASSERT_TRUE(click(ui, "Browse", body, 1));
+    ASSERT_TRUE(builtin_picker_state().open);
+    EXPECT_STREQ(builtin_picker_state().title, "Select memory card image");
+    finish_builtin_picker("/cards/other.mcd");
+    EXPECT_STREQ(m->settings.memcard_paths[1], "/cards/other.mcd");
+    EXPECT_STREQ(m->settings.memcard_paths[0], "");
+
+    // Slot 1's New asks where to save and writes a blank card there.
+    ui.frames(2, body);
+    ASSERT_TRUE(click(ui, "New", body, 0));
+    ASSERT_TRUE(builtin_picker_state().open);
+    EXPECT_EQ(builtin_picker_state().kind, FILE_DIALOG_SAVE_FILE);
+    EXPECT_STREQ(builtin_picker_state().title, "Create new memory card");
+    std::string card = dir_ + "/new.mcd";
+    finish_builtin_picker(card.c_str());
+    EXPECT_STREQ(m->settings.memcard_paths[0], card.c_str());
+    EXPECT_EQ(read_all(card).size(), 128u * 1024u);
+    drawn = ui.frames(4, body);
+    EXPECT_TRUE(has(drawn, "new.mcd")) << drawn;
+    EXPECT_TRUE(has(drawn, "other.mcd")) << drawn;
+
+    ASSERT_TRUE(click(ui, "Enabled", body, 0));
+    EXPECT_EQ(m->settings.memcard_enabled[0], 0);
+    EXPECT_EQ(m->settings.memcard_enabled[1], 1);
+}
+
 // ---------------------------------------------------------------------------
 // Transfer Pak cards.
 
