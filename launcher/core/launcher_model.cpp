@@ -39,6 +39,8 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->password_save_path = c->password_save_path;
     m->password_min_save_size = c->password_min_save_size;
     m->password_record_offset = c->password_record_offset;
+    m->password_label = c->password_label;
+    m->password_label_alt = c->password_label_alt;
     m->inspect_memcard = c->inspect_memcard;
 
     if (c->generator_offered) {
@@ -102,6 +104,7 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->expected_patched_sha1 = c->expected_patched_sha1;
     m->msu1_patch_path = c->msu1_patch_path;
     m->msu1_prompt_text = c->msu1_prompt_text;
+    m->rom_patch_note = c->rom_patch_note;
 
     m->aspect_names = c->aspect_names;
     m->aspect_name_count = c->aspect_names ? std::max(0, c->aspect_name_count) : 0;
@@ -120,6 +123,8 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->assist_tools_offered = c->assist_tools_offered != 0;
     m->assist_tools_note = c->assist_tools_note;
     m->identity_note = c->identity_note;
+    m->audio_devices = c->audio_devices;
+    m->audio_device_count = c->audio_devices ? std::max(0, c->audio_device_count) : 0;
     m->stylus_offered = c->stylus_offered != 0;
     m->host_bindings = c->host_bindings != 0;
     m->shortcut_count = clampi(c->shortcut_count, 0, LAUNCHER_MAX_SHORTCUTS);

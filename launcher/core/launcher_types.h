@@ -291,8 +291,10 @@ struct MemcardReport {
 
 struct TpakCartridgeInfo {
     char title[32];
-    int32_t kind;
+    int32_t kind;       // the cartridge colour: 1 red, 2 blue, 3 yellow, 4 green
     int32_t has_save;
+    char label[64];     // the name shown for the cartridge (empty: its file name)
+    char id[16];        // the game id from the header (may be empty)
 };
 
 struct BiosCheck {
@@ -351,12 +353,15 @@ struct LauncherConfig {
     int32_t msu1_offered;
     const char* msu1_patch_path;
     const char* msu1_prompt_text;   // the MSU-1 prompt's question; null: the built-in one
+    const char* rom_patch_note;     // note under the ROM patch path (null: none)
 
     const char* save_file_path;
     const char* password_text_path;
     const char* password_save_path;
     int32_t password_min_save_size;
     int32_t password_record_offset;
+    const char* password_label;       // the password row's label (null or empty: "Password")
+    const char* password_label_alt;   // preferred over password_label when not empty
     int (*inspect_memcard)(const char* path, MemcardReport* report);
     int (*tpak_cartridge_info)(const char* rom_path, const char* save_path, TpakCartridgeInfo* out, int flags);
 
@@ -395,6 +400,8 @@ struct LauncherConfig {
     int32_t deadzone_pair_offered;
     int32_t assist_tools_offered;
     const char* assist_tools_note;   // description on the assist tools screen (null: the default)
+    const char* const* audio_devices;   // output device names for the audio page (null: no device row)
+    int32_t audio_device_count;
     const char* identity_note;       // note under the online name
     int32_t open_launcher_hotkey_offered;
     int32_t controller_config_flag;
@@ -605,6 +612,8 @@ struct LauncherModel {
     int32_t password_min_save_size;
     int32_t password_record_offset;
     char password_text[128];
+    const char* password_label;
+    const char* password_label_alt;
 
     // Memory cards.
     uint16_t memcard_blocks[2];
@@ -655,6 +664,7 @@ struct LauncherModel {
     bool msu1_prompt;
     bool msu1_applied;
     const char* msu1_prompt_text;
+    const char* rom_patch_note;
 
     // Display lists and shortcuts.
     const char* const* aspect_names;
@@ -665,6 +675,8 @@ struct LauncherModel {
     bool bindings_hidden;
     const char* assist_tools_note;
     const char* identity_note;
+    const char* const* audio_devices;
+    int32_t audio_device_count;
     const char* const* screen_layouts;
     int32_t screen_layout_count;
     const char* const* renderer_ids;

@@ -1,6 +1,7 @@
 // The audio page ("audio" in the settings registry): sample rate and volume,
 // and the output device, SPU, MSU-1 and language rows other hosts offer.
 #include <cstdio>
+#include <cstring>
 
 #include "launcher_model.h"
 #include "screen_pages.h"
@@ -41,6 +42,29 @@ void draw_volume_row(LauncherModel* m, const LauncherTheme& t) {
     else if (minus) model_adjust_volume(m, -5);
 }
 
+bool audio_device_list_given(const LauncherModel* m) {
+    for (int i = 0; m->audio_devices && i < m->audio_device_count; ++i)
+        if (m->audio_devices[i] && m->audio_devices[i][0]) return true;
+    return false;
+}
+
+void draw_output_device_row(LauncherModel* m, const LauncherTheme& t) {
+    ImGui::AlignTextToFramePadding();
+    s2::text_in(t.text_dim, launcher_text("Output device"));
+    ImGui::SameLine(0.0f, t.space_m);
+    ImGui::SetNextItemWidth(-1.0f);
+    if (!ImGui::BeginCombo("##audiodev", model_audio_device_name(m))) return;
+    if (ImGui::Selectable("(system default)", m->settings.audio_device[0] == '\0')) model_set_audio_device(m, nullptr);
+    for (int i = 0; i < m->audio_device_count; ++i) {
+        const char* name = m->audio_devices[i];
+        if (!name || !name[0]) continue;
+        ImGui::PushID(i);
+        if (ImGui::Selectable(name, std::strcmp(name, m->settings.audio_device) == 0)) model_set_audio_device(m, name);
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+}
+
 }  // namespace
 
 void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
@@ -50,6 +74,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
         audio_row_button("Sample rate", "sample_rate", model_sample_rate_text(m), t))
         model_cycle_sample_rate(m);
     draw_volume_row(m, t);
+    if (audio_device_list_given(m)) draw_output_device_row(m, t);
     if (m->spu_high_quality_offered) {
         draw_setting_label("High-quality SPU", t, ImGui::GetFrameHeight());
         bool v = m->settings.spu_high_quality != 0;
@@ -71,8 +96,13 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::SameLine(0.0f, 14.0f);
         const char* folder = m->settings.msu1_folder[0] ? m->settings.msu1_folder : launcher_text("(not set)");
-        s2::text_in(t.text_dim, folder);
+        float room = ImGui::GetContentRegionAvail().x - 78.0f - t.space_s;
+        char shown[512];
+        ellipsize_text(folder, shown, sizeof shown, room < 50.0f ? 50.0f : room);
+        s2::text_in(t.text_dim, shown);
         ImGui::SameLine();
+        float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - 78.0f;
+        if (right > ImGui::GetCursorScreenPos().x) ImGui::SetCursorScreenPos(ImVec2(right, ImGui::GetCursorScreenPos().y));
         if (ImGui::Button(launcher_text("Browse"), ImVec2(78.0f, 30.0f))) {
             request_folder_picker(m, "Select MSU-1 music folder", [m](const char* path) {
                 if (path) model_set_msu1_folder(m, path);
@@ -86,7 +116,9 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& t) {
     }
 }
 
-bool audio_page_is_long(LauncherModel* m) { return m && (m->spu_high_quality_offered || m->language_count > 0); }
+bool audio_page_is_long(LauncherModel* m) {
+    return m && (m->spu_high_quality_offered || m->language_count > 0 || audio_device_list_given(m));
+}
 
 void draw_audio_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "binds.h"
@@ -48,7 +49,11 @@ struct EmojiGlyph {
     int rect = -1;
 };
 
+// At most kEmojiCacheMax clusters, each found through g_emoji_index.
+constexpr size_t kEmojiCacheMax = 1024;
+constexpr size_t kEmojiPixelBytesMax = 0x7FFFFF;
 std::vector<EmojiGlyph> g_emoji;
+std::unordered_map<std::string, size_t> g_emoji_index;
 int g_emoji_pixel_size = 0;
 size_t g_emoji_pixel_bytes = 0;
 bool g_emoji_atlas_dirty = false;
@@ -165,25 +170,7 @@ void build_fonts(const LauncherTheme& theme, float ui_scale, const std::string f
     }
     kui_apply_font_density(density);
 
-    int px = int(build + 0.5f);
-    if (px != g_emoji_pixel_size) {
-        g_emoji_pixel_size = px;
-        g_emoji_pixel_bytes = 0;
-        for (EmojiGlyph& g : g_emoji) {
-            g.pixels.clear();
-            g.ready = false;
-            if (g_emoji_pixel_bytes >= 0x800000) continue;
-            EmojiImage img{};
-            if (kui_emoji_render(g.text.data(), g.text.size(), px, &img)) {
-                g.width = img.width;
-                g.height = img.height;
-                g.pixels.assign(img.pixels, img.pixels + size_t(img.width) * size_t(img.height) * 4);
-                g.ready = true;
-                g_emoji_pixel_bytes += g.pixels.size();
-                kui_emoji_image_free(&img);
-            }
-        }
-    }
+    launcher_emoji_set_pixel_size(int(build + 0.5f));
     for (EmojiGlyph& g : g_emoji) {
         g.rect = -1;
         if (g.ready && base)
@@ -428,28 +415,51 @@ int launcher_backend_result(LauncherPlatform* platform, LauncherModel* model) {
     return model->action_request;
 }
 
-uint32_t launcher_emoji_glyph(const char* cluster, size_t length) {
+namespace {
+
+bool render_emoji(EmojiGlyph& g) {
+    g.pixels.clear();
+    g.ready = false;
+    if (g_emoji_pixel_size <= 0 || g_emoji_pixel_bytes > kEmojiPixelBytesMax) return false;
+    EmojiImage img{};
+    if (!kui_emoji_render(g.text.data(), g.text.size(), g_emoji_pixel_size, &img)) return false;
+    g.width = img.width;
+    g.height = img.height;
+    g.pixels.assign(img.pixels, img.pixels + size_t(img.width) * size_t(img.height) * 4);
+    g.ready = true;
+    g_emoji_pixel_bytes += g.pixels.size();
+    kui_emoji_image_free(&img);
+    return true;
+}
+
+}  // namespace
+
+void launcher_emoji_set_pixel_size(int px) {
+    if (px == g_emoji_pixel_size) return;
+    g_emoji_pixel_size = px;
+    g_emoji_pixel_bytes = 0;
+    for (EmojiGlyph& g : g_emoji) render_emoji(g);
+}
+
+uint32_t launcher_emoji_glyph(const char* cluster, size_t length, bool for_input) {
     if (!cluster || length == 0) return 0;
-    for (const EmojiGlyph& g : g_emoji)
-        if (g.text.size() == length && std::memcmp(g.text.data(), cluster, length) == 0) return g.code;
-    if (g_emoji.size() > size_t(KUI_EMOJI_PUA_LAST - KUI_EMOJI_PUA_FIRST)) return 0;
+    // Before the first font build there is nothing to draw a picture with.
+    if (g_emoji_pixel_size <= 0 && !for_input) return 0;
+    if (g_emoji_index.empty()) g_emoji_index.max_load_factor(1.0f);
+    auto found = g_emoji_index.find(std::string(cluster, length));
+    if (found != g_emoji_index.end()) {
+        const EmojiGlyph& g = g_emoji[found->second];
+        return (g.ready || for_input) ? g.code : 0;
+    }
+    if (g_emoji.size() >= kEmojiCacheMax || g_emoji_pixel_bytes > kEmojiPixelBytesMax) return 0;
     EmojiGlyph g;
     g.text.assign(cluster, length);
     g.code = ImWchar(KUI_EMOJI_PUA_FIRST + g_emoji.size());
-    if (g_emoji_pixel_size > 0 && g_emoji_pixel_bytes < 0x800000) {
-        EmojiImage img{};
-        if (kui_emoji_render(cluster, length, g_emoji_pixel_size, &img)) {
-            g.width = img.width;
-            g.height = img.height;
-            g.pixels.assign(img.pixels, img.pixels + size_t(img.width) * size_t(img.height) * 4);
-            g.ready = true;
-            g_emoji_pixel_bytes += g.pixels.size();
-            kui_emoji_image_free(&img);
-            g_emoji_atlas_dirty = true;
-        }
-    }
+    if (render_emoji(g)) g_emoji_atlas_dirty = true;
+    g_emoji_index.emplace(g.text, g_emoji.size());
     g_emoji.push_back(std::move(g));
-    return g_emoji.back().code;
+    const EmojiGlyph& added = g_emoji.back();
+    return (added.ready || for_input) ? added.code : 0;
 }
 
 const char* launcher_emoji_cluster(uint32_t code, size_t* length) {
@@ -465,7 +475,7 @@ void emoji_typing_mark() { g_emoji_typing_marked = true; }
 void emoji_text_input_convert(char* text, size_t size) {
     if (!text || size == 0) return;
     char converted[256];
-    prepare_emoji_text(text, converted, sizeof converted);
+    prepare_emoji_input_text(text, converted, sizeof converted);
     // A glyph code point is never longer than the cluster it stands for.
     size_t n = std::strlen(converted);
     if (n < size && n <= std::strlen(text)) std::memcpy(text, converted, n + 1);

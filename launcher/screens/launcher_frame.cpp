@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "imgui_compat.h"
 #include "launcher_files.h"
@@ -12,7 +13,6 @@
 #include "launcher_screens.h"
 #include "moderation.h"
 #include "netplay_service.h"
-#include "pickers.h"
 #include "rom_patch.h"
 #include "screen_pages.h"
 
@@ -176,17 +176,24 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& t) {
     if (ImGui::Checkbox(launcher_text("Enable ROM patch"), &enabled)) model_toggle_rom_patch(m);
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 95.0f - 8.0f - 70.0f);
     if (ImGui::Button(launcher_text("Browse..."), ImVec2(95, 28))) {
-        static const char* const patterns[] = {"*.ips", "*.ips32", "*.bps"};
-        char path[512];
-        if (picker_open_file("Select ROM patch", patterns, 3, "ROM patches", path, sizeof path) == 1)
-            model_set_rom_patch(m, path);
+        FileDialogRequest r;
+        r.kind = FILE_DIALOG_OPEN_FILE;
+        r.title = "Select ROM patch";
+        r.patterns = {"*.ips", "*.ips32", "*.bps"};
+        r.filter_label = "ROM patches";
+        r.on_result = on_rom_patch_chosen(m);
+        open_file_dialog(m, std::move(r));
     }
     ImGui::SameLine(0, 8.0f);
     ImGui::BeginDisabled(!m->settings.patch_path[0]);
     if (ImGui::Button(launcher_text("Clear"), ImVec2(70, 28))) model_clear_rom_patch(m);
     ImGui::EndDisabled();
-    text_colored(t.text_dim, m->settings.patch_path[0] ? m->settings.patch_path : "No patch selected");
+    char shown[384];
+    ellipsize_text(m->settings.patch_path[0] ? m->settings.patch_path : launcher_text("No patch selected"), shown,
+                   sizeof shown, ImGui::GetContentRegionAvail().x);
+    text_colored(t.text_dim, shown);
     if (m->settings.patch_path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", m->settings.patch_path);
+    if (m->rom_patch_note && m->rom_patch_note[0]) ImGui::TextWrapped("%s", m->rom_patch_note);
     if (m->patch_status_text[0]) text_colored(t.accent, m->patch_status_text);
     ImGui::EndChild();
 }
@@ -217,6 +224,23 @@ void draw_body(LauncherModel* m, const LauncherTheme& t) {
     else draw_placeholder(t, screen);
 }
 
+// "Generate & rebuild…" of the BIOS prompts: it needs a loaded disc and the
+// project and SDK the generator runs from; the tooltip says which is missing.
+bool generate_rebuild_button(LauncherModel* m) {
+    bool has_prepare = m->prepare_disc || m->prepare_disc_progress;
+    const char* blocker = nullptr;
+    if (!m->media_selected) blocker = "Select a disc image first";
+    else if (!m->generator_offered) blocker = "Generate is unavailable.";
+    else if (!has_prepare)
+        blocker = "Generate is unavailable (project/SDK not found).\nLaunch from Lanternhall, or run the game from its "
+                  "source tree (src/current).";
+    ImGui::BeginDisabled(!m->media_selected || !has_prepare);
+    bool pressed = ImGui::Button(launcher_text("Generate & rebuild\xE2\x80\xA6"), ImVec2(200, 32));
+    ImGui::EndDisabled();
+    if (blocker && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", launcher_text(blocker));
+    return pressed;
+}
+
 bool begin_modal(const char* title, bool open) {
     if (open && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
     if (!open) return false;
@@ -244,12 +268,10 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         if (m->pending_bios_path[0]) ImGui::Text("%s %s", launcher_text("Selected:"), m->pending_bios_path);
         else ImGui::TextUnformatted(launcher_text("Selected: OpenBIOS"));
         if (m->bios_message[0]) text_colored(t.warning, m->bios_message);
-        ImGui::BeginDisabled(!m->media_selected || !(m->prepare_disc || m->prepare_disc_progress));
-        if (ImGui::Button(launcher_text("Generate & rebuild\xE2\x80\xA6"), ImVec2(200, 32))) {
+        if (generate_rebuild_button(m)) {
             model_switch_bios_and_rebuild(m);
             ImGui::CloseCurrentPopup();
         }
-        ImGui::EndDisabled();
         ImGui::SameLine();
         if (ImGui::Button(launcher_text("Use OpenBIOS"), ImVec2(130, 32))) {
             model_confirm_bios_switch(m);
@@ -271,12 +293,10 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         if (m->settings.bios_path[0]) ImGui::Text("%s %s", launcher_text("Current selection:"), m->settings.bios_path);
         else ImGui::TextUnformatted(launcher_text("Current selection: OpenBIOS"));
         if (m->bios_message[0]) text_colored(t.warning, m->bios_message);
-        ImGui::BeginDisabled(!m->media_selected || !(m->prepare_disc || m->prepare_disc_progress));
-        if (ImGui::Button(launcher_text("Generate & rebuild\xE2\x80\xA6"), ImVec2(200, 32))) {
+        if (generate_rebuild_button(m)) {
             model_wizard_rebuild(m);
             ImGui::CloseCurrentPopup();
         }
-        ImGui::EndDisabled();
         ImGui::SameLine();
         if (ImGui::Button(launcher_text("Use OpenBIOS"), ImVec2(130, 32))) {
             model_use_openbios_and_close(m);
@@ -327,6 +347,7 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndPopup();
     }
+    draw_builtin_picker_modal(t);
     const char* skip = "Skip the launcher on boot?";
     close_if_cleared(skip, m->skip_launcher_prompt);
     if (begin_modal(skip, m->skip_launcher_prompt)) {
@@ -363,7 +384,9 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
                     moderation_entry(i, id, sizeof id, label, sizeof label, &kind);
                     ImGui::TableNextRow();
                     ImGui::TableNextColumn();
-                    ImGui::TextUnformatted(label[0] ? label : "(unknown)");
+                    char shown[96];
+                    prepare_emoji_text(label[0] ? label : "(unknown)", shown, sizeof shown);
+                    ImGui::TextUnformatted(shown);
                     ImGui::TableNextColumn();
                     text_colored(kind == 2 ? t.warning : t.text_dim, kind == 2 ? "Blocked" : "Ignored");
                     ImGui::TableNextColumn();
@@ -444,6 +467,7 @@ void draw_launcher_frame(LauncherModel* m, const LauncherTheme& t, int /*ui_widt
     draw_body(m, t);
     ImGui::EndChild();
     draw_footer(m, t);
+    draw_setup_wizard_modal(m, t);
     draw_modals(m, t);
     ImGui::End();
 }

@@ -51,8 +51,13 @@ extern bool gamepad_used;
 const char* launcher_asset_path(const char* relative, char* out, size_t cap);
 
 // Colour emoji glyphs: a cluster gets a private-use code point that the
-// next font build bakes into the atlas. Returns 0 when the cache is full.
-uint32_t launcher_emoji_glyph(const char* cluster, size_t length);
+// next font build bakes into the atlas. Returns 0 where the text keeps the
+// cluster: before the first font build, while its picture is missing, or when
+// the cache is full. for_input gives the code point even without a picture,
+// because the 16-bit text inputs cannot hold the cluster itself.
+uint32_t launcher_emoji_glyph(const char* cluster, size_t length, bool for_input = false);
+// Renders the cached clusters again at the pixel size of a new font build.
+void launcher_emoji_set_pixel_size(int px);
 // The UTF-8 text a glyph code point stands for; null when the code is not
 // one of the cached emoji.
 const char* launcher_emoji_cluster(uint32_t code, size_t* length);

@@ -454,6 +454,9 @@ void draw_package_options(LauncherModel* m, const ModPackageInfo& p, const Launc
 
 }  // namespace
 
+void terminate_mod_record(ModFeatureInfo& feature) { terminate(feature); }
+void terminate_mod_record(ModOptionInfo& option) { terminate(option); }
+
 // ---------------------------------------------------------------------------
 
 bool mod_feature_less(const ModFeatureEntry& a, const ModFeatureEntry& b) {

@@ -123,7 +123,7 @@ void emoji_input_edit(ImGuiInputTextCallbackData* data) {
     if (!data || !data->Buf) return;
     char plain[1024], glyphs[1024];
     restore_emoji_text(data->Buf, plain);
-    prepare_emoji_text(plain, glyphs, sizeof glyphs);
+    prepare_emoji_input_text(plain, glyphs, sizeof glyphs);
     size_t n = std::strlen(glyphs);
     if (!std::strcmp(glyphs, data->Buf) || n >= size_t(data->BufSize)) return;
     // Where the cursor stands in the converted text: convert what lay before it.
@@ -136,7 +136,7 @@ void emoji_input_edit(ImGuiInputTextCallbackData* data) {
     before[cursor] = '\0';
     char before_plain[1024], before_glyphs[1024];
     restore_emoji_text(before, before_plain);
-    prepare_emoji_text(before_plain, before_glyphs, sizeof before_glyphs);
+    prepare_emoji_input_text(before_plain, before_glyphs, sizeof before_glyphs);
     int pos = int(std::strlen(before_glyphs));
     if (pos > int(n)) pos = int(n);
     data->DeleteChars(0, data->BufTextLen);

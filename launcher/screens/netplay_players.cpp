@@ -148,9 +148,10 @@ void draw_player_menu(NetplayUi* ui, const LauncherTheme& t, const char* account
                       const char* message_id) {
     if (ui->netplay_mode != 2) return;
     if (!ImGui::BeginPopupContextItem("##player_menu")) return;
-    char clean[96];
+    char clean[96], shown[96];
     peer_text_clean(name && *name ? name : "Player", clean, sizeof clean, 95);
-    s2::text_in(t.text_dim, clean);
+    prepare_emoji_text(clean, shown, sizeof shown);
+    s2::text_in(t.text_dim, shown);
     ImGui::Separator();
     if (!account_id || !*account_id) {
         s2::text_in(t.text_dim, launcher_text("Signed-out players cannot be ignored:"));
@@ -205,7 +206,9 @@ void draw_report_message(NetplayUi* ui, NetplayService* s, const LauncherTheme& 
     if (!ImGui::BeginPopupModal("Report Message", nullptr, 0)) return;
     s2::text_in(t.text_dim, launcher_text("Reporting a message from"));
     ImGui::SameLine();
-    ImGui::TextUnformatted(ui->report_player);
+    char player[96];
+    prepare_emoji_text(ui->report_player, player, sizeof player);
+    ImGui::TextUnformatted(player);
     if (ui->report_reason < 0 || ui->report_reason > 6) ui->report_reason = 0;
     ImGui::TextUnformatted(launcher_text("Reason"));
     ImGui::SetNextItemWidth(260);
@@ -314,6 +317,10 @@ void draw_automatch(NetplayUi* ui, NetplayService* s, const LauncherTheme& t) {
     if (have) {
         offer.name[63] = offer.handle[63] = offer.queue[63] = '\0';
         peer_text_clean(offer.name, name, sizeof name, 63);
+        char country[sizeof offer.country + 1];
+        std::memcpy(country, offer.country, sizeof offer.country);
+        country[sizeof offer.country] = '\0';
+        country_flag_text(t, country);
         ImGui::TextUnformatted(name[0] ? name : launcher_text("Opponent"));
         char line[128], clean[64];
         if (offer.handle[0]) {

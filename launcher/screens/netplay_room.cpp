@@ -137,7 +137,7 @@ bool lobby_drop_member(NetplayUi* ui, NetplayService* s, const LobbySnapshot& sn
             status(ui, "This room cannot run the match with the host in the spectator table.");
             return false;
         }
-        if (may || s->move_member) {
+        if (may) {
             if (!s->move_member || s->move_member(s->user_data, from, to) != 0) {
                 std::snprintf(text, sizeof text, "Could not move %s to %s%d.", src_name, prefix, dst_row + 1);
                 status(ui, text);

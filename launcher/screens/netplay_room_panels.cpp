@@ -85,6 +85,26 @@ void draw_connection_type(NetplayService* s, const LauncherTheme& t) {
     ImGui::EndCombo();
 }
 
+
+// The panels are modal while their flag is set; a flag cleared elsewhere (the
+// footer, leaving the room) closes them on the next frame.
+bool begin_panel(const char* title, bool* open) {
+    if (*open && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!*open) {
+        if (ImGui::IsPopupOpen(title) && ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            ImGui::CloseCurrentPopup();
+            ImGui::EndPopup();
+        }
+        return false;
+    }
+    return ImGui::BeginPopupModal(title, open, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+void end_panel(bool open) {
+    if (!open) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
 }  // namespace
 
 void lobby_set_connection_type(NetplayService* s, int id) {
@@ -121,15 +141,9 @@ bool lobby_set_mod_feature(LauncherModel* m, NetplayService* s, int index, bool 
 void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LobbySnapshot& snap,
                         const LauncherTheme& t) {
     (void)m;
-    if (!ui->room_settings_open) {
-        ui->match_loaded = false;
-        return;
-    }
-    ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Appearing);
-    if (!ImGui::Begin(launcher_text("Lobby Settings"), &ui->room_settings_open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::End();
-        return;
-    }
+    if (!ui->room_settings_open) ui->match_loaded = false;
+    if (ui->room_settings_open) ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Appearing);
+    if (!begin_panel(launcher_text("Lobby Settings"), &ui->room_settings_open)) return;
     s2::text_in(t.link, launcher_text("ROOM"));
     if (ui->lobby_is_lan) {
         char addr[96];
@@ -148,8 +162,13 @@ void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, cons
             else s2::copy(ui->public_ip, sizeof ui->public_ip, "Unavailable");
         }
         s2::text_in(t.text_dim, launcher_text("LAN IP Address"));
-        readonly_field("##lobby_ip", addr, 300, t);
-        ImGui::SameLine();
+        ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 96.0f);
+        s2::text_in(t.text_dim, launcher_text("Port"));
+        // The port sits under its label, 96 units before the right edge.
+        float port_x = ImGui::GetWindowContentRegionMax().x - 96.0f;
+        float ip_w = port_x - ImGui::GetStyle().ItemSpacing.x - ImGui::GetCursorPosX();
+        readonly_field("##lobby_ip", addr, ip_w < 120.0f ? 120.0f : ip_w, t);
+        ImGui::SameLine(port_x);
         readonly_field("##lobby_port", port, 96, t);
         s2::text_in(t.text_dim, launcher_text("Public IP Address"));
         readonly_field("##lobby_public_ip", ui->public_ip, 300, t);
@@ -222,17 +241,14 @@ void draw_room_settings(LauncherModel* m, NetplayUi* ui, NetplayService* s, cons
     }
     ImGui::EndDisabled();
     if (ImGui::Button(launcher_text("Close"), ImVec2(120, 0))) ui->room_settings_open = false;
-    ImGui::End();
+    end_panel(ui->room_settings_open);
 }
 
 void draw_lobby_mods(LauncherModel* m, NetplayUi* ui, NetplayService* s, const LobbySnapshot& snap,
                      const LauncherTheme& t) {
     ModsService* mods = m ? m->mods_service : nullptr;
-    if (!ui->lobby_mods_open || !mods) return;
-    if (!ImGui::Begin(launcher_text("Lobby Mods"), &ui->lobby_mods_open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::End();
-        return;
-    }
+    if (!mods) return;
+    if (!begin_panel(launcher_text("Lobby Mods"), &ui->lobby_mods_open)) return;
     if (snap.is_host) {
         s2::text_wrapped_in(t.text_dim, launcher_text("Everyone in this lobby runs the mods you pick here."));
         ImGui::BeginChild("##lobby_mod_list", ImVec2(480, 260), true);
@@ -242,20 +258,38 @@ void draw_lobby_mods(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
             ModFeatureInfo f;
             std::memset(&f, 0, sizeof f);
             if (!mods->get_feature || !mods->get_feature(mods->user_data, i, &f)) continue;
-            f.name[sizeof f.name - 1] = f.package_id[sizeof f.package_id - 1] = '\0';
+            terminate_mod_record(f);
             if (!launcher_mod_feature_active(mods, &f)) continue;
-            ImGui::PushID(i);
+            ImGui::PushID(f.package_id);
+            ImGui::PushID(f.id);
             bool on = f.enabled != 0;
             if (ImGui::Checkbox("##en", &on)) lobby_set_mod_feature(m, s, i, on);
+            if (f.warning) {
+                ImGui::SameLine();
+                s2::text_in(t.warning, "!");
+                if (ImGui::IsItemHovered() && f.status[0]) ImGui::SetTooltip("%s", f.status);
+            }
             ImGui::SameLine();
             ImGui::TextUnformatted(f.name);
-            if (f.package_id[0]) {
+            const char* package = f.package_name[0] ? f.package_name : f.package_id;
+            if (package[0] || f.package_version[0]) {
                 ImGui::SameLine();
-                char pkg[120];
-                std::snprintf(pkg, sizeof pkg, "(%s)", f.package_id);
+                char pkg[300];
+                std::snprintf(pkg, sizeof pkg, "(%s %s)", package, f.package_version);
                 s2::text_in(t.text_dim, pkg);
             }
+            if (f.enabled && f.option_count > 0 && mods->get_feature_option) {
+                ImGui::Indent(24.0f);
+                for (int k = 0; k < f.option_count; ++k) {
+                    ModOptionInfo o{};
+                    if (!mods->get_feature_option(mods->user_data, f.package_id, &f, k, &o)) continue;
+                    terminate_mod_record(o);
+                    draw_mod_feature_option(m, f, o);
+                }
+                ImGui::Unindent(24.0f);
+            }
             ImGui::Separator();
+            ImGui::PopID();
             ImGui::PopID();
             ++shown;
         }
@@ -268,5 +302,5 @@ void draw_lobby_mods(LauncherModel* m, NetplayUi* ui, NetplayService* s, const L
         draw_lobby_plan(m, ui, s, t);
     }
     if (ImGui::Button(launcher_text("Close"), ImVec2(120, 0))) ui->lobby_mods_open = false;
-    ImGui::End();
+    end_panel(ui->lobby_mods_open);
 }

@@ -86,7 +86,6 @@ OverlayMetrics metrics_for(bool touch, ImVec2 display, float window_w) {
     m.step_w = std::max(0.9f * m.row, 76.0f);
     m.step_gap = 12;
     m.step_h = std::max(0.72f * m.row, ImGui::GetFrameHeight());
-    m.editor_w = 240;
     m.scrollbar = std::max(1.5f * m.padding, 30.0f);
     float text_px = std::clamp(small * 0.036f, 34.0f, 48.0f);
     m.font_scale = std::clamp(text_px / ImGui::GetFontSize(), 1.0f, 4.0f);
@@ -149,7 +148,7 @@ void runtime_overlay_value_text(const RuntimeMenu* menu, const RuntimeMenuItem* 
 }
 
 void draw_runtime_overlay_items(RuntimeMenu* menu, float row_h, float step_w, float step_gap, float step_h,
-                                float editor_w, int palette) {
+                                float editor_w, int palette, bool touch) {
     OverlayPalette pal = palette_for(palette);
     uint64_t section = menu->section_cursor;
     uint64_t n = kui_menu_section_size(menu, section);
@@ -187,6 +186,8 @@ void draw_runtime_overlay_items(RuntimeMenu* menu, float row_h, float step_w, fl
         if (range) right -= 2 * step_w + step_gap + 8;
         bool editing = item->type == KUI_ITEM_TEXT && menu->editing_text && selected;
         if (editing) {
+            // The touch layout sizes the editor by the row it sits in.
+            if (touch) editor_w = std::clamp(width * 0.42f, 240.0f, 520.0f);
             ImGui::SetCursorScreenPos(ImVec2(start.x + width - editor_w - 8, start.y + (row_h - ImGui::GetFrameHeight()) * 0.5f));
             ImGui::SetNextItemWidth(editor_w);
             if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
@@ -299,7 +300,7 @@ void draw_runtime_overlay(RuntimeMenu* menu) {
             ImGui::TextUnformatted(section_name ? section_name : "");
             ImGui::PopStyleColor();
             ImGui::Separator();
-            draw_runtime_overlay_items(menu, mx.row, mx.step_w, mx.step_gap, mx.step_h, mx.editor_w, pal_index);
+            draw_runtime_overlay_items(menu, mx.row, mx.step_w, mx.step_gap, mx.step_h, mx.editor_w, pal_index, touch);
             ImGui::EndChild();
         } else {
             ImGui::BeginChild("##content", ImVec2(0, body_h), true);
@@ -308,7 +309,7 @@ void draw_runtime_overlay(RuntimeMenu* menu) {
                 ImGui::SameLine();
                 ImGui::TextUnformatted(section_name ? section_name : "");
                 ImGui::Separator();
-                draw_runtime_overlay_items(menu, mx.row, mx.step_w, mx.step_gap, mx.step_h, mx.editor_w, pal_index);
+                draw_runtime_overlay_items(menu, mx.row, mx.step_w, mx.step_gap, mx.step_h, mx.editor_w, pal_index, touch);
             } else {
                 for (uint64_t s = 0; s < menu->section_count; ++s) {
                     ImGui::PushID(int(s));

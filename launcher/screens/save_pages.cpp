@@ -65,10 +65,14 @@ void draw_save_row(LauncherModel* m, const LauncherTheme& t) {
     bool sram = m->save_file_path && m->save_file_path[0];
     if (has_password_store(m)) {
         ImGui::AlignTextToFramePadding();
-        colored(t.text_dim, launcher_text("Password"));
+        const char* label = launcher_text("Password");
+        if (m->password_label_alt && m->password_label_alt[0]) label = m->password_label_alt;
+        else if (m->password_label && m->password_label[0]) label = m->password_label;
+        colored(t.text_dim, label);
         ImGui::SameLine(0, t.space_l);
         if (password_editing) {
-            float fw = w - 168.0f - 2.0f * t.space_s;
+            // Measured where the field starts, so Save and Cancel stay inside the row.
+            float fw = ImGui::GetContentRegionAvail().x - 168.0f - 2.0f * t.space_s;
             ImGui::SetNextItemWidth(fw < 80.0f ? 80.0f : fw);
             ImGui::InputText("##pwedit", password_edit_buffer, sizeof password_edit_buffer);
             ImGui::SameLine(0, t.space_s);
@@ -274,12 +278,25 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& t, int port) {
     }
     ImGui::SetCursorPos(ImVec2(text_x + 32.0f, top.y + 2.0f));
     if (has_cart) {
-        const char* name = (known && info.title[0]) ? info.title : path_file_name(rom);
+        // The record is the host's: its texts are read within their arrays.
+        char label[sizeof info.label + 1];
+        std::snprintf(label, sizeof label, "%.*s", int(sizeof info.label), info.label);
+        const char* name = (known && label[0]) ? label : path_file_name(rom);
         char shown[128];
         ellipsize_text(name, shown, sizeof shown, value_w - 32.0f);
         colored(t.text, shown);
         ImGui::SetCursorPos(ImVec2(text_x + 32.0f, top.y + 2.0f + ImGui::GetTextLineHeight() + 4.0f));
-        colored(t.text_dim, (known && info.has_save) ? info.title : launcher_text("No save data"));
+        char detail[96];
+        if (known && info.title[0]) {
+            if (info.id[0])
+                std::snprintf(detail, sizeof detail, "%.*s  \xC2\xB7  ID %.*s", int(sizeof info.title), info.title,
+                              int(sizeof info.id), info.id);
+            else
+                std::snprintf(detail, sizeof detail, "%.*s", int(sizeof info.title), info.title);
+        } else {
+            std::snprintf(detail, sizeof detail, "%s", launcher_text("No save data"));
+        }
+        colored(t.text_dim, detail);
     } else {
         colored(t.text_dim, launcher_text("Empty"));
         ImGui::SetCursorPosX(text_x + 32.0f);

@@ -78,6 +78,9 @@ bool text_contains_nocase(const char* text, const char* needle);
 
 // Emoji and flag text.
 void prepare_emoji_text(const char* src, char* dst, size_t dst_size);
+// The same for text going into a 16-bit text input: every cluster gets its
+// code point, drawn or not, so the input keeps it.
+void prepare_emoji_input_text(const char* src, char* dst, size_t dst_size);
 void country_flag_text(const LauncherTheme& theme, const char* code);
 
 // Paths beside the executable.

@@ -75,7 +75,7 @@ uint32_t hotkeys_offered_mask(const LauncherModel* model);
 // hosts that draw their frames with Dear ImGui. Draws nothing while closed.
 void draw_runtime_overlay(RuntimeMenu* menu);
 void draw_runtime_overlay_items(RuntimeMenu* menu, float row_h, float step_w, float step_gap, float step_h,
-                                float editor_w, int palette);
+                                float editor_w, int palette, bool touch = false);
 // The value text of a row ("On", a choice label, "Unavailable", ...).
 void runtime_overlay_value_text(const RuntimeMenu* menu, const RuntimeMenuItem* item, char* out, size_t size);
 // Palette of a platform id: 0 default, 1 ps*, 2 gba, 3 gbc, 4 gb*, 5 ge*, 6 nds, 7 n64, 8 nes.
@@ -152,6 +152,9 @@ bool draw_mod_integer_option(const ModOptionInfo& option, char* value, size_t si
 bool draw_mod_option_editor(const ModOptionInfo& option, const ModChoiceFn& choice, char* value, size_t size);
 // A feature's option row: stores a committed value through set_feature_option.
 void draw_mod_feature_option(LauncherModel* model, const ModFeatureInfo& feature, const ModOptionInfo& option);
+// Ends every text of a record the mods service filled within its array.
+void terminate_mod_record(ModFeatureInfo& feature);
+void terminate_mod_record(ModOptionInfo& option);
 // What the integer editor stores for a number: clamped to min..max, then
 // moved down onto the step grid that starts at min.
 int64_t mod_integer_commit_value(const ModOptionInfo& option, int64_t number);

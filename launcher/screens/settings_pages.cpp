@@ -297,8 +297,6 @@ void home_screen(LauncherModel* m, const LauncherTheme& t) {
 void settings_screen(LauncherModel* m, const LauncherTheme& t) { draw_settings_tab(m, t); }
 
 void page_modals(LauncherModel* m, const LauncherTheme& t) {
-    draw_setup_wizard_modal(m, t);
-    draw_builtin_picker_modal(t);
     if (draw_screens_extra_modals) draw_screens_extra_modals(m, t);
 }
 

@@ -293,6 +293,10 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
             ImGui::PopTextWrapPos();
             ImGui::EndTooltip();
         }
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImGui::BeginChild("##setup_discs",
+                          ImVec2(0, 2.0f * style.WindowPadding.y + float(discs) * ImGui::GetFrameHeightWithSpacing()),
+                          true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
         for (int i = 0; i < discs; ++i) {
             ImGui::PushID(i);
             ImGui::AlignTextToFramePadding();
@@ -302,9 +306,15 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
                 char shown[192];
                 ellipsize_text(model_disc_path(m, i), shown, sizeof shown, ImGui::GetContentRegionAvail().x - 100.0f);
                 ImGui::TextUnformatted(shown);
+                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", model_disc_path(m, i));
             } else {
                 const char* expected = model_disc_file_name(m, i);
-                colored(t.text_dim, expected[0] ? expected : "(not selected)");
+                if (expected[0]) {
+                    colored(t.text_dim, expected);
+                    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Look for a file named:\n%s", expected);
+                } else {
+                    colored(t.text_dim, "(not selected)");
+                }
             }
             ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 88.0f);
             if (ImGui::Button("Browse", ImVec2(88, 0))) {
@@ -322,6 +332,7 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
             }
             ImGui::PopID();
         }
+        ImGui::EndChild();
         bool can_find = found > 0 && found < discs;
         ImGui::BeginDisabled(!can_find);
         if (ImGui::Button("Find other discs", ImVec2(150, 28))) {

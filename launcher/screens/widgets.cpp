@@ -168,7 +168,9 @@ size_t utf8_encode(uint32_t cp, char out[4]) {
 
 }  // namespace
 
-void prepare_emoji_text(const char* src, char* dst, size_t dst_size) {
+namespace {
+
+void convert_emoji_text(const char* src, char* dst, size_t dst_size, bool for_input) {
     if (!dst || dst_size == 0) return;
     dst[0] = '\0';
     if (!src) return;
@@ -185,7 +187,7 @@ void prepare_emoji_text(const char* src, char* dst, size_t dst_size) {
         size_t start = 0, length = 0;
         if (!kui_emoji_next_cluster(src, len, at, &start, &length) || length == 0 || start < at) break;
         if (!put(src + at, start - at)) return;
-        uint32_t code = launcher_emoji_glyph(src + start, length);
+        uint32_t code = launcher_emoji_glyph(src + start, length, for_input);
         if (code != 0) {
             char enc[4];
             size_t n = utf8_encode(code, enc);
@@ -197,6 +199,14 @@ void prepare_emoji_text(const char* src, char* dst, size_t dst_size) {
         at = start + length;
     }
     if (at < len) put(src + at, len - at);
+}
+
+}  // namespace
+
+void prepare_emoji_text(const char* src, char* dst, size_t dst_size) { convert_emoji_text(src, dst, dst_size, false); }
+
+void prepare_emoji_input_text(const char* src, char* dst, size_t dst_size) {
+    convert_emoji_text(src, dst, dst_size, true);
 }
 
 void country_flag_text(const LauncherTheme& t, const char* code) {

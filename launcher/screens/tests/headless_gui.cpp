@@ -38,18 +38,32 @@ std::string HeadlessImGui::frame(const std::function<void()>& body) {
     ImGui::GetIO().SetClipboardTextFn = log_sink;
     ImGui::NewFrame();
     ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vp->Pos);
-    ImGui::SetNextWindowSize(vp->Size);
-    ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    if (root_window) {
+        ImGui::SetNextWindowPos(vp->Pos);
+        ImGui::SetNextWindowSize(vp->Size);
+        ImGui::Begin("##root", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    }
     std::string text;
     g_log_sink = &text;
     ImGui::LogToClipboard();
     body();
     ImGui::LogFinish();
     g_log_sink = nullptr;
-    ImGui::End();
+    if (root_window) ImGui::End();
     ImGui::Render();
     return text;
+}
+
+std::string HeadlessImGui::mouse_at(ImVec2 at, bool click, const std::function<void()>& body) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    io.MouseDown[0] = false;
+    std::string last = frame(body);
+    if (!click) return last;
+    io.MouseDown[0] = true;
+    frame(body);
+    io.MouseDown[0] = false;
+    return frame(body);
 }
 
 std::string HeadlessImGui::frames(int n, const std::function<void()>& body) {
@@ -102,4 +116,39 @@ std::vector<std::vector<DrawnGlyph>> headless_drawn_runs(float split_gap) {
         if (!run.empty()) runs.push_back(run);
     }
     return runs;
+}
+
+bool headless_find_label(const std::string& label, ImVec2* center, int nth) {
+    std::string want;
+    for (char c : label)
+        if (c != ' ') want += c;
+    if (want.empty()) return false;
+    std::vector<std::vector<DrawnGlyph>> runs = headless_drawn_runs(10.0f);
+    // A run that is the label alone (a button's) wins over one that holds it
+    // inside a longer text.
+    for (int exact = 1; exact >= 0; --exact) {
+        int skip = nth;
+        for (const std::vector<DrawnGlyph>& run : runs) {
+            std::string text;
+            for (const DrawnGlyph& g : run) text += g.c;
+            for (size_t pos = text.find(want); pos != std::string::npos; pos = text.find(want, pos + 1)) {
+                if (exact && text != want) break;
+                if (skip-- > 0) continue;
+                const DrawnGlyph& a = run[pos];
+                const DrawnGlyph& b = run[pos + want.size() - 1];
+                *center = ImVec2((a.min.x + b.max.x) * 0.5f, (a.min.y + b.max.y) * 0.5f);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string headless_runs_text() {
+    std::string out;
+    for (const std::vector<DrawnGlyph>& run : headless_drawn_runs(10.0f)) {
+        for (const DrawnGlyph& g : run) out += g.c;
+        out += '|';
+    }
+    return out;
 }

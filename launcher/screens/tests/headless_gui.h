@@ -23,6 +23,12 @@ public:
     // Several frames, for layouts that settle one frame late; the last
     // frame's text.
     std::string frames(int n, const std::function<void()>& body);
+    // Moves the mouse to `at` for one frame and, with click set, presses and
+    // releases it there over two more; the last frame's text.
+    std::string mouse_at(ImVec2 at, bool click, const std::function<void()>& body);
+    // Off: the body is drawn without the full-viewport root window (for
+    // bodies that draw their own root, which would otherwise sit under it).
+    bool root_window = true;
 
 private:
     ImGuiContext* ctx_;
@@ -40,6 +46,13 @@ struct DrawnGlyph {
 // drawing order. A new line or a step back starts a new run, and so does a
 // gap wider than split_gap pixels when it is above 0 (controls side by side).
 std::vector<std::vector<DrawnGlyph>> headless_drawn_runs(float split_gap = 0.0f);
+
+// The centre of the nth (0 first) drawing of an ASCII label in the last
+// rendered frame (spaces are not drawn and not compared); runs split at gaps
+// wider than 10 pixels, so controls side by side are told apart.
+bool headless_find_label(const std::string& label, ImVec2* center, int nth = 0);
+// The runs of the last rendered frame, each followed by "|" (for failure messages).
+std::string headless_runs_text();
 
 // The settings and host description this program hands to the launcher
 // (title, region, console, platform, media noun, two players, keyboard for

@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include "emoji.h"
+#include "launcher_screens.h"
 #include "screen_pages.h"
 #include "screens1_fixture.h"
 
@@ -241,25 +243,45 @@ TEST_F(ShaderPresets, StoredPathMatchesInAnyFormOfTheSameFile) {
     EXPECT_FALSE(same_shader_file(preset.c_str(), (root_ + "/deleted.glslp").c_str()));
 }
 
-TEST(EmojiText, ReplacesClustersByPrivateCodePointsWithinTheBuffer) {
+TEST(EmojiText, ClustersBecomeCodePointsOnceTheirPictureIsReady) {
     const char* flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";   // regional indicators D E
+    char sheet[1024];
+    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
+    ASSERT_TRUE(kui_flag_sheet_has('D', 'E'));
+    std::string src = std::string("ab") + flag + "cd";
     char out[64];
     prepare_emoji_text("plain text", out, sizeof out);
     EXPECT_STREQ(out, "plain text");
     prepare_emoji_text(nullptr, out, sizeof out);
     EXPECT_STREQ(out, "");
-    std::string src = std::string("ab") + flag + "cd";
+    // Before the first font build the text stays as it is.
+    launcher_emoji_set_pixel_size(0);
+    prepare_emoji_text(src.c_str(), out, sizeof out);
+    EXPECT_EQ(std::string(out), src);
+    // Once fonts are built the flag has a picture and one private code point
+    // of three bytes stands for it, the same one each time.
+    launcher_emoji_set_pixel_size(20);
     prepare_emoji_text(src.c_str(), out, sizeof out);
     std::string r = out;
-    ASSERT_GE(r.size(), 4u);
+    ASSERT_EQ(r.size(), 2u + 3u + 2u);
     EXPECT_EQ(r.substr(0, 2), "ab");
-    EXPECT_EQ(r.substr(r.size() - 2), "cd");
-    EXPECT_EQ(r.find(flag), std::string::npos) << "the cluster stayed";
-    EXPECT_EQ(r.size(), 2u + 3u + 2u);   // one private code point of three bytes
+    EXPECT_EQ(r.substr(5), "cd");
+    prepare_emoji_text(src.c_str(), out, sizeof out);
+    EXPECT_EQ(std::string(out), r);
     // The code point does not fit: the output ends before it.
     char small[4];
     prepare_emoji_text(src.c_str(), small, sizeof small);
     EXPECT_STREQ(small, "ab");
+    // Without an emoji provider a pictograph has no picture and stays; a text
+    // input still gets a code point for it.
+    if (!kui_emoji_available()) {
+        const char* grin = "\xF0\x9F\x98\x80";
+        prepare_emoji_text(grin, out, sizeof out);
+        EXPECT_STREQ(out, grin);
+        prepare_emoji_input_text(grin, out, sizeof out);
+        EXPECT_EQ(std::strlen(out), 3u);
+    }
+    launcher_emoji_set_pixel_size(0);
 }
 
 TEST(EmojiText, FlagCodesNeedTwoLetters) {

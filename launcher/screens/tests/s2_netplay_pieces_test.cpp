@@ -5,6 +5,7 @@
 // in the launcher frame, and the assist-tools and online-name settings.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -33,7 +34,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 // The glyph code point the launcher gives an emoji, as UTF-8.
 std::string glyph_of(const char* emoji) {
     char out[64];
-    prepare_emoji_text(emoji, out, sizeof out);
+    prepare_emoji_input_text(emoji, out, sizeof out);
     return out;
 }
 
@@ -478,6 +479,92 @@ TEST(LobbySettings, ConnectionTypeAndMultitapReachTheService) {
     snap.is_host = 0;
     gui.frame([&] { draw_room_settings(m.get(), &ui, &net.service, snap, m.theme); });
     EXPECT_FALSE(ui.multitap_analog_on);
+}
+
+TEST(LobbySettings, LanAddressShowsItsPortUnderItsLabelInAModalPanel) {
+    FakeService net;
+    NetplayUi ui{};
+    ui.room_settings_open = true;
+    ui.lobby_is_lan = true;
+    std::snprintf(ui.lobby_address, sizeof ui.lobby_address, "192.168.1.5:7788");
+    S2Model m;
+    S2Gui gui(1280, 900);
+    LobbySnapshot snap{};
+    snap.is_host = 1;
+    auto body = [&] { draw_room_settings(m.get(), &ui, &net.service, snap, m.theme); };
+    std::string drawn = gui.frames(2, body);
+    EXPECT_TRUE(has(drawn, "LAN IP Address Port\n")) << drawn;
+    EXPECT_TRUE(has(drawn, "192.168.1.5")) << drawn;
+    EXPECT_TRUE(has(drawn, "7788")) << drawn;
+    ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
+    EXPECT_TRUE(GImGui->OpenPopupStack[0].Window->Flags & ImGuiWindowFlags_Modal);
+    ui.room_settings_open = false;   // cleared elsewhere: the panel closes
+    gui.frames(2, body);
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+}
+
+TEST(LobbyMods, HostListMarksWarningsNamesPackagesAndShowsOptionsOfEnabledFeatures) {
+    struct Mods {
+        ModFeatureInfo features[2]{};
+        int set_calls = 0;
+    } mods;
+    ModFeatureInfo& wide = mods.features[0];
+    std::strcpy(wide.id, "wide");
+    std::strcpy(wide.package_id, "pkg.wide");
+    std::strcpy(wide.package_name, "Widescreen Pack");
+    std::strcpy(wide.package_version, "1.2");
+    std::strcpy(wide.name, "Widescreen");
+    std::strcpy(wide.status, "Needs a restart");
+    wide.enabled = 1;
+    wide.warning = 1;
+    wide.option_count = 1;
+    ModFeatureInfo& hud = mods.features[1];
+    std::strcpy(hud.id, "hud");
+    std::strcpy(hud.package_id, "pkg.hud");
+    std::strcpy(hud.name, "Hud");
+    hud.option_count = 1;   // off: its options stay hidden
+    ModsService service{};
+    service.user_data = &mods;
+    service.feature_count = [](void*) { return 2; };
+    service.get_feature = [](void* u, int i, ModFeatureInfo* out) {
+        *out = static_cast<Mods*>(u)->features[i];
+        return 1;
+    };
+    service.get_feature_option = [](void*, const char*, const ModFeatureInfo* f, int, ModOptionInfo* out) {
+        std::snprintf(out->id, sizeof out->id, "opt");
+        std::snprintf(out->label, sizeof out->label, "%.100s option", f->name);
+        std::snprintf(out->value, sizeof out->value, "true");
+        out->type = 0;
+        return 1;
+    };
+    service.set_feature_enabled = [](void* u, const char*, const char*, int) {
+        static_cast<Mods*>(u)->set_calls++;
+        return 1;
+    };
+    FakeService net;
+    NetplayUi ui{};
+    ui.lobby_mods_open = true;
+    S2Model m;
+    m->mods_service = &service;
+    S2Gui gui(1280, 900);
+    LobbySnapshot snap{};
+    snap.is_host = 1;
+    auto body = [&] { draw_lobby_mods(m.get(), &ui, &net.service, snap, m.theme); };
+    std::string drawn = gui.frames(3, body);
+    EXPECT_TRUE(has(drawn, "! Widescreen (Widescreen Pack 1.2)")) << drawn;
+    EXPECT_TRUE(has(drawn, "Widescreen option")) << drawn;
+    EXPECT_TRUE(has(drawn, "Hud (pkg.hud ")) << drawn;
+    EXPECT_FALSE(has(drawn, "Hud option")) << drawn;
+    ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
+    EXPECT_TRUE(GImGui->OpenPopupStack[0].Window->Flags & ImGuiWindowFlags_Modal);
+    ImVec2 mark;
+    ASSERT_TRUE(headless_find_label("!", &mark));
+    gui.mouse_at(mark, false, body);
+    EXPECT_TRUE(has(gui.mouse_at(mark, false, body), "Needs a restart"));
+    gui.mouse_at(ImVec2(-100, -100), false, body);
+    ui.lobby_mods_open = false;
+    gui.frames(2, body);
+    EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
 }
 
 // ---------------------------------------------------------------------------

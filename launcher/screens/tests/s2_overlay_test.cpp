@@ -130,5 +130,41 @@ TEST(RuntimeOverlay, ClosedDrawsNothingOpenPicksItsLayoutAndCountsTheToastDown) 
     kui_menu_destroy(menu);
 }
 
+TEST(RuntimeOverlay, TouchLayoutSizesTheTextEditorByItsRow) {
+    static const RuntimeMenuItem text_items[] = {
+        {"net.name", "Network", "Name", nullptr, KUI_ITEM_TEXT, 0, 0, 0, nullptr, 0, nullptr},
+    };
+    RuntimeMenuConfig cfg{};
+    cfg.items = text_items;
+    cfg.item_count = 1;
+    RuntimeMenu* menu = kui_menu_create(&cfg);
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        float display;
+        bool touch;
+        float want;
+    } cases[] = {{1280, true, 520}, {800, true, 0.42f * 784}, {500, true, 240}, {1280, false, 200}};
+    for (const Case& c : cases) {
+        menu->section_cursor = 0;
+        menu->item_cursor = 0;
+        menu->in_section = 1;
+        menu->editing_text = 1;
+        std::strcpy(menu->edit_buffer, "QQQQ");
+        S2Gui gui(c.display, 600);
+        auto body = [&] { draw_runtime_overlay_items(menu, 44, 38, 6, 30, 200, 0, c.touch); };
+        gui.frames(2, body);
+        // The editor ends 8 units before the row's right edge; its text starts
+        // one frame padding after its left edge.
+        ImVec2 centre;
+        ASSERT_TRUE(headless_find_label("QQQQ", &centre)) << c.display;
+        const ImGuiStyle& style = ImGui::GetStyle();
+        float row_right = c.display - style.WindowPadding.x;
+        float text_left = centre.x - ImGui::CalcTextSize("QQQQ").x * 0.5f;
+        float editor_w = row_right - 8.0f - (text_left - style.FramePadding.x);
+        EXPECT_NEAR(editor_w, c.want, 2.0f) << c.display << (c.touch ? " touch" : "");
+    }
+    kui_menu_destroy(menu);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -1,12 +1,18 @@
-// The player's network name, reports and the automatch queue answer.
+// The player's network name, reports with the player menu, and automatch:
+// the queue answer and the match offer.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "emoji.h"
+#include "launcher_screens.h"
 #include "netplay_service.h"
 #include "s2_fixture.h"
+#include "screen_pages.h"
 #include "screens2.h"
 
 namespace {
@@ -144,6 +150,65 @@ TEST(Automatch, MatchFoundOpensWhileAnOfferStandsAndAnswersReachTheService) {
     st.state = 0;
     gui.frame([&] { draw_automatch(&ui, &s, m.theme); });
     EXPECT_FALSE(ui.match_found_open);
+}
+
+TEST(Automatch, MatchFoundShowsTheOpponentsFlagBeforeTheName) {
+    struct Offer {
+        const char* country;
+    } offer_of{"de"};
+    NetplayService s{};
+    s.user_data = &offer_of;
+    s.automatch_state = [](void*) { return 2; };
+    s.get_match_offer = [](void* u, MatchOffer* out) {
+        std::snprintf(out->name, sizeof out->name, "Ana");
+        std::memcpy(out->country, static_cast<Offer*>(u)->country, std::strlen(static_cast<Offer*>(u)->country));
+        out->latency_ms = 40;
+        return 1;
+    };
+    NetplayUi ui{};
+    S2Model m;
+    S2Gui gui(1280, 900);
+    std::string drawn = gui.frames(3, [&] { draw_automatch(&ui, &s, m.theme); });
+    // A flag picture or, without one, the letters in brackets, on the name's line.
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    EXPECT_TRUE(drawn.find("[DE] Ana\n") != std::string::npos || drawn.find(flag + " Ana\n") != std::string::npos)
+        << drawn;
+    EXPECT_NE(drawn.find("Estimated latency: ~40 ms"), std::string::npos) << drawn;
+    offer_of.country = "";
+    ui.match_found_open = false;
+    drawn = gui.frames(3, [&] { draw_automatch(&ui, &s, m.theme); });
+    EXPECT_NE(drawn.find("\nAna\n"), std::string::npos) << drawn;
+}
+
+TEST(Reports, DialogAndPlayerMenuShowNamesWithTheirEmoji) {
+    char sheet[1024];
+    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
+    launcher_emoji_set_pixel_size(20);
+    const std::string name = "Ana \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    char shown[96];
+    prepare_emoji_text(name.c_str(), shown, sizeof shown);
+    ASSERT_NE(std::string(shown), name);
+    FakeIdentity net;
+    NetplayUi ui{};
+    S2Model m;
+    S2Gui gui(1280, 900);
+    ui.report_open = true;
+    std::snprintf(ui.report_player, sizeof ui.report_player, "%s", name.c_str());
+    std::string drawn = gui.frames(2, [&] { draw_report_message(&ui, &net.service, m.theme); });
+    EXPECT_NE(drawn.find(std::string("Reporting a message from ") + shown), std::string::npos) << drawn;
+    ui.report_open = false;
+
+    ui.netplay_mode = 2;
+    bool opened = false;
+    drawn = gui.frames(2, [&] {
+        ImGui::TextUnformatted("row");
+        if (!opened) ImGui::OpenPopup("##player_menu");
+        opened = true;
+        draw_player_menu(&ui, m.theme, "acct-9", name.c_str(), nullptr);
+    });
+    EXPECT_NE(drawn.find(std::string(shown) + "\n"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find(name), std::string::npos) << drawn;
+    launcher_emoji_set_pixel_size(0);
 }
 
 }  // namespace VXM_TEST_FILE

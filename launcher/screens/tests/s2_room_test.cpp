@@ -181,6 +181,30 @@ TEST(LobbyRoom, HostMovesOthersButNotItselfIntoSpectatorsWithoutLeave) {
     EXPECT_EQ(room.calls.back(), "move 0>2");
 }
 
+TEST(LobbyRoom, HostMovingItselfAmongPlayersAsksLikeAGuestUnlessItMaySpectate) {
+    struct Case {
+        int may;          // -1: the service has no host_may_spectate
+        int to;
+        const char* want;
+    } cases[] = {{-1, 2, "seat 2"}, {-1, 1, "swap 1"}, {0, 2, "seat 2"}, {0, 1, "swap 1"},
+                 {1, 2, "move 0>2"}, {1, 1, "move 0>1"}};
+    for (const Case& c : cases) {
+        FakeRoom room;
+        room.max_players = 3;
+        room.host = 1;
+        room.may_spectate = c.may;
+        if (c.may < 0) room.service.host_may_spectate = nullptr;
+        room.add(0, "Me", true, true);
+        room.add(1, "Guest", false);
+        NetplayUi ui{};
+        LobbySnapshot snap;
+        read_lobby_snapshot(&ui, &room.service, 2, &snap);
+        EXPECT_TRUE(lobby_drop_member(&ui, &room.service, snap, 0, c.to)) << c.may << " " << c.to;
+        ASSERT_EQ(room.calls.size(), 1u) << c.may << " " << c.to;
+        EXPECT_EQ(room.calls[0], c.want) << c.may << " " << c.to;
+    }
+}
+
 TEST(LobbyRoom, StartCopiesTheRecordAndAsksToPlayOnlyWhenValid) {
     S2Model m;
     FakeRoom room;

@@ -125,5 +125,31 @@ TEST_F(Screens2Window, SettingsAssistAndModsScreensDrawTheirPages) {
     EXPECT_LT(img.light_pixels(390, 530, 1060, 740), 20);    // one option row, nothing below
 }
 
+TEST_F(Screens2Window, RomPatchBoxAndOutputDeviceRowWhereTheHostOffersThem) {
+    std::string patch = "/home/player/games/patches/" + std::string(120, 'x') + "/translation-v2.bps";
+    std::string plain = dir_ + "/mods_plain.png", boxed = dir_ + "/mods_patch.png";
+    ASSERT_EQ(run("wait:3;shot:" + plain + ";quit", {"--start-screen", "4"}), 0);
+    ASSERT_EQ(run("wait:3;shot:" + boxed + ";quit", {"--start-screen", "4", "--rom-patch", patch}), 0)
+        << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage without, with;
+    ASSERT_TRUE(without.load(plain));
+    ASSERT_TRUE(with.load(boxed));
+    expect_screen(with, 40, 120, 1060, 290, 760, 800, "rom patch");
+    // The box takes the top of the body: its heading in the accent, its
+    // checkbox ticked, the shortened path and the note on one line each.
+    EXPECT_GT(with.accent_pixels(40, 110, 400, 300), 300);
+    EXPECT_GT(with.light_pixels(40, 110, 1060, 300), without.light_pixels(40, 110, 1060, 300) + 300);
+
+    std::string settings = dir_ + "/settings_devices.png", settings_plain = dir_ + "/settings_plain.png";
+    ASSERT_EQ(run("view:settings;wait:3;shot:" + settings_plain + ";quit"), 0);
+    ASSERT_EQ(run("view:settings;wait:3;shot:" + settings + ";quit", {"--audio-devices", "1"}), 0);
+    ShotImage devices, no_devices;
+    ASSERT_TRUE(devices.load(settings));
+    ASSERT_TRUE(no_devices.load(settings_plain));
+    expect_screen(devices, 40, 140, 1060, 430, 480, 740, "settings with devices");
+    // The audio page (right column) gains the device row.
+    EXPECT_GT(devices.light_pixels(560, 120, 1060, 480), no_devices.light_pixels(560, 120, 1060, 480) + 150);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -2,6 +2,9 @@
 // host's widescreen table wrapped by the game adapter), for the window tests
 // of the second-half screens.
 //   screens2_demo [--base-dir DIR] [--bindings PATH] [--start-screen N] [--mods-view N]
+//                 [--rom-patch PATH] [--audio-devices 1]
+// --rom-patch offers the ROM patch box with PATH chosen and a note;
+// --audio-devices lists two output devices on the audio page.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,11 +49,15 @@ using namespace VXM_TEST_FILE;
 
 int main(int argc, char** argv) {
     const char* bindings = nullptr;
+    const char* rom_patch = nullptr;
+    bool audio_devices = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--bindings")) bindings = argv[i + 1];
         else if (!std::strcmp(argv[i], "--base-dir")) launcher_set_base_dir_override(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--start-screen")) start_screen = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--mods-view")) start_mods_view = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--rom-patch")) rom_patch = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--audio-devices")) audio_devices = std::strcmp(argv[i + 1], "0") != 0;
     }
     // The host's own table (it only needs to know that widescreen exists),
     // wrapped by the game's decorator, as the program builds it.
@@ -70,6 +77,17 @@ int main(int argc, char** argv) {
     genesis_test_defaults(settings, config);
     config.bindings_path = bindings;
     config.mods_service = mods_install_decorator(mods);
+    if (rom_patch) {
+        config.rom_patch_offered = 1;
+        config.rom_patch_note = "The patch is applied to a copy of the ROM; the original file is left as it is.";
+        std::snprintf(settings.patch_path, sizeof settings.patch_path, "%s", rom_patch);
+        settings.patch_enabled = 1;
+    }
+    static const char* const devices[] = {"Built-in Speakers", "USB Headset"};
+    if (audio_devices) {
+        config.audio_devices = devices;
+        config.audio_device_count = 2;
+    }
     char result[600] = {0};
     int rc = run_window("Vexmarrow", &settings, &config, "assets", nullptr, result, sizeof result);
     std::printf("result=%d\n", rc);
