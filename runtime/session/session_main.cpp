@@ -30,6 +30,7 @@
 #include "runtime/session/native_state.h"
 #include "runtime/session/options.h"
 #include "runtime/session/presentation.h"
+#include "runtime/session/quit_signals.h"
 #include "runtime/session/rom_load.h"
 #include "runtime/session/screenshot.h"
 #include "runtime/session/session_paths.h"
@@ -214,6 +215,11 @@ bool menu_open(const Session& s) { return s.menu && kui_menu_is_open(s.menu); }
 int handle_events(Session& s) {
   int screen_request = 0;
   s.menu_had_keys = menu_open(s);
+  if (quit_signal_received()) {
+    s.running = 0;
+    s.user_quit = true;
+    return 0;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     pad_handle_event(&e);
@@ -932,6 +938,7 @@ int shut_down(Session& s, bool script_exit) {
   SDL_DestroyRenderer(s.renderer);
   SDL_DestroyWindow(s.window);
   SDL_Quit();
+  quit_signals_restore();
   // Last, so that it is the line the player sees: a run that lost the
   // battery save did not succeed.
   const bool save_lost = sram_report_unsaved();
@@ -967,6 +974,7 @@ int session_main(int argc, char** argv) {
   if (r == 0x100) return 0;
   if (r != 0) return r;
   if ((r = start_up(s)) != 0) return r;
+  quit_signals_install();
   int script_exit = frame_loop(s);
   if (script_exit >= 0) {
     // The script's EXIT still ends the run cleanly: reports, saves, WAV.

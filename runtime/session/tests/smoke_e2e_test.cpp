@@ -1,15 +1,19 @@
 // The real program on the smoke cartridge, headless, through the interpreter.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -217,6 +221,67 @@ TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
   std::string srm = read_file(dir.file("smoke.srm"));
   ASSERT_EQ(srm.size(), 2048u) << err;
   EXPECT_EQ(static_cast<uint8_t>(srm[1]), 1) << "Start presses the game counted\n" << err;
+}
+
+// A script presses Start and the run is then ended by a signal, before the
+// half-second flush would have written the press: each signal ends it as a
+// quit does, with the battery save written and status 0.
+TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+  for (int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+    write_file(dir.file("script.txt"),
+               "WAIT_RAM16 FFB002 0001\n"
+               "WAIT 10\n"
+               "PRESS START 2\n"
+               "WAIT 4\n"
+               "DUMP_RAM pressed.bin\n"
+               "WAIT 100000\n"
+               "EXIT 3\n");
+    // Ten frames a second: the flush 30 frames after the press is 3 s away,
+    // out of the signal's way.
+    const std::string cmd = "cd '" + dir.path() + "' && exec env APPIMAGE='" + dir.file("vexmarrow") +
+                            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH
+                            "' --target-fps 10 --input-script script.txt '" + CART + "' 2>err.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    auto waited = [&](int* raw, int seconds) {
+      for (int i = 0; i < seconds * 100; ++i) {
+        if (waitpid(pid, raw, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return false;
+    };
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 6000 && !std::filesystem::exists(dir.file("pressed.bin")); ++i) {
+      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      const bool saved_before = std::filesystem::exists(dir.file("smoke.srm"));
+      kill(pid, sig);
+      ended = waited(&raw, 60);
+      if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+      }
+      EXPECT_FALSE(saved_before) << "the save was flushed before the signal: the run proves nothing";
+    }
+    const std::string err = read_file(dir.file("err.txt"));
+    ASSERT_TRUE(ended) << err;
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+    const std::string srm = read_file(dir.file("smoke.srm"));
+    ASSERT_EQ(srm.size(), 2048u) << err;
+    EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2)) << err;
+  }
 }
 
 size_t count_of(const std::string& text, const std::string& what) {
