@@ -24,6 +24,7 @@
 #include "runtime/hardware/vdp.h"
 #include "runtime/session/colour_model.h"
 #include "runtime/session/diagnostics.h"
+#include "runtime/session/hotkeys.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/input_script.h"
 #include "runtime/session/launcher_handover.h"
@@ -173,94 +174,19 @@ void dump_vram(const char* name) {
           (r[13] << 10) & 0xFFFF);
 }
 
-void toggle_fullscreen(Session& s) {
-  uint32_t flags = SDL_GetWindowFlags(s.window);
-  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
-    SDL_SetWindowFullscreen(s.window, 0);
-  else
-    SDL_SetWindowFullscreen(s.window, g_settings.fullscreen == 2 ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  video_set_logical_size(s.renderer);
-}
-
-void save_slot(int slot, bool with_thumbnail) {
-  char name[32];
-  snprintf(name, sizeof name, "native_save_%d.bin", slot);
-  if (native_state_save(name) && with_thumbnail) thumb_save_after_native_save(slot);
-}
-
-void load_slot(int slot) {
-  char name[32];
-  snprintf(name, sizeof name, "native_save_%d.bin", slot);
-  native_state_load(name);
-}
-
-int menu_code_for_key(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE: return KUI_INPUT_BACK;
-    case SDLK_UP: return KUI_INPUT_UP;
-    case SDLK_DOWN: return KUI_INPUT_DOWN;
-    case SDLK_LEFT: return KUI_INPUT_LEFT;
-    case SDLK_RIGHT: return KUI_INPUT_RIGHT;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE: return KUI_INPUT_ACCEPT;
-    default: return -1;
-  }
-}
-
 bool menu_open(const Session& s) { return s.menu && kui_menu_is_open(s.menu); }
 
-// One event pass. Returns the screen request (0 none, 1 rewind, 2 save slot).
-// Sets menu_had_keys when the runtime menu was open at any moment of the pass.
+// One event pass. Returns the screen request (HostScreenRequest). Sets
+// menu_had_keys when the runtime menu was open at any moment of the pass.
 int handle_events(Session& s) {
-  int screen_request = 0;
-  s.menu_had_keys = menu_open(s);
-  if (quit_signal_received()) {
+  HostEvents events{s.menu, s.window, s.renderer, false, false, HOST_SCREEN_NONE};
+  host_event_pass(&events);
+  s.menu_had_keys = events.menu_had_keys;
+  if (events.quit) {
     s.running = 0;
     s.user_quit = true;
-    return 0;
   }
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    pad_handle_event(&e);
-    if (e.type == SDL_QUIT) {
-      s.running = 0;
-      s.user_quit = true;
-      continue;
-    }
-    if (menu_open(s)) {
-      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        int code = menu_code_for_key(e.key.keysym.sym);
-        if (code >= 0) kui_menu_input(s.menu, code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      }
-      continue;
-    }
-    if (e.type != SDL_KEYDOWN) continue;
-    const SDL_Keycode key = e.key.keysym.sym;
-    const uint16_t mod = e.key.keysym.mod;
-    const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT, gui = mod & KMOD_GUI;
-    const bool repeat = e.key.repeat != 0;
-    if (key == SDLK_ESCAPE) {
-      if (s.menu) kui_menu_open(s.menu);
-      s.menu_had_keys = s.menu_had_keys || menu_open(s);
-    } else if ((key == SDLK_F7 || key == SDLK_F8) && !repeat && !shift && !ctrl) {
-      screen_request = key == SDLK_F7 ? 2 : 1;
-    } else if ((key == SDLK_RETURN && alt) || (key == SDLK_f && (ctrl || gui)) || key == SDLK_F11) {
-      toggle_fullscreen(s);
-    } else if (key >= SDLK_F1 && key <= SDLK_F9) {
-      // A held key repeats; repeats never save or load again.
-      if (repeat) continue;
-      int slot = static_cast<int>(key - SDLK_F1) + 1;
-      if (shift)
-        save_slot(slot, true);
-      else
-        load_slot(slot);
-    } else if (key == SDLK_F12) {
-      evq_chip_trace_stub("chip_ring.txt");
-      machine_snd_trace_stub("snd_ring.txt");
-    }
-  }
-  return screen_request;
+  return events.screen_request;
 }
 
 void present_frame(Session& s) {
@@ -319,16 +245,10 @@ int frame_loop(Session& s) {
     if (s.menu_had_keys) input_hold_back_keys();
 
     chord_now = pad_chord_bits();
-    auto newly = [&](uint16_t bits) { return (chord_now & bits) == bits && (chord_prev & bits) != bits; };
-    int opened = 0;
-    if (newly(1 | 2))
-      opened = rewind_screen_open();
-    else if (newly(1 | 4))
-      opened = slot_screen_open();
-    else if (screen_request == 1)
-      opened = rewind_screen_open();
-    else if (screen_request == 2)
-      opened = slot_screen_open();
+    const int screen = host_chord_screen(chord_prev, chord_now, screen_request);
+    const int opened = screen == HOST_SCREEN_REWIND ? rewind_screen_open()
+                       : screen == HOST_SCREEN_SLOTS ? slot_screen_open()
+                                                     : 0;
     if (opened) {
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
@@ -339,12 +259,7 @@ int frame_loop(Session& s) {
       continue;
     }
 
-    const int quick_save = pad_take_quick_save();
-    const int quick_load = pad_take_quick_load();
-    if (quick_save)
-      save_slot(1, true);
-    else if (quick_load)
-      load_slot(1);
+    host_quick_slot();
 
     if (o.measure_frames) {
       fast_forward = false;
