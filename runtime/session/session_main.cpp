@@ -24,6 +24,7 @@
 #include "runtime/hardware/vdp.h"
 #include "runtime/session/colour_model.h"
 #include "runtime/session/diagnostics.h"
+#include "runtime/session/frame_pacer.h"
 #include "runtime/session/hotkeys.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/input_script.h"
@@ -216,12 +217,8 @@ int frame_loop(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t period = 0;
-  double frac = 0;
-  session_frame_period(freq, s.target_fps, &period, &frac);
-  double acc = 0;
-  uint64_t deadline = 0, next_deadline = 0;
-  bool have_deadline = false;
+  FramePacer pacer;
+  frame_pacer_start(&pacer, freq, s.target_fps);
   uint16_t chord_prev = 0, chord_now = 0;
   bool fast_forward = o.turbo;
   const bool digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
@@ -352,32 +349,17 @@ int frame_loop(Session& s) {
     present_frame(s);
 
     if (!fast_forward && !o.runtime_uncapped) {
-      uint64_t now = now_counter();
-      if (have_deadline && !(deadline < now && now - deadline > period)) {
-        next_deadline = deadline + period;
-        acc += frac;
-        if (acc >= 1.0) {
-          next_deadline += 1;
-          acc -= 1.0;
-        }
-        if (now < deadline) {
-          uint64_t ms = (deadline - now) * 1000 / freq;
-          if (ms > 2) SDL_Delay(static_cast<uint32_t>(ms - 1));
-          while (now_counter() < deadline) {
-          }
-        }
-      } else {
-        deadline = now;
-        next_deadline = now + period;
-        acc = frac;
-        if (acc >= 1.0) {
-          next_deadline += 1;
-          acc -= 1.0;
+      const uint64_t now = now_counter();
+      const uint64_t deadline = frame_pacer_plan(&pacer, now);
+      if (now < deadline) {
+        // Sleep for all but the last millisecond or two, then watch the counter.
+        uint64_t ms = (deadline - now) * 1000 / freq;
+        if (ms > 2) SDL_Delay(static_cast<uint32_t>(ms - 1));
+        while (now_counter() < deadline) {
         }
       }
-      have_deadline = true;
     } else {
-      have_deadline = false;
+      frame_pacer_skip(&pacer);
     }
     const uint64_t pacer_end = now_counter();
     phase[8] = micros(persist_end, pacer_end, freq);
@@ -393,7 +375,7 @@ int frame_loop(Session& s) {
       host_timing_record(&s.timing, s.frame, micros(frame_start, present_end, freq), phase, snap.conceals,
                          snap.repeated, snap.lock_us, snap.callback_us, snap.fill_us);
     }
-    deadline = next_deadline;
+    frame_pacer_end_frame(&pacer);
     s.frame = next;
     chord_prev = chord_now;
   }
