@@ -102,6 +102,12 @@ int host_chord_screen(uint16_t chord_prev, uint16_t chord_now, int screen_reques
   return screen_request;
 }
 
+int host_open_screen(int screen) {
+  if (screen == HOST_SCREEN_REWIND) return rewind_screen_open();
+  if (screen == HOST_SCREEN_SLOTS) return slot_screen_open();
+  return 0;
+}
+
 void host_toggle_fullscreen(SDL_Window* window, SDL_Renderer* renderer) {
   if (!window) return;
   uint32_t flags = SDL_GetWindowFlags(window);

@@ -48,6 +48,9 @@ void host_event_pass(HostEvents* events);
 // that the keys asked for: Back + right stick the rewind screen, Back + right
 // shoulder the save-slot screen, each only when newly held.
 int host_chord_screen(uint16_t chord_prev, uint16_t chord_now, int screen_request);
+// Asks that screen to open (the rewind screen needs rewind on and two
+// captures); 1 when it opened.
+int host_open_screen(int screen);
 
 // Between windowed and fullscreen; the fullscreen setting picks exclusive (2)
 // or desktop fullscreen.

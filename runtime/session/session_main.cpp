@@ -242,11 +242,7 @@ int frame_loop(Session& s) {
     if (s.menu_had_keys) input_hold_back_keys();
 
     chord_now = pad_chord_bits();
-    const int screen = host_chord_screen(chord_prev, chord_now, screen_request);
-    const int opened = screen == HOST_SCREEN_REWIND ? rewind_screen_open()
-                       : screen == HOST_SCREEN_SLOTS ? slot_screen_open()
-                                                     : 0;
-    if (opened) {
+    if (host_open_screen(host_chord_screen(chord_prev, chord_now, screen_request))) {
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
         s.user_quit = true;

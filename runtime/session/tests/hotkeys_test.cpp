@@ -245,10 +245,7 @@ TEST_F(HotkeyTest, ControllerChordsOpenTheScreens) {
     pad.set(second, true);
     pass();
     const uint16_t now = pad_chord_bits();
-    const int screen = host_chord_screen(prev, now, HOST_SCREEN_NONE);
-    const int opened = screen == HOST_SCREEN_REWIND ? rewind_screen_open()
-                       : screen == HOST_SCREEN_SLOTS ? slot_screen_open()
-                                                     : 0;
+    const int opened = host_open_screen(host_chord_screen(prev, now, HOST_SCREEN_NONE));
     // Held on, the chord opens nothing again.
     EXPECT_EQ(host_chord_screen(now, pad_chord_bits(), HOST_SCREEN_NONE), HOST_SCREEN_NONE);
     pad.set(second, false);
