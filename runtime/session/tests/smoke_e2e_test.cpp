@@ -297,6 +297,11 @@ TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      // As started from a terminal, whatever the test runner ignores or blocks.
+      for (int each : signals) signal(each, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
