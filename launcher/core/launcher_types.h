@@ -865,7 +865,8 @@ struct RuntimeMenuConfig {
     int (*set)(void* user, const RuntimeMenuItem* item, int32_t new_value, int32_t old_value);
     int (*action)(void* user, const RuntimeMenuItem* item);
     int (*visible)(void* user, const RuntimeMenuItem* item);
-    void (*changed)(void* user);
+    // After a change: non-zero when it was kept (written), 0 when it could not be.
+    int (*changed)(void* user);
     void (*open_changed)(void* user, int open);
     int (*get_text)(void* user, const RuntimeMenuItem* item, char* buffer, size_t capacity);
     int (*set_text)(void* user, const RuntimeMenuItem* item, const char* text);

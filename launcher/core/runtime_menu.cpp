@@ -15,6 +15,12 @@ void set_toast(RuntimeMenu* m, const char* text, int frames) {
     m->toast_frames = frames;
 }
 
+// A change was made: the host keeps it, and the toast says whether it could.
+void report_change(RuntimeMenu* m) {
+    const bool kept = !m->config.changed || m->config.changed(m->config.user);
+    set_toast(m, kept ? "Saved" : "Save failed", 90);
+}
+
 const RuntimeMenuItem* selected_item(const RuntimeMenu* m) {
     return kui_menu_section_item(m, m->section_cursor, m->item_cursor);
 }
@@ -103,8 +109,7 @@ void kui_menu_item_text(const RuntimeMenu* m, const RuntimeMenuItem* item, char*
 int kui_menu_set_item_text(RuntimeMenu* m, const RuntimeMenuItem* item, const char* text) {
     if (!m || !item || !text || !m->config.set_text) return 0;
     if (!m->config.set_text(m->config.user, item, text)) return 0;
-    set_toast(m, "Saved", 90);
-    if (m->config.changed) m->config.changed(m->config.user);
+    report_change(m);
     return 1;
 }
 
@@ -205,10 +210,7 @@ void kui_menu_adjust(RuntimeMenu* m, int direction, int accept, int repeat) {
         next = int32_t(v);
     }
     if (next == current) return;
-    if (m->config.set(m->config.user, item, next, current)) {
-        set_toast(m, "Saved", 90);
-        if (m->config.changed) m->config.changed(m->config.user);
-    }
+    if (m->config.set(m->config.user, item, next, current)) report_change(m);
 }
 
 int kui_menu_input(RuntimeMenu* m, int code, int pressed, int repeat) {

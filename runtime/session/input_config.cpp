@@ -254,6 +254,15 @@ void input_hold_back_keys() {
     if (state[i]) g_held_back[i] = 1;
 }
 
+void input_hold_back_hotkey(int scancode) {
+  if (scancode > 0 && scancode < KEY_COUNT) g_held_back[scancode] = 1;
+  int n = 0;
+  const uint8_t* state = host_keys(&n);
+  if (!state) return;
+  for (int i = SDL_SCANCODE_LCTRL; i <= SDL_SCANCODE_RGUI && i < n; ++i)
+    if (state[i]) g_held_back[i] = 1;
+}
+
 void input_set_keyboard_state(const uint8_t* state, int count) {
   g_test_keys = state;
   g_test_key_count = count;

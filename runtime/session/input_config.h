@@ -55,6 +55,9 @@ int pad_fast_forward_held();
 // Every key down now reaches no pad until it is released: the runtime menu had
 // the keyboard, and a key it took (Enter on "Resume game") is not the game's.
 void input_hold_back_keys();
+// The key (scancode) a host hotkey took, and every modifier key held with it,
+// reach no pad until each is released: Alt+Enter is no Start press.
+void input_hold_back_hotkey(int scancode);
 // Tests: the keyboard state the readings use instead of SDL's (null for SDL's
 // again); clears the keys held back.
 void input_set_keyboard_state(const uint8_t* state, int count);

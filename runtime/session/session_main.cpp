@@ -24,12 +24,15 @@
 #include "runtime/hardware/vdp.h"
 #include "runtime/session/colour_model.h"
 #include "runtime/session/diagnostics.h"
+#include "runtime/session/frame_pacer.h"
+#include "runtime/session/hotkeys.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/input_script.h"
 #include "runtime/session/launcher_handover.h"
 #include "runtime/session/native_state.h"
 #include "runtime/session/options.h"
 #include "runtime/session/presentation.h"
+#include "runtime/session/quit_signals.h"
 #include "runtime/session/rom_load.h"
 #include "runtime/session/screenshot.h"
 #include "runtime/session/session_paths.h"
@@ -172,89 +175,19 @@ void dump_vram(const char* name) {
           (r[13] << 10) & 0xFFFF);
 }
 
-void toggle_fullscreen(Session& s) {
-  uint32_t flags = SDL_GetWindowFlags(s.window);
-  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
-    SDL_SetWindowFullscreen(s.window, 0);
-  else
-    SDL_SetWindowFullscreen(s.window, g_settings.fullscreen == 2 ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  video_set_logical_size(s.renderer);
-}
-
-void save_slot(int slot, bool with_thumbnail) {
-  char name[32];
-  snprintf(name, sizeof name, "native_save_%d.bin", slot);
-  if (native_state_save(name) && with_thumbnail) thumb_save_after_native_save(slot);
-}
-
-void load_slot(int slot) {
-  char name[32];
-  snprintf(name, sizeof name, "native_save_%d.bin", slot);
-  native_state_load(name);
-}
-
-int menu_code_for_key(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE: return KUI_INPUT_BACK;
-    case SDLK_UP: return KUI_INPUT_UP;
-    case SDLK_DOWN: return KUI_INPUT_DOWN;
-    case SDLK_LEFT: return KUI_INPUT_LEFT;
-    case SDLK_RIGHT: return KUI_INPUT_RIGHT;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE: return KUI_INPUT_ACCEPT;
-    default: return -1;
-  }
-}
-
 bool menu_open(const Session& s) { return s.menu && kui_menu_is_open(s.menu); }
 
-// One event pass. Returns the screen request (0 none, 1 rewind, 2 save slot).
-// Sets menu_had_keys when the runtime menu was open at any moment of the pass.
+// One event pass. Returns the screen request (HostScreenRequest). Sets
+// menu_had_keys when the runtime menu was open at any moment of the pass.
 int handle_events(Session& s) {
-  int screen_request = 0;
-  s.menu_had_keys = menu_open(s);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    pad_handle_event(&e);
-    if (e.type == SDL_QUIT) {
-      s.running = 0;
-      s.user_quit = true;
-      continue;
-    }
-    if (menu_open(s)) {
-      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-        int code = menu_code_for_key(e.key.keysym.sym);
-        if (code >= 0) kui_menu_input(s.menu, code, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      }
-      continue;
-    }
-    if (e.type != SDL_KEYDOWN) continue;
-    const SDL_Keycode key = e.key.keysym.sym;
-    const uint16_t mod = e.key.keysym.mod;
-    const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT, gui = mod & KMOD_GUI;
-    const bool repeat = e.key.repeat != 0;
-    if (key == SDLK_ESCAPE) {
-      if (s.menu) kui_menu_open(s.menu);
-      s.menu_had_keys = s.menu_had_keys || menu_open(s);
-    } else if ((key == SDLK_F7 || key == SDLK_F8) && !repeat && !shift && !ctrl) {
-      screen_request = key == SDLK_F7 ? 2 : 1;
-    } else if ((key == SDLK_RETURN && alt) || (key == SDLK_f && (ctrl || gui)) || key == SDLK_F11) {
-      toggle_fullscreen(s);
-    } else if (key >= SDLK_F1 && key <= SDLK_F9) {
-      // A held key repeats; repeats never save or load again.
-      if (repeat) continue;
-      int slot = static_cast<int>(key - SDLK_F1) + 1;
-      if (shift)
-        save_slot(slot, true);
-      else
-        load_slot(slot);
-    } else if (key == SDLK_F12) {
-      evq_chip_trace_stub("chip_ring.txt");
-      machine_snd_trace_stub("snd_ring.txt");
-    }
+  HostEvents events{s.menu, s.window, s.renderer, false, false, HOST_SCREEN_NONE};
+  host_event_pass(&events);
+  s.menu_had_keys = events.menu_had_keys;
+  if (events.quit) {
+    s.running = 0;
+    s.user_quit = true;
   }
-  return screen_request;
+  return events.screen_request;
 }
 
 void present_frame(Session& s) {
@@ -284,12 +217,8 @@ int frame_loop(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
   const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t period = 0;
-  double frac = 0;
-  session_frame_period(freq, s.target_fps, &period, &frac);
-  double acc = 0;
-  uint64_t deadline = 0, next_deadline = 0;
-  bool have_deadline = false;
+  FramePacer pacer;
+  frame_pacer_start(&pacer, freq, s.target_fps);
   uint16_t chord_prev = 0, chord_now = 0;
   bool fast_forward = o.turbo;
   const bool digest_every = env_switch_on("GENESIS_RB_DIGEST_EVERY");
@@ -313,17 +242,7 @@ int frame_loop(Session& s) {
     if (s.menu_had_keys) input_hold_back_keys();
 
     chord_now = pad_chord_bits();
-    auto newly = [&](uint16_t bits) { return (chord_now & bits) == bits && (chord_prev & bits) != bits; };
-    int opened = 0;
-    if (newly(1 | 2))
-      opened = rewind_screen_open();
-    else if (newly(1 | 4))
-      opened = slot_screen_open();
-    else if (screen_request == 1)
-      opened = rewind_screen_open();
-    else if (screen_request == 2)
-      opened = slot_screen_open();
-    if (opened) {
+    if (host_open_screen(host_chord_screen(chord_prev, chord_now, screen_request))) {
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
         s.user_quit = true;
@@ -333,12 +252,7 @@ int frame_loop(Session& s) {
       continue;
     }
 
-    const int quick_save = pad_take_quick_save();
-    const int quick_load = pad_take_quick_load();
-    if (quick_save)
-      save_slot(1, true);
-    else if (quick_load)
-      load_slot(1);
+    host_quick_slot();
 
     if (o.measure_frames) {
       fast_forward = false;
@@ -431,32 +345,17 @@ int frame_loop(Session& s) {
     present_frame(s);
 
     if (!fast_forward && !o.runtime_uncapped) {
-      uint64_t now = now_counter();
-      if (have_deadline && !(deadline < now && now - deadline > period)) {
-        next_deadline = deadline + period;
-        acc += frac;
-        if (acc >= 1.0) {
-          next_deadline += 1;
-          acc -= 1.0;
-        }
-        if (now < deadline) {
-          uint64_t ms = (deadline - now) * 1000 / freq;
-          if (ms > 2) SDL_Delay(static_cast<uint32_t>(ms - 1));
-          while (now_counter() < deadline) {
-          }
-        }
-      } else {
-        deadline = now;
-        next_deadline = now + period;
-        acc = frac;
-        if (acc >= 1.0) {
-          next_deadline += 1;
-          acc -= 1.0;
+      const uint64_t now = now_counter();
+      const uint64_t deadline = frame_pacer_plan(&pacer, now);
+      if (now < deadline) {
+        // Sleep for all but the last millisecond or two, then watch the counter.
+        uint64_t ms = (deadline - now) * 1000 / freq;
+        if (ms > 2) SDL_Delay(static_cast<uint32_t>(ms - 1));
+        while (now_counter() < deadline) {
         }
       }
-      have_deadline = true;
     } else {
-      have_deadline = false;
+      frame_pacer_skip(&pacer);
     }
     const uint64_t pacer_end = now_counter();
     phase[8] = micros(persist_end, pacer_end, freq);
@@ -472,7 +371,7 @@ int frame_loop(Session& s) {
       host_timing_record(&s.timing, s.frame, micros(frame_start, present_end, freq), phase, snap.conceals,
                          snap.repeated, snap.lock_us, snap.callback_us, snap.fill_us);
     }
-    deadline = next_deadline;
+    frame_pacer_end_frame(&pacer);
     s.frame = next;
     chord_prev = chord_now;
   }
@@ -947,6 +846,7 @@ int shut_down(Session& s, bool script_exit) {
   SDL_DestroyRenderer(s.renderer);
   SDL_DestroyWindow(s.window);
   SDL_Quit();
+  quit_signals_restore();
   // Last, so that it is the line the player sees: a run that lost the
   // battery save did not succeed.
   const bool save_lost = sram_report_unsaved();
@@ -982,6 +882,7 @@ int session_main(int argc, char** argv) {
   if (r == 0x100) return 0;
   if (r != 0) return r;
   if ((r = start_up(s)) != 0) return r;
+  quit_signals_install();
   int script_exit = frame_loop(s);
   if (script_exit >= 0) {
     // The script's EXIT still ends the run cleanly: reports, saves, WAV.

@@ -124,7 +124,7 @@ bool settings_file_parses(FILE* f) {
 
 // Before settings.ini is written over: a file that could not be read as
 // settings is kept, under the first free backup name.
-bool keep_unparsed_settings(const char* path) {
+bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
   // Only a regular file can be lost to the write (a missing one has nothing
   // to lose, anything else fails the write on its own).
   struct stat st;
@@ -139,8 +139,9 @@ bool keep_unparsed_settings(const char* path) {
     fprintf(stderr, "[config] %s could not be read as settings; kept it as %s\n", path, backup);
     return true;
   }
-  fprintf(stderr, "[config] %s could not be read as settings nor kept aside (%s); not writing over it\n", path,
-          strerror(err));
+  if (!streak || streak->failed())
+    fprintf(stderr, "[config] %s could not be read as settings nor kept aside (%s); not writing over it\n", path,
+            strerror(err));
   return false;
 }
 
@@ -219,13 +220,13 @@ int settings_load(const char* path) {
   return 1;
 }
 
-int settings_save(const char* path) {
+int settings_save(const char* path, WriteFailureStreak* streak) {
   if (!path) return 0;
   // Built whole, then put in place: a failed write keeps the old file.
   AtomicFile file(path);
   FILE* f = file.stream();
   if (!f) {
-    fprintf(stderr, "[config] could not write %s: %s\n", path, strerror(ENOMEM));
+    if (!streak || streak->failed()) fprintf(stderr, "[config] could not write %s: %s\n", path, strerror(ENOMEM));
     return 0;
   }
   const RuntimeSettings& s = g_settings;
@@ -259,11 +260,12 @@ int settings_save(const char* path) {
   }
   // The old file is set aside only once the new one is written in full.
   bool staged = file.stage();
-  if (staged && !keep_unparsed_settings(path)) return 0;
+  if (staged && !keep_unparsed_settings(path, streak)) return 0;
   if (!staged || !file.commit()) {
-    fprintf(stderr, "[config] could not write %s: %s\n", path, file.error().reason());
+    if (!streak || streak->failed()) fprintf(stderr, "[config] could not write %s: %s\n", path, file.error().reason());
     return 0;
   }
+  if (streak) streak->succeeded();
   return 1;
 }
 
@@ -360,8 +362,11 @@ int settings_set(void* user, const RuntimeMenuItem* item, int32_t value, int32_t
   return item ? settings_set_key(static_cast<MenuHostContext*>(user), item->id, value) : 0;
 }
 
-void settings_save_menu(void*) {
-  if (!settings_save(session_exe_path("settings.ini"))) fprintf(stderr, "[NOTE] Could not save runtime settings.ini\n");
+int settings_save_menu(void*) {
+  // Every change in the menu saves again: a folder that stays read-only is
+  // reported once, not at every change.
+  static WriteFailureStreak failures;
+  return settings_save(session_exe_path("settings.ini"), &failures);
 }
 
 int settings_request_classic_widescreen(int flag) {

@@ -27,7 +27,10 @@ int widescreen_default_parse(const char* text);
 int widescreen_aspect_parse(const char* text);
 const char* widescreen_aspect_name(int n);
 int settings_load(const char* path);
-int settings_save(const char* path);
+class WriteFailureStreak;
+// 1 when the file was written. With a streak, only the first failure of a
+// run of failures is reported.
+int settings_save(const char* path, WriteFailureStreak* streak = nullptr);
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -54,6 +57,7 @@ int settings_get(void* user, const RuntimeMenuItem* item, int32_t* out);
 int settings_set(void* user, const RuntimeMenuItem* item, int32_t value, int32_t old_value);
 int settings_get_key(MenuHostContext* ctx, const char* key, int32_t* out);
 int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value);
-void settings_save_menu(void* user);
+// The menu's changed callback: saves settings.ini; 1 when it was written.
+int settings_save_menu(void* user);
 int settings_request_classic_widescreen(int flag);
 int settings_apply_video_mode(const char* name, int width, int height);

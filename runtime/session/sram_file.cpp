@@ -21,6 +21,7 @@ struct SramState {
   int keep_foreign;  // a save of the wrong size is on disk: move it aside at the first flush
   WriteFailureStreak failures;
   FileWriteError last_failure;  // why the last flush failed, no error after a success
+  int written;                  // a flush of this run succeeded: the file holds some of its changes
 };
 SramState g_sram;
 
@@ -107,6 +108,7 @@ int sram_flush() {
   }
   g_sram.failures.succeeded();
   g_sram.last_failure = FileWriteError{};
+  g_sram.written = 1;
   g_sram.dirty = 0;
   fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path);
   return 1;
@@ -144,7 +146,7 @@ int sram_flush_on_abnormal_exit() {
 
 int sram_report_unsaved() {
   if (!sram_unsaved()) return 0;
-  fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); this run's changes to it are lost\n",
-          g_sram.path, g_sram.last_failure.reason());
+  fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); %s\n", g_sram.path, g_sram.last_failure.reason(),
+          g_sram.written ? "the latest changes to it are lost" : "this run's changes to it are lost");
   return 1;
 }

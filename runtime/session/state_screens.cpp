@@ -9,6 +9,7 @@
 #include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
+#include "runtime/session/quit_signals.h"
 #include "runtime/session/rewind.h"
 #include "runtime/session/session_state.h"
 #include "runtime/sound/audio_output.h"
@@ -405,6 +406,7 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
         if (e.type == SDL_KEYDOWN) handle_key(e.key);
       } while (SDL_PollEvent(&e));
     }
+    if (quit_signal_received()) *running = 0;
     if (!*running || g_screen.mode == STATE_SCREEN_CLOSED) break;
 
     state_screen_pad(pad_chord_bits(), SDL_GetTicks());
@@ -433,6 +435,7 @@ void state_screen_run(SDL_Renderer* renderer, SDL_Texture* game_texture, int* ru
       pad_handle_event(&e);
       if (e.type == SDL_QUIT) *running = 0;
     }
+    if (quit_signal_received()) *running = 0;
   }
   if (!fast_forward) audio_set_running(1);
 }

@@ -18,6 +18,7 @@ struct Host {
     std::map<std::string, int32_t> values;
     int sets = 0, changed = 0, actions = 0, opens = 0, closes = 0;
     bool action_result = true;
+    bool keeps_changes = true;  // what the changed callback answers
     std::string hidden;
 };
 
@@ -40,7 +41,11 @@ int host_action(void* u, const RuntimeMenuItem*) {
     return h->action_result;
 }
 int host_visible(void* u, const RuntimeMenuItem* it) { return static_cast<Host*>(u)->hidden != it->id; }
-void host_changed(void* u) { ++static_cast<Host*>(u)->changed; }
+int host_changed(void* u) {
+    Host* h = static_cast<Host*>(u);
+    ++h->changed;
+    return h->keeps_changes;
+}
 void host_open(void* u, int open) { ++(open ? static_cast<Host*>(u)->opens : static_cast<Host*>(u)->closes); }
 
 const char* const kThree[] = {"Windowed", "Borderless", "Exclusive"};
@@ -170,6 +175,22 @@ TEST(RuntimeMenu, AdjustRulesByItemType) {
         EXPECT_EQ(f.host.changed, c.toasts) << c.name;
         EXPECT_EQ(f.menu->toast_frames, c.toasts ? 90 : 0) << c.name;
     }
+}
+
+// A change the host could not keep (its settings file was not written) is
+// reported as such, never as saved; the next kept change says saved again.
+TEST(RuntimeMenu, AChangeTheHostCouldNotKeepShowsSaveFailed) {
+    Fixture f;
+    f.select(1, 0);
+    f.host.keeps_changes = false;
+    kui_menu_input(f.menu, KUI_INPUT_RIGHT, 1, 0);
+    EXPECT_EQ(f.host.values["audio.volume"], 100);
+    EXPECT_EQ(f.host.changed, 1);
+    EXPECT_STREQ(f.menu->toast_text, "Save failed");
+    EXPECT_EQ(f.menu->toast_frames, 90);
+    f.host.keeps_changes = true;
+    kui_menu_input(f.menu, KUI_INPUT_LEFT, 1, 0);
+    EXPECT_STREQ(f.menu->toast_text, "Saved");
 }
 
 TEST(RuntimeMenu, ActionsAndUnavailableItems) {

@@ -143,5 +143,41 @@ TEST(InputConfig, KeysTheMenuHadReachNoPadUntilReleased) {
   input_set_keyboard_state(nullptr, 0);
 }
 
+// A hotkey holds back its own key and the modifier keys held with it, not the
+// game keys a player holds at the time: Alt+Enter with Right held keeps moving.
+TEST(InputConfig, AHotkeyHoldsBackItsKeysOnly) {
+  input_config_defaults();
+  input_set_script_frames(0, 0);
+  uint8_t keys[512] = {0};
+  input_set_keyboard_state(keys, 512);
+  g_input_config[0].keys[pad_button_index("Mode")] = 226;  // Start's hotkey modifier, bound to a button
+  constexpr int RIGHT = 79, RETURN = 40, LALT = 226;
+  struct Step {
+    const char* what;
+    std::vector<int> down;
+    int hotkey;  // scancode a hotkey took this frame, or 0
+    uint16_t pad;
+  } steps[] = {
+      {"Right and Alt held", {RIGHT, LALT}, 0, 8 | 2048},
+      {"Alt+Enter toggles fullscreen", {RIGHT, LALT, RETURN}, RETURN, 8},
+      {"Alt let go, Enter still down", {RIGHT, RETURN}, 0, 8},
+      {"Alt again, Enter still down", {RIGHT, RETURN, LALT}, 0, 8 | 2048},
+      {"Enter released", {RIGHT, LALT}, 0, 8 | 2048},
+      {"a fresh Enter is Start", {RIGHT, LALT, RETURN}, 0, 8 | 2048 | 128},
+  };
+  input_set_frame(0);
+  for (const Step& st : steps) {
+    memset(keys, 0, sizeof keys);
+    for (int k : st.down) keys[k] = 1;
+    if (st.hotkey) input_hold_back_hotkey(st.hotkey);
+    TickInput in;
+    input_gather_pads(&in);
+    EXPECT_EQ(in.pads[0] & ~0x0F00, st.pad & 0xFF) << st.what;
+    EXPECT_EQ(input_read_keys_raw(0), st.pad) << st.what;
+  }
+  input_set_keyboard_state(nullptr, 0);
+  input_config_defaults();
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

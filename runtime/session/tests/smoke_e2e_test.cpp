@@ -1,16 +1,19 @@
 // The real program on the smoke cartridge, headless, through the interpreter.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -186,18 +189,14 @@ TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
   EXPECT_NE(r.out.find("\"frames\":30"), std::string::npos) << r.out;
 }
 
-TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+// Runs the program in a window on a virtual X display with the given
+// settings.ini, types keys into it (x_keys steps) once its frame loop runs,
+// then ends it with SIGTERM. Returns how many Start presses the game counted
+// (the cartridge keeps the count in its battery save, written at the end),
+// or -1 when XTEST is missing; err gets the program's stderr.
+int start_presses_after_typing(const std::string& settings, const std::string& keys, std::string* err) {
   TempDir dir;
-  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
-  // Esc opens the menu; Down three times reaches "System", Enter opens it and
-  // Enter on "Resume game" closes the menu, the key still down for a while
-  // afterwards. Then one Enter with the menu closed: the only Start press the
-  // game may count (the cartridge counts them in its battery save).
-  const std::string keys =
-      "sleep:500 tap:Escape tap:Down tap:Down tap:Down tap:Return down:Return sleep:600 up:Return sleep:400 "
-      "tap:Return sleep:400";
-  // The keys go in once the frame loop runs; the program then ends as a quit.
+  write_file(dir.file("settings.ini"), settings);
   write_file(dir.file("run.sh"),
              "'" VXM_PROGRAM_PATH "' '" + CART + "' 2>err.txt &\n"
              "p=$!\n"
@@ -211,13 +210,132 @@ TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
                     "ASAN_OPTIONS=detect_leaks=0 APPIMAGE='" + dir.file("vexmarrow") +
                     "' xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >out.txt 2>&1";
   int raw = std::system(cmd.c_str());
-  std::string err = read_file(dir.file("err.txt")) + read_file(dir.file("keys.txt"));
-  ASSERT_TRUE(WIFEXITED(raw)) << err;
-  if (WEXITSTATUS(raw) == 77) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
-  ASSERT_EQ(WEXITSTATUS(raw), 0) << err;
+  *err = read_file(dir.file("err.txt")) + read_file(dir.file("keys.txt"));
+  EXPECT_TRUE(WIFEXITED(raw)) << *err;
+  if (WIFEXITED(raw) && WEXITSTATUS(raw) == 77) return -1;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << *err;
+  // The game writes its save only when it counts a press.
+  if (!std::filesystem::exists(dir.file("smoke.srm"))) return 0;
   std::string srm = read_file(dir.file("smoke.srm"));
-  ASSERT_EQ(srm.size(), 2048u) << err;
-  EXPECT_EQ(static_cast<uint8_t>(srm[1]), 1) << "Start presses the game counted\n" << err;
+  EXPECT_EQ(srm.size(), 2048u) << *err;
+  return srm.size() == 2048u ? static_cast<uint8_t>(srm[1]) : -2;
+}
+
+const char* const PLAIN_SETTINGS = "[mods.widescreen]\nenabled = 0\n";
+
+TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  // Esc opens the menu; Down three times reaches "System", Enter opens it and
+  // Enter on "Resume game" closes the menu, the key still down for a while
+  // afterwards. Then one Enter with the menu closed: the only Start press the
+  // game may count.
+  std::string err;
+  const int count = start_presses_after_typing(
+      PLAIN_SETTINGS,
+      "sleep:500 tap:Escape tap:Down tap:Down tap:Down tap:Return down:Return sleep:600 up:Return sleep:400 "
+      "tap:Return sleep:400",
+      &err);
+  if (count == -1) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
+  EXPECT_EQ(count, 1) << "Start presses the game counted\n" << err;
+}
+
+// A key press a host hotkey takes is no button press, and neither is that key
+// held on after the hotkey's modifier is let go; Start is bound to the hotkey's
+// key in each case. Where the key alone is no hotkey, one plain press at the
+// end is the only Start the game may count.
+TEST(SmokeCartridge, KeysHotkeysTookNeverReachTheGame) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    const char* name;
+    const char* start_key;  // SDL scancode of Start; empty: the default (Enter)
+    const char* keys;
+    int presses;
+  } cases[] = {
+      {"Alt+Enter", "",
+       "sleep:500 down:Alt_L tap:Return tap:Return down:Return up:Alt_L sleep:600 up:Return sleep:400 tap:Return "
+       "sleep:400",
+       1},
+      {"Ctrl+F", "9",
+       "sleep:500 down:Control_L tap:f tap:f down:f up:Control_L sleep:600 up:f sleep:400 tap:f sleep:400", 1},
+      {"F11", "68", "sleep:500 tap:F11 tap:F11 sleep:400", 0},
+      {"F2 and Shift+F2", "59", "sleep:500 tap:F2 down:Shift_L tap:F2 up:Shift_L sleep:400", 0},
+      {"F12", "69", "sleep:500 tap:F12 sleep:400", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string settings = PLAIN_SETTINGS;
+    if (c.start_key[0]) settings += std::string("[input.p1]\nkey.Start = ") + c.start_key + "\n";
+    std::string err;
+    const int count = start_presses_after_typing(settings, c.keys, &err);
+    if (count == -1) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
+    EXPECT_EQ(count, c.presses) << "Start presses the game counted\n" << err;
+  }
+}
+
+// A script presses Start and the run is then ended by a signal, before the
+// half-second flush would have written the press: each signal ends it as a
+// quit does, with the battery save written and status 0.
+TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+  for (int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+    write_file(dir.file("script.txt"),
+               "WAIT_RAM16 FFB002 0001\n"
+               "WAIT 10\n"
+               "PRESS START 2\n"
+               "WAIT 4\n"
+               "DUMP_RAM pressed.bin\n"
+               "WAIT 100000\n"
+               "EXIT 3\n");
+    // Ten frames a second: the flush 30 frames after the press is 3 s away,
+    // out of the signal's way.
+    const std::string cmd = "cd '" + dir.path() + "' && exec env APPIMAGE='" + dir.file("vexmarrow") +
+                            "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 '" VXM_PROGRAM_PATH
+                            "' --target-fps 10 --input-script script.txt '" + CART + "' 2>err.txt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // As started from a terminal, whatever the test runner ignores or blocks.
+      for (int each : signals) signal(each, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    auto waited = [&](int* raw, int seconds) {
+      for (int i = 0; i < seconds * 100; ++i) {
+        if (waitpid(pid, raw, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return false;
+    };
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 6000 && !std::filesystem::exists(dir.file("pressed.bin")); ++i) {
+      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      const bool saved_before = std::filesystem::exists(dir.file("smoke.srm"));
+      kill(pid, sig);
+      ended = waited(&raw, 60);
+      if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+      }
+      EXPECT_FALSE(saved_before) << "the save was flushed before the signal: the run proves nothing";
+    }
+    const std::string err = read_file(dir.file("err.txt"));
+    ASSERT_TRUE(ended) << err;
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+    const std::string srm = read_file(dir.file("smoke.srm"));
+    ASSERT_EQ(srm.size(), 2048u) << err;
+    EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2)) << err;
+  }
 }
 
 size_t count_of(const std::string& text, const std::string& what) {

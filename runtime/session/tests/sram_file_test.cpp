@@ -228,7 +228,8 @@ TEST_P(SramFailureTest, OneLinePerStreakAndTheOldSaveSurvives) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(sram_report_unsaved(), 1);
   log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("[SRAM] the battery save was not written: " + srm + " (" + strerror(c.code) + ")"),
+  EXPECT_NE(log.find("[SRAM] the battery save was not written: " + srm + " (" + strerror(c.code) +
+                     "); this run's changes to it are lost\n"),
             std::string::npos)
       << log;
 
@@ -253,6 +254,14 @@ TEST_P(SramFailureTest, OneLinePerStreakAndTheOldSaveSurvives) {
   EXPECT_EQ(count_of(log, "[SRAM]"), 1u) << log;
   EXPECT_EQ(read_file(srm)[0], 'B');
   EXPECT_EQ(names_in(dir_.path()), std::set<std::string>{"g.srm"});
+  // The file holds this run's earlier changes: only the latest are lost.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sram_report_unsaved(), 1);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("[SRAM] the battery save was not written: " + srm + " (" + strerror(c.code) +
+                     "); the latest changes to it are lost\n"),
+            std::string::npos)
+      << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(

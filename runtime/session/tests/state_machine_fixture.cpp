@@ -1,5 +1,7 @@
 #include "state_machine_fixture.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +110,39 @@ std::vector<uint64_t> run_frames(int n, uint16_t pad) {
     hashes.push_back(frame_hash());
   }
   return hashes;
+}
+
+void present_bands(uint32_t shift) {
+  static uint32_t frame[320 * 224];
+  for (int y = 0; y < 224; ++y)
+    for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | ((static_cast<uint32_t>(x / 40) + shift) * 0x1F2F3Fu);
+  rewind_frame(frame, 320, 320, 224);
+}
+
+const Sdl& sdl_once() {
+  static Sdl sdl = [] {
+    Sdl s;
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    s.window = SDL_CreateWindow("state", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+    s.renderer = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    s.texture = s.renderer ? SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                               320, 224)
+                           : nullptr;
+    if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, 320, 224);
+    return s;
+  }();
+  return sdl;
+}
+
+void push_key(int32_t key, bool repeat, uint16_t mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
 }
 
 }  // namespace state_test

@@ -10,6 +10,10 @@
 
 #include "runtime/session/tick.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace state_test {
 
 struct BootFacts {
@@ -26,6 +30,22 @@ void reset_to_cold();
 std::vector<uint64_t> run_frames(int n, uint16_t pad = 0);
 // The executable directory of the tests (a fresh temp directory, with separator).
 const std::string& exe_dir();
+
+// A known picture as the last presented frame: vertical colour bands.
+void present_bands(uint32_t shift);
+
+// One window and renderer for the process, on SDL's dummy video driver, with
+// game controllers. SDL is never shut down: the video driver's own
+// allocations would otherwise show up as leaks once its library is unloaded.
+struct Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+};
+const Sdl& sdl_once();
+
+// A key-down event (SDL key code, modifier state) in SDL's queue.
+void push_key(int32_t key, bool repeat = false, uint16_t mod = 0);
 
 std::string read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::string& bytes);

@@ -43,47 +43,6 @@ void clear_slots() {
   }
 }
 
-// A known picture as the last presented frame: vertical colour bands.
-void present_bands(uint32_t shift) {
-  static uint32_t frame[320 * 224];
-  for (int y = 0; y < 224; ++y)
-    for (int x = 0; x < 320; ++x) frame[y * 320 + x] = 0xFF000000u | ((static_cast<uint32_t>(x / 40) + shift) * 0x1F2F3Fu);
-  rewind_frame(frame, 320, 320, 224);
-}
-
-// One window and renderer for the process. SDL is never shut down: the video
-// driver's own allocations would otherwise show up as leaks once its library
-// is unloaded.
-struct Sdl {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-};
-
-const Sdl& sdl_once() {
-  static Sdl sdl = [] {
-    Sdl s;
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    s.window = SDL_CreateWindow("state", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
-    s.renderer = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    s.texture = s.renderer ? SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                               320, 224)
-                           : nullptr;
-    if (s.renderer) SDL_RenderSetLogicalSize(s.renderer, 320, 224);
-    return s;
-  }();
-  return sdl;
-}
-
-void push_key(SDL_Keycode key, bool repeat = false) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = key;
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.state = SDL_PRESSED;
-  SDL_PushEvent(&e);
-}
-
 class ScreenTest : public StateTest {
  protected:
   void SetUp() override {

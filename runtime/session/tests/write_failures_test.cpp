@@ -12,6 +12,7 @@
 
 #include "genesis_binds.h"
 #include "launcher/core/launcher_files.h"
+#include "launcher/core/runtime_menu.h"
 #include "runtime/adapter/mods.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/session/native_state.h"
@@ -151,6 +152,60 @@ TEST_F(StateTest, SlotScreenSaveFailureShowsAndSaysWhy) {
   EXPECT_EQ(read_bytes(path + ".thumb"), "old picture");
   std::filesystem::remove(path);
   std::filesystem::remove(path + ".thumb");
+}
+
+// The runtime settings menu where settings.ini cannot be written: a changed
+// Volume or save-state Slot shows "Save failed", never "Saved"; stderr names
+// the file and the reason once for the whole streak; the first change that is
+// written shows "Saved", and a later streak is reported again.
+TEST_F(StateTest, SettingsMenuSaysWhenItsSaveFailed) {
+  static const RuntimeMenuItem SLOT{"states.slot", "Save states", "Slot", nullptr, KUI_ITEM_RANGE, 1, 9, 1,
+                                    nullptr,       0,             nullptr};
+  MenuHostContext ctx{};
+  RuntimeMenuCatalogue cat{};
+  cat.base.user = &ctx;
+  cat.base.get = settings_get;
+  cat.base.set = settings_set;
+  cat.base.changed = settings_save_menu;
+  cat.features = 1ull << 11;  // Volume, in the Audio section
+  cat.app_items = &SLOT;
+  cat.app_item_count = 1;
+  RuntimeMenu* menu = kui_menu_build_catalogue(&cat);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_STREQ(kui_menu_section_item(menu, 0, 0)->id, "audio.volume");
+  ASSERT_STREQ(kui_menu_section_item(menu, 1, 0)->id, "states.slot");
+  g_settings.volume = 50;
+  g_states_slot = 5;
+  const std::string path = exe_dir() + "settings.ini";
+  auto change = [&](uint64_t section, int code) {
+    kui_menu_open(menu);
+    kui_menu_enter_section(menu, section);
+    kui_menu_input(menu, code, 1, 0);
+    return std::string(menu->toast_text);
+  };
+
+  for (int streak = 0; streak < 2; ++streak) {
+    SCOPED_TRACE(streak);
+    FileWriteFault fault{FileWriteStep::Create, EROFS, "settings.ini"};
+    atomic_file_set_fault_for_test(&fault);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(change(0, KUI_INPUT_RIGHT), "Save failed");
+    EXPECT_EQ(change(1, KUI_INPUT_RIGHT), "Save failed");
+    EXPECT_EQ(change(0, KUI_INPUT_LEFT), "Save failed");
+    EXPECT_EQ(change(1, KUI_INPUT_LEFT), "Save failed");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "[config] could not write " + path + ": " + strerror(EROFS) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    atomic_file_set_fault_for_test(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(change(1, KUI_INPUT_RIGHT), "Saved");
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "");
+    EXPECT_NE(read_bytes(path).find("volume = 50"), std::string::npos);
+    std::filesystem::remove(path);
+  }
+  kui_menu_destroy(menu);
 }
 
 }  // namespace VXM_TEST_FILE

@@ -1,0 +1,37 @@
+#include "runtime/session/quit_signals.h"
+
+#include <csignal>
+
+namespace {
+
+volatile sig_atomic_t g_received = 0;
+
+const int SIGNALS[] = {SIGHUP, SIGQUIT};
+struct sigaction g_before[sizeof SIGNALS / sizeof SIGNALS[0]];
+bool g_installed[sizeof SIGNALS / sizeof SIGNALS[0]];
+
+void note_signal(int sig) { g_received = sig; }
+
+}  // namespace
+
+void quit_signals_install() {
+  g_received = 0;
+  for (size_t i = 0; i < sizeof SIGNALS / sizeof SIGNALS[0]; ++i) {
+    g_installed[i] = false;
+    if (sigaction(SIGNALS[i], nullptr, &g_before[i]) != 0 || g_before[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    g_installed[i] = sigaction(SIGNALS[i], &action, nullptr) == 0;
+  }
+}
+
+void quit_signals_restore() {
+  for (size_t i = 0; i < sizeof SIGNALS / sizeof SIGNALS[0]; ++i) {
+    if (g_installed[i]) sigaction(SIGNALS[i], &g_before[i], nullptr);
+    g_installed[i] = false;
+  }
+}
+
+int quit_signal_received() { return g_received; }

@@ -1,0 +1,13 @@
+// A closed terminal (SIGHUP) or the terminal's quit key (SIGQUIT) ends the run
+// the way SIGTERM and SIGINT do: as a quit, with the battery save flushed and
+// everything torn down, instead of killing the process on the spot.
+#pragma once
+
+// Catches both signals, unless the process was started with one ignored
+// (nohup): that one stays ignored.
+void quit_signals_install();
+// Puts back what was there before quit_signals_install.
+void quit_signals_restore();
+// The signal that asked the run to end, or 0. It stays set: every loop that
+// waits for input sees it.
+int quit_signal_received();

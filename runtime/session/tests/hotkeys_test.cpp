@@ -1,0 +1,274 @@
+// The host's keys and controller-1 shortcuts on the running machine: SDL
+// events go through the frame loop's event pass, as the window delivers them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/session/hotkeys.h"
+#include "runtime/session/input_config.h"
+#include "runtime/session/rewind.h"
+#include "runtime/session/session_state.h"
+#include "runtime/session/settings.h"
+#include "runtime/session/state_screens.h"
+#include "state_machine_fixture.h"
+
+namespace {
+namespace VXM_TEST_FILE {
+
+using namespace state_test;
+
+std::string slot_file(int n) { return exe_dir() + "native_save_" + std::to_string(n) + ".bin"; }
+
+void clear_slots() {
+  for (int n = 1; n <= 9; ++n) {
+    std::filesystem::remove(slot_file(n));
+    std::filesystem::remove(slot_file(n) + ".thumb");
+  }
+}
+
+uint64_t machine_hash() { return machine_state_hash(nullptr); }
+
+class HotkeyTest : public StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    sdl_ = &sdl_once();
+    ASSERT_NE(sdl_->renderer, nullptr) << SDL_GetError();
+    input_config_defaults();
+    rewind_init(exe_dir().c_str(), 0, 4, 1);
+    present_bands(1);  // the slot pictures' source
+    clear_slots();
+    pass();  // nothing left over from an earlier test
+  }
+  void TearDown() override {
+    clear_slots();
+    state_screen_close();
+  }
+  // One event pass of the frame loop over what is queued; quiet.
+  HostEvents pass() {
+    HostEvents events{nullptr, sdl_->window, sdl_->renderer, false, false, HOST_SCREEN_NONE};
+    testing::internal::CaptureStderr();
+    host_event_pass(&events);
+    host_quick_slot();
+    log_ = testing::internal::GetCapturedStderr();
+    return events;
+  }
+  const Sdl* sdl_ = nullptr;
+  std::string log_;
+};
+
+// Shift (either) + F1-F9 saves slot n with its picture; F1-F9 loads it back,
+// F7 and F8 with Ctrl, since alone they open the screens.
+TEST_F(HotkeyTest, FunctionKeysSaveAndLoadTheirSlots) {
+  struct Case {
+    int slot;
+    uint16_t save_mod, load_mod;
+  } cases[] = {
+      {1, KMOD_LSHIFT, 0},           {2, KMOD_RSHIFT, 0},           {3, KMOD_LSHIFT, 0},
+      {4, KMOD_LSHIFT | KMOD_LALT, 0}, {5, KMOD_RSHIFT, KMOD_LALT}, {6, KMOD_LSHIFT, 0},
+      {7, KMOD_LSHIFT, KMOD_LCTRL},  {8, KMOD_RSHIFT, KMOD_RCTRL},  {9, KMOD_LSHIFT | KMOD_LCTRL, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const SDL_Keycode key = SDLK_F1 + c.slot - 1;
+    run_frames(2);
+    const uint64_t saved = machine_hash();
+    push_key(key, false, c.save_mod);
+    EXPECT_EQ(pass().screen_request, HOST_SCREEN_NONE);
+    EXPECT_TRUE(std::filesystem::exists(slot_file(c.slot))) << log_;
+    EXPECT_TRUE(std::filesystem::exists(slot_file(c.slot) + ".thumb")) << log_;
+    run_frames(3);
+    ASSERT_NE(machine_hash(), saved);
+    push_key(key, false, c.load_mod);
+    EXPECT_EQ(pass().screen_request, HOST_SCREEN_NONE);
+    EXPECT_EQ(machine_hash(), saved) << log_;
+  }
+}
+
+// Repeats of a held key never save or load again, and a repeated F7 or F8
+// opens no screen; F7 and F8 alone ask for the screens and load nothing.
+TEST_F(HotkeyTest, HeldKeysAndTheScreenKeys) {
+  run_frames(2);
+  push_key(SDLK_F1, false, KMOD_LSHIFT);
+  pass();
+  push_key(SDLK_F7, false, KMOD_LSHIFT);
+  pass();
+  run_frames(3);
+  const uint64_t now = machine_hash();
+  std::filesystem::remove(slot_file(2));
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mod;
+    bool repeat;
+    int screen;
+  } cases[] = {
+      {SDLK_F1, 0, true, HOST_SCREEN_NONE},       {SDLK_F2, KMOD_LSHIFT, true, HOST_SCREEN_NONE},
+      {SDLK_F7, 0, true, HOST_SCREEN_NONE},       {SDLK_F7, KMOD_LCTRL, true, HOST_SCREEN_NONE},
+      {SDLK_F8, 0, true, HOST_SCREEN_NONE},       {SDLK_F7, 0, false, HOST_SCREEN_SLOTS},
+      {SDLK_F8, KMOD_LALT, false, HOST_SCREEN_REWIND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    push_key(c.key, c.repeat, c.mod);
+    EXPECT_EQ(pass().screen_request, c.screen);
+    EXPECT_EQ(machine_hash(), now) << log_;
+    EXPECT_FALSE(std::filesystem::exists(slot_file(2)));
+  }
+}
+
+// Each fullscreen key makes the window fullscreen, desktop or exclusive as the
+// setting says, and the same key makes it a window again; the setting stays.
+TEST_F(HotkeyTest, FullscreenKeysToggleTheWindow) {
+  struct Key {
+    SDL_Keycode key;
+    uint16_t mod;
+  } keys[] = {{SDLK_RETURN, KMOD_LALT}, {SDLK_RETURN, KMOD_RALT}, {SDLK_f, KMOD_LCTRL},
+              {SDLK_f, KMOD_RGUI},      {SDLK_F11, 0},            {SDLK_F11, KMOD_LSHIFT}};
+  const int32_t before = g_settings.fullscreen;
+  for (int setting : {0, 1, 2}) {
+    g_settings.fullscreen = setting;
+    const uint32_t expected = setting == 2 ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (const Key& k : keys) {
+      SCOPED_TRACE(std::string(SDL_GetKeyName(k.key)) + " with setting " + std::to_string(setting));
+      push_key(k.key, false, k.mod);
+      pass();
+      EXPECT_EQ(SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP, expected);
+      push_key(k.key, false, k.mod);
+      pass();
+      EXPECT_EQ(SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+      EXPECT_EQ(g_settings.fullscreen, setting);
+    }
+  }
+  g_settings.fullscreen = before;
+  // Enter and F alone are the game's.
+  push_key(SDLK_RETURN);
+  push_key(SDLK_f, false, KMOD_LALT);
+  pass();
+  EXPECT_EQ(SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+// A game controller on SDL's virtual joystick driver, opened as controller 1.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    // The test's window never has the focus; SDL drops pad input without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    pad_open_all(2);
+  }
+  ~VirtualPad() {
+    pad_close_all();
+    if (joystick_) SDL_JoystickClose(joystick_);
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+  }
+  bool ok() const { return joystick_ && pad_controller_attached(0); }
+  void set(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    SDL_JoystickUpdate();
+  }
+
+ private:
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+// Left shoulder saves slot 1 with its picture, right shoulder loads it; both
+// in one frame only save; right shoulder with Back held is no load (Back and
+// right shoulder is the save-slot chord).
+TEST_F(HotkeyTest, ControllerQuickSaveAndLoad) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  pass();
+
+  run_frames(2);
+  const uint64_t a = machine_hash();
+  pad.set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  pass();
+  pad.set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+  EXPECT_TRUE(std::filesystem::exists(slot_file(1))) << log_;
+  EXPECT_TRUE(std::filesystem::exists(slot_file(1) + ".thumb")) << log_;
+  EXPECT_EQ(machine_hash(), a);
+
+  run_frames(3);
+  const uint64_t b = machine_hash();
+  ASSERT_NE(b, a);
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  pass();
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  EXPECT_EQ(machine_hash(), a) << log_;
+
+  // Both at once: slot 1 now holds c, and the machine stays at c.
+  run_frames(4);
+  const uint64_t c = machine_hash();
+  pad.set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  pass();
+  pad.set(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  EXPECT_EQ(machine_hash(), c) << log_;
+  run_frames(2);
+  host_load_slot(1);
+  EXPECT_EQ(machine_hash(), c);
+
+  // Right shoulder under a held Back: no load.
+  run_frames(2);
+  const uint64_t d = machine_hash();
+  pad.set(SDL_CONTROLLER_BUTTON_BACK, true);
+  pass();
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  pass();
+  pad.set(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  pad.set(SDL_CONTROLLER_BUTTON_BACK, false);
+  pass();
+  EXPECT_EQ(machine_hash(), d) << log_;
+}
+
+// The controller's chords, as the frame loop reads them, open the screens:
+// Back + right shoulder the save-slot screen; Back + right stick the rewind
+// screen once rewind has two captures, and nothing while rewind is off.
+TEST_F(HotkeyTest, ControllerChordsOpenTheScreens) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  pass();
+  auto chord_screen = [&](SDL_GameControllerButton second) {
+    const uint16_t prev = pad_chord_bits();
+    pad.set(SDL_CONTROLLER_BUTTON_BACK, true);
+    pad.set(second, true);
+    pass();
+    const uint16_t now = pad_chord_bits();
+    const int opened = host_open_screen(host_chord_screen(prev, now, HOST_SCREEN_NONE));
+    // Held on, the chord opens nothing again.
+    EXPECT_EQ(host_chord_screen(now, pad_chord_bits(), HOST_SCREEN_NONE), HOST_SCREEN_NONE);
+    pad.set(second, false);
+    pad.set(SDL_CONTROLLER_BUTTON_BACK, false);
+    pass();
+    return opened ? state_screen_mode() : STATE_SCREEN_CLOSED;
+  };
+
+  const uint64_t before = machine_hash();
+  EXPECT_EQ(chord_screen(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), STATE_SCREEN_SLOTS);
+  state_screen_close();
+  EXPECT_EQ(machine_hash(), before);  // no quick load on the way
+  EXPECT_EQ(chord_screen(SDL_CONTROLLER_BUTTON_RIGHTSTICK), STATE_SCREEN_CLOSED);  // rewind is off
+
+  rewind_init(exe_dir().c_str(), 1, 8, 1);
+  for (uint32_t k = 0; k < 3; ++k) {
+    run_frames(1);
+    present_bands(k);
+  }
+  EXPECT_EQ(chord_screen(SDL_CONTROLLER_BUTTON_RIGHTSTICK), STATE_SCREEN_REWIND);
+  state_screen_close();
+  rewind_init(exe_dir().c_str(), 0, 4, 1);
+}
+
+}  // namespace VXM_TEST_FILE
+}  // namespace
