@@ -24,7 +24,10 @@ class WaveFlyerTest : public GameTest {
               {at::flyerspawner_store_y, flyerspawner_store_y},
               {at::flyerspawner_state_wait, flyerspawner_state_wait},
               {at::flyerspawner_scan, flyerspawner_scan},
-              {at::flyerspawner_state_delay, flyerspawner_state_delay}});
+              {at::flyerspawner_state_delay, flyerspawner_state_delay},
+              {at::flyerspawner_return_2f91c, flyerspawner_return_2f91c},
+              {at::flyerspawner_return_2f93e, flyerspawner_return_2f93e},
+              {at::flyerspawner_return_2f94a, flyerspawner_return_2f94a}});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_POINTS | SVC_FREE_SLOTS);
     stub(at::actor_emit_effects_35e10);
     stub(at::obj_delete);
