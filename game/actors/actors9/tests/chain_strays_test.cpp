@@ -128,6 +128,7 @@ class ChainStraysTest : public GameTest {
     if (c.ccr >= 0) {
       EXPECT_EQ(seen.sr & 0x1F, c.ccr) << c.what;
     }
+    EXPECT_EQ(seen.sr & 0xFFE0, START_SR & 0xFFE0) << c.what << ": only the flags may change";
     if (c.next) {
       ASSERT_FALSE(calls().empty()) << c.what;
       const StubCall& last = calls().back();
