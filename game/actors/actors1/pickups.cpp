@@ -69,11 +69,11 @@ void health_collect(uint32_t base, uint16_t amount) {
 }
 
 // The touch test of a health item: dead players collect nothing.
-void health_touch_test(uint32_t base, uint32_t collect) {
+void health_touch_test(uint32_t base, uint32_t collect, uint32_t plain_return) {
   op_tst_w(AbsW(ram::player_hp));                  // +00 tst.w ($C040).w
-  if (br(CC_MI)) TR_RTS();                         // +04 bmi.s return
+  if (br(CC_MI)) TR_TAIL(plain_return, 0);         // +04 bmi.s return
   TR_JSR_L(base + 0x06, at::obj_touch_player);     // +06 jsr obj_touch_player
-  if (br(CC_CS)) TR_RTS();                         // +0C bcs.s return
+  if (br(CC_CS)) TR_TAIL(plain_return, 0);         // +0C bcs.s return
   TR_TAIL(collect, 0);                             // falls into the collect routine
 }
 
@@ -129,7 +129,7 @@ VXM_ROUTINE(0x012ECA, actor_hp8_item_init) {
 
 VXM_ROUTINE(0x012EF0, actor_hp8_item_body) {
   item_sparkle(0x012EF0);                                   // 012EF0-012F35
-  health_touch_test(0x012F36, at::actor_hp8_item_collect);  // 012F36-012F43
+  health_touch_test(0x012F36, at::actor_hp8_item_collect, at::actor_hp8_item_return);  // 012F36-012F43
 }
 
 VXM_ROUTINE(0x012F44, actor_hp8_item_collect) {
@@ -158,7 +158,7 @@ VXM_ROUTINE(0x012F92, actor_hp32_item_init) {
 
 VXM_ROUTINE(0x012FB8, actor_hp32_item_body) {
   item_sparkle(0x012FB8);                                    // 012FB8-012FFD
-  health_touch_test(0x012FFE, at::actor_hp32_item_collect);  // 012FFE-01300B
+  health_touch_test(0x012FFE, at::actor_hp32_item_collect, at::actor_hp32_item_return);  // 012FFE-01300B
 }
 
 VXM_ROUTINE(0x01300C, actor_hp32_item_collect) {
@@ -260,7 +260,7 @@ VXM_ROUTINE(0x013130, actor_life_item_init) {
 VXM_ROUTINE(0x013156, actor_life_item_body) {
   item_sparkle(0x013156);                                  // 013156-01319B
   TR_JSR_L(0x01319C, at::obj_touch_player);                // 01319C jsr obj_touch_player
-  if (br(CC_CS)) TR_RTS();                                 // 0131A2 bcs.s $0131BA
+  if (br(CC_CS)) TR_TAIL(at::actor_life_item_return, 0);   // 0131A2 bcs.s $0131BA
   TR_TAIL(at::actor_life_item_collect, 0);                 // falls into the collect routine
 }
 

@@ -72,7 +72,7 @@ VXM_ROUTINE(0x037CF6, actor_ease_to_target) {
   if (!br(CC_CS)) {                                                        // 037D3A bcs.s $037D4A
     op_addi_l(0x1000, Dn(1));                                              // 037D3C addi.l #$1000,d1
     op_cmpi_l(EASE_STOP, Dn(1));                                           // 037D42 cmpi.l #$2000,d1
-    if (br(CC_CC)) TR_RTS();                                               // 037D48 bcc.s $037D50 / 037D50 rts
+    if (br(CC_CC)) TR_TAIL(at::actor_ease_return, 0);                      // 037D48 bcc.s $037D50
   }
   TR_JMP_L(at::obj_delete);                                                // 037D4A jmp obj_delete
 }

@@ -12,15 +12,15 @@ constexpr uint16_t SND_STAGE_END = 0x06E0;
 
 VXM_ROUTINE(0x02ECB8, seq_check_skip) {
   op_btst(Imm(7), AbsW(ram::pad_pressed));                              // 02ECB8 btst #7,($FFB071).w
-  if (br(CC_EQ)) TR_RTS();                                              // 02ECBE beq.s $02ECE2 / 02ECE2 rts
+  if (br(CC_EQ)) TR_TAIL(at::seq_return, 0);                            // 02ECBE beq.s $02ECE2
   TR_TAIL(at::seq_end_stage, 0);                                        // falls into seq_end_stage
 }
 
 VXM_ROUTINE(0x02ECC0, seq_end_stage) {
   op_tst_w(AbsW(PALETTE_SCRIPT_0));                                     // 02ECC0 tst.w ($FFF0C0).w
-  if (br(CC_NE)) TR_RTS();                                              // 02ECC4 bne.s $02ECE2 / 02ECE2 rts
+  if (br(CC_NE)) TR_TAIL(at::seq_return, 0);                            // 02ECC4 bne.s $02ECE2
   op_tst_w(AbsW(ram::stage_end_status));                                // 02ECC6 tst.w ($FFB02C).w
-  if (br(CC_NE)) TR_RTS();                                              // 02ECCA bne.s $02ECE2 / 02ECE2 rts
+  if (br(CC_NE)) TR_TAIL(at::seq_return, 0);                            // 02ECCA bne.s $02ECE2
   TR_JSR_L(0x02ECCC, at::stage_advance);                                // 02ECCC jsr stage_advance
   op_move_w(Imm(1), AbsW(ram::stage_end_status));                       // 02ECD2 move.w #1,($FFB02C).w
   op_move_w(Imm(SND_STAGE_END), Dn(7));                                 // 02ECD8 move.w #$06E0,d7

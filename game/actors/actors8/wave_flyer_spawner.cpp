@@ -47,11 +47,11 @@ VXM_ROUTINE(0x02F8C0, flyerspawner_entry_2f8c0) {
 VXM_ROUTINE(0x02F8D0, flyerspawner_state_spawn) {
   op_move_w(AbsW(ram::frame_counter), Dn(0));                           // 02F8D0 move.w ($FFB000).w,d0
   op_andi_w(SPAWN_MASK, Dn(0));                                         // 02F8D4 andi.w #$5F,d0
-  if (br(CC_NE)) TR_RTS();                                              // 02F8D8 bne.s $02F91C / 02F91C rts
+  if (br(CC_NE)) TR_TAIL(at::flyerspawner_return_2f91c, 0);             // 02F8D8 bne.s $02F91C
   op_lea(AbsW(POOL_START), 2);                                          // 02F8DA lea ($FFC100).w,a2
   op_move_l(Imm(POOL_END), Dn(0));                                      // 02F8DE move.l #$FFFFD000,d0
   TR_JSR_L(0x02F8E4, at::obj_find_free_slot_in_range);                 // 02F8E4 jsr obj_find_free_slot_in_range
-  if (br(CC_CS)) TR_RTS();                                              // 02F8EA bcs.s $02F91C / 02F91C rts
+  if (br(CC_CS)) TR_TAIL(at::flyerspawner_return_2f91c, 0);             // 02F8EA bcs.s $02F91C
   TR_JSR_L(0x02F8EC, at::obj_clear_a2_keep);                            // 02F8EC jsr obj_clear_a2_keep
   op_move_w(Imm(FLYER_TYPE), Ind(2));                                   // 02F8F2 move.w #17,(a2)
   op_move_l(Imm(FLYER_X), Fld(2, obj::x));                              // 02F8F6 move.l #$01600000,6(a2)
@@ -79,9 +79,9 @@ VXM_ROUTINE(0x02F8FE, flyerspawner_choose_y) {
 VXM_ROUTINE(0x02F90E, flyerspawner_store_y) {
   op_move_w(Dn(0), Fld(2, obj::y));                                     // 02F90E move.w d0,10(a2)
   op_subq_w(1, Fld(1, flyerspawner::count));                            // 02F912 subq.w #1,82(a1)
-  if (br(CC_PL)) TR_RTS();                                              // 02F916 bpl.s $02F91C / 02F91C rts
+  if (br(CC_PL)) TR_TAIL(at::flyerspawner_return_2f91c, 0);             // 02F916 bpl.s $02F91C
   op_addq_w(1, Fld(1, obj::state));                                     // 02F918 addq.w #1,2(a1)
-  TR_RTS();                                                             // 02F91C rts
+  TR_TAIL(at::flyerspawner_return_2f91c, 0);                            // falls into flyerspawner_return_2f91c
 }
 
 VXM_ROUTINE(0x02F91C, flyerspawner_return_2f91c) {
@@ -106,12 +106,12 @@ VXM_ROUTINE(0x02F924, flyerspawner_entry_2f924) {
 VXM_ROUTINE(0x02F92E, flyerspawner_scan) {
   do {
     op_cmp_w(Ind(2), Dn(1));                                            // 02F92E cmp.w (a2),d1
-    if (br(CC_EQ)) TR_RTS();                                            // 02F930 beq.s $02F93E / 02F93E rts
+    if (br(CC_EQ)) TR_TAIL(at::flyerspawner_return_2f93e, 0);           // 02F930 beq.s $02F93E
     op_lea(Disp(2, 128), 2);                                            // 02F932 lea 128(a2),a2
     op_cmpa_l(Dn(0), 2);                                                // 02F936 cmpa.l d0,a2
   } while (br(CC_LT));                                                  // 02F938 blt.s $02F92E
   op_addq_w(1, Fld(1, obj::state));                                     // 02F93A addq.w #1,2(a1)
-  TR_RTS();                                                             // 02F93E rts
+  TR_TAIL(at::flyerspawner_return_2f93e, 0);                            // falls into flyerspawner_return_2f93e
 }
 
 VXM_ROUTINE(0x02F93E, flyerspawner_return_2f93e) {
@@ -120,9 +120,9 @@ VXM_ROUTINE(0x02F93E, flyerspawner_return_2f93e) {
 
 VXM_ROUTINE(0x02F940, flyerspawner_state_delay) {
   op_subq_w(1, Fld(1, flyerspawner::delay));                            // 02F940 subq.w #1,80(a1)
-  if (br(CC_PL)) TR_RTS();                                              // 02F944 bpl.s $02F94A / 02F94A rts
+  if (br(CC_PL)) TR_TAIL(at::flyerspawner_return_2f94a, 0);             // 02F944 bpl.s $02F94A
   op_addq_w(1, Fld(1, obj::state));                                     // 02F946 addq.w #1,2(a1)
-  TR_RTS();                                                             // falls into 02F94A rts
+  TR_TAIL(at::flyerspawner_return_2f94a, 0);                            // falls into flyerspawner_return_2f94a
 }
 
 VXM_ROUTINE(0x02F94A, flyerspawner_return_2f94a) {

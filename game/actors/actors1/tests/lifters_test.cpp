@@ -103,41 +103,50 @@ TEST_F(LiftersTest, PullStepsAreArithmeticShiftsOfTheDistance) {
       {(200u << 16) + 1, (286u << 16) + 1, 200u << 16, 286u << 16},                // a small excess: -1
       {260u << 16, 350u << 16, (260u << 16) - (60u << 13), (350u << 16) - (64u << 10)},
   };
-  for (const Case& c : cases) {
-    make_lifter(TYPE_A_ZONE);
-    SlotBuilder(LIFTER, SlotBuilder::keep).state(2).timer(10);
-    ram_w32(ram::player_x, c.x);
-    ram_w32(ram::player_y, c.y);
-    run_a();
-    EXPECT_EQ(ram32(ram::player_x), c.new_x) << std::hex << c.x;
-    EXPECT_EQ(ram32(ram::player_y), c.new_y) << std::hex << c.y;
-  }
+  for (bool twin_b : {false, true})
+    for (const Case& c : cases) {
+      make_lifter(twin_b ? TYPE_B_FIRST : TYPE_A_ZONE);
+      SlotBuilder(LIFTER, SlotBuilder::keep).state(2).timer(10);
+      ram_w32(ram::player_x, c.x);
+      ram_w32(ram::player_y, c.y);
+      twin_b ? run_b() : run_a();
+      EXPECT_EQ(ram32(ram::player_x), c.new_x) << std::hex << c.x << (twin_b ? " twin B" : " twin A");
+      EXPECT_EQ(ram32(ram::player_y), c.new_y) << std::hex << c.y << (twin_b ? " twin B" : " twin A");
+    }
 }
 
 TEST_F(LiftersTest, ThirtyOneFramesOfPullWithASparkleEachThenTheLift) {
-  make_lifter(TYPE_A_ZONE);
-  touching = true;
-  run_a();
-  ASSERT_EQ(slot_get(LIFTER, obj::state), 2u);
-  services().free_slots = {50, NO_SLOT};  // the second frame finds no free slot
-  for (int frame = 1; frame <= 31; ++frame) {
-    EXPECT_EQ(slot_get(LIFTER, obj::state), 2u) << frame;
-    run_a();
-    EXPECT_EQ(slot_get(LIFTER, obj::timer), uint32_t((30 - frame) & 0xFFFF)) << frame;
-    for (const SpawnedEffect& e : effects) ram_w16(e.slot, 0);  // short-lived sparkles
+  for (bool twin_b : {false, true}) {
+    SCOPED_TRACE(twin_b ? "twin B" : "twin A");
+    SlotBuilder(slot::PLAYER).pos(180, 260).vel(0x20000, 0x10000).hp(16).state(4);
+    make_lifter(twin_b ? TYPE_B_FIRST : TYPE_A_ZONE);
+    touching = true;
+    effects.clear();
+    points_near.clear();
+    services().sounds.clear();
+    auto run = [&] { twin_b ? run_b() : run_a(); };
+    run();
+    ASSERT_EQ(slot_get(LIFTER, obj::state), 2u);
+    services().free_slots = {50, NO_SLOT};  // the second frame finds no free slot
+    for (int frame = 1; frame <= 31; ++frame) {
+      EXPECT_EQ(slot_get(LIFTER, obj::state), 2u) << frame;
+      run();
+      EXPECT_EQ(slot_get(LIFTER, obj::timer), uint32_t((30 - frame) & 0xFFFF)) << frame;
+      for (const SpawnedEffect& e : effects) ram_w16(e.slot, 0);  // short-lived sparkles
+    }
+    EXPECT_EQ(slot_get(LIFTER, obj::state), 3u);
+    EXPECT_EQ(slot_get(LIFTER, obj::lift_y), ram32(ram::player_y)) << "the last pull is kept";
+    EXPECT_EQ(slot_get(LIFTER, obj::lift_y_vel), 0u);
+    EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x007D}));
+    ASSERT_EQ(effects.size(), 30u) << "one sparkle per frame but the one without a slot";
+    EXPECT_EQ(effects[0].slot, slot::address(50));
+    EXPECT_EQ(effects[0].x, (200u << 16) + (63u << 15));
+    EXPECT_EQ(effects[0].y, (300u << 16) + (31u << 15) - 0x000F0000u) << "15 pixels above the point";
+    EXPECT_EQ(effects[0].x_vel, 0u);
+    EXPECT_EQ(effects[0].y_vel, 0xFFFCD000u);
+    EXPECT_EQ(effects[0].record, twin_b ? rom::LIFTER_B_PULL_SPARKLE : rom::LIFTER_A_PULL_SPARKLE);
+    EXPECT_EQ(points_near[0], slot::address(LIFTER));
   }
-  EXPECT_EQ(slot_get(LIFTER, obj::state), 3u);
-  EXPECT_EQ(slot_get(LIFTER, obj::lift_y), ram32(ram::player_y)) << "the last pull is kept";
-  EXPECT_EQ(slot_get(LIFTER, obj::lift_y_vel), 0u);
-  EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x007D}));
-  ASSERT_EQ(effects.size(), 30u) << "one sparkle per frame but the one without a slot";
-  EXPECT_EQ(effects[0].slot, slot::address(50));
-  EXPECT_EQ(effects[0].x, (200u << 16) + (63u << 15));
-  EXPECT_EQ(effects[0].y, (300u << 16) + (31u << 15) - 0x000F0000u) << "15 pixels above the point";
-  EXPECT_EQ(effects[0].x_vel, 0u);
-  EXPECT_EQ(effects[0].y_vel, 0xFFFCD000u);
-  EXPECT_EQ(effects[0].record, rom::LIFTER_A_PULL_SPARKLE);
-  EXPECT_EQ(points_near[0], slot::address(LIFTER));
 }
 
 TEST_F(LiftersTest, LiftFlickersAndEndsOnTheShiftedPosition) {

@@ -190,5 +190,28 @@ TEST_F(RisingShotTest, EndOfBurstLeavesADriftTowardThePlayer) {
   }
 }
 
+// The entry on the displacement word of the state test's first branch: three
+// ORIs, then the set-up from its timer on (the events word and the hidden
+// byte stay as they are).
+TEST_F(RisingShotTest, EntryInsideTheStateTestRunsThreeOrisThenTheSetUpTail) {
+  constexpr uint32_t WORDS = 0xFF9000;
+  for (uint32_t a = WORDS; a < WORDS + 8; ++a) ram_w8(a, 0x81);
+  SlotBuilder(EMITTER).type(EMITTER_TYPE).substate(2).flags(0x53).field(obj::events, 0x10);
+  cpu().a[6] = 0xFF000000u | (WORDS + 8);
+  cpu().d[1] = 0x11111101;
+  call_on(at::actor_rising_shot_stray, EMITTER);
+  EXPECT_EQ(ram32(WORDS + 4), 0xE7B5C3E9u);
+  EXPECT_EQ(ram8(WORDS + 3), 0xFDu);
+  EXPECT_EQ(ram8(WORDS + 2), 0x81u);
+  EXPECT_EQ(cpu().a[6], 0xFF000000u | (WORDS + 3));
+  EXPECT_EQ(cpu().d[1], 0x1111111Du);
+  EXPECT_EQ(slot_get(EMITTER, rising_shot::script), SCRIPTS + 32);
+  EXPECT_EQ(slot_get(EMITTER, obj::state), 1u);
+  EXPECT_EQ(slot_get(EMITTER, obj::substate), 0u);
+  EXPECT_EQ(slot_get(EMITTER, obj::timer), 50u);
+  EXPECT_EQ(ram16(slot_field(EMITTER, obj::events)), 0x1053u) << "events and flags kept";
+  EXPECT_EQ(slot_get(EMITTER, obj::hidden), 0u);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -132,6 +132,14 @@ TEST_F(RigTest, LastPuffOnlyWhenTheCountLandsOnZero) {
     EXPECT_EQ(r.freed, c.freed);
     EXPECT_EQ(puff_d0, c.emit ? S{static_cast<uint16_t>(c.counter & 3)} : S{});
   }
+  // The table's last state frees the slot at once, whatever the count.
+  puff_d0.clear();
+  services().cleared_slots.clear();
+  SlotBuilder(WEAK).type(70).state(4).substate(1);
+  const HandlerRun r = run_handler(at::actor_weak_point_handler, WEAK);
+  EXPECT_TRUE(r.freed);
+  EXPECT_EQ(services().cleared_slots, std::vector<uint32_t>{slot::address(WEAK)});
+  EXPECT_TRUE(puff_d0.empty());
 }
 
 TEST_F(RigTest, PartSetUpIdleCountdownAndHide) {

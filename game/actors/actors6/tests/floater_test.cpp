@@ -60,6 +60,39 @@ TEST_F(FloaterTest, RunMovesOnWhenDestroyedElseRunsTheSubstatesRoutine) {
   EXPECT_EQ(slot_get(FLOATER, obj::substate), 3u);
 }
 
+// The two middle dispatchers read their own tables by the state: here table
+// B starts the glide in state 0 and table C runs the substates there; state
+// 2 of both only returns.
+TEST_F(FloaterTest, TheMiddleDispatchersEachReadTheirOwnTable) {
+  image()
+      .state_table(rom::FLOATER_STATE_TABLE_B,
+                   {at::actor_floater_start_glide_027502, at::actor_floater_run_02755c, at::actor_return_02a752})
+      .state_table(rom::FLOATER_STATE_TABLE_C,
+                   {at::actor_floater_run_02755c, at::actor_floater_start_glide_027502, at::actor_return_02a752});
+  struct Case {
+    uint32_t dispatcher;
+    uint16_t state;
+    uint16_t type_after, state_after, substate_after;
+    uint32_t x_vel_after;
+  } cases[] = {
+      {at::actor_floater_dispatch_0274b8, 0, FLOATER_TYPE, 1, 2, 0},        // re-created, gliding next
+      {at::actor_floater_dispatch_0274b8, 1, 33, 1, 3, 0x00020000},         // the glide ran
+      {at::actor_floater_dispatch_0274b8, 2, 33, 2, 2, 0x1234},
+      {at::actor_floater_dispatch_0274cc, 0, 33, 0, 3, 0x00020000},
+      {at::actor_floater_dispatch_0274cc, 1, FLOATER_TYPE, 1, 2, 0},        // re-created: state 1 again
+      {at::actor_floater_dispatch_0274cc, 2, 33, 2, 2, 0x1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.dispatcher << " state " << c.state);
+    SlotBuilder(FLOATER).type(33).state(c.state).substate(2).pos(160, 100).flags(0xD1).hp(32).x_vel(0x1234);
+    handler(c.dispatcher, FLOATER);
+    EXPECT_EQ(slot_get(FLOATER, obj::type), c.type_after);
+    EXPECT_EQ(slot_get(FLOATER, obj::state), c.state_after);
+    EXPECT_EQ(slot_get(FLOATER, obj::substate), c.substate_after);
+    EXPECT_EQ(slot_get(FLOATER, obj::x_vel), c.x_vel_after);
+  }
+}
+
 TEST_F(FloaterTest, LungeWaitsForTheChargeThenAimsAndCoasts32Frames) {
   floater(0);
   move(at::actor_floater_lunge_027586);

@@ -1,5 +1,8 @@
 // The thrower's handler (defeat, guarded frames, state then boomerang step),
 // the creation of the pair and the entry swoop down to the follow state.
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
 #include "thrower_fixture.h"
 
 namespace {
@@ -86,6 +89,40 @@ TEST_F(ThrowerHandlerTest, DefeatInAGuardedFrameWidensTheBoomerangInstead) {
   EXPECT_EQ(ram16(CURSOR + 54), 0x1234u);
   EXPECT_EQ(slot_get(THROWER, obj::damage), 0u);
   EXPECT_EQ(slot_get_signed(THROWER, obj::hp), -3);
+}
+
+// The entry on the last word of the defeat's load of A2 adds D0 into D4 in
+// decimal with X, then makes the defeat's last three writes and goes on as
+// the guard test; the data word after the state table is a line-F stop.
+TEST_F(ThrowerHandlerTest, EntriesOnTheDefeatsOperandAndOnTheStateData) {
+  struct Case { uint8_t d0, d4; bool x; uint8_t sum; } cases[] = {
+      {0x58, 0x27, true, 0x86},
+      {0x65, 0x47, false, 0x12},  // 112: the hundred goes to X
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.d0) << "+" << int(c.d4));
+    pair(IDLE, 200, 100);
+    SlotBuilder(THROWER, SlotBuilder::keep).frame(558).field(obj::damage, 0xFFFC);
+    cpu().d[0] = 0x11111100u | c.d0;
+    cpu().d[4] = 0x44444400u | c.d4;
+    cpu().sr = c.x ? 0x2710 : 0x2700;
+    clear_calls();
+    run_on_pair(at::actor_thrower_mid_entry_029f38);
+    EXPECT_EQ(cpu().d[4], 0x44444400u | c.sum);
+    EXPECT_EQ(slot_get(THROWER, obj::flags), 0xC1u);
+    EXPECT_EQ(slot_get(BOOMERANG, obj::flags), 0x01u);
+    EXPECT_EQ(slot_get(BOOMERANG, obj::box_w), 24u);
+    EXPECT_EQ(slot_get_signed(THROWER, obj::damage), -4) << "not a guarded frame: the damage stays";
+    EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(IDLE));
+  }
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    run_on_pair(at::actor_data_trap_02a048);
+  }
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFD at $02A048"));
 }
 
 TEST_F(ThrowerHandlerTest, TheStateRunsBeforeTheBoomerangStepOfTheSameFrame) {

@@ -165,6 +165,41 @@ TEST_F(BgFigureControllerTest, PlaceBlockAnswersTheSlotAndTheCountLeft) {
   }
 }
 
+// The entry inside the ledge rows' last instructions: ORI.B to D2, SUBI.L
+// from A4, SGT into A0 + D4.l + 117 by that subtraction's flags, then the
+// placement of a block in the first free slot of the 20-slot pool.
+TEST_F(BgFigureControllerTest, EntryInsideTheLedgeRowsEndRunsItsOperandWordsThenPlacesABlock) {
+  routines({{at::bgfigure_stray_entry_2e832, bgfigure_stray_entry_2e832}});
+  install();
+  constexpr uint32_t BASE = 0xFF9000;
+  struct Case {
+    uint32_t a4, a4_after;
+    uint8_t stored;
+  } cases[] = {
+      {0x50000000, 0x01470000, 0xFF},  // positive: greater
+      {0x10000000, 0xC1470000, 0x00},  // negative
+      {0x4EB90000, 0x00000000, 0x00},  // zero
+      {0x90000000, 0x41470000, 0x00},  // overflow: positive but not greater
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.a4);
+    for (int s = POOL_A_SLOT; s < POOL_A_SLOT + 20; ++s) SlotBuilder(s).type(s < POOL_A_SLOT + 2 ? 9 : 0);
+    ram_w8(BASE + 0x100 + 117, 0x5A);
+    cpu().d[2] = 0x22222201;
+    cpu().a[4] = c.a4;
+    cpu().a[0] = 0xFF000000u | BASE;
+    cpu().d[4] = 0x100;
+    cpu().d[6] = 3500;
+    cpu().d[7] = 256;
+    call(at::bgfigure_stray_entry_2e832);
+    EXPECT_EQ(cpu().d[2], 0x2222223Du);
+    EXPECT_EQ(cpu().a[4], c.a4_after);
+    EXPECT_EQ(ram8(BASE + 0x100 + 117), c.stored);
+    EXPECT_TRUE(is_block(POOL_A_SLOT + 2, 3500, 256));
+    EXPECT_EQ(slot_get(POOL_A_SLOT + 3, obj::type), 0u);
+  }
+}
+
 // The pool-A block comes when the counter meets the mask, the pool-B block
 // on counts 0 and 64 of every 256; the counter always advances.
 TEST_F(BgFigureControllerTest, EdgeSpawnersPlaceBlocksByTheCounter) {

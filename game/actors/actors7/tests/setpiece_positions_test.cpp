@@ -203,21 +203,42 @@ TEST_F(PositionTest, APlayerWhoReachesTheSceneIsCaught) {
   }
 }
 
+// Both records: the snapshot of the record's x (its flags those of the word
+// move), then the camera following the record's x movement and keeping its
+// y distance.
 TEST_F(PositionTest, CameraVariantFollowsTheRecord) {
-  set_piece(6);
-  SlotBuilder(SETPIECE_SLOT, SlotBuilder::keep)
-      .field(setpiece::record_y_base, 200)
-      .field(setpiece::camera_y_base, 40);
-  ram_w16(setpiece::record_4480 + obj::x, 700);
-  ram_w16(setpiece::record_4480 + obj::y, 230);
-  ram_w16(ram::camera_x, 600);
-  call(at::setpiece_snap_x_4480);
-  EXPECT_EQ(cpu().a[2], 0xFF000000u | setpiece::record_4480);
-  EXPECT_EQ(get(setpiece::record_x), 700u);
-  ram_w16(setpiece::record_4480 + obj::x, 690);
-  call(at::setpiece_camera_follow_4480);
-  EXPECT_EQ(ram16(ram::camera_y), 70u);   // 230 - 200 + 40
-  EXPECT_EQ(ram16(ram::camera_x), 590u);  // follows the record 10 pixels left
+  struct Case {
+    uint32_t record, snap, follow;
+    uint16_t x, x_after;
+    uint16_t ccr;  // N and Z of the snapshot's word
+  } cases[] = {
+      {setpiece::record_4480, at::setpiece_snap_x_4480, at::setpiece_camera_follow_4480, 700, 690, 0x0},
+      {setpiece::record_4080, at::setpiece_snap_x_4080, at::setpiece_camera_follow_4080, 700, 690, 0x0},
+      {setpiece::record_4080, at::setpiece_snap_x_4080, at::setpiece_camera_follow_4080, 0xFFF0, 0x0000, 0x8},
+      {setpiece::record_4080, at::setpiece_snap_x_4080, at::setpiece_camera_follow_4080, 0, 0x0014, 0x4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.record << " x " << c.x);
+    set_piece(6);
+    SlotBuilder(SETPIECE_SLOT, SlotBuilder::keep)
+        .field(setpiece::record_y_base, 200)
+        .field(setpiece::camera_y_base, 40);
+    ram_w16(c.record + obj::x, c.x);
+    ram_w16(c.record + obj::y, 230);
+    ram_w16(ram::camera_x, 600);
+    ram_w16(ram::camera_y, 0);
+    cpu().sr = 0x2703;  // V and C set: the move clears them
+    call(c.snap);
+    EXPECT_EQ(cpu().a[2], 0xFF000000u | c.record);
+    EXPECT_EQ(get(setpiece::record_x), c.x);
+    EXPECT_EQ(cpu().sr & 0x0F, c.ccr);
+    EXPECT_EQ(ram16(ram::camera_x), 600u) << "the snapshot alone moves nothing";
+    ram_w16(c.record + obj::x, c.x_after);
+    call(c.follow);
+    EXPECT_EQ(cpu().a[2], 0xFF000000u | c.record);
+    EXPECT_EQ(ram16(ram::camera_y), 70u);  // 230 - 200 + 40
+    EXPECT_EQ(ram16(ram::camera_x), static_cast<uint16_t>(600 + c.x_after - c.x));
+  }
 }
 
 }  // namespace VXM_TEST_FILE

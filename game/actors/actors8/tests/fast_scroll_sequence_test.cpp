@@ -107,6 +107,16 @@ TEST_F(FastScrollTest, PropAnimationsAndSounds) {
   }
 }
 
+// The hold between the third animation's wait and the raster: 48 frames of
+// timer for the wait after it, reached through the dispatch's table.
+TEST_F(FastScrollTest, HoldSetsTheNextWaitThroughTheStateTable) {
+  services().sounds.clear();
+  run_controller(at::seq266_dispatch, 7, 3);
+  EXPECT_EQ(state(), 8u);
+  EXPECT_EQ(timer(), 48);
+  EXPECT_TRUE(services().sounds.empty());
+}
+
 // Even frames: 33 zeros then 257 lines of 128; odd frames: the ramp from
 // -(step x 32) up by step, held at 256; the step falls on every fourth frame
 // down to 0.

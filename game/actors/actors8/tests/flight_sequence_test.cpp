@@ -43,6 +43,17 @@ TEST_F(FlightTest, SetUpBuildsTheControllerAndStartsTheArt) {
   EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(CONTROLLER));
 }
 
+// State 1 only moves on, through the dispatch's table: the timer and the
+// player stay as they are.
+TEST_F(FlightTest, StateOneMovesOnToTheFlight) {
+  SlotBuilder(0).pos(368, 700);
+  run_state(1, 16);
+  EXPECT_EQ(state(), 2u);
+  EXPECT_EQ(timer(), 16);
+  EXPECT_EQ(slot_y(0), 700);
+  EXPECT_TRUE(debris.empty());
+}
+
 // One step of about 10 px toward (368, 534) from where the player is, then
 // the trail; the state ends once the y pixel is above 534, whatever x is.
 TEST_F(FlightTest, FlightStepsTowardThePointAndEndsOnItsLine) {

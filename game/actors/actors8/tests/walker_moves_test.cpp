@@ -392,6 +392,95 @@ TEST_F(WalkerTest, PatrolWalksLeftFromStandstillAndDropsOnFrameCounterMultiplesO
   EXPECT_EQ(sget(obj::x_vel), -0x6500);
 }
 
+// Substates 2-4 of the trek and the patrol: the shared leap toward the side
+// the speed cap points to, a bounce off a wall, the landing, and the resume
+// that sets the course again (the trek away from the player, keeping its
+// count; the patrol toward -x from standstill) and walks in the same frame.
+TEST_F(WalkerTest, TrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
+  struct Case {
+    uint16_t state;
+    int32_t cap, accel;        // before the leap
+    int32_t cap_after;         // after the resume
+    uint8_t facing_after;
+    int32_t x_vel_after;       // after the resume's step; 0 unchecked
+    uint32_t wait_after;
+  } cases[] = {
+      {W_TREK, -0x44000, -0x5000, 0x44000, 1, 0, 69},
+      {W_PATROL, -0x21000, -0x6500, -0x21000, 0, -0x6500, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    walker(c.state, 2).pos(500, 200).facing(0).field(walker::speed_cap, c.cap).field(walker::accel, c.accel)
+        .field(walker::wait, 70);
+    player_at(300, 200);
+    frames(1, 1);
+    EXPECT_EQ(uget(obj::substate), 3u);
+    EXPECT_EQ(sget(obj::x_vel), -0x29000) << "by the sign of the cap";
+    EXPECT_EQ(sget(obj::y_vel), -0x52000);
+    terrain({WALL});
+    frames(1, 2);
+    EXPECT_EQ(sget(walker::speed_cap), -c.cap) << "bounced";
+    EXPECT_EQ(sget(obj::x_vel), 0x29000);
+    EXPECT_EQ(uget(obj::facing), 1u);
+    SlotBuilder(WALKER, SlotBuilder::keep).y_vel(0x10000);
+    terrain({0, GROUND});
+    frames(1, 3);
+    EXPECT_EQ(uget(obj::substate), 4u) << "landed";
+    terrain({GROUND, 0});
+    frames(1, 4);
+    EXPECT_EQ(uget(obj::substate), 1u);
+    EXPECT_EQ(sget(walker::speed_cap), c.cap_after);
+    EXPECT_EQ(uget(obj::facing), c.facing_after);
+    EXPECT_EQ(uget(obj::anim_script), rom::WALKER_RUN_ANIM);
+    if (c.x_vel_after != 0) {
+      EXPECT_EQ(sget(obj::x_vel), c.x_vel_after);
+    }
+    EXPECT_EQ(uget(walker::wait), c.wait_after) << "the trek's step ran and counted";
+  }
+}
+
+// The reaction's table words that hand the walker to another state: state
+// 10 (the trek) or 7 (the charge), substate 0, nothing else changed.
+TEST_F(WalkerTest, ReactionSubstatesHandOverToTheTrekOrTheCharge) {
+  struct Case { uint16_t substate, state; } cases[] = {{2, W_TREK}, {7, W_CHARGE}, {10, W_TREK}, {11, W_CHARGE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.substate);
+    walker(W_REACT, c.substate).pos(500, 200).vel(0x12000, -0x3000).facing(1).field(walker::wait, 9);
+    frames(1, 1);
+    EXPECT_EQ(uget(obj::state), c.state);
+    EXPECT_EQ(uget(obj::substate), 0u);
+    EXPECT_EQ(sget(obj::x_vel), 0x12000);
+    EXPECT_EQ(sget(obj::y_vel), -0x3000);
+    EXPECT_EQ(uget(obj::facing), 1u);
+    EXPECT_EQ(uget(walker::wait), 9u);
+  }
+}
+
+// The ambush's two entries on its table word and inside its set-up go on as
+// the set-up after the priority write and as the watch.
+TEST_F(WalkerTest, AmbushStrayEntriesGoOnAsTheHidingAndTheWatch) {
+  routines({{at::actor_ambush_stray_a, actor_ambush_stray_a}, {at::actor_ambush_stray_b, actor_ambush_stray_b}});
+  install();
+  walker(W_AMBUSH, 0).pos(400, 200).field(obj::priority, 0xFF).field(obj::anim_timer, 5).field(obj::anim_delay, 6);
+  player_at(600, 200);
+  step(at::actor_ambush_stray_a);
+  EXPECT_EQ(uget(obj::priority), 0xFFu) << "the priority write is before the entry";
+  EXPECT_EQ(uget(obj::anim_script), rom::WALKER_RUN_ANIM);
+  EXPECT_EQ(uget(obj::anim_timer), 0u);
+  EXPECT_EQ(uget(obj::anim_delay), 0u);
+  EXPECT_EQ(uget(obj::substate), 1u) << "the player too far: watching";
+  struct Case { int dx; uint32_t substate; int32_t x_vel; } cases[] = {{79, 2, -0x58000}, {80, 1, 0}, {-80, 2, 0x58000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    walker(W_AMBUSH, 1).pos(400, 200);
+    player_at(400 + c.dx, 200);
+    cpu().d[0] = 0x7777;  // whatever D0 held
+    step(at::actor_ambush_stray_b);
+    EXPECT_EQ(uget(obj::substate), c.substate);
+    EXPECT_EQ(sget(obj::x_vel), c.x_vel);
+  }
+}
+
 TEST_F(WalkerTest, SwoopDivesTowardThePlayerAndEndsInTheDropIn) {
   // Start: armed, aimed, the riser made, and the first braking step.
   walker(W_SWOOP_START).pos(300, 100).hp(0x7FFF).flags(0x03);

@@ -3,6 +3,9 @@
 // the spawner's release frames, heights, hook site, count, wait and delay.
 #include <algorithm>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 
@@ -24,7 +27,10 @@ class WaveFlyerTest : public GameTest {
               {at::flyerspawner_store_y, flyerspawner_store_y},
               {at::flyerspawner_state_wait, flyerspawner_state_wait},
               {at::flyerspawner_scan, flyerspawner_scan},
-              {at::flyerspawner_state_delay, flyerspawner_state_delay}});
+              {at::flyerspawner_state_delay, flyerspawner_state_delay},
+              {at::flyerspawner_return_2f91c, flyerspawner_return_2f91c},
+              {at::flyerspawner_return_2f93e, flyerspawner_return_2f93e},
+              {at::flyerspawner_return_2f94a, flyerspawner_return_2f94a}});
     stand_in_services(SVC_SOUND | SVC_MATHS | SVC_POINTS | SVC_FREE_SLOTS);
     stub(at::actor_emit_effects_35e10);
     stub(at::obj_delete);
@@ -282,6 +288,63 @@ TEST_F(WaveFlyerTest, SpawnerLifecycle) {
   }
   EXPECT_EQ(frames, 121);
   EXPECT_EQ(slot_get(SPAWNER, obj::state), 4u);
+}
+
+// The spawner's three entries on operand words: the start's delay word runs
+// three ORIs and the state step into the spawn; the x move's displacement
+// three more into the height store (its branch always taken, so D0 keeps
+// the ORI's value); the D0 load's second word is a line-F stop.
+TEST_F(WaveFlyerTest, SpawnerEntriesOnOperandWords) {
+  routines({{at::flyerspawner_entry_2f8c0, flyerspawner_entry_2f8c0},
+            {at::flyerspawner_entry_2f8fc, flyerspawner_entry_2f8fc},
+            {at::flyerspawner_entry_2f924, flyerspawner_entry_2f924}});
+  install();
+  constexpr uint32_t WORDS = 0xFF9000;
+  // $02F8C0: on a frame that releases nothing.
+  ram_w16(WORDS, 0x8001);
+  ram_w8(WORDS + 0x10, 0x01);
+  SlotBuilder(SPAWNER).type(30).state(1).field(flyerspawner::count, 5);
+  cpu().a[0] = 0xFF000000u | WORDS;
+  cpu().a[6] = 0xFF000000u | (WORDS + 0x11);
+  cpu().d[1] = 0x12345601;
+  frame(1);
+  call_on(at::flyerspawner_entry_2f8c0, SPAWNER);
+  EXPECT_EQ(ram16(WORDS), 0xC269u);
+  EXPECT_EQ(ram8(WORDS + 0x10), 0x7Du);
+  EXPECT_EQ(cpu().a[6], 0xFF000000u | (WORDS + 0x10));
+  EXPECT_EQ(cpu().d[1], 0x1234561Du);
+  EXPECT_EQ(slot_get(SPAWNER, obj::state), 2u);
+  EXPECT_EQ(slot_get(SPAWNER, flyerspawner::count), 5u) << "the spawn waited for its frame";
+  // $02F8FC: the flyer at A2 gets D0's word as its y; the count runs out.
+  struct Case { uint16_t count, state_after; } cases[] = {{3, 1}, {0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    ram_w16(WORDS, 0x0001);
+    SlotBuilder(SPAWNER).type(30).state(1).field(flyerspawner::count, c.count);
+    SlotBuilder(12).type(17).y(77);
+    cpu().a[0] = 0xFF000000u | WORDS;
+    cpu().a[2] = 0xFF000000u | slot::address(12);
+    cpu().d[0] = 0x00AA0100;
+    cpu().d[6] = 0x66666600;
+    call_on(at::flyerspawner_entry_2f8fc, SPAWNER);
+    EXPECT_EQ(ram16(WORDS), 0x0839u);
+    EXPECT_EQ(cpu().a[0], 0xFF000000u | (WORDS + 2));
+    EXPECT_EQ(cpu().d[6], 0x6666663Cu);
+    EXPECT_EQ(slot_y(12), 0x015F) << "D0's word, no 48 added";
+    EXPECT_EQ(slot_get(SPAWNER, flyerspawner::count), static_cast<uint32_t>((c.count - 1) & 0xFFFF));
+    EXPECT_EQ(slot_get(SPAWNER, obj::state), c.state_after);
+  }
+  // $02F924: 34 cycles, then the stop.
+  const uint64_t cycles = g_machine.frame_cycles;
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    call_on(at::flyerspawner_entry_2f924, SPAWNER);
+  }
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFF at $02F924"));
+  EXPECT_EQ(g_machine.frame_cycles - cycles, 34u);
 }
 
 }  // namespace VXM_TEST_FILE

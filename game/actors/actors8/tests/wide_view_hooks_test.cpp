@@ -14,7 +14,8 @@ class WideViewHooksTest : public SequenceTest {
     SequenceTest::SetUp();
     routines({{at::flyerspawner_state_spawn, flyerspawner_state_spawn},
               {at::flyerspawner_choose_y, flyerspawner_choose_y},
-              {at::flyerspawner_store_y, flyerspawner_store_y}});
+              {at::flyerspawner_store_y, flyerspawner_store_y},
+              {at::flyerspawner_return_2f91c, flyerspawner_return_2f91c}});
     stand_in_services(SVC_FREE_SLOTS);
     stub(at::obj_clear_a2_keep);
     descriptor_.address_hook = adapter_address_hook;

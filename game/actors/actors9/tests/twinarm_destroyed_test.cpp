@@ -3,6 +3,9 @@
 // palette lines restored and the effect pool freed; and the arm fling step.
 #include <map>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
 #include "twinarm_fixture.h"
 
 using namespace twin_test;
@@ -137,6 +140,25 @@ TEST_F(TwinArmDestroyedTest, FlingMovesTheBaseAlongItsPathAndHangsTheArmFromIt) 
   EXPECT_EQ(get32(TOP2, twinarm_arm::arm_angle), 0x450000);
   EXPECT_EQ(get32(TIP2, twinarm_arm::arm_angle), 0x490000);  // spread
   EXPECT_EQ(get32(TIP2, obj::y), get32(BASE2, obj::y));       // built from the base
+}
+
+// The line-F word among the sequence's data: the trap's 34 cycles, then the
+// stop with its address and opcode; nothing else changes.
+TEST_F(TwinArmDestroyedTest, TheDataWordAfterTheSequenceTrapsAsLineF) {
+  routines({{at::twinarm_trap_entry, twinarm_trap_entry}});
+  install();
+  const RamSnapshot before = ram_snapshot();
+  const uint64_t cycles = g_machine.frame_cycles;
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    run(at::twinarm_trap_entry);
+  }
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFD at $03336A"));
+  EXPECT_EQ(g_machine.frame_cycles - cycles, 34u);
+  EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
 }
 
 }  // namespace VXM_TEST_FILE

@@ -202,6 +202,38 @@ TEST_F(TwinArmPhasesTest, TheDrawStepClosesOnTheBaseThenLaunchesFromTheBase) {
   }
 }
 
+// Entered in the second word of the draw step's y subtraction, the word reads
+// as ABCD -(A2),-(A1); the step then runs on from the y easing's shift with
+// D0 as it came and A1 one lower: here entered one past the body, so the
+// rest works on the body. The x easing and the y difference are skipped.
+TEST_F(TwinArmPhasesTest, TheDrawStepsInteriorEntryAddsInDecimalThenRunsTheRestOfTheStep) {
+  constexpr uint32_t SOURCE = 0xFF9001;  // A2 at entry: the byte below it is added
+  body(STATE_D, 2, 0);
+  put16(BODY, twinarm::sway_phase, 124);
+  put32(BODY, twinarm::anchor_y, fx(292));
+  SlotBuilder(ANCHOR).type(87).pos(460, 292);
+  SlotBuilder(BASE1).type(87).pos(500, 300).field(twinarm_base::bob_phase, 124);
+  SlotBuilder(TIP1).type(87).pos(564, 268);
+  SlotBuilder(slot::PLAYER).pos(1500, 300);
+  ram_w8(SOURCE - 1, 0x19);
+  ram_w8(slot_at(BODY), 0x28);  // the body's type word, high byte
+  cpu().a[1] = slot_at(BODY) + 1;
+  cpu().a[2] = 0xFF000000u | SOURCE;
+  cpu().d[0] = 0x00200000;
+  cpu().sr = 0x2710;  // X set: 28 + 19 + 1 = 48 in decimal
+  call(at::twinarm_d_draw_tip1_interior);
+  EXPECT_EQ(ram8(slot_at(BODY)), 0x48);
+  EXPECT_EQ(ram8(SOURCE - 1), 0x19);
+  EXPECT_EQ(get32(TIP1, obj::x), static_cast<int32_t>(fx(564))) << "no x easing";
+  EXPECT_EQ(get32(TIP1, obj::y), static_cast<int32_t>(fx(269))) << "D0 as it came, shifted by 5";
+  EXPECT_EQ(get32(TIP1, obj::x_vel), 0x5F406);
+  EXPECT_EQ(get32(TIP1, obj::y_vel), 0);
+  EXPECT_EQ(ram8(field(TIP1, obj::flags)) & 1, 1);
+  EXPECT_EQ(ram16(field(BODY, twinarm::body_timer)), 20);
+  EXPECT_EQ(ram16(field(BODY, obj::substate)), 3);
+  EXPECT_EQ(ram32(field(TOP2, twinarm_arm::arm_angle_goal)), 0x00A00000u);
+}
+
 TEST_F(TwinArmPhasesTest, TheLastFrameOfTheRejoinEasesThePoseTwice) {
   body(STATE_D, 5, 0);
   put16(BODY, twinarm::angle_shift, 4);

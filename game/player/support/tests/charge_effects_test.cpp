@@ -46,8 +46,12 @@ class ChargeTest : public SupportTest {
               {at::player_surface_dispatch_above, player_surface_dispatch_above},
               {at::player_submerged_state_31, player_submerged_state_31},
               {at::player_submerged_return_a, player_submerged_return_a},
+              {at::player_submerged_return_b, player_submerged_return_b},
+              {at::player_submerged_return_c, player_submerged_return_c},
               {at::player_submerged_state_34, player_submerged_state_34},
               {at::player_submerged_drift, player_submerged_drift},
+              {at::player_above_return_a, player_above_return_a},
+              {at::player_above_return_b, player_above_return_b},
               {at::player_above_state_0, player_above_state_0},
               {at::player_above_state_5, player_above_state_5},
               {at::player_above_return_c, player_above_return_c}});
@@ -225,6 +229,8 @@ TEST_F(ChargeTest, ChargedMovesByTheFirstMatchingMask) {
       {"left faces left and moves left", at::player_charged_move_a, 63, 0x04, 0, 8, -0xA0000, 0, 0xFD70},
       {"no mask: entry 0", at::player_charged_move_a, 63, 0x00, 1, 7, 0, 0xA0000, 0xFD8E},
       {"down-left", at::player_charged_move_b, 63, 0x06, 0, 10, -0x80000, 0x80000, 0xFD84},
+      {"up-left", at::player_charged_move_a, 63, 0x05, 0, 10, -0x80000, -0x80000, 0xFD66},
+      {"down-right", at::player_charged_move_b, 63, 0x0A, 1, 10, 0x80000, 0x80000, 0xFD84},
   };
   for (const Case& c : cases) {
     SlotBuilder(0).state(77).vel(1, 1).anim_script(0x1234).facing(c.facing).field(obj::charge, static_cast<uint32_t>(c.charge))
@@ -272,6 +278,79 @@ TEST_F(ChargeTest, SurfaceDispatchPicksTheTableByTheHeadPoint) {
     call_on(at::player_surface_dispatch, 0);
     EXPECT_EQ(slot_get(0, obj::state), c.state) << c.what;
     EXPECT_EQ(slot_x(0), c.x) << c.what;
+  }
+}
+
+// The two setters the charged moves' neighbours provide: their state,
+// animation and cleared animation words and timer, velocities untouched;
+// state 9 also clears word +126 and asks for sound $001C.
+TEST_F(ChargeTest, StateNineAndTwentyTwoSetters) {
+  struct Case { uint32_t entry; uint32_t state, script; std::vector<uint16_t> sounds; uint32_t aux_mode; };
+  const Case cases[] = {
+      {at::player_set_state_9, 9, 0xFD98, {0x001C}, 0},
+      {at::player_set_state_22, 22, 0xFDF6, {}, 0xBEEF},
+  };
+  for (const Case& c : cases) {
+    SlotBuilder(0).state(77).vel(0x12345, -0x6789).anim_script(0x1234).field(obj::anim_timer, 5)
+        .field(obj::anim_delay, 6).field(obj::timer, 9);
+    ram_w16(slot::address(0) + obj::aux_mode, 0xBEEF);
+    services().sounds.clear();
+    call_on(c.entry, 0);
+    EXPECT_EQ(slot_get(0, obj::state), c.state) << c.state;
+    EXPECT_EQ(slot_get(0, obj::anim_script), c.script) << c.state;
+    EXPECT_EQ(slot_get(0, obj::anim_timer), 0u) << c.state;
+    EXPECT_EQ(slot_get(0, obj::anim_delay), 0u) << c.state;
+    EXPECT_EQ(slot_get(0, obj::timer), 0u) << c.state;
+    EXPECT_EQ(get(0, obj::x_vel), 0x12345) << c.state;
+    EXPECT_EQ(get(0, obj::y_vel), -0x6789) << c.state;
+    EXPECT_EQ(slot_get(0, obj::aux_mode), c.aux_mode) << c.state;
+    EXPECT_EQ(services().sounds, c.sounds) << c.state;
+  }
+}
+
+// Every handler the two surface tables can name, reached through the
+// dispatch: the returns change nothing, the others set their state (two by
+// the state setters they continue into) or drift the player left.
+TEST_F(ChargeTest, EverySurfaceHandlerThroughItsTable) {
+  struct Case {
+    uint32_t handler;
+    bool submerged;
+    uint32_t state;
+    int x;
+    uint32_t setter;  // the setter it continues into, 0 for none
+  };
+  const Case cases[] = {
+      {at::player_submerged_state_31, true, 3, 100, at::player_set_state_31},
+      {at::player_submerged_return_a, true, 3, 100, 0},
+      {at::player_submerged_return_b, true, 3, 100, 0},
+      {at::player_submerged_return_c, true, 3, 100, 0},
+      {at::player_submerged_state_34, true, 34, 97, 0},
+      {at::player_submerged_drift, true, 3, 97, 0},
+      {at::player_above_return_a, false, 3, 100, 0},
+      {at::player_above_return_b, false, 3, 100, 0},
+      {at::player_above_state_0, false, 3, 100, at::player_set_state_0},
+      {at::player_above_state_5, false, 5, 100, 0},
+      {at::player_above_return_c, false, 3, 100, 0},
+  };
+  ram_w32(ram::surface_level, 0x00400000);
+  for (const Case& c : cases) {
+    // Only state 3's entry of the table in use names the handler; the
+    // other table's entry would set a state, so the wrong table shows.
+    const uint32_t table = c.submerged ? rom::SURFACE_SUBMERGED_TABLE : rom::SURFACE_ABOVE_TABLE;
+    const uint32_t other = c.submerged ? rom::SURFACE_ABOVE_TABLE : rom::SURFACE_SUBMERGED_TABLE;
+    const uint32_t other_handler = c.submerged ? at::player_above_state_5 : at::player_submerged_state_34;
+    image().word(table + 6, (c.handler - table) & 0xFFFF);
+    image().word(other + 6, (other_handler - other) & 0xFFFF);
+    SlotBuilder(0).state(3).x(100).y_fx(c.submerged ? 0x00600000 : 0x00300000);
+    clear_calls();
+    const uint32_t sp = cpu().a[7];
+    call_on(at::player_surface_dispatch, 0);
+    EXPECT_EQ(slot_get(0, obj::state), c.state) << std::hex << c.handler;
+    EXPECT_EQ(slot_x(0), c.x) << std::hex << c.handler;
+    EXPECT_EQ(cpu().a[7], sp) << std::hex << c.handler;
+    for (uint32_t setter : {at::player_set_state_31, at::player_set_state_0})
+      EXPECT_EQ(calls_to(setter), setter == c.setter ? 1 : 0) << std::hex << c.handler << " " << setter;
+    for (const StubCall& k : calls()) EXPECT_EQ(k.cpu.a[1] & 0xFFFFFF, slot::address(0)) << std::hex << k.address;
   }
 }
 
