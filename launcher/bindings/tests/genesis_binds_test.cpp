@@ -123,6 +123,44 @@ TEST(GenesisBinds, IndentedAndSimilarKeys) {
     EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 7);  // the capture is what the next read sees
 }
 
+// A player's section may appear twice, or be interrupted by a '[' line
+// without ']' (no header to any reader): the save changes the line the next
+// read takes, and keeps the file's other lines where they were.
+TEST(GenesisBinds, SaveReachesTheLineTheReaderTakes) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* after;
+    } cases[] = {
+        {"repeated section", "[input.p1]\nkey.Start = 40\n\n[input.p1]\nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n\n[input.p1]\nkey.Start = 44\n"},
+        {"stray header", "[input.p1]\nkey.Start = 40\n[input.p1 \nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n[input.p1 \nkey.Start = 44\n"},
+        {"other section between", "[input.p1]\nkey.Start = 40\n[input.p2]\nkey.Start = 41\n[input.p1]\nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n[input.p2]\nkey.Start = 41\n[input.p1]\nkey.Start = 44\n"},
+    };
+    ScratchDir dir;
+    std::string file = dir.path("settings.ini");
+    for (const Case& c : cases) {
+        write_text(file, c.file);
+        genesis_binds_defaults(file.c_str());
+        ASSERT_TRUE(genesis_binds_save(file.c_str(), 0)) << c.name;  // bring the section to all 24 keys
+        genesis_binds_set_key(file.c_str(), 0, 7, 44);
+        std::string text = read_text(file);
+        std::string stripped;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            // Only the lines the case is about: the other 23 keys were added.
+            if (line.empty() || line[0] == '[' || line.rfind("key.Start", 0) == 0) stripped += line + "\n";
+        }
+        EXPECT_EQ(stripped, c.after) << c.name;
+        genesis_binds_defaults(file.c_str());
+        EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 7), 44) << c.name;
+    }
+}
+
 struct PadCase {
     const char* value;
     int kind, index, sign;
