@@ -25,6 +25,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
 // Super Nintendo hosts keep some settings in their own config.ini.
 void import_snes_config(LauncherSettings* settings, const LauncherConfig* config);
 void export_snes_config(const LauncherSettings* live, const LauncherSettings* before, const LauncherConfig* config);
+// True for a host whose console name is "SUPER NINTENDO" (any letter case).
+bool config_is_snes(const LauncherConfig* config);
 
 // Debug script driven by ZEP_SCRIPT.
 void launcher_load_debug_script();

@@ -13,15 +13,6 @@
 
 char launcher_result_text[512];
 
-namespace {
-
-bool console_is_snes(const char* name) {
-    if (!name || !*name) return false;
-    return text_equal_nocase_locale(name, "SUPER NINTENDO");
-}
-
-}  // namespace
-
 int run_window_result_text(char* buffer, size_t capacity) {
     if (!buffer || capacity == 0 || !launcher_result_text[0]) return 0;
     copy_text_bounded(buffer, capacity, launcher_result_text);
@@ -62,7 +53,7 @@ int run_window(const char* title, LauncherSettings* settings, const LauncherConf
         set_window_icon(&platform, config->window_icon_path);
         if (!config->in_game) import_snes_config(settings, config);
         init_launcher_model(model, settings, config, rom_path);
-        model->console_is_snes = console_is_snes(config->console_name);
+        model->console_is_snes = config_is_snes(config);
         binds_load(model, config_path, config->bindings_path);
         *snapshot = model->settings;
         launcher_boot_mark("kui:model+binds_ready");
