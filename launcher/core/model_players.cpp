@@ -155,9 +155,10 @@ void model_begin_auto_map(LauncherModel* m) {
     m->automap_active = true;
     m->automap_pad_side = false;
     if (profile_buttons(m) <= 0) return;
+    // The first capture is marked a gamepad input; automap_pad_side follows
+    // from the first step on.
     if (player_uses_guid_pad(m)) {
         model_begin_pad_capture(m, 0);
-        m->automap_pad_side = true;
     } else {
         model_begin_key_capture(m, 0);
     }

@@ -336,6 +336,87 @@ TEST(ModelPlayers, AutoMapVisitsEverySlotOnce) {
     EXPECT_FALSE(m.capture_active);
 }
 
+// The auto-map of a gamepad player captures gamepad inputs from the first
+// slot on; automap_pad_side tells the steps after the first.
+TEST(ModelPlayers, AutoMapOfAGamepadPlayer) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "PLAYSTATION";
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_set_player_device(&m, 0, 2, 0, "Pad", "guid-1");
+    model_begin_auto_map(&m);
+    EXPECT_TRUE(m.automap_active);
+    EXPECT_FALSE(m.automap_pad_side);
+    EXPECT_TRUE(m.capture_active);
+    EXPECT_TRUE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 0);
+    model_step_auto_map(&m);
+    EXPECT_TRUE(m.automap_pad_side);
+    EXPECT_TRUE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 1);
+    model_set_player_device(&m, 0, 1, 0, nullptr, nullptr);  // the player moves to the keyboard
+    model_step_auto_map(&m);
+    EXPECT_FALSE(m.automap_pad_side);
+    EXPECT_FALSE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 2);
+    model_cancel_capture(&m);
+    EXPECT_FALSE(m.automap_active);
+    EXPECT_EQ(m.automap_step, 0);
+
+    cfg.console_name = "SEGA GENESIS";  // only the PlayStation profile maps all at once
+    LauncherModel& g = model_with(nullptr, &cfg);
+    model_begin_auto_map(&g);
+    EXPECT_FALSE(g.automap_active);
+    EXPECT_FALSE(g.capture_active);
+}
+
+// Hotkey, camera and binding captures exclude one another; the binding
+// capture's cancel leaves the other two alone.
+TEST(ModelPlayers, HotkeyAndCameraCaptures) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    struct Case {
+        const char* name;
+        void (*start)(LauncherModel*);
+        bool binding, hotkey, camera;
+        int index;
+    } cases[] = {
+        {"hotkey 17", [](LauncherModel* x) { model_begin_hotkey_capture(x, 17); }, false, true, false, 17},
+        {"hotkey 18 ignored", [](LauncherModel* x) { model_begin_hotkey_capture(x, 18); }, true, false, false, -1},
+        {"hotkey -1 ignored", [](LauncherModel* x) { model_begin_hotkey_capture(x, -1); }, true, false, false, -1},
+        {"camera 11", [](LauncherModel* x) { model_begin_camera_capture(x, 11); }, false, false, true, 11},
+        {"camera 12 ignored", [](LauncherModel* x) { model_begin_camera_capture(x, 12); }, true, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        model_end_hotkey_capture(&m);
+        model_end_camera_capture(&m);
+        model_begin_pad_capture(&m, 2);
+        c.start(&m);
+        EXPECT_EQ(m.capture_active, c.binding) << c.name;
+        EXPECT_EQ(m.capture_pad_side, c.binding) << c.name;
+        EXPECT_EQ(m.hotkey_capture, c.hotkey) << c.name;
+        EXPECT_EQ(m.camera_capture, c.camera) << c.name;
+        if (c.hotkey) {
+            EXPECT_EQ(m.hotkey_index, c.index) << c.name;
+        }
+        if (c.camera) {
+            EXPECT_EQ(m.camera_key, c.index) << c.name;
+        }
+        model_cancel_capture(&m);
+        EXPECT_EQ(m.hotkey_capture, c.hotkey) << c.name;
+        EXPECT_EQ(m.camera_capture, c.camera) << c.name;
+    }
+    model_begin_hotkey_capture(&m, 3);
+    model_begin_camera_capture(&m, 4);  // the camera capture ends the hotkey capture
+    EXPECT_FALSE(m.hotkey_capture);
+    model_begin_key_capture(&m, 1);  // a binding capture ends the camera capture
+    EXPECT_FALSE(m.camera_capture);
+    model_end_hotkey_capture(&m);
+    model_end_camera_capture(&m);
+    EXPECT_TRUE(m.capture_active);
+}
+
 namespace {
 
 // A network-play service of our own that remembers what start-up asked.
