@@ -46,6 +46,7 @@ enum MediaVerdict : int {
     MEDIA_VERDICT_VERIFIED,
     MEDIA_VERDICT_UNCHECKED,
     MEDIA_VERDICT_NOT_RECOGNIZED,
+    MEDIA_VERDICT_REFUSED,  // the host's checks refuse the file: media_refusal says why
 };
 MediaVerdict model_media_verdict(const LauncherModel* model);
 

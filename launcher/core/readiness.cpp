@@ -34,7 +34,7 @@ const char* kRebuildNeeded =
 }  // namespace
 
 bool model_ready_to_play(const LauncherModel* m) {
-    if (!m || !media_readable(m)) return false;
+    if (!m || !media_readable(m) || m->media_refusal[0]) return false;
     if (m->rom_patch_offered && m->settings.patch_enabled && !m->settings.patch_path[0]) return false;
     if (disc_platform(m)) {
         if (!disc_accepted(m)) return false;

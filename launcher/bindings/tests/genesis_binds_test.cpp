@@ -1,11 +1,13 @@
 #include "genesis_binds.h"
 
 #include "binds.h"
+#include "binds_io.h"
 #include "model_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 
@@ -159,6 +161,29 @@ TEST(GenesisBinds, SaveReachesTheLineTheReaderTakes) {
         genesis_binds_defaults(file.c_str());
         EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 7), 44) << c.name;
     }
+}
+
+// A binding that cannot be saved (a read-only folder) leaves one note for
+// the screen: which file and the system's reason.
+TEST(GenesisBinds, FailedSaveLeavesANoteForTheScreen) {
+    ScratchDir dir;
+    std::string file = dir.path("settings.ini");
+    write_text(file, "[input.p1]\nkey.Start = 40\n");
+    genesis_binds_defaults(file.c_str());
+    char note[256];
+    while (launcher_take_write_failure(note, sizeof note)) {
+    }
+    FileWriteFault fault{FileWriteStep::Create, EROFS, "settings.ini"};
+    atomic_file_set_fault_for_test(&fault);
+    genesis_binds_set_key(file.c_str(), 0, 7, 44);
+    EXPECT_FALSE(genesis_binds_save(file.c_str(), 0));
+    atomic_file_set_fault_for_test(nullptr);
+    EXPECT_EQ(read_text(file), "[input.p1]\nkey.Start = 40\n");
+    ASSERT_TRUE(launcher_take_write_failure(note, sizeof note));
+    EXPECT_EQ(std::string(note), "Could not write " + file + ": Read-only file system");
+    EXPECT_FALSE(launcher_take_write_failure(note, sizeof note));  // said once
+    EXPECT_TRUE(genesis_binds_save(file.c_str(), 0));
+    EXPECT_FALSE(launcher_take_write_failure(note, sizeof note));
 }
 
 struct PadCase {
