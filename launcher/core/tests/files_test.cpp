@@ -245,17 +245,16 @@ TEST(LauncherFiles, SaveLauncherSelections) {
         const char* media;
         const DiscSetEntry* discs;
         bool bios_step;
-        const char* rom_cfg;
         std::string disc_cfg;
         const char* bios_cfg;
         std::string told;  // what the host heard
     } cases[] = {
-        {"one ROM", rom.c_str(), nullptr, false, "rom", rom + "\n", nullptr, "rom=" + rom + " bios="},
-        {"no media", "", nullptr, false, nullptr, "", nullptr, "rom= bios="},
-        {"with a BIOS", rom.c_str(), nullptr, true, "rom", rom + "\n", "bios", "rom=" + rom + " bios=" + bios},
-        {"disc set, one present", disc1.c_str(), two, false, "disc1", disc1 + "\n" + disc2 + "\n", nullptr,
+        {"one ROM", rom.c_str(), nullptr, false, rom + "\n", nullptr, "rom=" + rom + " bios="},
+        {"no media", "", nullptr, false, "", nullptr, "rom= bios="},
+        {"with a BIOS", rom.c_str(), nullptr, true, rom + "\n", "bios", "rom=" + rom + " bios=" + bios},
+        {"disc set, one present", disc1.c_str(), two, false, disc1 + "\n" + disc2 + "\n", nullptr,
          "2:" + disc1 + ";" + disc2 + "; bios="},
-        {"disc set, none present", "/nowhere/1.cue", none, false, "none", "/nowhere/1.cue\n", nullptr,
+        {"disc set, none present", "/nowhere/1.cue", none, false, "/nowhere/1.cue\n", nullptr,
          "2:/nowhere/1.cue;/nowhere/2.cue; bios="},
     };
     for (const Case& c : cases) {
