@@ -68,26 +68,6 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 bool name_missing(const char* name) { return !name || !*name || strcmp(name, "Gamepad") == 0; }
 
-// Gives a player a device, as the model's own device setter does for the
-// fields the binding store relies on (kept here so this library links and
-// tests on its own; the pad-type pairing stays with the model).
-void set_player_device(LauncherModel* m, int player, int device, int instance, const char* name, const char* guid) {
-    player = clamp(player, 0, LAUNCHER_MAX_PLAYERS - 1);
-    device = clamp(device, 0, 2);
-    m->settings.device[player] = device;
-    if (device == 2) {
-        m->pad_index[player] = instance;
-        m->settings.pad_number[player] = instance + 1;
-        binds_copy(m->pad_names[player], sizeof m->pad_names[player], name ? name : "Gamepad");
-        binds_copy(m->settings.pad_guid[player], sizeof m->settings.pad_guid[player], guid ? guid : "");
-    } else {
-        m->pad_index[player] = 0;
-        m->settings.pad_number[player] = 0;
-        m->pad_names[player][0] = '\0';
-        m->settings.pad_guid[player][0] = '\0';
-    }
-}
-
 int player_seats(const LauncherModel* m) {
     int n = m->player_count > 0 ? m->player_count : 2;
     n = clamp(n, 1, LAUNCHER_MAX_PLAYERS);
@@ -158,6 +138,36 @@ void refresh_keybind_slot(LauncherModel* m, int player, int slot, bool gba) {
 }
 
 }  // namespace
+
+// The model's device setter lives beside the binding store, the one library
+// both the store (assigning and forgetting pads) and the model's pages reach.
+void model_link_pad_type(LauncherModel* m, int player) {
+    if (!m || !m->controller_types_offered || !m->pad_type_choice_offered) return;
+    if (m->platform_profile && m->platform_profile->controller_type_count > 0) return;
+    int p = clamp(player, 0, LAUNCHER_MAX_PLAYERS - 1);
+    if (m->settings.device[p] == 1) m->settings.pad_type[p] = 2;
+    else if (m->settings.device[p] == 2) m->settings.pad_type[p] = 1;
+}
+
+void model_set_player_device(LauncherModel* m, int player, int device, int pad_index, const char* name,
+                             const char* guid) {
+    if (!m) return;
+    player = clamp(player, 0, LAUNCHER_MAX_PLAYERS - 1);
+    device = clamp(device, 0, 2);
+    m->settings.device[player] = device;
+    if (device == 2) {
+        m->pad_index[player] = pad_index;
+        m->settings.pad_number[player] = pad_index + 1;
+        binds_copy(m->pad_names[player], sizeof m->pad_names[player], name ? name : "Gamepad");
+        binds_copy(m->settings.pad_guid[player], sizeof m->settings.pad_guid[player], guid ? guid : "");
+    } else {
+        m->pad_index[player] = 0;
+        m->settings.pad_number[player] = 0;
+        m->pad_names[player][0] = '\0';
+        m->settings.pad_guid[player][0] = '\0';
+    }
+    model_link_pad_type(m, player);
+}
 
 const char* binds_bindings_path_or(const char* fallback) {
     return g_bindings_path.empty() ? fallback : g_bindings_path.c_str();
@@ -544,7 +554,7 @@ void binds_snes_assign_pads(LauncherModel* m, const LauncherGamepad* pads, int c
         for (int i = 0; i < count; i++) {
             if (!pads[i].guid[0]) continue;
             if (other_holds && strcmp(pads[i].guid, m->settings.pad_guid[other]) == 0) continue;
-            set_player_device(m, p, 2, pads[i].instance_id, pads[i].name, pads[i].guid);
+            model_set_player_device(m, p, 2, pads[i].instance_id, pads[i].name, pads[i].guid);
             binds_snes_profile_load(m, p + 1);
             break;
         }
@@ -610,7 +620,7 @@ void binds_psx_assign_pads(LauncherModel* m, const LauncherGamepad* pads, int co
                 for (int i = 0; i < count && pick < 0; i++)
                     if (pads[i].guid[0] && !held_by_other(m, p, pads[i].guid)) pick = i;
                 if (pick < 0) pick = 0;
-                set_player_device(m, p, 2, pads[pick].instance_id, pads[pick].name, pads[pick].guid);
+                model_set_player_device(m, p, 2, pads[pick].instance_id, pads[pick].name, pads[pick].guid);
             } else {
                 int n = binds_known_pad_count();
                 for (int i = 0; i < n; i++) {
@@ -619,7 +629,7 @@ void binds_psx_assign_pads(LauncherModel* m, const LauncherGamepad* pads, int co
                     if (held_by_other(m, p, guid)) continue;
                     psx_pad_binds_device_name(ini.c_str(), guid, stored, sizeof stored);
                     if (!stored[0]) binds_default_pad_name(guid, stored);
-                    set_player_device(m, p, 2, 0, stored, guid);
+                    model_set_player_device(m, p, 2, 0, stored, guid);
                     break;
                 }
             }
@@ -700,7 +710,7 @@ void binds_psx_forget_pad(LauncherModel* m, int player) {
     if (guid.empty()) return;
     psx_pad_binds_forget_device(psx_ini().c_str(), guid.c_str());
     for (int q = 0; q < LAUNCHER_MAX_PLAYERS; q++)
-        if (m->settings.device[q] == 2 && guid == m->settings.pad_guid[q]) set_player_device(m, q, 1, 0, nullptr, nullptr);
+        if (m->settings.device[q] == 2 && guid == m->settings.pad_guid[q]) model_set_player_device(m, q, 1, 0, nullptr, nullptr);
     binds_refresh_all(m);
 }
 
@@ -722,7 +732,7 @@ void binds_psx_save_pads(LauncherModel* m, const LauncherGamepad* pads, int coun
                 }
                 if (pick < 0) pick = 0;
             }
-            set_player_device(m, p, 2, pads[pick].instance_id, pads[pick].name, pads[pick].guid);
+            model_set_player_device(m, p, 2, pads[pick].instance_id, pads[pick].name, pads[pick].guid);
         }
         const char* guid = m->settings.pad_guid[p];
         if (!*guid) continue;
@@ -790,7 +800,7 @@ void binds_n64_profile_delete(LauncherModel* m, int player) {
     if (guid.empty()) return;
     n64_pad_binds_forget_device(n64_ini().c_str(), guid.c_str());
     for (int q = 0; q < LAUNCHER_MAX_PLAYERS; q++)
-        if (m->settings.device[q] == 2 && guid == m->settings.pad_guid[q]) set_player_device(m, q, 1, 0, nullptr, nullptr);
+        if (m->settings.device[q] == 2 && guid == m->settings.pad_guid[q]) model_set_player_device(m, q, 1, 0, nullptr, nullptr);
     binds_refresh_all(m);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,9 +71,39 @@ std::string binds_join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
+namespace {
+
+std::mutex g_note_mutex;
+std::string g_write_failure;
+
+}  // namespace
+
+bool launcher_write_file(const char* path, const void* data, size_t size, FileWriteError* error) {
+    FileWriteError failure;
+    bool ok = atomic_file_write_or_say("launcher", path, data, size, &failure);
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(g_note_mutex);
+        g_write_failure = std::string("Could not write ") + (path ? path : "") + ": " + failure.reason();
+    }
+    if (error) *error = failure;
+    return ok;
+}
+
+bool launcher_write_file(const char* path, const std::string& data, FileWriteError* error) {
+    return launcher_write_file(path, data.data(), data.size(), error);
+}
+
+bool launcher_take_write_failure(char* out, size_t cap) {
+    std::lock_guard<std::mutex> lock(g_note_mutex);
+    if (g_write_failure.empty()) return false;
+    binds_copy(out, cap, g_write_failure.c_str());
+    g_write_failure.clear();
+    return true;
+}
+
 bool binds_replace_file(const char* path, const std::string& data) {
     if (!path || !*path) return false;
-    return atomic_file_write_or_say("launcher", path, data);
+    return launcher_write_file(path, data);
 }
 
 std::string binds_one_line(const char* text) {

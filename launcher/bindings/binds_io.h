@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/files/atomic_file.h"
+
 // Largest binding file we agree to load. Anything bigger is not a file we
 // wrote and is treated as unreadable (left untouched).
 constexpr size_t BINDS_MAX_FILE_BYTES = 16u * 1024u * 1024u;
@@ -28,6 +30,15 @@ void binds_split_lines(const std::string& text, std::vector<std::string>& lines,
 // unchanged, no temporary file is left and stderr says which file and why.
 // Returns true when the new content is in place.
 bool binds_replace_file(const char* path, const std::string& data);
+
+// Every launcher writer goes through this: the file replaced whole or not at
+// all; a failure is said on stderr ("launcher: could not write <path>:
+// <reason>") and kept as a note for the screen, which takes it once.
+bool launcher_write_file(const char* path, const void* data, size_t size, FileWriteError* error = nullptr);
+bool launcher_write_file(const char* path, const std::string& data, FileWriteError* error = nullptr);
+// Copies the note of the last failed write ("Could not write <path>: <reason>")
+// into out and forgets it; false when no write failed since the last take.
+bool launcher_take_write_failure(char* out, size_t cap);
 
 // Joins lines, each followed by one LF.
 std::string binds_join_lines(const std::vector<std::string>& lines);

@@ -49,6 +49,25 @@ void ensure_loaded(const char* path) {
     if (!g_genesis.loaded) genesis_binds_defaults(path);
 }
 
+// The player a section header selects: 0-3 for [input.p1]..[input.p4], -1
+// for any other section. False when the line is no header; a '[' line without
+// ']' is none and leaves the section as it was. The reader and the writer both
+// ask this, so the writer rewrites exactly the lines the reader takes.
+bool header_player(const std::string& line, int* player) {
+    std::string text = binds_skip_blanks(line.substr(0, LINE_LIMIT).c_str());
+    if (text.empty() || text[0] != '[') return false;
+    size_t close = text.find(']');
+    if (close == std::string::npos) return false;
+    std::string name = text.substr(1, close - 1);
+    *player = -1;
+    for (int i = 0; i < GENESIS_BIND_PLAYERS; i++) {
+        char want[16];
+        snprintf(want, sizeof want, "input.p%d", i + 1);
+        if (name == want) *player = i;
+    }
+    return true;
+}
+
 void apply_line(std::string line, int& player) {
     if (line.size() > LINE_LIMIT) line.resize(LINE_LIMIT);
     const char* p = binds_skip_blanks(line.c_str());
@@ -57,15 +76,7 @@ void apply_line(std::string line, int& player) {
         text.pop_back();
     if (text.empty() || text[0] == '#' || text[0] == ';') return;
     if (text[0] == '[') {
-        size_t close = text.find(']');
-        if (close == std::string::npos) return;  // broken header: section unchanged
-        std::string name = text.substr(1, close - 1);
-        player = -1;
-        for (int i = 0; i < GENESIS_BIND_PLAYERS; i++) {
-            char want[16];
-            snprintf(want, sizeof want, "input.p%d", i + 1);
-            if (name == want) player = i;
-        }
+        header_player(text, &player);
         return;
     }
     size_t eq = text.find('=');
@@ -164,34 +175,40 @@ bool genesis_binds_save(const char* path, int player) {
         fresh.push_back(keys.back() + " = " + value);
     }
 
-    size_t hlen = strlen(header);
-    size_t start = SIZE_MAX, end = lines.size();
+    // Which lines belong to the player's sections, as the readers see them: a
+    // player may have more than one section, and the readers take the last
+    // line for a slot across all of them.
+    std::vector<bool> mine(lines.size(), false);
+    size_t first_start = SIZE_MAX, first_end = lines.size();
+    int current = -1;
     for (size_t i = 0; i < lines.size(); i++) {
-        const char* p = binds_skip_blanks(lines[i].c_str());
-        if (start == SIZE_MAX) {
-            if (strncmp(p, header, hlen) == 0) start = i + 1;
-        } else if (*p == '[') {
-            end = i;
-            break;
+        int sel;
+        if (header_player(lines[i], &sel)) {
+            if (current == player && first_start != SIZE_MAX && first_end == lines.size()) first_end = i;
+            current = sel;
+            if (current == player && first_start == SIZE_MAX) first_start = i + 1;
+            continue;
         }
+        mine[i] = current == player;
     }
 
-    if (start != SIZE_MAX) {
+    if (first_start != SIZE_MAX) {
         for (size_t k = 0; k < fresh.size(); k++) {
-            // Readers take the last line for a slot, so every line for it gets
-            // the new value; replacing only the first would hide the change.
+            // Every line for the slot gets the new value; replacing only one
+            // would leave a later line to decide what the next read sees.
             bool replaced = false;
-            for (size_t i = start; i < end; i++)
-                if (sets_key(lines[i], keys[k])) {
+            for (size_t i = 0; i < lines.size(); i++)
+                if (mine[i] && sets_key(lines[i], keys[k])) {
                     lines[i] = fresh[k];
                     replaced = true;
                 }
             if (replaced) continue;
-            size_t at = start;
-            for (size_t i = start; i < end; i++)
+            size_t at = first_start;
+            for (size_t i = first_start; i < first_end; i++)
                 if (!is_blank(lines[i])) at = i + 1;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), fresh[k]);
-            end++;
+            mine.insert(mine.begin() + static_cast<std::ptrdiff_t>(at), true);
+            first_end++;
         }
     } else {
         if (!lines.empty() && !lines.back().empty()) lines.emplace_back();

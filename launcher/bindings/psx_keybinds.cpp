@@ -228,7 +228,7 @@ int launcher_write_blank_memcard(const char* path) {
     unsigned char* img = static_cast<unsigned char*>(malloc(PSX_MEMCARD_BYTES));
     if (!img) return -1;
     psx_build_blank_memcard(img);
-    bool ok = atomic_file_write_or_say("launcher", path, img, PSX_MEMCARD_BYTES);
+    bool ok = launcher_write_file(path, img, PSX_MEMCARD_BYTES);
     free(img);
     return ok ? 0 : -1;
 }

@@ -14,6 +14,12 @@ int run_window_result_text(char* buffer, size_t capacity);
 // True when the last window could not open because no display was reachable
 // (and no video driver was asked for by name); it has said so on stderr.
 bool launcher_no_display();
+// After the window closed: the settings back to the host (and rom.cfg), the
+// Super Nintendo export, the game's path into result, and the result code
+// for the frame loop's action (1 play, 3 play with a text, else leave).
+int launcher_hand_back(LauncherModel* model, const LauncherSettings* snapshot, LauncherSettings* settings,
+                       const LauncherConfig* config, const char* rom_path, int action, char* result,
+                       size_t capacity);
 // The text a result of 3 hands back (emptied at the start of every run).
 extern char launcher_result_text[512];
 const char* launcher_language();
@@ -25,6 +31,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
 // Super Nintendo hosts keep some settings in their own config.ini.
 void import_snes_config(LauncherSettings* settings, const LauncherConfig* config);
 void export_snes_config(const LauncherSettings* live, const LauncherSettings* before, const LauncherConfig* config);
+// True for a host whose console name is "SUPER NINTENDO" (any letter case).
+bool config_is_snes(const LauncherConfig* config);
 
 // Debug script driven by ZEP_SCRIPT.
 void launcher_load_debug_script();

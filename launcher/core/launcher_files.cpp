@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "binds_io.h"
 #include "launcher_model.h"
 #include "launcher_types.h"
 #include "runtime/files/atomic_file.h"
@@ -161,7 +162,7 @@ void copy_file(const char* src, const char* dst) {
     size_t size = 0;
     if (!read_whole_file(src, &data, &size)) return;
     // The copy replaces dst whole or not at all.
-    atomic_file_write_or_say("launcher", dst, data, size);
+    launcher_write_file(dst, data, size);
     std::free(data);
 }
 
@@ -198,7 +199,7 @@ void write_line_file(const char* dir, const char* name, const char* text) {
         std::remove(path.c_str());
         return;
     }
-    atomic_file_write_or_say("launcher", path.c_str(), std::string(text) + "\n");
+    launcher_write_file(path.c_str(), std::string(text) + "\n");
 }
 
 void launcher_set_base_dir_override(const char* dir) {
@@ -297,7 +298,7 @@ void remember_verified_rom(LauncherModel* m) {
     if (!m) return;
     if (m->generator_offered || m->disc_count > 1) return;
     if (m->platform_profile && m->platform_profile->is_disc_platform) return;
-    if (!m->media_path[0] || !file_opens(m->media_path)) return;
+    if (!m->media_path[0] || !file_opens(m->media_path) || m->media_refusal[0]) return;
     if (!identity_passes(m)) return;
     char real[PATH_MAX];
     if (!realpath(m->media_path, real) || std::strlen(real) > 1023) return;

@@ -176,6 +176,7 @@ void copy_host(LauncherModel* m, const LauncherConfig* c) {
     m->selection_changed = c->selection_changed;
     m->multi_selection_changed = c->multi_selection_changed;
     m->check_bios = c->check_bios;
+    m->check_media = c->check_media;
 }
 
 void repair_settings(LauncherModel* m, const LauncherConfig* c) {

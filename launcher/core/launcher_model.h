@@ -46,6 +46,7 @@ enum MediaVerdict : int {
     MEDIA_VERDICT_VERIFIED,
     MEDIA_VERDICT_UNCHECKED,
     MEDIA_VERDICT_NOT_RECOGNIZED,
+    MEDIA_VERDICT_REFUSED,  // the host's checks refuse the file: media_refusal says why
 };
 MediaVerdict model_media_verdict(const LauncherModel* model);
 
@@ -149,6 +150,9 @@ void model_set_pad_type(LauncherModel* model, int player, int type);
 int model_binding_slots(const LauncherModel* model, int player);
 void model_set_player_device(LauncherModel* model, int player, int device, int pad_index, const char* name,
                              const char* guid);
+// Keyboard players get pad type 2, gamepad players 1, where the host pairs
+// the two and the profile has no controller-type list.
+void model_link_pad_type(LauncherModel* model, int player);
 void model_cycle_player_device(LauncherModel* model, int player);
 void model_select_keyboard_mouse(LauncherModel* model, int on);
 void model_set_deadzone(LauncherModel* model, int player, int value);

@@ -453,6 +453,10 @@ struct LauncherConfig {
     int (*toolchain_versions)(char* installed, size_t installed_cap, char* latest, size_t latest_cap);
     const char* toolchain_note;
     int (*check_bios)(const char* path, BiosCheck* out);
+    // The host's own checks of a game file before it would load it (size,
+    // kind of file): 0 when it would take the file; else non-zero with the
+    // reason in why (cap bytes). Optional.
+    int (*check_media)(const char* path, char* why, size_t cap);
     const char* preparing_text;
     const char* prepared_text;
     const char* building_text;
@@ -717,6 +721,8 @@ struct LauncherModel {
     char media_size_text[48];
     bool media_crc_ok, media_sha256_ok, media_sha1_ok;
     bool media_missing;   // the selected path names no file (gone since it was remembered)
+    int (*check_media)(const char* path, char* why, size_t cap);
+    char media_refusal[256];  // why the host would not load the selected file; empty when it would
     const DiscSetEntry* disc_entries;
     int32_t disc_count;
     int32_t current_disc;

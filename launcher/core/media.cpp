@@ -157,7 +157,14 @@ void select_media_file(LauncherModel* m, const char* path) {
     m->media_size_text[0] = '\0';
     m->media_crc_ok = m->media_sha256_ok = m->media_sha1_ok = false;
     m->media_missing = false;
-    if (m->media_selected) identify(m);
+    m->media_refusal[0] = '\0';
+    if (m->media_selected) {
+        identify(m);
+        // A file the host would refuse at start-up is not offered for Play.
+        if (!m->media_missing && m->check_media &&
+            m->check_media(m->media_path, m->media_refusal, sizeof m->media_refusal) != 0 && !m->media_refusal[0])
+            copy_text_bounded(m->media_refusal, sizeof m->media_refusal, "The game cannot load this file.");
+    }
     if (!m->media_size_text[0]) copy_text_bounded(m->media_size_text, sizeof m->media_size_text, "--");
     update_disc_state(m);
     update_game_id(m);
@@ -310,6 +317,7 @@ bool model_media_verified(const LauncherModel* m) {
 MediaVerdict model_media_verdict(const LauncherModel* m) {
     if (!m || !m->media_selected) return MEDIA_VERDICT_NONE;
     if (m->media_missing) return MEDIA_VERDICT_MISSING;
+    if (m->media_refusal[0]) return MEDIA_VERDICT_REFUSED;
     if (model_media_verified(m)) return MEDIA_VERDICT_VERIFIED;
     // A build that pins no identity cannot tell the right image from another;
     // a readable file is all it can say anything about.

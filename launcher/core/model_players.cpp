@@ -20,11 +20,6 @@ bool is_psx(const LauncherModel* m) {
     return m->platform_profile && std::strcmp(m->platform_profile->platform_id, "psx") == 0;
 }
 
-bool link_types(const LauncherModel* m) {
-    return m->controller_types_offered && m->pad_type_choice_offered &&
-           !(m->platform_profile && m->platform_profile->controller_type_count > 0);
-}
-
 void start_binding_capture(LauncherModel* m, int slot, bool alternate, bool pad_side) {
     m->capture_active = true;
     m->capture_slot = slot;
@@ -74,49 +69,18 @@ int model_binding_slots(const LauncherModel* m, int player) {
     return clampi(slots, 0, LAUNCHER_BINDING_SLOTS);
 }
 
-void model_set_player_device(LauncherModel* m, int player, int device, int pad_index, const char* name,
-                             const char* guid) {
-    if (!m) return;
-    int p = clampi(player, 0, 7);
-    int d = clampi(device, 0, 2);
-    m->settings.device[p] = d;
-    if (d == 2) {
-        m->pad_index[p] = pad_index;
-        m->settings.pad_number[p] = pad_index + 1;
-        copy_text_bounded(m->pad_names[p], 64, name ? name : "Gamepad");
-        copy_text_bounded(m->settings.pad_guid[p], 40, guid ? guid : "");
-    } else {
-        m->pad_index[p] = 0;
-        m->settings.pad_number[p] = 0;
-        m->pad_names[p][0] = '\0';
-        m->settings.pad_guid[p][0] = '\0';
-    }
-    if (link_types(m)) {
-        if (d == 1) m->settings.pad_type[p] = 2;
-        else if (d == 2) m->settings.pad_type[p] = 1;
-    }
-}
-
 void model_cycle_player_device(LauncherModel* m, int player) {
     if (!m) return;
     int p = clampi(player, 0, 7);
     int d = (m->settings.device[p] + 1) % 3;
     if (d < 0) d = 0;
     m->settings.device[p] = d;
-    if (link_types(m)) {
-        if (d == 1) m->settings.pad_type[p] = 2;
-        else if (d == 2) m->settings.pad_type[p] = 1;
-    }
+    model_link_pad_type(m, p);
 }
 
 void model_select_keyboard_mouse(LauncherModel* m, int on) {
     if (!m || !m->keyboard_mouse_offered) return;
-    m->settings.device[0] = 1;
-    m->pad_index[0] = 0;
-    m->settings.pad_number[0] = 0;
-    m->pad_names[0][0] = '\0';
-    m->settings.pad_guid[0][0] = '\0';
-    if (link_types(m)) m->settings.pad_type[0] = 2;
+    model_set_player_device(m, 0, 1, 0, nullptr, nullptr);
     m->settings.mouse_enabled = on ? 1 : 0;
     m->keyboard_mouse = on != 0;
 }
@@ -191,9 +155,10 @@ void model_begin_auto_map(LauncherModel* m) {
     m->automap_active = true;
     m->automap_pad_side = false;
     if (profile_buttons(m) <= 0) return;
+    // The first capture is marked a gamepad input; automap_pad_side follows
+    // from the first step on.
     if (player_uses_guid_pad(m)) {
         model_begin_pad_capture(m, 0);
-        m->automap_pad_side = true;
     } else {
         model_begin_key_capture(m, 0);
     }

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "binds.h"
+#include "binds_io.h"
 #include "launcher_files.h"
 #include "psx_keybinds.h"
 #include "launcher_model.h"
-#include "runtime/files/atomic_file.h"
 
 
 namespace {
@@ -104,7 +104,7 @@ void write_password_record(LauncherModel* m, const char* text) {
     if (!m) return;
     if (!m->password_save_path || !m->password_save_path[0]) {
         if (!m->password_text_path || !m->password_text_path[0]) return;
-        atomic_file_write_or_say("launcher", m->password_text_path, std::string(text ? text : "") + "\n");
+        launcher_write_file(m->password_text_path, std::string(text ? text : "") + "\n");
         read_password_record(m);
         return;
     }
@@ -148,7 +148,7 @@ void write_password_record(LauncherModel* m, const char* text) {
     std::memcpy(rec + 9, digits, 12);
     rec[21] = password_check(digits);
     std::memcpy(image.data() + offset, rec, sizeof rec);
-    atomic_file_write_or_say("launcher", m->password_save_path, image);
+    launcher_write_file(m->password_save_path, image);
     read_password_record(m);
 }
 

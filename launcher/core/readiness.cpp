@@ -34,7 +34,7 @@ const char* kRebuildNeeded =
 }  // namespace
 
 bool model_ready_to_play(const LauncherModel* m) {
-    if (!m || !media_readable(m)) return false;
+    if (!m || !media_readable(m) || m->media_refusal[0]) return false;
     if (m->rom_patch_offered && m->settings.patch_enabled && !m->settings.patch_path[0]) return false;
     if (disc_platform(m)) {
         if (!disc_accepted(m)) return false;
@@ -166,11 +166,10 @@ void model_set_bios_path(LauncherModel* m, const char* path) {
     bool usable = ran && check.usable;
     bool needs_rebuild = ran ? (real[0] && check.needs_rebuild) : real[0] != '\0';
     if (!needs_rebuild) {
-        if (ran && (usable || !real[0])) {
-            if (!real[0] || usable) {
-                model_apply_bios_path(m, real);
-                return;
-            }
+        // Only a BIOS the check accepts is applied, OpenBIOS included.
+        if (usable) {
+            model_apply_bios_path(m, real);
+            return;
         }
         if (!ran)
             copy_text_bounded(m->bios_message, sizeof m->bios_message, "BIOS verification failed.");

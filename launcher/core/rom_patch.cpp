@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "binds_io.h"
 #include "hashes.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
@@ -285,7 +286,7 @@ bool build_patched_rom_cache(LauncherModel* m) {
         return false;
     }
     FileWriteError error;
-    bool wrote = atomic_file_write_or_say("launcher", cache.c_str(), out, out_size, &error);
+    bool wrote = launcher_write_file(cache.c_str(), out, out_size, &error);
     std::free(out);
     if (!wrote) {
         patch_fail(m, error.step == FileWriteStep::Rename ? "Could not publish the patched-ROM cache."

@@ -11,22 +11,6 @@
 #include "pickers.h"
 #include "platform.h"
 
-char launcher_result_text[512];
-
-namespace {
-
-bool console_is_snes(const char* name) {
-    if (!name || !*name) return false;
-    return text_equal_nocase_locale(name, "SUPER NINTENDO");
-}
-
-}  // namespace
-
-int run_window_result_text(char* buffer, size_t capacity) {
-    if (!buffer || capacity == 0 || !launcher_result_text[0]) return 0;
-    copy_text_bounded(buffer, capacity, launcher_result_text);
-    return 1;
-}
 
 const char* launcher_language() { return "en"; }
 
@@ -62,7 +46,7 @@ int run_window(const char* title, LauncherSettings* settings, const LauncherConf
         set_window_icon(&platform, config->window_icon_path);
         if (!config->in_game) import_snes_config(settings, config);
         init_launcher_model(model, settings, config, rom_path);
-        model->console_is_snes = console_is_snes(config->console_name);
+        model->console_is_snes = config_is_snes(config);
         binds_load(model, config_path, config->bindings_path);
         *snapshot = model->settings;
         launcher_boot_mark("kui:model+binds_ready");
@@ -76,23 +60,7 @@ int run_window(const char* title, LauncherSettings* settings, const LauncherConf
     int action = backend_run(&platform, model, theme);
     platform_close(&platform);
     launcher_boot_mark("kui:platform_closed");
-    model_save(model, settings);
-    export_snes_config(&model->settings, snapshot, config);
-    int rc;
-    if (action == 1 || action == 3) {
-        if (result && capacity) {
-            const char* launch = model_launch_path(model);
-            copy_text_bounded(result, capacity, (launch && *launch) ? launch : (rom_path ? rom_path : ""));
-        }
-        rc = 0;
-        if (action == 3) {
-            if (model->job_result_text[0]) copy_text_bounded(launcher_result_text, sizeof launcher_result_text, model->job_result_text);
-            rc = 3;
-        }
-    } else {
-        if (settings) std::memset(settings->netplay_request, 0, sizeof settings->netplay_request);
-        rc = 1;
-    }
+    int rc = launcher_hand_back(model, snapshot, settings, config, rom_path, action, result, capacity);
     std::free(model);
     std::free(snapshot);
     return rc;

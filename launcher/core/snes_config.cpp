@@ -55,10 +55,6 @@ const SnesIniKey kKeys[] = {
     {"Controller", "GuidP2", PFIELD(pad_guid, 1), nullptr, TEXT, 0, 0},
 };
 
-bool is_snes_host(const LauncherConfig* c) {
-    return c && c->console_name && text_equal_nocase_locale(c->console_name, "SUPER NINTENDO");
-}
-
 bool row_on(const SnesIniKey& k, const LauncherConfig* c) { return !k.gate || (c->*k.gate) != 0; }
 
 // The host's file, or config.ini beside the executable like every launcher file.
@@ -128,10 +124,10 @@ void trim(std::string& s) {
 }  // namespace
 
 void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
-    if (!s || !is_snes_host(c)) return;
+    if (!s || !config_is_snes(c)) return;
     FILE* f = std::fopen(ini_path(c).c_str(), "rb");
     if (!f) return;
-    char buf[1024];
+    char buf[2048];
     std::string section;
     bool too_long = false;
     while (read_text_line(f, buf, sizeof buf, &too_long)) {
@@ -140,8 +136,12 @@ void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
         trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
+            // "[ Graphics ]" names the Graphics section; a header without ']'
+            // names none, so its keys match no row.
             size_t close = line.find(']');
-            section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
+            trim(section);
+            if (section.size() > 63) section.resize(63);
             continue;
         }
         size_t eq = line.find('=');
@@ -156,19 +156,45 @@ void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
             if (k.kind == TEXT) {
                 if (value.size() < k.size) copy_text_bounded(base, k.size, value.c_str());
             } else {
+                // A comment may follow a number or a word: "Volume = 80 ; loud".
+                std::string bare = value.substr(0, value.find_first_of("#;"));
+                trim(bare);
                 int v;
-                if (parse_value(k, value.c_str(), &v)) std::memcpy(base, &v, sizeof v);
+                if (parse_value(k, bare.c_str(), &v)) std::memcpy(base, &v, sizeof v);
             }
+            break;
         }
     }
     std::fclose(f);
 }
 
 void export_snes_config(const LauncherSettings* live, const LauncherSettings* before, const LauncherConfig* c) {
-    if (!live || !before || !is_snes_host(c)) return;
+    if (!live || !before || !config_is_snes(c)) return;
+    const std::string path = ini_path(c);
     for (const SnesIniKey& k : kKeys) {
         if (!row_on(k, c)) continue;
-        std::string now = format_value(k, live), was = format_value(k, before);
-        if (now != was) binds_write_ini_value(ini_path(c).c_str(), k.section, k.key, now.c_str());
+        const char* now = reinterpret_cast<const char*>(live) + k.offset;
+        const char* was = reinterpret_cast<const char*>(before) + k.offset;
+        if (k.kind == TEXT) {
+            // A text that runs past its field is no text we know; one with a
+            // line break would add lines of its own to the file.
+            if (!std::memchr(now, '\0', k.size) || !std::memchr(was, '\0', k.size)) continue;
+            if (std::strcmp(now, was) == 0 || std::strpbrk(now, "\r\n")) continue;
+        } else {
+            int a, b;
+            std::memcpy(&a, now, sizeof a);
+            std::memcpy(&b, was, sizeof b);
+            if (a == b || a < k.min || a > k.max) continue;
+        }
+        binds_write_ini_value(path.c_str(), k.section, k.key, format_value(k, live).c_str());
     }
+    for (int p = 0; p < 2; ++p) {
+        if (live->device[p] == before->device[p]) continue;
+        binds_write_ini_value(path.c_str(), "GamepadMap", p == 0 ? "EnableGamepad1" : "EnableGamepad2",
+                              live->device[p] == 2 ? "true" : "false");
+    }
+}
+
+bool config_is_snes(const LauncherConfig* c) {
+    return c && c->console_name && text_equal_nocase_locale(c->console_name, "SUPER NINTENDO");
 }

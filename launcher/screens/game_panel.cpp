@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "binds_io.h"
 #include "imgui_compat.h"
 #include "launcher_model.h"
 #include "launcher_screens.h"
@@ -133,6 +134,8 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
         if (desktop_picker_failed) note = "The desktop file picker could not run.";
         else if (!picker_available()) note = "No desktop file picker (zenity/kdialog) found.";
     }
+    // A file the launcher could not write is said where the player looks.
+    launcher_take_write_failure(m->status_message, sizeof m->status_message);
     float spacing = ImGui::GetStyle().ItemSpacing.y;
     float below = 0.0f;
     if (note) below += ImGui::CalcTextSize(launcher_text(note), nullptr, false, w).y + 28.0f + 2.0f * spacing;
@@ -173,15 +176,23 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
         case MEDIA_VERDICT_NOT_RECOGNIZED:
             std::snprintf(verdict, sizeof verdict, launcher_text("%s not recognized"), noun);
             break;
+        case MEDIA_VERDICT_REFUSED:
+            verdict[0] = '\0';
+            break;
         }
         float line = ImGui::GetTextLineHeight();
-        float total = (badge ? line + 6.0f : 0.0f) + ImGui::CalcTextSize(verdict).x;
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - total) * 0.5f);
-        if (badge) {
-            draw_verdict_badge(ok, t);
-            ImGui::SameLine(0, 6.0f);
+        if (!verdict[0]) {
+            // The game's own reason for refusing the file, which may be long.
+            colored_wrapped(t.warning, m->media_refusal);
+        } else {
+            float total = (badge ? line + 6.0f : 0.0f) + ImGui::CalcTextSize(verdict).x;
+            ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - total) * 0.5f);
+            if (badge) {
+                draw_verdict_badge(ok, t);
+                ImGui::SameLine(0, 6.0f);
+            }
+            colored(*colour, verdict);
         }
-        colored(*colour, verdict);
         ImGui::Dummy(ImVec2(0, 10));
         meta_table(m, t, true);
     }

@@ -153,6 +153,9 @@ void draw_placeholder_home(LauncherModel* m, const LauncherTheme& t) {
             std::snprintf(line, sizeof line, launcher_text("%s identity not checked in this build"), noun);
             text_colored(t.text_dim, line);
             break;
+        case MEDIA_VERDICT_REFUSED:
+            text_colored(t.warning, m->media_refusal);
+            break;
         default:
             std::snprintf(line, sizeof line, launcher_text("%s not recognized"), noun);
             text_colored(t.warning, line);

@@ -218,11 +218,20 @@ int mods_validation_issue_count(void*, const char* package_id, const ModFeatureI
   return mods_base_service->validation_issue_count(base_user(), package_id, feature);
 }
 
-// The base's apply (settings.ini), then vxm-video.ini.
-int mods_apply(void*, const char* launch_path) {
+// The base's apply (settings.ini); true without a base apply.
+bool base_apply(const char* launch_path) {
   mods_error_text[0] = '\0';
-  if (mods_base_service && mods_base_service->apply && !mods_base_service->apply(base_user(), launch_path)) return 0;
-  return mods_write_settings_file();
+  return !mods_base_service || !mods_base_service->apply || mods_base_service->apply(base_user(), launch_path);
+}
+
+// The table's apply, called as the player chooses Play: the base's, then
+// vxm-video.ini. The settings are in effect for the game whether or not the
+// file takes them, so a file that cannot be written (a read-only folder) does
+// not keep the game from starting: the write has said which file and why.
+int mods_apply(void*, const char* launch_path) {
+  if (!base_apply(launch_path)) return 0;
+  mods_write_settings_file();
+  return 1;
 }
 
 const char* mods_last_error(void*) {
@@ -236,7 +245,7 @@ const char* mods_last_error(void*) {
 
 }  // namespace
 
-int mods_save_settings() { return mods_apply(nullptr, nullptr); }
+int mods_save_settings() { return base_apply(nullptr) ? mods_write_settings_file() : 0; }
 
 ModsService* mods_install_decorator(ModsService* base) {
   if (!base) return nullptr;

@@ -11,6 +11,7 @@
 #include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/options.h"
+#include "runtime/session/rom_load.h"
 #include "runtime/session/session_main.h"
 #include "runtime/session/session_paths.h"
 #include "runtime/session/settings.h"
@@ -125,7 +126,10 @@ int mods_set_feature_option(void*, const char* package_id, const ModFeatureInfo*
 }
 
 // Writes the widescreen choice into settings.ini at once, keeping every other
-// setting as the file has it.
+// setting as the file has it. The choice is in effect for the game whether or
+// not the file takes it, so a file that cannot be written (a read-only
+// folder) does not keep the player from playing: settings_save has said which
+// file and why, and last_error keeps the note.
 int mods_save_settings(void*, const char*) {
   g_mods.error[0] = '\0';
   const int32_t enabled = g_settings.mods_widescreen_enabled;
@@ -133,10 +137,8 @@ int mods_save_settings(void*, const char*) {
   settings_load(g_mods.settings_path);
   g_settings.mods_widescreen_enabled = enabled;
   g_settings.mods_widescreen_aspect = aspect;
-  if (!settings_save(g_mods.settings_path)) {
+  if (!settings_save(g_mods.settings_path))
     snprintf(g_mods.error, sizeof g_mods.error, "Unable to save widescreen settings.ini");
-    return 0;
-  }
   return 1;
 }
 
@@ -190,6 +192,7 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
   lc.rewind_offered = 1;
   lc.controller_types_offered = 1;
   lc.pad_type_choice_offered = 1;
+  lc.check_media = rom_file_check;
   ModsService* mods = host_mods_create(d ? d->widescreen_ops : nullptr, settings_path);
   if (d && d->decorate_mods) mods = d->decorate_mods(mods);
   lc.mods_service = mods;
@@ -209,7 +212,13 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
   if (result != 0) return launcher_no_display() ? SESSION_LAUNCHER_NO_DISPLAY : SESSION_LAUNCHER_FAILED;
 
   // Take what the launcher wrote into settings.ini, then its edits on top.
+  // The mod choices live in g_settings already (the file may not have taken
+  // them).
+  const int32_t ws_enabled = g_settings.mods_widescreen_enabled;
+  const int32_t ws_aspect = g_settings.mods_widescreen_aspect;
   settings_load(settings_path);
+  g_settings.mods_widescreen_enabled = ws_enabled;
+  g_settings.mods_widescreen_aspect = ws_aspect;
   g_settings.widescreen_cells = ls.widescreen_cells;
   g_settings.window_scale = ls.window_scale;
   g_settings.fullscreen = ls.fullscreen_mode;
@@ -225,9 +234,10 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
     g_input_config[p].pad_type = ls.pad_type[p] == 1 ? 1 : 0;
     g_input_config[p].deadzone = ls.stick_deadzone[p];
   }
+  // The game starts with these settings even when the file cannot take them;
+  // settings_save has said which file and why.
   settings_save(settings_path);
   if (!chosen[0]) return SESSION_LAUNCHER_FAILED;
-  remembered_value_write(remembered_path, chosen);
   snprintf(rom_path, rom_path_size, "%s", chosen);
   return SESSION_LAUNCHER_PLAY;
 }

@@ -1,6 +1,8 @@
 #include "runtime/session/rom_load.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,33 +11,74 @@
 
 #include "launcher/core/hashes.h"
 
+namespace {
+
+// Opens the file for the checks without waiting on a pipe or a device.
+FILE* open_rom(const char* path, char* why, size_t cap, long* size) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    snprintf(why, cap, "fopen: %s: %s", path, strerror(errno));
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    snprintf(why, cap, "ROM path %s is a directory, not a file", path);
+    close(fd);
+    return nullptr;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    snprintf(why, cap, "ROM path %s is not a regular file", path);
+    close(fd);
+    return nullptr;
+  }
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    snprintf(why, cap, "cannot read ROM %s: %s", path, strerror(errno));
+    close(fd);
+    return nullptr;
+  }
+  *size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) *size = ftell(f);
+  if (*size < 0) {
+    snprintf(why, cap, "cannot read ROM %s: %s", path, strerror(errno));
+    fclose(f);
+    return nullptr;
+  }
+  if (*size == 0 || *size > static_cast<long>(ROM_FILE_MAX)) {
+    snprintf(why, cap, "ROM size out of range: %ld bytes", *size);
+    fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+int rom_file_check(const char* path, char* why, size_t cap) {
+  char scratch[1];
+  if (!why || cap == 0) {
+    why = scratch;
+    cap = sizeof scratch;
+  }
+  why[0] = '\0';
+  if (!path) path = "";
+  long size = 0;
+  FILE* f = open_rom(path, why, cap, &size);
+  if (!f) return 1;
+  fclose(f);
+  return 0;
+}
+
 int rom_load_checked(const char* path, const char* title, uint32_t expected_size, uint32_t expected_crc,
                      RomFile* out) {
   out->data = nullptr;
   out->size = 0;
   if (!title) title = "game";
-  FILE* f = fopen(path, "rb");
+  char why[1200];
+  long size = 0;
+  FILE* f = open_rom(path, why, sizeof why, &size);
   if (!f) {
-    fprintf(stderr, "fopen: %s: %s\n", path, strerror(errno));
-    return 1;
-  }
-  // A directory opens, but its "size" is no size at all.
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    fprintf(stderr, "ROM path %s is a directory, not a file\n", path);
-    fclose(f);
-    return 1;
-  }
-  long size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-  if (size < 0) {
-    fprintf(stderr, "cannot read ROM %s: %s\n", path, strerror(errno));
-    fclose(f);
-    return 1;
-  }
-  if (size == 0 || size > static_cast<long>(ROM_FILE_MAX)) {
-    fprintf(stderr, "ROM size out of range: %ld bytes\n", size);
-    fclose(f);
+    fprintf(stderr, "%s\n", why);
     return 1;
   }
   rewind(f);

@@ -11,6 +11,12 @@ struct RomFile {
   uint32_t size;
 };
 
+// The checks the file must pass before it is read: it opens, is a regular
+// file and its size is within 1..ROM_FILE_MAX. 0 when it passes; else 1 with
+// the reason in why (cap bytes), as rom_load_checked says it. The launcher
+// asks it when the player picks a ROM.
+int rom_file_check(const char* path, char* why, size_t cap);
+
 // Loads the file and checks it against the expected size and CRC-32 (0 = not
 // checked). Returns 0 on success, or 1 after printing why it refused.
 int rom_load_checked(const char* path, const char* title, uint32_t expected_size, uint32_t expected_crc,

@@ -93,6 +93,7 @@ struct Session {
   char settings_path[SESSION_PATH_MAX];
   char remembered_path[SESSION_PATH_MAX];
   char rom_path[1024];
+  bool remember_rom = false;  // the launcher chose it: remembered once it loads
   RomFile rom;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -415,7 +416,10 @@ int choose_rom(Session& s) {
   if (!skip) {
     int r = session_launcher_handover(s.settings_path, s.remembered_path, s.rom_path, sizeof s.rom_path);
     if (r == SESSION_LAUNCHER_QUIT) return 0x100;  // quit before SDL starts: status 0
-    if (r == SESSION_LAUNCHER_PLAY && s.rom_path[0]) return 0;
+    if (r == SESSION_LAUNCHER_PLAY && s.rom_path[0]) {
+      s.remember_rom = true;
+      return 0;
+    }
     // The desktop pickers need a display just as much.
     if (r == SESSION_LAUNCHER_NO_DISPLAY) return 1;
   }
@@ -616,6 +620,8 @@ int start_up(Session& s) {
   if (rom_load_checked(s.rom_path, game_title() ? game_title() : "game", d ? d->rom_size : 0, d ? d->rom_crc32 : 0,
                        &s.rom) != 0)
     return 1;
+  // Only a ROM the game takes is offered again on the next start.
+  if (s.remember_rom) remembered_value_write(s.remembered_path, s.rom_path);
   if (o.input_script_path && !input_script_load(o.input_script_path)) {
     // Running on unscripted would make a test pass or fail for the wrong reason.
     fprintf(stderr, "[input_script] refusing to run without the script %s\n", o.input_script_path);

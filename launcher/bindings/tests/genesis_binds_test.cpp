@@ -1,11 +1,13 @@
 #include "genesis_binds.h"
 
 #include "binds.h"
+#include "binds_io.h"
 #include "model_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 
@@ -121,6 +123,67 @@ TEST(GenesisBinds, IndentedAndSimilarKeys) {
     EXPECT_EQ(read_text(file).rfind("[input.p1]\nkey.Up = 7\nkey.Up2 = 9\nkey.Up = 7\n", 0), 0u);
     genesis_binds_defaults(file.c_str());
     EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 7);  // the capture is what the next read sees
+}
+
+// A player's section may appear twice, or be interrupted by a '[' line
+// without ']' (no header to any reader): the save changes the line the next
+// read takes, and keeps the file's other lines where they were.
+TEST(GenesisBinds, SaveReachesTheLineTheReaderTakes) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* after;
+    } cases[] = {
+        {"repeated section", "[input.p1]\nkey.Start = 40\n\n[input.p1]\nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n\n[input.p1]\nkey.Start = 44\n"},
+        {"stray header", "[input.p1]\nkey.Start = 40\n[input.p1 \nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n[input.p1 \nkey.Start = 44\n"},
+        {"other section between", "[input.p1]\nkey.Start = 40\n[input.p2]\nkey.Start = 41\n[input.p1]\nkey.Start = 40\n",
+         "[input.p1]\nkey.Start = 44\n[input.p2]\nkey.Start = 41\n[input.p1]\nkey.Start = 44\n"},
+    };
+    ScratchDir dir;
+    std::string file = dir.path("settings.ini");
+    for (const Case& c : cases) {
+        write_text(file, c.file);
+        genesis_binds_defaults(file.c_str());
+        ASSERT_TRUE(genesis_binds_save(file.c_str(), 0)) << c.name;  // bring the section to all 24 keys
+        genesis_binds_set_key(file.c_str(), 0, 7, 44);
+        std::string text = read_text(file);
+        std::string stripped;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            // Only the lines the case is about: the other 23 keys were added.
+            if (line.empty() || line[0] == '[' || line.rfind("key.Start", 0) == 0) stripped += line + "\n";
+        }
+        EXPECT_EQ(stripped, c.after) << c.name;
+        genesis_binds_defaults(file.c_str());
+        EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 7), 44) << c.name;
+    }
+}
+
+// A binding that cannot be saved (a read-only folder) leaves one note for
+// the screen: which file and the system's reason.
+TEST(GenesisBinds, FailedSaveLeavesANoteForTheScreen) {
+    ScratchDir dir;
+    std::string file = dir.path("settings.ini");
+    write_text(file, "[input.p1]\nkey.Start = 40\n");
+    genesis_binds_defaults(file.c_str());
+    char note[256];
+    while (launcher_take_write_failure(note, sizeof note)) {
+    }
+    FileWriteFault fault{FileWriteStep::Create, EROFS, "settings.ini"};
+    atomic_file_set_fault_for_test(&fault);
+    genesis_binds_set_key(file.c_str(), 0, 7, 44);
+    EXPECT_FALSE(genesis_binds_save(file.c_str(), 0));
+    atomic_file_set_fault_for_test(nullptr);
+    EXPECT_EQ(read_text(file), "[input.p1]\nkey.Start = 40\n");
+    ASSERT_TRUE(launcher_take_write_failure(note, sizeof note));
+    EXPECT_EQ(std::string(note), "Could not write " + file + ": Read-only file system");
+    EXPECT_FALSE(launcher_take_write_failure(note, sizeof note));  // said once
+    EXPECT_TRUE(genesis_binds_save(file.c_str(), 0));
+    EXPECT_FALSE(launcher_take_write_failure(note, sizeof note));
 }
 
 struct PadCase {

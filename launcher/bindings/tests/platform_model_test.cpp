@@ -278,6 +278,33 @@ TEST_F(PlatformModel, PsxForgetSwitchesEveryHolderToKeyboard) {
     EXPECT_EQ(binds_known_pad_count(), 0);
 }
 
+// Where the host pairs device and pad type, giving a player a pad or taking
+// it away goes through the model's device setter: gamepad 1, keyboard 2.
+TEST_F(PlatformModel, AssigningAndForgettingPadsKeepsThePadType) {
+    std::string keys = dir.path("keybinds.ini");
+    struct Case {
+        const char* name;
+        bool linked;
+        int type_after_assign, type_after_forget;
+    } cases[] = {{"linked", true, 1, 2}, {"not linked", false, 7, 7}};
+    for (const Case& c : cases) {
+        ModelFixture m("psx");
+        m->player_count = 2;
+        m->controller_types_offered = m->pad_type_choice_offered = c.linked;
+        binds_load(m.get(), nullptr, keys.c_str());
+        m->settings.device[0] = 2;
+        m->settings.pad_type[0] = 7;
+        LauncherGamepad one[] = {pad(5, "Pad", "g1")};
+        binds_psx_assign_pads(m.get(), one, 1);
+        ASSERT_STREQ(m->settings.pad_guid[0], "g1") << c.name;
+        EXPECT_EQ(m->settings.pad_type[0], c.type_after_assign) << c.name;
+        binds_psx_save_profile(m.get(), 1);
+        binds_psx_forget_pad(m.get(), 1);
+        EXPECT_EQ(m->settings.device[0], 1) << c.name;
+        EXPECT_EQ(m->settings.pad_type[0], c.type_after_forget) << c.name;
+    }
+}
+
 TEST_F(PlatformModel, PsxSavePadsOnLeaving) {
     std::string keys = dir.path("keybinds.ini");
     ModelFixture m("psx");

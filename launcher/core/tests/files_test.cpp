@@ -172,6 +172,134 @@ TEST(LauncherFiles, StartupFallsBackFromRomCfgToDiscCfg) {
     EXPECT_STREQ(m.media_file_name, "other.bin");
 }
 
+// Which remembered file the start-up takes: the host's name first, then
+// rom.cfg, then disc.cfg, each only when the path it names opens.
+TEST(LauncherFiles, StartupOrderOfRememberedFiles) {
+    struct Case {
+        const char* name;
+        const char* host_file;  // the host's remembered_media_file
+        const char* rom_cfg;    // which file each names: "a", "b" or a missing one
+        const char* disc_cfg;
+        const char* custom_cfg;
+        const char* chosen;
+    } cases[] = {
+        {"rom.cfg first", nullptr, "a", "b", nullptr, "a"},
+        {"disc.cfg when rom.cfg's file is gone", nullptr, "gone", "b", nullptr, "b"},
+        {"the host's file first", "custom.cfg", "a", "b", "b", "b"},
+        {"host file gone, rom.cfg next", "custom.cfg", "a", "b", "gone", "a"},
+        {"host disc.cfg, then rom.cfg", "disc.cfg", "a", "gone", nullptr, "a"},
+        {"nothing usable", nullptr, "gone", "gone", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::string a = dir.write("a.bin", pattern_bytes(64));
+        std::string b = dir.write("b.bin", pattern_bytes(64, 3));
+        auto names = [&](const char* which) { return dir.file(std::string(which) + ".bin") + "\r\n"; };
+        dir.write_text("rom.cfg", names(c.rom_cfg));
+        dir.write_text("disc.cfg", names(c.disc_cfg));
+        if (c.custom_cfg) dir.write_text("custom.cfg", names(c.custom_cfg));
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.remembered_media_file = c.host_file;
+        static LauncherModel m;
+        init_launcher_model(&m, nullptr, &cfg, nullptr);
+        std::string want = c.chosen[0] ? dir.file(std::string(c.chosen) + ".bin") : "";
+        EXPECT_EQ(std::string(m.media_path), want) << c.name;
+    }
+}
+
+namespace {
+
+struct Selection {
+    int calls = 0, count = -1;
+    std::string rom, bios, paths;
+} g_selection;
+
+void on_selection(void*, const char* rom, const char* bios) {
+    ++g_selection.calls;
+    g_selection.rom = rom;
+    g_selection.bios = bios;
+}
+
+void on_multi_selection(void*, const char* const* paths, int count, const char* bios) {
+    ++g_selection.calls;
+    g_selection.count = count;
+    for (int i = 0; i < count; ++i) g_selection.paths += std::string(paths[i]) + ";";
+    g_selection.bios = bios;
+}
+
+}  // namespace
+
+// What save_launcher_selections writes beside the program (and beside a job's
+// result) and tells the host.
+TEST(LauncherFiles, SaveLauncherSelections) {
+    ScratchDir dir;
+    std::string rom = dir.write("game.bin", pattern_bytes(64));
+    std::string disc1 = dir.write("Game (Disc 1).cue", pattern_bytes(16));
+    std::string disc2 = dir.file("Game (Disc 2).cue");  // not on disk
+    std::string bios = dir.write("bios.bin", pattern_bytes(16));
+    DiscSetEntry two[] = {{1, nullptr, disc1.c_str()}, {2, nullptr, disc2.c_str()}};
+    DiscSetEntry none[] = {{1, nullptr, "/nowhere/1.cue"}, {2, nullptr, "/nowhere/2.cue"}};
+    struct Case {
+        const char* name;
+        const char* media;
+        const DiscSetEntry* discs;
+        bool bios_step;
+        std::string disc_cfg;
+        const char* bios_cfg;
+        std::string told;  // what the host heard
+    } cases[] = {
+        {"one ROM", rom.c_str(), nullptr, false, rom + "\n", nullptr, "rom=" + rom + " bios="},
+        {"no media", "", nullptr, false, "", nullptr, "rom= bios="},
+        {"with a BIOS", rom.c_str(), nullptr, true, rom + "\n", "bios", "rom=" + rom + " bios=" + bios},
+        {"disc set, one present", disc1.c_str(), two, false, disc1 + "\n" + disc2 + "\n", nullptr,
+         "2:" + disc1 + ";" + disc2 + "; bios="},
+        {"disc set, none present", "/nowhere/1.cue", none, false, "/nowhere/1.cue\n", nullptr,
+         "2:/nowhere/1.cue;/nowhere/2.cue; bios="},
+    };
+    for (const Case& c : cases) {
+        for (const char* n : {"rom.cfg", "disc.cfg", "bios.cfg"}) dir.write_text(n, "old\n");
+        LauncherConfig cfg{};
+        cfg.console_name = "PLAYSTATION";
+        cfg.bios_step = c.bios_step;
+        cfg.disc_set = c.discs;
+        cfg.disc_set_count = c.discs ? 2 : 0;
+        cfg.selection_changed = on_selection;
+        cfg.multi_selection_changed = on_multi_selection;
+        static LauncherModel m;
+        init_launcher_model(&m, nullptr, &cfg, nullptr);
+        select_media_file(&m, c.media);
+        if (c.bios_step) copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, bios.c_str());
+        g_selection = Selection{};
+        save_launcher_selections(&m);
+        std::string rom_text = c.media[0] ? std::string(c.media) + "\n" : "<missing>";
+        EXPECT_EQ(dir.read_text("rom.cfg"), rom_text) << c.name;
+        EXPECT_EQ(dir.read_text("disc.cfg"), c.disc_cfg.empty() ? "<missing>" : c.disc_cfg) << c.name;
+        EXPECT_EQ(dir.read_text("bios.cfg"), c.bios_cfg ? bios + "\n" : "<missing>") << c.name;
+        std::string told = g_selection.count >= 0
+                               ? std::to_string(g_selection.count) + ":" + g_selection.paths + " bios=" + g_selection.bios
+                               : "rom=" + g_selection.rom + " bios=" + g_selection.bios;
+        EXPECT_EQ(g_selection.calls, 1) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+
+    // A job's result with a folder gets the files too; a null model removes
+    // them beside the program.
+    std::string out = dir.file("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    static LauncherModel m;
+    init_launcher_model(&m, nullptr, &cfg, rom.c_str());
+    copy_text_bounded(m.job_result_text, sizeof m.job_result_text, (out + "/built.bin").c_str());
+    save_launcher_selections(&m);
+    EXPECT_EQ(dir.read_text("out/rom.cfg"), rom + "\n");
+    EXPECT_EQ(dir.read_text("out/disc.cfg"), rom + "\n");
+    save_launcher_selections(nullptr);
+    for (const char* n : {"rom.cfg", "disc.cfg", "bios.cfg"}) EXPECT_EQ(dir.read_text(n), "<missing>") << n;
+    EXPECT_EQ(dir.read_text("out/rom.cfg"), rom + "\n");
+}
+
 TEST(LauncherFiles, ModelSaveCopiesSettingsAndRemembersOnlyVerifiedRom) {
     ScratchDir dir;
     std::vector<unsigned char> data = pattern_bytes(4096);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -88,6 +89,121 @@ TEST(ReadinessGates, BiosWithoutHostCheck) {
     EXPECT_STREQ(m.bios_message, "BIOS file not found.");
     EXPECT_FALSE(model_ready_to_play(&m));
     EXPECT_TRUE(model_bios_blocks_play(&m));
+}
+
+namespace {
+
+// A host BIOS check whose answer each case sets; it counts its calls.
+struct BiosAnswer {
+    int ran = 1, usable = 1, rebuild = 0;
+    const char* message = "";
+    int calls = 0;
+} g_bios;
+
+int check_bios(const char*, BiosCheck* out) {
+    ++g_bios.calls;
+    out->usable = g_bios.usable;
+    out->needs_rebuild = g_bios.rebuild;
+    std::snprintf(out->message, sizeof out->message, "%s", g_bios.message);
+    return g_bios.ran;
+}
+
+}  // namespace
+
+// Choosing a BIOS with a host check: what is applied, what only tells why not.
+TEST(ReadinessGates, BiosChoiceFollowsTheHostCheck) {
+    ScratchDir dir;
+    std::string bios = dir.write("scph.bin", pattern_bytes(64));
+    std::string old = dir.write("old.bin", pattern_bytes(32));
+    struct Case {
+        const char* name;
+        const char* path;  // null: OpenBIOS
+        BiosAnswer answer;
+        bool applied;
+        const char* message;
+        bool prompt = false;  // waits for a rebuild
+    } cases[] = {
+        {"accepted", bios.c_str(), {1, 1, 0, "Retail BIOS."}, true, "Retail BIOS."},
+        {"refused", bios.c_str(), {1, 0, 0, "Wrong region."}, false, "Wrong region."},
+        {"refused without a text", bios.c_str(), {1, 0, 0, ""}, false, "before"},
+        {"check failed", bios.c_str(), {0, 1, 0, "ignored"}, false, "BIOS verification failed.", true},
+        {"OpenBIOS accepted", nullptr, {1, 1, 0, ""}, true, "Using OpenBIOS."},
+        {"OpenBIOS refused", nullptr, {1, 0, 0, "OpenBIOS missing."}, false, "OpenBIOS missing."},
+        {"OpenBIOS check failed", nullptr, {0, 1, 0, ""}, false, "BIOS verification failed."},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = "PLAYSTATION";
+        cfg.bios_step = 1;
+        cfg.check_bios = check_bios;
+        g_bios = BiosAnswer{};
+        LauncherModel& m = model_with(&cfg);
+        copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, old.c_str());
+        copy_text_bounded(m.bios_message, sizeof m.bios_message, "before");
+        g_bios = c.answer;
+        model_set_bios_path(&m, c.path);
+        std::string want = c.applied ? (c.path ? c.path : "") : old;
+        EXPECT_EQ(std::string(m.settings.bios_path), want) << c.name;
+        EXPECT_STREQ(m.bios_message, c.message) << c.name;
+        EXPECT_EQ(m.bios_switch_prompt, c.prompt) << c.name;
+        EXPECT_EQ(std::string(m.pending_bios_path), c.prompt ? bios : "") << c.name;
+        // The same choice again asks nothing.
+        int calls = g_bios.calls;
+        model_set_bios_path(&m, m.settings.bios_path);
+        EXPECT_EQ(g_bios.calls, calls) << c.name;
+    }
+}
+
+// A BIOS that needs a rebuild: outside the set-up wizard it waits behind the
+// switch prompt; inside it becomes current with the old one kept, and the
+// rebuild's outcome settles or reverts the switch.
+TEST(ReadinessGates, BiosSwitchInTwoPhases) {
+    ScratchDir dir;
+    std::string bios = dir.write("retail.bin", pattern_bytes(64));
+    std::string old = dir.write("old.bin", pattern_bytes(32));
+    LauncherConfig cfg{};
+    cfg.console_name = "PLAYSTATION";
+    cfg.bios_step = 1;
+    cfg.check_bios = check_bios;
+    g_bios = BiosAnswer{};
+    LauncherModel& m = model_with(&cfg);
+    copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, old.c_str());
+    g_bios = {1, 1, 1, "", 0};
+
+    model_set_bios_path(&m, bios.c_str());
+    EXPECT_TRUE(m.bios_switch_prompt);
+    EXPECT_EQ(std::string(m.pending_bios_path), bios);
+    EXPECT_EQ(std::string(m.settings.bios_path), old);
+    EXPECT_STREQ(m.bios_message,
+                 "This retail BIOS is not compiled into the current build. Generate & rebuild to add it (or Use "
+                 "OpenBIOS).");
+    m.return_to_wizard = true;
+    model_confirm_bios_switch(&m);
+    EXPECT_FALSE(m.bios_switch_prompt);
+    EXPECT_STREQ(m.pending_bios_path, "");
+    EXPECT_TRUE(m.setup_wizard_open);
+    EXPECT_FALSE(m.return_to_wizard);
+
+    for (bool rebuilt : {false, true}) {
+        model_set_bios_path(&m, bios.c_str());
+        EXPECT_FALSE(m.bios_switch_prompt);
+        EXPECT_TRUE(m.bios_restore_saved);
+        EXPECT_EQ(std::string(m.bios_restore_path), old);
+        EXPECT_EQ(std::string(m.settings.bios_path), bios);
+        EXPECT_TRUE(m.bios_needs_rebuild);
+        if (rebuilt) {
+            model_settle_bios_switch(&m);
+            EXPECT_EQ(std::string(m.settings.bios_path), bios);
+        } else {
+            model_revert_bios_switch(&m);
+            EXPECT_EQ(std::string(m.settings.bios_path), old);
+        }
+        EXPECT_FALSE(m.bios_restore_saved);
+        EXPECT_STREQ(m.bios_restore_path, "");
+        EXPECT_STREQ(m.pending_bios_path, "");
+    }
+    // The chosen BIOS is remembered beside the program.
+    EXPECT_EQ(dir.read_text("bios.cfg"), bios + "\n");
 }
 
 TEST(BackgroundJobs, NothingStartsWithoutHostOperations) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -153,6 +154,74 @@ TEST(MediaSelection, VerdictTellsMissingUncheckedAndMismatchApart) {
     ASSERT_EQ(model_media_verdict(&m), MEDIA_VERDICT_MISSING);
     select_media_file(&m, right.c_str());
     EXPECT_EQ(model_media_verdict(&m), MEDIA_VERDICT_UNCHECKED);
+}
+
+namespace {
+
+// A host that takes files of 1..2,000 bytes, and says why not in its words.
+int g_host_checks = 0;
+int host_check(const char* path, char* why, size_t cap) {
+    ++g_host_checks;
+    FILE* f = std::fopen(path, "rb");
+    long size = -1;
+    if (f && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (f) std::fclose(f);
+    if (size >= 1 && size <= 2000) return 0;
+    std::snprintf(why, cap, "ROM size out of range: %ld bytes", size);
+    return 1;
+}
+
+int silent_refusal(const char*, char*, size_t) { return 1; }
+
+}  // namespace
+
+// A file the host's own checks refuse shows the host's reason, is not offered
+// for Play and is not remembered for the next start.
+TEST(MediaSelection, HostRefusalIsShownNotPlayedNorRemembered) {
+    ScratchDir dir;
+    std::string small = dir.write("small.bin", pattern_bytes(1000));
+    std::string big = dir.write("big.bin", pattern_bytes(3000));
+    std::string gone = dir.file("gone.bin");
+    struct Case {
+        const char* name;
+        std::string path;
+        int (*check)(const char*, char*, size_t);
+        MediaVerdict verdict;
+        const char* refusal;
+        bool plays;
+        int checks;
+    } cases[] = {
+        {"taken", small, host_check, MEDIA_VERDICT_UNCHECKED, "", true, 1},
+        {"refused", big, host_check, MEDIA_VERDICT_REFUSED, "ROM size out of range: 3000 bytes", false, 1},
+        {"refused without a reason", big, silent_refusal, MEDIA_VERDICT_REFUSED, "The game cannot load this file.",
+         false, 0},
+        {"no host check", big, nullptr, MEDIA_VERDICT_UNCHECKED, "", true, 0},
+        {"missing before refused", gone, host_check, MEDIA_VERDICT_MISSING, "", false, 0},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.check_media = c.check;
+        g_host_checks = 0;
+        std::remove(dir.file("rom.cfg").c_str());
+        LauncherModel& m = fresh_model();
+        init_launcher_model(&m, nullptr, &cfg, c.path.c_str());
+        EXPECT_EQ(model_media_verdict(&m), c.verdict) << c.name;
+        EXPECT_STREQ(m.media_refusal, c.refusal) << c.name;
+        EXPECT_EQ(model_ready_to_play(&m), c.plays) << c.name;
+        EXPECT_EQ(g_host_checks, c.checks) << c.name;
+        model_save(&m, nullptr);
+        EXPECT_EQ(dir.read_text("rom.cfg") != "<missing>", c.plays) << c.name;
+    }
+    // Choosing a file the host takes clears the refusal.
+    LauncherConfig cfg{};
+    cfg.console_name = "SEGA GENESIS";
+    cfg.check_media = host_check;
+    LauncherModel& m = fresh_model();
+    init_launcher_model(&m, nullptr, &cfg, big.c_str());
+    select_media_file(&m, small.c_str());
+    EXPECT_STREQ(m.media_refusal, "");
+    EXPECT_TRUE(model_ready_to_play(&m));
 }
 
 TEST(MediaSelection, SmallNesImageIsHashedWhole) {

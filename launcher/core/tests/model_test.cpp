@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "launcher_model.h"
 #include "test_util.h"
@@ -200,6 +202,155 @@ TEST(ModelSettings, CyclesAndTexts) {
     EXPECT_EQ(m.settings.volume, 0);
 }
 
+// The names the combined aspect control walks through, from a fresh start,
+// for each kind of host offer.
+TEST(ModelSettings, WidescreenModeCycles) {
+    static const char* const names[] = {"Stretch", "Crop", "Fit"};
+    struct Case {
+        const char* name;
+        const char* const* list;
+        int choices;
+        bool fixed, adaptive;
+        std::vector<std::string> walk;  // the name now, then after each step
+    } cases[] = {
+        {"host list with adaptive", names, 0, false, true, {"Stretch", "Crop", "Fit", "Adaptive", "Stretch"}},
+        {"host list", names, 0, true, false, {"Stretch", "Crop", "Fit", "Stretch"}},
+        {"fixed and adaptive", nullptr, 0, true, true, {"Native", "16:9 fixed", "Adaptive", "Native"}},
+        {"fixed only", nullptr, 0, true, false, {"Native", "16:9 fixed", "Native"}},
+        {"adaptive only", nullptr, 0, false, true, {"Native", "Adaptive", "Native"}},
+        {"nothing offered", nullptr, 0, false, false, {"Native", "Native"}},
+        {"all built-in with adaptive", nullptr, 6, false, true,
+         {"4:3 (Native)", "16:9 (Widescreen)", "21:9 (Ultrawide)", "Adaptive", "4:3 (Native)"}},
+        {"21:9 only", nullptr, 4, false, false, {"4:3 (Native)", "21:9 (Ultrawide)", "4:3 (Native)"}},
+        {"16:9 only", nullptr, 2, false, false, {"4:3 (Native)", "16:9 (Widescreen)", "4:3 (Native)"}},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg = genesis_host();
+        cfg.aspect_names = c.list;
+        cfg.aspect_name_count = c.list ? 3 : 0;
+        cfg.aspect_choices = c.choices;
+        cfg.fixed_16_9_offered = c.fixed;
+        cfg.adaptive_aspect_offered = c.adaptive;
+        LauncherModel& m = model_with(nullptr, &cfg);
+        std::vector<std::string> walk{model_widescreen_mode_name(&m)};
+        for (size_t i = 1; i < c.walk.size(); ++i) {
+            model_cycle_widescreen_mode(&m);
+            walk.push_back(model_widescreen_mode_name(&m));
+        }
+        EXPECT_EQ(walk, c.walk) << c.name;
+        // Adaptive and 16:9 fixed are never on together.
+        EXPECT_FALSE(m.settings.adaptive_aspect && m.settings.fixed_16_9) << c.name;
+    }
+}
+
+// The aspect row alone: the allowed built-in choices in turn, a host list
+// round, and nothing while Adaptive runs full screen.
+TEST(ModelSettings, AspectRatioCycles) {
+    static const char* const names[] = {"A", "B"};
+    struct Case {
+        const char* name;
+        const char* const* list;
+        int choices;
+        int from;
+        std::vector<int> walk;
+    } cases[] = {
+        {"both allowed", nullptr, 6, 0, {1, 2, 0}},
+        {"16:9 only", nullptr, 2, 0, {1, 0}},
+        {"21:9 only", nullptr, 4, -1, {2, 0}},
+        {"none allowed", nullptr, 0, 1, {1, 1}},
+        {"host list", names, 0, 1, {0, 1, 0}},
+        {"host list, index beyond", names, 0, 7, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg = genesis_host();
+        cfg.aspect_names = c.list;
+        cfg.aspect_name_count = c.list ? 2 : 0;
+        cfg.aspect_choices = c.choices;
+        LauncherModel& m = model_with(nullptr, &cfg);
+        m.settings.aspect_index = c.from;
+        std::vector<int> walk;
+        for (size_t i = 0; i < c.walk.size(); ++i) {
+            model_cycle_aspect_ratio(&m);
+            walk.push_back(m.settings.aspect_index);
+        }
+        EXPECT_EQ(walk, c.walk) << c.name;
+    }
+    LauncherConfig cfg = genesis_host();
+    cfg.aspect_choices = 6;
+    cfg.adaptive_aspect_offered = 1;
+    LauncherModel& m = model_with(nullptr, &cfg);
+    m.settings.adaptive_aspect = 1;
+    m.settings.fullscreen_mode = 1;
+    model_cycle_aspect_ratio(&m);
+    EXPECT_EQ(m.settings.aspect_index, 0);
+    m.settings.fullscreen_mode = 0;
+    model_cycle_aspect_ratio(&m);
+    EXPECT_EQ(m.settings.aspect_index, 1);
+}
+
+TEST(ModelSettings, RendererCyclesAndResolves) {
+    static const char* const ids[] = {"soft", "gl", "vk"};
+    static const char* const shown[] = {"Software", "", "Vulkan"};
+    static const char* const plain[] = {"Fast", "OpenGL 3.3", "Slow"};
+    struct Case {
+        const char* name;
+        const char* const* ids;
+        const char* const* names;
+        int count;
+        int index;
+        const char* id;
+        int resolved;
+        std::vector<std::string> walk;  // the current name after each cycle
+    } cases[] = {
+        {"ids, stored id found", ids, shown, 3, 0, "vk", 2, {"Software", "gl", "Vulkan"}},
+        {"ids, stored id unknown", ids, shown, 3, 2, "dx", 0, {"gl", "Vulkan", "Software"}},
+        {"names only, index valid", nullptr, plain, 3, 2, "", 2, {"Fast", "OpenGL 3.3"}},
+        {"names only, index invalid", nullptr, plain, 3, 9, "", 1, {"Slow", "Fast"}},
+        {"no lists", nullptr, nullptr, 0, 5, "", 1, {"Software", "OpenGL", "Software"}},
+    };
+    for (const Case& c : cases) {
+        LauncherConfig cfg = genesis_host();
+        cfg.renderer_offered = 1;
+        cfg.renderer_ids = c.ids;
+        cfg.renderer_id_count = c.ids ? c.count : 0;
+        cfg.renderer_names = c.names;
+        cfg.renderer_name_count = c.names ? c.count : 0;
+        LauncherSettings s{};
+        s.renderer_index = c.index;
+        std::snprintf(s.renderer_id, sizeof s.renderer_id, "%s", c.id);
+        LauncherModel& m = model_with(&s, &cfg);
+        EXPECT_EQ(m.settings.renderer_index, c.resolved) << c.name;
+        if (c.ids) {
+            EXPECT_STREQ(m.settings.renderer_id, c.ids[c.resolved]) << c.name;
+        }
+        std::vector<std::string> walk;
+        for (size_t i = 0; i < c.walk.size(); ++i) {
+            model_cycle_renderer(&m);
+            walk.push_back(model_current_renderer_name(&m));
+            if (c.ids) {
+                EXPECT_STREQ(m.settings.renderer_id, c.ids[m.settings.renderer_index]) << c.name;
+            }
+        }
+        EXPECT_EQ(walk, c.walk) << c.name;
+    }
+}
+
+TEST(ModelSettings, DeadzonePairCycle) {
+    struct Case {
+        int from, to;
+    } cases[] = {{0, 5}, {12, 15}, {45, 50}, {50, 0}, {99, 0}, {-3, 5}};
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    for (const Case& c : cases) {
+        m.settings.stick_deadzone[0] = c.from;
+        m.settings.stick_deadzone[1] = 33;
+        model_cycle_deadzone_pair(&m);
+        EXPECT_EQ(m.settings.stick_deadzone[0], c.to) << c.from;
+        EXPECT_EQ(m.settings.stick_deadzone[1], c.to) << c.from;
+        EXPECT_EQ(std::string(model_deadzone_pair_text(&m)), std::to_string(c.to) + "%") << c.from;
+    }
+}
+
 TEST(ModelSettings, GatedOperationsNeedTheirOffer) {
     ScratchDir dir;
     LauncherConfig cfg = genesis_host();
@@ -334,6 +485,87 @@ TEST(ModelPlayers, AutoMapVisitsEverySlotOnce) {
     EXPECT_EQ(stored, 24);
     for (bool s : seen) EXPECT_TRUE(s);
     EXPECT_FALSE(m.capture_active);
+}
+
+// The auto-map of a gamepad player captures gamepad inputs from the first
+// slot on; automap_pad_side tells the steps after the first.
+TEST(ModelPlayers, AutoMapOfAGamepadPlayer) {
+    ScratchDir dir;
+    LauncherConfig cfg{};
+    cfg.console_name = "PLAYSTATION";
+    LauncherModel& m = model_with(nullptr, &cfg);
+    model_set_player_device(&m, 0, 2, 0, "Pad", "guid-1");
+    model_begin_auto_map(&m);
+    EXPECT_TRUE(m.automap_active);
+    EXPECT_FALSE(m.automap_pad_side);
+    EXPECT_TRUE(m.capture_active);
+    EXPECT_TRUE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 0);
+    model_step_auto_map(&m);
+    EXPECT_TRUE(m.automap_pad_side);
+    EXPECT_TRUE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 1);
+    model_set_player_device(&m, 0, 1, 0, nullptr, nullptr);  // the player moves to the keyboard
+    model_step_auto_map(&m);
+    EXPECT_FALSE(m.automap_pad_side);
+    EXPECT_FALSE(m.capture_pad_side);
+    EXPECT_EQ(m.capture_slot, 2);
+    model_cancel_capture(&m);
+    EXPECT_FALSE(m.automap_active);
+    EXPECT_EQ(m.automap_step, 0);
+
+    cfg.console_name = "SEGA GENESIS";  // only the PlayStation profile maps all at once
+    LauncherModel& g = model_with(nullptr, &cfg);
+    model_begin_auto_map(&g);
+    EXPECT_FALSE(g.automap_active);
+    EXPECT_FALSE(g.capture_active);
+}
+
+// Hotkey, camera and binding captures exclude one another; the binding
+// capture's cancel leaves the other two alone.
+TEST(ModelPlayers, HotkeyAndCameraCaptures) {
+    ScratchDir dir;
+    LauncherConfig cfg = genesis_host();
+    LauncherModel& m = model_with(nullptr, &cfg);
+    struct Case {
+        const char* name;
+        void (*start)(LauncherModel*);
+        bool binding, hotkey, camera;
+        int index;
+    } cases[] = {
+        {"hotkey 17", [](LauncherModel* x) { model_begin_hotkey_capture(x, 17); }, false, true, false, 17},
+        {"hotkey 18 ignored", [](LauncherModel* x) { model_begin_hotkey_capture(x, 18); }, true, false, false, -1},
+        {"hotkey -1 ignored", [](LauncherModel* x) { model_begin_hotkey_capture(x, -1); }, true, false, false, -1},
+        {"camera 11", [](LauncherModel* x) { model_begin_camera_capture(x, 11); }, false, false, true, 11},
+        {"camera 12 ignored", [](LauncherModel* x) { model_begin_camera_capture(x, 12); }, true, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        model_end_hotkey_capture(&m);
+        model_end_camera_capture(&m);
+        model_begin_pad_capture(&m, 2);
+        c.start(&m);
+        EXPECT_EQ(m.capture_active, c.binding) << c.name;
+        EXPECT_EQ(m.capture_pad_side, c.binding) << c.name;
+        EXPECT_EQ(m.hotkey_capture, c.hotkey) << c.name;
+        EXPECT_EQ(m.camera_capture, c.camera) << c.name;
+        if (c.hotkey) {
+            EXPECT_EQ(m.hotkey_index, c.index) << c.name;
+        }
+        if (c.camera) {
+            EXPECT_EQ(m.camera_key, c.index) << c.name;
+        }
+        model_cancel_capture(&m);
+        EXPECT_EQ(m.hotkey_capture, c.hotkey) << c.name;
+        EXPECT_EQ(m.camera_capture, c.camera) << c.name;
+    }
+    model_begin_hotkey_capture(&m, 3);
+    model_begin_camera_capture(&m, 4);  // the camera capture ends the hotkey capture
+    EXPECT_FALSE(m.hotkey_capture);
+    model_begin_key_capture(&m, 1);  // a binding capture ends the camera capture
+    EXPECT_FALSE(m.camera_capture);
+    model_end_hotkey_capture(&m);
+    model_end_camera_capture(&m);
+    EXPECT_TRUE(m.capture_active);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
 #include <vector>
 
+#include "binds_io.h"
 #include "hashes.h"
 #include "launcher_model.h"
 #include "rom_patch.h"
@@ -304,6 +306,92 @@ TEST_F(PatchedCache, RefusalsKeepPlayFromStarting) {
         EXPECT_STREQ(model_launch_path(&model_), rom_.c_str()) << c.name;
         EXPECT_EQ(cache_entries(), 0) << c.name;
     }
+}
+
+// The cache copy keeps the ROM's extension when it has a short one; ".rom"
+// otherwise.
+TEST_F(PatchedCache, CacheNameTakesTheRomExtension) {
+    struct Case {
+        const char* rom;
+        const char* ending;
+    } cases[] = {
+        {"game.md", ".md"},
+        {"game", ".rom"},
+        {"game.abcdefghijk", ".abcdefghijk"},  // 12 characters with the dot
+        {"game.abcdefghijkl", ".rom"},         // 13
+        {"v1.2/game", ".rom"},                 // a dot in the folder only
+        {"game.tar.gen", ".gen"},
+    };
+    for (const Case& c : cases) {
+        std::string sub = std::string(c.rom).find('/') != std::string::npos ? dir_.file("v1.2") : "";
+        if (!sub.empty()) {
+            ASSERT_EQ(std::system(("mkdir -p '" + sub + "'").c_str()), 0);
+        }
+        std::string rom = dir_.write(c.rom, pattern_bytes(2048));
+        init_launcher_model(&model_, nullptr, &config_, rom.c_str());
+        model_set_rom_patch(&model_, patch_.c_str());
+        ASSERT_TRUE(build_patched_rom_cache(&model_)) << c.rom << ": " << model_.patch_status_text;
+        std::string path = model_launch_path(&model_);
+        size_t n = std::strlen(c.ending);
+        EXPECT_EQ(path.substr(path.size() - n), c.ending) << c.rom;
+        EXPECT_EQ(path.find('.'), path.size() - n) << c.rom;  // the cache folder has no dot
+    }
+}
+
+// The messages of the refusals the other test does not reach.
+TEST_F(PatchedCache, ReadWriteAndToggleMessages) {
+    struct Case {
+        const char* name;
+        void (*prepare)(PatchedCache&);
+        const char* message;
+    } cases[] = {
+        {"patch file gone", [](PatchedCache& t) { t.patch_ = t.dir_.file("gone.ips"); },
+         "Could not read the source ROM or patch file."},
+        {"cache path too long",
+         [](PatchedCache& t) {
+             t.cache_dir_ = t.dir_.path() + "/" + std::string(200, 'c') + "/" + std::string(200, 'd');
+             ASSERT_EQ(std::system(("mkdir -p '" + t.cache_dir_ + "'").c_str()), 0);
+             t.config_.patch_cache_dir = t.cache_dir_.c_str();
+         },
+         "The patched-ROM cache path is too long."},
+        {"cache not writable",
+         [](PatchedCache&) {
+             static FileWriteFault f{FileWriteStep::Create, EROFS, "cache/"};
+             atomic_file_set_fault_for_test(&f);
+         },
+         "Could not write the patched-ROM cache."},
+        {"cache not published",
+         [](PatchedCache&) {
+             static FileWriteFault f{FileWriteStep::Rename, EACCES, "cache/"};
+             atomic_file_set_fault_for_test(&f);
+         },
+         "Could not publish the patched-ROM cache."},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.prepare(*this);
+        init_launcher_model(&model_, nullptr, &config_, rom_.c_str());
+        model_set_rom_patch(&model_, patch_.c_str());
+        EXPECT_FALSE(build_patched_rom_cache(&model_)) << c.name;
+        atomic_file_set_fault_for_test(nullptr);
+        EXPECT_STREQ(model_.patch_status_text, c.message) << c.name;
+        EXPECT_STREQ(model_launch_path(&model_), rom_.c_str()) << c.name;
+    }
+    char note[256];
+    while (launcher_take_write_failure(note, sizeof note)) {
+    }
+
+    init_launcher_model(&model_, nullptr, &config_, rom_.c_str());
+    model_set_rom_patch(&model_, "");
+    EXPECT_EQ(model_.settings.patch_enabled, 0);
+    model_toggle_rom_patch(&model_);
+    EXPECT_EQ(model_.settings.patch_enabled, 0);
+    EXPECT_STREQ(model_.patch_status_text, "Select a patch file first.");
+    model_set_rom_patch(&model_, patch_.c_str());
+    EXPECT_EQ(model_.settings.patch_enabled, 1);
+    EXPECT_STREQ(model_.patch_status_text, "");
+    model_toggle_rom_patch(&model_);
+    EXPECT_EQ(model_.settings.patch_enabled, 0);
 }
 
 TEST_F(PatchedCache, WithoutPatchingPlayGoesOnUnpatched) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -210,6 +211,95 @@ TEST(RuntimeMenu, ActionsAndUnavailableItems) {
     EXPECT_EQ(f.host.values["audio.volume"], 97);
     kui_menu_input(f.menu, KUI_INPUT_DOWN, 1, 0);   // the cursor still passes over it
     EXPECT_EQ(f.menu->item_cursor, 1u);
+}
+
+namespace {
+
+// A host with text values by item id; a value "reject" is refused on set.
+struct TextHost {
+    std::map<std::string, std::string> texts;
+    int changed = 0;
+};
+
+int text_get(void* u, const RuntimeMenuItem* it, char* buf, size_t cap) {
+    auto& t = static_cast<TextHost*>(u)->texts;
+    auto f = t.find(it->id);
+    if (f == t.end()) {
+        std::snprintf(buf, cap, "junk left by a refusing host");
+        return 0;
+    }
+    std::snprintf(buf, cap, "%s", f->second.c_str());
+    return 1;
+}
+
+int text_set(void* u, const RuntimeMenuItem* it, const char* text) {
+    if (std::strcmp(text, "reject") == 0) return 0;
+    static_cast<TextHost*>(u)->texts[it->id] = text;
+    return 1;
+}
+
+void text_changed(void* u) { ++static_cast<TextHost*>(u)->changed; }
+
+}  // namespace
+
+// Text items: accepting one loads its text for editing; committing goes
+// through the host and says "Saved" only when the host took it.
+TEST(RuntimeMenu, TextItems) {
+    RuntimeMenuItem list[] = {
+        {"net.name", "Network", "Name", nullptr, KUI_ITEM_TEXT, 0, 0, 0, nullptr, 0, nullptr},
+        {"net.room", "Network", "Room", nullptr, KUI_ITEM_TEXT, 0, 0, 0, nullptr, 0, nullptr},
+    };
+    TextHost host;
+    host.texts["net.name"] = std::string(200, 'n');
+    RuntimeMenuConfig cfg{};
+    cfg.items = list;
+    cfg.item_count = 2;
+    cfg.user = &host;
+    cfg.get_text = text_get;
+    cfg.set_text = text_set;
+    cfg.changed = text_changed;
+    RuntimeMenu* menu = kui_menu_create(&cfg);
+    ASSERT_NE(menu, nullptr);
+
+    char buf[16] = "old";
+    kui_menu_item_text(menu, &list[0], buf, sizeof buf);
+    EXPECT_EQ(std::string(buf), std::string(15, 'n'));  // cut, terminated
+    kui_menu_item_text(menu, &list[1], buf, sizeof buf);
+    EXPECT_STREQ(buf, "");  // the host had no text: its scribbles go
+    kui_menu_item_text(menu, &list[0], nullptr, 16);  // no buffer: nothing
+
+    EXPECT_EQ(kui_menu_is_editing_text(menu), 0);
+    kui_menu_input(menu, KUI_INPUT_MENU, 1, 0);
+    kui_menu_enter_section(menu, 0);
+    kui_menu_input(menu, KUI_INPUT_ACCEPT, 1, 1);  // a held key starts no editor
+    EXPECT_EQ(kui_menu_is_editing_text(menu), 0);
+    kui_menu_input(menu, KUI_INPUT_ACCEPT, 1, 0);
+    EXPECT_EQ(kui_menu_is_editing_text(menu), 1);
+    EXPECT_EQ(std::string(menu->edit_buffer), std::string(127, 'n'));
+    menu->editing_text = 0;
+    menu->item_cursor = 1;
+    std::strcpy(menu->edit_buffer, "stale");
+    kui_menu_input(menu, KUI_INPUT_ACCEPT, 1, 0);
+    EXPECT_EQ(kui_menu_is_editing_text(menu), 1);
+    EXPECT_STREQ(menu->edit_buffer, "");
+
+    struct Commit {
+        const char* text;
+        int result;
+        const char* stored;
+    } commits[] = {{"Lobby 7", 1, "Lobby 7"}, {"reject", 0, "Lobby 7"}, {nullptr, 0, "Lobby 7"}};
+    for (const Commit& c : commits) {
+        kui_menu_show_toast(menu, "");
+        int changed = host.changed;
+        EXPECT_EQ(kui_menu_set_item_text(menu, &list[1], c.text), c.result) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(host.texts["net.room"], c.stored);
+        EXPECT_EQ(host.changed, changed + c.result);
+        EXPECT_STREQ(menu->toast_text, c.result ? "Saved" : "");
+        EXPECT_EQ(menu->toast_frames, c.result ? 90 : 0);
+    }
+    kui_menu_close(menu);
+    EXPECT_EQ(menu->editing_text, 0);
+    kui_menu_destroy(menu);
 }
 
 TEST(RuntimeMenu, ToastTextAndOpacity) {

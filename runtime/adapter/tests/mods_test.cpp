@@ -515,11 +515,13 @@ TEST_F(ModsTest, DecoratorApplyWritesTheFileAfterTheBase) {
   EXPECT_NE(access(ini_.c_str(), F_OK), 0);
   EXPECT_STREQ(s->last_error(s->user_data), "base error");
 
-  // Our write fails: our text, until the next good apply.
+  // Our write fails (a read-only folder): the settings hold for the game
+  // about to start, so Play goes on; our text stays until the next good apply.
   g_host.apply_result = 1;
   std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s/none/vxm-video.ini", dir_.c_str());
-  EXPECT_EQ(s->apply(s->user_data, nullptr), 0);
+  EXPECT_EQ(s->apply(s->user_data, nullptr), 1);
   EXPECT_STREQ(s->last_error(s->user_data), "Unable to save VXM mod settings");
+  EXPECT_EQ(cheat_enabled(CHEAT_INFINITE_HEALTH), 1);
   mods_load_settings(settings_.c_str());
   EXPECT_EQ(s->apply(s->user_data, nullptr), 1);
   EXPECT_STREQ(s->last_error(s->user_data), "base error");

@@ -3,11 +3,13 @@
 // the same table as the game's decorator wraps it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "launcher/core/launcher_types.h"
 #include "runtime/adapter/cheats.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/adapter/mods.h"
 #include "runtime/adapter/widescreen.h"
 #include "runtime/adapter/widescreen_ops.h"
@@ -179,13 +181,22 @@ TEST_F(HostMods, ApplyWritesTheTwoChoicesIntoSettingsIni) {
   EXPECT_NE(ini.find("volume = 37\n"), std::string::npos) << ini;
   EXPECT_EQ(g_settings.mods_widescreen_aspect, 3);
 
-  // A settings path that cannot be written: failure with the host's text,
-  // cleared again by the next good apply.
-  ModsService* bad = host_mods_create(&ops_, dir_.file("missing/settings.ini").c_str());
-  ASSERT_EQ(bad->apply(nullptr, nullptr), 0);
-  EXPECT_STREQ(bad->last_error(nullptr), "Unable to save widescreen settings.ini");
-  bad = host_mods_create(&ops_, settings_.c_str());
-  EXPECT_STREQ(bad->last_error(nullptr), "");
+  // A folder that takes no file (read-only): the choice still holds for the
+  // game about to start, so Play goes on; stderr names the file and the
+  // reason, and last_error keeps the note until the next good apply.
+  FileWriteFault fault{FileWriteStep::Create, EROFS, "settings.ini"};
+  atomic_file_set_fault_for_test(&fault);
+  ASSERT_EQ(s_->set_feature_option(nullptr, "custom-widescreen", &ws_, &aspect_, "21:9"), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(s_->apply(nullptr, "/roms/game.bin"), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  atomic_file_set_fault_for_test(nullptr);
+  EXPECT_NE(err.find("could not write " + settings_ + ": Read-only file system"), std::string::npos) << err;
+  EXPECT_STREQ(s_->last_error(nullptr), "Unable to save widescreen settings.ini");
+  EXPECT_EQ(g_settings.mods_widescreen_aspect, 2);
+  EXPECT_NE(read_file(settings_).find("aspect = 32:9\n"), std::string::npos);  // the old file stays
+  ASSERT_EQ(s_->apply(nullptr, nullptr), 1);
+  EXPECT_STREQ(s_->last_error(nullptr), "");
 }
 
 TEST_F(HostMods, ApplyOverAnUnreadableSettingsFileKeepsItFirst) {

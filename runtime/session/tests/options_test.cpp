@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -194,6 +199,46 @@ TEST(RomLoad, IdentityChecks) {
   RomFile f;
   ASSERT_EQ(rom_load_checked(dir.file("changed.bin").c_str(), nullptr, 0, 0, &f), 0);
   rom_file_free(&f);
+}
+
+// The checks the launcher asks before it offers a ROM for Play: the same
+// answer and the same words as the load at start-up, and no wait on a pipe.
+TEST(RomLoad, FileChecksTheLauncherShares) {
+  TempDir dir;
+  write_file(dir.file("empty.bin"), "");
+  write_file(dir.file("small.bin"), "x");
+  std::filesystem::create_directory(dir.file("folder"));
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  // Sizes around the limit, as sparse files.
+  for (auto [name, size] : {std::pair{"max.bin", ROM_FILE_MAX}, {"over.bin", ROM_FILE_MAX + 1}, {"big.bin", 12000000u}}) {
+    write_file(dir.file(name), "");
+    ASSERT_EQ(truncate(dir.file(name).c_str(), size), 0);
+  }
+  struct Case {
+    const char* file;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"small.bin", 0, ""},
+      {"max.bin", 0, ""},
+      {"over.bin", 1, "ROM size out of range: 8388609 bytes"},
+      {"big.bin", 1, "ROM size out of range: 12000000 bytes"},
+      {"empty.bin", 1, "ROM size out of range: 0 bytes"},
+      {"absent.bin", 1, "fopen: " + dir.file("absent.bin") + ": No such file or directory"},
+      {"folder", 1, "ROM path " + dir.file("folder") + " is a directory, not a file"},
+      {"pipe", 1, "ROM path " + dir.file("pipe") + " is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    char why[600] = "stale";
+    EXPECT_EQ(rom_file_check(dir.file(c.file).c_str(), why, sizeof why), c.status) << c.file;
+    EXPECT_EQ(std::string(why), c.message) << c.file;
+    if (c.status == 0) continue;
+    RomFile f;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rom_load_checked(dir.file(c.file).c_str(), "Vexmarrow", 0, 0, &f), 1) << c.file;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message + "\n") << c.file;
+  }
+  EXPECT_EQ(rom_file_check(dir.file("big.bin").c_str(), nullptr, 0), 1);
 }
 
 TEST(RomLoad, SymbolTableBesideTheRom) {

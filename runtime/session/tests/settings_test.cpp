@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/bindings/genesis_binds.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
@@ -131,6 +132,26 @@ TEST_F(SettingsTest, InputSectionsAndIgnoredLines) {
   EXPECT_EQ(p1.keys[4], 44);
   EXPECT_EQ(p1.deadzone, 25);  // under [input.p7] ("[broken" changes nothing)
   for (int p = 1; p < 6; ++p) EXPECT_NE(g_input_config[p].device, 1);
+}
+
+// The launcher rewrites a player's keys in place; what it writes is what the
+// session reads, also where the file repeats the player's section or breaks
+// it with a '[' line that has no ']'.
+TEST_F(SettingsTest, LauncherBindingEditIsWhatTheSessionReads) {
+  const char* files[] = {
+      "[input.p1]\nkey.Start = 40\n\n[input.p1]\nkey.Start = 40\n",
+      "[input.p1]\nkey.Start = 40\n[input.p1 \nkey.Start = 40\n",
+  };
+  const std::string path = dir_.file("settings.ini");
+  for (const char* text : files) {
+    write_file(path, text);
+    genesis_binds_defaults(path.c_str());
+    ASSERT_TRUE(genesis_binds_save(path.c_str(), 0)) << text;
+    genesis_binds_set_key(path.c_str(), 0, 7, 44);
+    input_config_defaults();
+    ASSERT_EQ(settings_load(path.c_str()), 1);
+    EXPECT_EQ(g_input_config[0].keys[7], 44) << text;
+  }
 }
 
 TEST_F(SettingsTest, WriteThenReadReproducesEverything) {
