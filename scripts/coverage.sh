@@ -52,8 +52,10 @@ if [ "$status" -ne 0 ]; then
   sed -n '/tests failed out of/,$p' "$build/coverage-ctest.log"
   echo
 fi
+# A process killed while it wrote its profile leaves a damaged file: it is
+# named and left out, the others are merged.
 merged=$build/coverage.profdata
-"$profdata" merge -sparse -o "$merged" "$profiles"/*.profraw
+"$profdata" merge -sparse --failure-mode=all -o "$merged" "$profiles"/*.profraw
 
 # Entry counts of every function in the merged profile. A routine missing from
 # it was never linked into a test that ran: it never ran either.
@@ -67,7 +69,8 @@ counts=$build/coverage-counts.txt
 routines=$build/coverage-routines.txt
 grep -rHo --include='*.cpp' '^VXM_ROUTINE(0x[0-9A-Fa-f]*, *[A-Za-z_][A-Za-z0-9_]*)' game |
   grep -v -e '^game/testing/' -e '/tests/' |
-  sed -E 's/^([^:]*):VXM_ROUTINE\(0x([0-9A-Fa-f]+), *([A-Za-z0-9_]+)\)$/\1 \2 \3/' >"$routines"
+  sed -E 's/^([^:]*):VXM_ROUTINE\(0x([0-9A-Fa-f]+), *([A-Za-z0-9_]+)\)$/\1 \2 \3/' |
+  LC_ALL=C sort -k1,1 -k2,2 >"$routines"
 
 # A routine is a global `void name()`: its profile name is _Z<length><name>v.
 awk 'NR == FNR { count[$1] += $2; next }
