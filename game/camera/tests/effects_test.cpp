@@ -73,6 +73,33 @@ TEST_F(DispatchTest, AModeBeyondTheTablesRunsNoEffect) {
   }
 }
 
+// Entries inside the offset table: one instruction each, then back to the caller.
+TEST_F(DispatchTest, EntriesInsideTheOffsetTableRunTheirOneInstruction) {
+  cpu().sr = 0x2700 | SR_X | SR_V | SR_C;
+  cpu().d[4] = 0x80000001;
+  call(at::scroll_effect_table_0068bc);
+  EXPECT_EQ(cpu().d[4], 0x83EC0477u);
+  EXPECT_EQ(cpu().sr & 0x1F, SR_X | SR_N);
+
+  struct Case {
+    uint32_t d1;
+    uint8_t before, after;
+    bool z;
+  } cases[] = {{9, 0x01, 0x03, true}, {8, 0x01, 0x01, false}, {0xFFFF0007, 0x00, 0x80, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d1);
+    ram_w8(0xFF8476, c.before);
+    ram_w8(0xFF8477, 0x5A);
+    cpu().a[4] = 0xFFFF8000;
+    cpu().d[1] = c.d1;
+    cpu().sr = 0x2700;
+    call(at::scroll_effect_table_0068be);
+    EXPECT_EQ(ram8(0xFF8476), c.after);
+    EXPECT_EQ(ram8(0xFF8477), 0x5Au) << "a byte operation";
+    EXPECT_EQ((cpu().sr & SR_Z) != 0, c.z);
+  }
+}
+
 TEST_F(DispatchTest, ResetWritesWholeScreenScrollingWithoutTouchingTheShadow) {
   ram_w16(ram::vdp_mode3_shadow, 0x8B07);
   ram_w16(ram::scroll_mode, 9);
@@ -254,6 +281,74 @@ TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
   handle_at = 0;
   call(at::scroll_fx_bands15);
   EXPECT_EQ(hooks().size(), 33u) << "all 32 rows run when the hook declines";
+}
+
+// Two entries lie inside data ahead of scroll_fx_bands15 and run on into it:
+// one inside its own LEA of the speed table (so the band pointers are the
+// caller's registers), one inside the effect parameters (17 ORs into D0.b).
+TEST_F(BandsTest, EntriesInsideItsDataRunOnIntoTheFifteenBandFrame) {
+  tables(rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15);
+  const int32_t camera = 0x00801234;
+  fixed(ram::camera_x, camera);
+  camera_words();
+  std::vector<int16_t> want;
+  for (uint32_t entry : {at::scroll_fx_bands15, at::scroll_fx_bands15_inside_lea, at::scroll_effect_table_0068fa}) {
+    SCOPED_TRACE(entry);
+    // The bands as set-up left them, the step past set-up.
+    for (uint32_t i = 0; i < 32; ++i) ram_w32(ram::scroll_band_acc + 4 * i, static_cast<uint32_t>(-0x80) << 16);
+    ram_w16(ram::scroll_mode_step, 1);
+    clear_hooks();
+    clear_log();
+    cpu().a[2] = rom::BANDS15_SPEEDS;
+    cpu().a[3] = 0xFFFF0000u | TABLE_B;
+    cpu().a[4] = 0xFFFF0000u | ram::scroll_band_acc;
+    cpu().d[0] = 0x12345601;
+    call(entry);
+    if (want.empty()) want = expected_rows(15, 1, camera, 0);
+    EXPECT_EQ(words(TABLE_B, 32), want);
+    EXPECT_EQ(hooks().size(), 32u);
+    EXPECT_TRUE(log().empty()) << "no set-up";
+    EXPECT_EQ(cpu().d[0], 0x0000FFFFu) << "the row count ran out";
+  }
+}
+
+TEST_F(BandsTest, TheRowLoopsTailWritesTheRowThenRunsTheRemainingRows) {
+  image().words(DATA, {2});
+  for (uint32_t rows : {0u, 1u}) {
+    SCOPED_TRACE(rows);
+    for (uint32_t i = 0; i < 3; ++i) ram_w16(TABLE_B + 2 * i, 0x5555);
+    ram_w16(TABLE_A + 2, 0x5555);
+    ram_w32(ram::scroll_band_acc + 4, 0x00100000);
+    clear_hooks();
+    cpu().d[0] = 0xABCD0000 | rows;
+    cpu().d[4] = 0x00304000;  // the first row's value: written negated
+    cpu().d[5] = 0x00800000;  // camera term: >> 2 for the second row
+    cpu().d[6] = 0x0000FF80;
+    cpu().a[0] = 0xFFFF0000u | (TABLE_A + 2);
+    cpu().a[2] = DATA;
+    cpu().a[3] = 0xFFFF0000u | TABLE_B;
+    cpu().a[4] = 0xFFFF0000u | (ram::scroll_band_acc + 4);
+    call(at::scroll_fx_bands_row_end);
+    EXPECT_EQ(static_cast<int16_t>(ram16(TABLE_B)), hi(-0x00304000));
+    ASSERT_EQ(hooks().size(), rows + 1);
+    EXPECT_EQ(hooks()[0].address, 0x0069BEu);
+    if (rows == 1) {
+      EXPECT_EQ(static_cast<int16_t>(ram16(TABLE_B + 2)), hi(-(0x00100000 + (0x00800000 >> 2))));
+      EXPECT_EQ(ram16(TABLE_A + 2), 0xFF80u) << "plane A flat";
+      EXPECT_EQ(hooks()[1].cpu.a[3] & 0xFFFFFF, TABLE_B + 2);
+    } else {
+      EXPECT_EQ(ram16(TABLE_B + 2), 0x5555u);
+    }
+    EXPECT_EQ(cpu().d[0], 0xABCDFFFFu);
+  }
+  // A hook that handles the row ends the routine before the write.
+  handle_at = 0x0069BE;
+  ram_w16(TABLE_B, 0x5555);
+  cpu().d[0] = 0;
+  cpu().a[3] = 0xFFFF0000u | TABLE_B;
+  call(at::scroll_fx_bands_row_end);
+  EXPECT_EQ(ram16(TABLE_B), 0x5555u);
+  handle_at = 0;
 }
 
 TEST_F(BandsTest, RecordMemberReadsItsCountsFromTheParameterAndEndsOnStepTwo) {

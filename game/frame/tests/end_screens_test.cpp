@@ -152,5 +152,30 @@ TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
   EXPECT_EQ(ram16(ram::mode_substate), 5) << "Start closes at once";
 }
 
+// The entry inside continue_pick_choice_text's operand ORs into D0.b, which
+// the blink phase then replaces: it draws what the blink phase draws.
+TEST_F(EndScreensTest, TheEntryInsideTheOperandRunsTheBlinkPhase) {
+  struct Case {
+    uint32_t entry;
+    uint8_t held;
+    uint16_t frame;
+    uint32_t text;
+  } cases[] = {
+      {at::continue_operand_entry, 0, 4, 0x071004},    {at::continue_operand_entry, 0, 3, 0x071000},
+      {at::continue_operand_entry, 0x40, 4, 0x071000}, {at::continue_blink_phase, 0, 4, 0x071004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " " << c.frame);
+    ram_w16(ram::frame_counter, c.frame);
+    ram_w8(ram::pad_held, c.held);
+    ram_w8(ram::pad_pressed, 0);
+    clear_calls();
+    cpu().a[0] = 0x0063C0;
+    cpu().d[0] = 0x12345601;
+    call(c.entry);
+    EXPECT_EQ(of(at::gfx_draw_tile_strings, 0), std::vector<uint32_t>{c.text});
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/common/entries.h"
 #include "game/common/ram_map.h"
 #include "game/testing/game_fixture.h"
+#include "game/testing/game_kit.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -196,6 +197,56 @@ TEST_F(InGameTest, TeardownRestoresTheVdpAndEndsWithTheMusicStopped) {
   EXPECT_EQ(ram32(ram::surface_level), 0u);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);
   EXPECT_EQ(calls().back().return_pc, 0x000106u) << "snd_stop_music returns to the teardown's caller";
+}
+
+// Two small frame entries over the whole program: the decay of both
+// velocities and the empty routine that scroll mode 0 runs.
+class FrameHelpersTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    install_game();
+  }
+};
+
+TEST_F(FrameHelpersTest, BothVelocitiesDecayTowardZero) {
+  struct Case {
+    uint32_t x_vel, y_vel, x_after, y_after;
+  } cases[] = {{0x00014000, 0xFFFEC000, 0x00010000, 0xFFFF0000},
+               {0x00003000, 0x00008000, 0, 0x00004000},
+               {0xFFFFC000, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.x_vel << " " << c.y_vel);
+    SlotBuilder(9).vel(static_cast<int32_t>(c.x_vel), static_cast<int32_t>(c.y_vel)).pos(10, 20);
+    call_on(at::obj_decay_xy_vel, 9);
+    EXPECT_EQ(slot_get(9, obj::x_vel), c.x_after);
+    EXPECT_EQ(slot_get(9, obj::y_vel), c.y_after);
+    EXPECT_EQ(slot_x(9), 10);
+    EXPECT_EQ(cpu().d[0], c.y_after) << "the y decay's result";
+    EXPECT_EQ((cpu().sr & SR_Z) != 0, c.y_after == 0);
+  }
+}
+
+TEST_F(FrameHelpersTest, ScrollModeZeroRunsTheEmptyRoutine) {
+  image().word(rom::SCROLL_EFFECT_OFFSETS, at::menu_stub_return - rom::SCROLL_EFFECT_OFFSETS)
+      .lng(rom::SCROLL_EFFECT_PARAMS, 0);
+  for (uint32_t entry : {at::menu_stub_return, at::scroll_run_effect}) {
+    SCOPED_TRACE(entry);
+    ram_w16(ram::scroll_mode, 0);
+    for (int i = 3; i < 7; ++i) cpu().a[i] = 0x00AB0000u + static_cast<uint32_t>(i);
+    cpu().sr = 0x2700 | SR_X | SR_C;
+    const CpuBlock before_regs = cpu();
+    RamSnapshot before = ram_snapshot();
+    clear_log();
+    call(entry);
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+    EXPECT_TRUE(log().empty());
+    for (int i = 3; i < 7; ++i) EXPECT_EQ(cpu().a[i], before_regs.a[i]);
+    if (entry == at::menu_stub_return) {
+      EXPECT_EQ(cpu().sr, before_regs.sr);
+    }
+  }
 }
 
 }  // namespace VXM_TEST_FILE

@@ -184,5 +184,154 @@ TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
   }
 }
 
+TEST_F(ContractTest, PartnerRoutineRemakesSlot33AndReflectsThePlayer) {
+  ram_w16(ram::mirror_line_y, 100);
+  SlotBuilder(slot::PLAYER).type(1).x_fx(0x00501234).y_fx(0x003C5678).frame(0x21)
+      .field(obj::priority, 0x80).field(obj::palette_override, 0x81).field(obj::facing, 1)
+      .field(obj::flip_v, 1).field(obj::hidden, 2);
+  SlotBuilder(1).type(1).state(0xFFFF).field(obj::events, 0x13).field(obj::flags, 0x43);
+  SlotBuilder(33).type(7).pos(9, 9).frame(3);
+  cpu().a[1] = reg(1);
+  call(at::obj_partner_routine);
+  EXPECT_EQ(ram16(slot_field(1, obj::events)), 0u) << "events and flags cleared";
+  EXPECT_EQ(slot_get(1, obj::state), 0u) << "the state word wraps";
+  EXPECT_EQ(slot_get(33, obj::type), 0x124u);
+  EXPECT_EQ(slot_get(33, obj::x), 0u) << "slot 33 cleared first";
+  EXPECT_EQ(slot_get(33, obj::frame), 0u);
+  EXPECT_EQ(ram16(slot_field(1, obj::x)), 0x0050u);
+  EXPECT_EQ(slot_y(1), 140);
+  EXPECT_EQ(slot_get(1, obj::frame), 0x21u);
+  EXPECT_EQ(slot_get(1, obj::priority), 0x80u);
+  EXPECT_EQ(slot_get(1, obj::palette_override), 0x81u);
+  EXPECT_EQ(slot_get(1, obj::facing), 1u);
+  EXPECT_EQ(slot_get(1, obj::hidden), 2u);
+  EXPECT_EQ(slot_get(1, obj::flip_v), 0xFEu);
+  EXPECT_EQ(a(2) & 0xFFFFFF, slot::address(0));
+  EXPECT_EQ(a(3), reg(1));
+}
+
+TEST_F(ContractTest, FlaggedType99TakesTheLastSlotWhateverItHolds) {
+  SlotBuilder(slot::LAST).type(7).pos(30, 40).field(type99::mark, 5);
+  cpu().d[0] = 0xABCD1236;
+  call(at::obj_spawn_type99_flagged);
+  EXPECT_EQ(slot_get(slot::LAST, obj::type), 99u);
+  EXPECT_EQ(slot_get(slot::LAST, type99::parameter), 2u);
+  EXPECT_EQ(slot_get(slot::LAST, type99::mark), 1u);
+  EXPECT_EQ(slot_get(slot::LAST, obj::x), 0u) << "cleared before it is written";
+  EXPECT_EQ(a(2) & 0xFFFFFF, slot::address(slot::LAST));
+  EXPECT_EQ(d(0), 0xABCD0002u);
+}
+
+TEST_F(ContractTest, VelocityDecayFromEitherEntry) {
+  struct Case {
+    uint32_t before, after;
+  } cases[] = {{0x00003000, 0}, {0xFFFFC000, 0}, {0x00014000, 0x00010000}, {0x00004000, 0},
+               {0, 0},          {0xFFFEC000, 0xFFFF0000}, {0x80000000, 0x80004000}};
+  for (uint32_t entry : {at::obj_decay_x_vel_b, at::obj_decay_x_vel}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << std::hex << entry << " " << c.before);
+      SlotBuilder(9).vel(static_cast<int32_t>(c.before), 0x1234);
+      cpu().sr = 0x2700 | SR_V | SR_C;
+      call_on(entry, 9);
+      EXPECT_EQ(slot_get(9, obj::x_vel), c.after);
+      EXPECT_EQ(slot_get(9, obj::y_vel), 0x1234u);
+      EXPECT_EQ(d(0), c.after);
+      EXPECT_EQ(cpu().sr & (SR_N | SR_Z | SR_V | SR_C), (c.after == 0 ? SR_Z : 0) | (c.after >> 31 ? SR_N : 0));
+    }
+  }
+}
+
+TEST_F(ContractTest, TileResponseSnapsTheProbeDownToTheNextBlock) {
+  image().word(rom::TILE_RESPONSE_TABLE + 2 * 3, 0x42).word(rom::TILE_RESPONSE_TABLE + 2 * 4, 0x50);
+  install();
+  struct Case {
+    uint32_t entry, kind, d5, d5_after, d7_after;
+  } cases[] = {
+      {at::obj_probe_tile_response, 3, 0x00400000, 0x00600000, 0},  // on a boundary: a full block
+      {at::obj_probe_tile_response, 3, 0x00571234, 0x00600000, 0},
+      {at::obj_probe_tile_response, 4, 0x00571234, 0x00571234, 0x77777777},
+      {at::obj_tile_response_snap_down, 0, 0xFFF51234, 0x00000000, 0},
+      {at::obj_tile_response_snap_down, 0, 0x7FF00000, 0x80000000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " " << c.d5);
+    cpu().d[2] = 0x00010000 | c.kind;
+    cpu().d[5] = c.d5;
+    cpu().d[7] = 0x77777777;
+    call(c.entry);
+    EXPECT_EQ(d(5), c.d5_after);
+    EXPECT_EQ(d(7), c.d7_after);
+  }
+}
+
+TEST_F(ContractTest, LoneReturnsChangeNothing) {
+  routines({{at::obj_return_stub_a, obj_return_stub_a}});
+  install();
+  for (uint32_t entry : {at::obj_return_stub_a, at::obj_fire_return}) {
+    SCOPED_TRACE(entry);
+    for (int i = 0; i < 8; ++i) {
+      cpu().d[i] = 0x11111111u * static_cast<uint32_t>(i);
+      if (i < 7) cpu().a[i] = 0x00FF0000u + static_cast<uint32_t>(i);
+    }
+    cpu().sr = 0x2700 | SR_X | SR_C;
+    CpuBlock regs = cpu();
+    RamSnapshot before = ram_snapshot();
+    call(entry);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(d(i), regs.d[i]);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(a(i), regs.a[i]);
+    EXPECT_EQ(cpu().sr, regs.sr);
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+  }
+}
+
+// The stage-clear tally's two emitters hand obj_spawn_debris its registers.
+class EmitterTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    image();
+    routines({{at::obj_emit_type365, obj_emit_type365}, {at::obj_emit_type366, obj_emit_type366}});
+    stub(at::obj_spawn_debris);
+    install();
+  }
+};
+
+TEST_F(EmitterTest, EachSetsTheDebrisRegistersAndJumps) {
+  struct Case {
+    uint32_t entry;
+    uint32_t d0, d2, d3, d4, d5, d6, d7, a3;
+  } cases[] = {
+      {at::obj_emit_type365, 0xAAAA0001, 0xCCCCFFF8, 0xDDDD0010, 0xFFFE0000, 0x00008000, 0x8888000F, 0x99990003,
+       0x0000016D},
+      {at::obj_emit_type366, 0xAAAA0003, 0xCCCC0000, 0xDDDDFFF4, 0xFFFF0000, 0, 0x8888001F, 0x99990003, 0x0000016E},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    clear_calls();
+    cpu().d[0] = 0xAAAA5555;
+    cpu().d[2] = 0xCCCC5555;
+    cpu().d[3] = 0xDDDD5555;
+    cpu().d[4] = cpu().d[5] = 0x55555555;
+    cpu().d[6] = 0x88885555;
+    cpu().d[7] = 0x99995555;
+    cpu().a[1] = 0xFFFFC000;
+    cpu().a[3] = 0xFFFFFFFF;
+    call(c.entry);
+    ASSERT_EQ(calls().size(), 1u);
+    const StubCall& debris = calls().front();
+    EXPECT_EQ(debris.cpu.d[0], c.d0);
+    EXPECT_EQ(debris.cpu.d[2], c.d2);
+    EXPECT_EQ(debris.cpu.d[3], c.d3);
+    EXPECT_EQ(debris.cpu.d[4], c.d4);
+    EXPECT_EQ(debris.cpu.d[5], c.d5);
+    EXPECT_EQ(debris.cpu.d[6], c.d6);
+    EXPECT_EQ(debris.cpu.d[7], c.d7);
+    EXPECT_EQ(debris.cpu.a[3], c.a3);
+    EXPECT_EQ(debris.cpu.a[1], 0xFFFFC000u);
+    EXPECT_EQ(debris.return_pc, 0x000106u) << "a jump: the debris routine returns to the emitter's caller";
+    EXPECT_EQ(debris.a7, 0xFFFFFDFCu);
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -133,5 +133,121 @@ TEST_F(LifecycleTest, DebrisStreamAtTheMaskedRateUntilThePoolIsFull) {
   EXPECT_EQ(services().random_calls, 3u) << "one random number per object made";
 }
 
+TEST_F(LifecycleTest, Type24PieceTakesItsSideFromD7AndNothingWithoutASlot) {
+  image().lng(rom::TYPE24_ANIMATION_TABLE, 0x00036600).lng(rom::TYPE24_ANIMATION_TABLE + 4, 0x00036610);
+  struct Case {
+    uint32_t d7, anim, x_vel;
+  } cases[] = {{0, 0x00036600, 0xFFFE8000}, {1, 0x00036610, 0x00018000}, {0xFFFE, 0x00036600, 0xFFFE8000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d7);
+    occupy(48, 63, {55});
+    SlotBuilder(55).field(obj::events, 0xF0).field(obj::flags, 0xF4).field(obj::anim_timer, 7).substate(9);
+    SlotBuilder(5).type(40).x_fx(0x00641234).y_fx(0x00C85678);
+    cpu().a[1] = reg(5);
+    cpu().d[7] = c.d7;
+    call(at::obj_spawn_type24);
+    EXPECT_EQ(slot_get(55, obj::type), 24u);
+    EXPECT_EQ(slot_get(55, obj::state), 0u);
+    EXPECT_EQ(slot_get(55, obj::substate), 0u);
+    EXPECT_EQ(slot_get(55, obj::x), 0x00641234u);
+    EXPECT_EQ(slot_get(55, obj::y), 0x00C85678u);
+    EXPECT_EQ(ram16(slot_field(55, obj::events)), 0x0003u) << "events 0, flags move and cull";
+    EXPECT_EQ(slot_get(55, obj::anim_timer), 0u);
+    EXPECT_EQ(slot_get(55, obj::anim_script), c.anim);
+    EXPECT_EQ(slot_get(55, obj::priority), 0xFFu);
+    EXPECT_EQ(slot_get(55, obj::x_vel), c.x_vel);
+    EXPECT_EQ(slot_get(55, obj::y_vel), 0xFFF8E000u);
+    EXPECT_EQ(a(2), reg(55));
+    EXPECT_EQ(d(1), c.anim);
+    EXPECT_EQ(d(4), c.x_vel);
+    EXPECT_EQ(d(5), 0xFFF8E000u);
+  }
+  occupy(48, 63);
+  RamSnapshot before = ram_snapshot();
+  cpu().a[1] = reg(5);
+  call(at::obj_spawn_type24);
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << "no free slot: nothing written";
+}
+
+TEST_F(LifecycleTest, FallingBlinkAndTheTwoEntriesInTheDataBeforeIt) {
+  // obj_fall_and_blink: y_vel + 0.1875, hidden on even frames, D0.w = NOT
+  // frame_counter with its low byte cut to bit 0. The two entries before it
+  // OR their constants into D0.b and run on into it, which overwrites D0.w.
+  struct Case {
+    uint32_t entry;
+    uint16_t frame;
+    uint32_t y_vel, y_vel_after;
+    uint8_t hidden;
+  } cases[] = {
+      {at::obj_fall_and_blink, 4, 0x0000F000, 0x00012000, 1},
+      {at::obj_fall_and_blink, 0x1207, 0xFFFFE000, 0x00001000, 0},
+      {at::obj_stray_0365aa, 2, 0x00010000, 0x00013000, 1},
+      {at::obj_stray_0365ae, 9, 0, 0x00003000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " frame " << c.frame);
+    ram_w16(ram::frame_counter, c.frame);
+    SlotBuilder(50).type(24).field(obj::y_vel, c.y_vel).field(obj::hidden, 0x80);
+    cpu().d[0] = 0x12345680;
+    call_on(c.entry, 50);
+    EXPECT_EQ(slot_get(50, obj::y_vel), c.y_vel_after);
+    EXPECT_EQ(slot_get(50, obj::hidden), c.hidden);
+    EXPECT_EQ(d(0), 0x12340000u | (~c.frame & 0xFF00u) | c.hidden);
+  }
+}
+
+TEST_F(LifecycleTest, SplashAgesOutOnItsFourthUpdate) {
+  struct Case {
+    uint16_t substate;
+    int frames;
+  } cases[] = {{0, 4}, {3, 1}, {0xFFFE, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.substate);
+    SlotBuilder(40).type(30).substate(c.substate).pos(100, 100);
+    HandlerRun run = run_handler(at::obj_age_and_expire, 40, 10);
+    EXPECT_EQ(run.frames, c.frames);
+    EXPECT_TRUE(run.freed);
+    EXPECT_EQ(slot_get(40, obj::type), 0u);
+  }
+}
+
+TEST_F(LifecycleTest, BubbleWobblesByTheWaveAndEndsSixteenPixelsBelowTheLine) {
+  std::vector<uint8_t> asked;
+  uint8_t answer = 0;
+  services().wave = [&](uint8_t index) {
+    asked.push_back(index);
+    return answer;
+  };
+  ram_w32(ram::surface_level, 100u << 16);
+  struct Case {
+    uint16_t substate;
+    uint8_t wave;
+    uint32_t y, y_after;
+    bool freed;
+  } cases[] = {
+      {0x0000, 0x10, 200u << 16, (200u << 16) + 0x8000, false},  // +16 << 11: half a pixel down
+      {0x00F0, 0x80, 200u << 16, (196u << 16), false},           // -128 << 11: four pixels up
+      {0x0100, 0x7F, 150u << 16, (150u << 16) + 0x3F800, false},
+      {0x0000, 0x00, 116u << 16, 116u << 16, false},  // exactly 16 pixels below stays
+      {0x0000, 0xFF, 116u << 16, (116u << 16) - 0x800, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.substate << " " << int(c.wave));
+    asked.clear();
+    answer = c.wave;
+    SlotBuilder(40).type(31).substate(c.substate).y_fx(c.y);
+    cpu().a[1] = reg(40);
+    call(at::obj_wobble_to_surface);
+    EXPECT_EQ(asked, (std::vector<uint8_t>{static_cast<uint8_t>(c.substate + 0x42)}));
+    if (c.freed) {
+      EXPECT_EQ(slot_get(40, obj::type), 0u);
+    } else {
+      EXPECT_EQ(slot_get(40, obj::type), 31u);
+      EXPECT_EQ(slot_get(40, obj::substate), static_cast<uint16_t>(c.substate + 0x42));
+      EXPECT_EQ(slot_get(40, obj::y), c.y_after);
+    }
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

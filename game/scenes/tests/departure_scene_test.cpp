@@ -331,5 +331,19 @@ TEST_F(DepartureSceneTest, StartSkipsInFourStates) {
   }
 }
 
+// The entry inside the Start test before the run routine only compares (flags)
+// and runs on into it: its first frame is the run routine's.
+TEST_F(DepartureSceneTest, TheEntryBeforeTheRunRoutineRunsItsFrame) {
+  for (uint32_t d4 : {0u, 0x10u}) {
+    SCOPED_TRACE(d4);
+    SlotBuilder(ACTOR).type(ACTOR_TYPE);
+    cpu().d[4] = d4;
+    run_handler(at::scene_stray_entry, ACTOR, 1, ManagerRegs{.move = false});
+    EXPECT_EQ(lead(obj::type), 87u);
+    EXPECT_EQ(actor_field(obj::timer), 59u);
+    EXPECT_EQ(actor_field(obj::state), SET_OFF);
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

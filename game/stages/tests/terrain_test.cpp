@@ -302,5 +302,202 @@ TEST_F(ProbeTest, InlineResponsesSnapPushAndAccelerate) {
   EXPECT_EQ(ram32(ram::scratch_words), 0xFFFF9000u);
 }
 
+// The surface handlers one by one. Each height table k (1-6) holds k + column,
+// so the surface row a handler leaves in D7 tells which table it read.
+class SurfaceHandlerTest : public TerrainTest {
+ protected:
+  static constexpr uint32_t HEIGHTS[] = {rom::TERRAIN_HEIGHTS_1, rom::TERRAIN_HEIGHTS_2, rom::TERRAIN_HEIGHTS_3,
+                                         rom::TERRAIN_HEIGHTS_4, rom::TERRAIN_HEIGHTS_5, rom::TERRAIN_HEIGHTS_6};
+  void SetUp() override {
+    TerrainTest::SetUp();
+    for (int k = 1; k <= 6; ++k) {
+      for (int col = 0; col < 32; ++col) image().byte(HEIGHTS[k - 1] + col, k + col);
+    }
+    install();
+  }
+  // Runs a surface handler for a point at column `col`, row `row` of the
+  // block at (64, 96), for an object with the given y velocity.
+  void run(uint32_t entry, int col, int row, uint32_t half, uint32_t y_vel) {
+    cpu().a[1] = SlotBuilder(5).y_vel(static_cast<int32_t>(y_vel)).reg();
+    cpu().d[1] = half;
+    cpu().d[2] = 0x00010007;
+    cpu().d[4] = static_cast<uint32_t>(64 + col) << 16 | 0x1234;
+    cpu().d[5] = static_cast<uint32_t>(96 + row) << 16 | 0x5678;
+    cpu().d[6] = 0x66666666;
+    cpu().d[7] = 0x77777777;
+    cpu().a[0] = 0x00AAAAAA;
+    cpu().a[2] = 0x00BBBBBB;
+    call(entry);
+  }
+};
+
+TEST_F(SurfaceHandlerTest, HeightHandlersReadTheirTablePairAndTestTheRowAgainstTheSurface) {
+  struct Pair {
+    uint32_t plain, oneway;
+    int k;
+    uint32_t push;
+  } pairs[] = {{at::terrain_surface_heights_1, at::terrain_surface_heights_oneway_1, 1, rom::TERRAIN_PUSH_A},
+               {at::terrain_surface_heights_2, at::terrain_surface_heights_oneway_2, 2, rom::TERRAIN_PUSH_B},
+               {at::terrain_surface_heights_3, at::terrain_surface_heights_oneway_3, 3, rom::TERRAIN_PUSH_A},
+               {at::terrain_surface_heights_4, at::terrain_surface_heights_oneway_4, 4, rom::TERRAIN_PUSH_B},
+               {at::terrain_surface_heights_5, at::terrain_surface_heights_oneway_5, 5, rom::TERRAIN_PUSH_A},
+               {at::terrain_surface_heights_6, at::terrain_surface_heights_oneway_6, 6, rom::TERRAIN_PUSH_A}};
+  for (const Pair& p : pairs) {
+    for (uint32_t entry : {p.plain, p.oneway}) {
+      SCOPED_TRACE(::testing::Message() << std::hex << "entry $" << entry);
+      const uint32_t surface = static_cast<uint32_t>(p.k + 5);  // column 5
+      // A row at the surface is in terrain; D7 becomes the surface's offset.
+      run(entry, 5, static_cast<int>(surface), 0, 0);
+      EXPECT_EQ(cpu().d[2], 0x00010007u);
+      EXPECT_EQ(cpu().d[7], surface << 16);
+      EXPECT_EQ(cpu().d[6], 5u);
+      EXPECT_EQ(cpu().a[0], HEIGHTS[p.k - 1]);
+      EXPECT_EQ(cpu().a[2], p.push);
+      EXPECT_EQ(cpu().d[0] & 0xFF, surface);  // the row
+      // One row above it is not; D7 keeps the raw row byte.
+      run(entry, 5, static_cast<int>(surface) - 1, 0, 0);
+      EXPECT_EQ(cpu().d[2], 0u);
+      EXPECT_EQ(cpu().d[7], surface);
+      // The upper half bit mirrors the column: column 5 reads entry 26.
+      run(entry, 5, 31, 1, 0);
+      EXPECT_EQ(cpu().d[6] & 0xFF, 26u);
+      EXPECT_EQ(cpu().d[2], p.k + 26 <= 31 ? 0x00010007u : 0u);
+      EXPECT_EQ(cpu().a[0], HEIGHTS[p.k - 1]);
+    }
+  }
+}
+
+TEST_F(SurfaceHandlerTest, OneWayHandlersLetARisingObjectThrough) {
+  struct Case {
+    const char* what;
+    uint32_t entry;
+    int row;
+    uint32_t y_vel;
+    bool solid;
+  } cases[] = {
+      {"heights, rising a fraction", at::terrain_surface_heights_oneway_1, 20, 0xFFFF8000, false},
+      {"heights, falling a fraction", at::terrain_surface_heights_oneway_1, 20, 0x00008000, true},
+      {"heights, falling", at::terrain_surface_heights_oneway_3, 20, 0x00030000, true},
+      {"heights, rising", at::terrain_surface_heights_oneway_6, 20, 0xFFFD0000, false},
+      {"lower half, row 16", at::terrain_surface_lower_half_oneway, 16, 0, true},
+      {"lower half, row 15", at::terrain_surface_lower_half_oneway, 15, 0, false},
+      {"lower half, rising", at::terrain_surface_lower_half_oneway, 20, 0xFFFF0000, false},
+      {"lower half, falling", at::terrain_surface_lower_half_oneway, 31, 0x00020000, true},
+      // Solid unless falling by a pixel or more a frame.
+      {"unless falling: falling", at::terrain_surface_lower_half_unless_falling, 20, 0x00010000, false},
+      {"unless falling: falling a fraction", at::terrain_surface_lower_half_unless_falling, 20, 0x0000FFFF, true},
+      {"unless falling: rising", at::terrain_surface_lower_half_unless_falling, 16, 0xFFFF0000, true},
+      {"unless falling: upper half", at::terrain_surface_lower_half_unless_falling, 15, 0xFFFF0000, false},
+      {"none", at::terrain_surface_none_c, 31, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c.entry, 5, c.row, 0, c.y_vel);
+    EXPECT_EQ(cpu().d[2], c.solid ? 0x00010007u : 0u);
+    EXPECT_EQ(cpu().d[5], static_cast<uint32_t>(96 + c.row) << 16 | 0x5678);
+  }
+  // A rising object is let through before the table is read: D6 and D7 stay.
+  run(at::terrain_surface_heights_oneway_2, 5, 31, 0, 0xFFFF0000);
+  EXPECT_EQ(cpu().d[6], 0x66666666u);
+  EXPECT_EQ(cpu().d[7], 0x77777777u);
+}
+
+TEST_F(SurfaceHandlerTest, TheOneWayFromAboveTestsTheLastRowOfTheBlockAbove) {
+  // Heights table 5, column 5: surface row 10, so row 31 is always in terrain.
+  run(at::terrain_surface_heights_oneway_from_above, 5, 3, 0, 0);
+  EXPECT_EQ(cpu().d[5], (64u + 31) << 16);
+  EXPECT_EQ(cpu().d[2], 0x00010007u);
+  EXPECT_EQ(cpu().d[7], 10u << 16);
+  EXPECT_EQ(cpu().a[0], rom::TERRAIN_HEIGHTS_5);
+  EXPECT_EQ(cpu().a[2], rom::TERRAIN_PUSH_A);
+  // Rising: through at once, D5 as it was.
+  run(at::terrain_surface_heights_oneway_from_above, 5, 3, 0, 0xFFFFF000);
+  EXPECT_EQ(cpu().d[2], 0u);
+  EXPECT_EQ(cpu().d[5], (96u + 3) << 16 | 0x5678);
+  EXPECT_EQ(cpu().a[0], 0x00AAAAAAu);
+  // Block top at y 0: the row above is -1, row 31 of a block above the stage.
+  cpu().a[1] = SlotBuilder(5).reg();
+  cpu().d[1] = 0;
+  cpu().d[2] = 0x00010007;
+  cpu().d[4] = 5u << 16;
+  cpu().d[5] = 0x00040000;
+  call(at::terrain_surface_heights_oneway_from_above);
+  EXPECT_EQ(cpu().d[5], 0xFFFF0000u);
+  EXPECT_EQ(cpu().d[2], 0x00010007u);
+}
+
+// The slope and vertical handlers without a dispatcher: the new y in D5 and
+// the velocities they hand back in terrain_x_vel / terrain_y_vel, which start
+// here as marks so that a handler that should leave one alone shows.
+TEST_F(TerrainTest, SlopeHandlersMoveThePointAndSetTheVelocities) {
+  install();
+  constexpr uint32_t MARK = 0x5A5A5A5A;
+  constexpr uint32_t D5 = 0x00571234;  // row 23 of the block at 64
+  constexpr uint32_t A5 = 0x00600000;
+  constexpr uint32_t D7 = 0x000A0000;
+  struct Case {
+    const char* what;
+    uint32_t entry;
+    uint32_t half, y_vel;
+    uint32_t d5, x_vel, y_vel_after;
+    int x_after;  // the object's pixel x (starts at 100)
+  } cases[] = {
+      {"fall", at::terrain_slope_fall, 0, 0x00020000, A5, MARK, 0x00025000, 100},
+      {"fall, rising", at::terrain_slope_fall, 0, 0xFFFF0000, A5, MARK, 0xFFFF5000, 100},
+      {"half top", at::terrain_slope_half_top, 0, 0x00020000, 0x00500000, MARK, MARK, 100},
+      {"surface", at::terrain_slope_surface, 0, 0x00020000, 0x004A0000, MARK, MARK, 100},
+      {"surface drift, lower half", at::terrain_slope_surface_drift, 0, 0, 0x004A0000, 0xFFFF9000, MARK, 100},
+      {"surface drift, upper half", at::terrain_slope_surface_drift, 1, 0, 0x004A0000, 0x00007000, MARK, 100},
+      {"conveyor, lower half", at::terrain_slope_conveyor, 0, 0, 0x00400000, MARK, MARK, 98},
+      {"conveyor, upper half", at::terrain_slope_conveyor, 1, 0, 0x00400000, MARK, MARK, 102},
+      {"top drift, lower half", at::terrain_slope_top_drift, 0, 0, 0x00400000, 0xFFFF9000, MARK, 100},
+      {"top drift, upper half", at::terrain_slope_top_drift, 1, 0, 0x00400000, 0x00007000, MARK, 100},
+      {"top drift, only D1's low byte counts", at::terrain_slope_top_drift, 0x100, 0, 0x00400000, 0xFFFF9000,
+       MARK, 100},
+      {"pass", at::terrain_slope_pass, 0, 0x00031234, A5, MARK, 0x00031234, 100},
+      {"pass b", at::terrain_slope_pass_b, 0, 0xFFFE0000, A5, MARK, 0xFFFE0000, 100},
+      {"pass c", at::terrain_slope_pass_c, 0, 0x00000001, A5, MARK, 0x00000001, 100},
+      {"fall drift", at::terrain_slope_fall_drift, 1, 0x00010000, A5, 0xFFFF9000, 0x00016000, 100},
+      {"block bottom", at::terrain_slope_block_bottom, 0, 0, 0x005F0000, MARK, MARK, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cpu().a[1] = SlotBuilder(5).pos(100, 80).vel(0, static_cast<int32_t>(c.y_vel)).reg();
+    ram_w32(slot::address(5) + obj::x, (100u << 16) | 0xC000);
+    ram_w32(ram::scratch_words, MARK);
+    ram_w32(ram::terrain_y_vel, MARK);
+    cpu().d[1] = c.half;
+    cpu().d[5] = D5;
+    cpu().a[5] = A5;
+    cpu().d[7] = D7;
+    call(c.entry);
+    EXPECT_EQ(cpu().d[5], c.d5);
+    EXPECT_EQ(ram32(ram::scratch_words), c.x_vel);
+    EXPECT_EQ(ram32(ram::terrain_y_vel), c.y_vel_after);
+    EXPECT_EQ(slot_x(5), c.x_after);
+    EXPECT_EQ(ram16(slot::address(5) + obj::x + 2), 0xC000u);  // the fraction stays
+    EXPECT_EQ(slot_get(5, obj::y_vel), c.y_vel);
+  }
+  // The conveyor's step is a word operation on the pixel word: it wraps.
+  cpu().a[1] = SlotBuilder(5).pos(1, 80).reg();
+  cpu().d[1] = 0;
+  call(at::terrain_slope_conveyor);
+  EXPECT_EQ(ram32(slot::address(5) + obj::x), 0xFFFF0000u);
+}
+
+TEST_F(TerrainTest, TheHalfTopLandingStopsOnTheSixteenPixelGrid) {
+  install();
+  struct Case {
+    uint32_t d5, after;
+  } cases[] = {{0x00571234, 0x00500000}, {0x004F0000, 0x00400000}, {0xFFF51234, 0xFFF00000}};
+  for (const Case& c : cases) {
+    cpu().d[4] = 0x00030000;
+    cpu().d[5] = c.d5;
+    call(at::terrain_vert_half_top);
+    EXPECT_EQ(cpu().d[5], c.after);
+    EXPECT_EQ(cpu().d[4], 0u);
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -229,5 +229,72 @@ TEST_F(PaletteTest, FlashFrameByFrame) {
   EXPECT_EQ(ram16(ram::vdp_mode2_shadow), TEST_MODE2);
 }
 
+// Long runs from any address, word markers and a word pass count.
+TEST_F(PaletteTest, LongCycleScriptStepsItsRunsAndCountsWordPasses) {
+  rom_w16(0x031800, 0x0AAA);
+  rom_w16(0x031804, 0x0BBB);
+  rom_w16(0x031806, 0x0CCC);
+  for (uint16_t passes : {uint16_t(2), uint16_t(0x0101), uint16_t(0)}) {
+    SCOPED_TRACE(passes);
+    // delay 1; run A: colour 2 from $031800 | $FFFE | run B: colours 1-2 from $031804 | $FFFF.
+    start({3, 1, static_cast<uint8_t>(passes >> 8), static_cast<uint8_t>(passes),
+           0x00, 0x00, 0x00, 0x03, 0x18, 0x00, 0x00, 0x04,
+           0xFF, 0xFE,
+           0x00, 0x01, 0x00, 0x03, 0x18, 0x04, 0x00, 0x02,
+           0xFF, 0xFF});
+    ram_w16(ram::palette_buffer + 2, 0);
+    ram_w16(ram::palette_buffer + 4, 0);
+    std::vector<std::pair<int, uint16_t>> changes;
+    uint16_t last = 0;
+    int finished = 0;
+    for (int f = 1; f <= 1100 && !finished; ++f) {
+      frame();
+      if (f <= 8 && colour(2) != last) changes.emplace_back(f, last = colour(2));
+      if (f == 3) {
+        EXPECT_EQ(colour(1), 0x0BBB);
+        EXPECT_EQ(ram16(REC0 + palette_script::run_offset), 0) << "the end of the list starts the next pass";
+      }
+      if (f == 1) {
+        EXPECT_EQ(colour(1), 0);
+        EXPECT_EQ(ram16(REC0 + palette_script::run_offset), 10) << "one run and the step marker";
+      }
+      if (ram16(REC0) == 0) finished = f;
+    }
+    EXPECT_EQ(changes, (std::vector<std::pair<int, uint16_t>>{{1, 0x0AAA}, {3, 0x0CCC}, {5, 0x0AAA}, {7, 0x0CCC}}));
+    if (passes == 0) {
+      EXPECT_EQ(finished, 0) << "a pass count of 0 repeats for ever";
+      EXPECT_EQ(ram16(REC0 + palette_script::counter), 0);
+    } else {
+      EXPECT_EQ(finished, 4 * passes - 1) << "ends at the list end of its last pass";
+    }
+    call(at::pal_clear_scripts);
+  }
+}
+
+TEST_F(PaletteTest, FifteenColourFillAndCopy) {
+  for (uint32_t i = 0; i < 16; ++i) {
+    ram_w16(ram::palette_buffer + 2 * i, 0x0111);
+    rom_w16(0x031900 + 2 * i, static_cast<uint16_t>(0x0200 + i));
+  }
+  cpu().a[0] = 0xFFFF0000u | ram::palette_buffer;
+  cpu().d[0] = 0x12345678;
+  cpu().d[1] = 0xABCD0EEE;
+  call(at::pal_fill_15);
+  for (uint32_t i = 0; i < 15; ++i) EXPECT_EQ(colour(static_cast<int>(i)), 0x0EEE) << i;
+  EXPECT_EQ(colour(15), 0x0111);
+  EXPECT_EQ(cpu().a[0], (0xFFFF0000u | ram::palette_buffer) + 30);
+  EXPECT_EQ(cpu().d[0], 0x0000FFFFu);
+
+  cpu().a[2] = 0x031900;
+  cpu().a[3] = 0xFFFF0000u | (ram::palette_buffer + 32);
+  cpu().d[0] = 0x12345678;
+  call(at::pal_copy_15);
+  for (uint32_t i = 0; i < 15; ++i) EXPECT_EQ(colour(16 + static_cast<int>(i)), 0x0200 + i) << i;
+  EXPECT_EQ(colour(31), 0u);
+  EXPECT_EQ(cpu().a[2], 0x031900u + 30);
+  EXPECT_EQ(cpu().a[3], (0xFFFF0000u | (ram::palette_buffer + 32)) + 30);
+  EXPECT_EQ(cpu().d[0], 0x0000FFFFu);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

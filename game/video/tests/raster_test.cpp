@@ -271,5 +271,92 @@ TEST_F(RasterTest, BandFillCases) {
   EXPECT_EQ(ram16(ram::band_top), 90);
 }
 
+TEST_F(RasterTest, EveryLineSetUpsClearTheHintCounter) {
+  uint16_t counter_at_upload = 0;
+  replace(at::pal_upload, [&] { counter_at_upload = ram16(ram::raster_hint_counter); });
+  install();
+  for (uint32_t entry : {at::raster_setup_upload_every_line, at::raster_setup_every_line_2}) {
+    SCOPED_TRACE(entry);
+    ram_w16(ram::raster_hint_counter, 0x0055);
+    clear_calls();
+    RamSnapshot before = ram_snapshot();
+    call(entry);
+    EXPECT_EQ(ram16(ram::raster_hint_counter), 0);
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::raster_hint_counter, ram::raster_hint_counter + 1}, STACK_BYTES})
+                    .empty());
+    if (entry == at::raster_setup_upload_every_line) {
+      EXPECT_EQ(call_addresses(), std::vector<uint32_t>{at::pal_upload});
+      EXPECT_EQ(counter_at_upload, 0x0055) << "the upload comes first";
+    } else {
+      EXPECT_TRUE(calls().empty());
+    }
+  }
+}
+
+// At their image entries the vertical-counter handlers read the first table
+// word and step the RAM copy's index.
+TEST_F(RasterTest, VerticalCounterHandlersStopAtTheirLimitLine) {
+  struct Case {
+    uint32_t entry;
+    uint8_t line;
+    uint32_t command;  // 0: past the limit
+  } cases[] = {
+      {at::raster_hint_vscroll, 0, 0x40000010},     {at::raster_hint_vscroll, 219, 0x40000010},
+      {at::raster_hint_vscroll, 220, 0},            {at::raster_hint_vscroll, 255, 0},
+      {at::raster_hint_vscroll_b, 219, 0x40020010}, {at::raster_hint_vscroll_b, 220, 0},
+      {at::raster_hint_vscroll_192, 191, 0x40000010}, {at::raster_hint_vscroll_192, 192, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " line " << std::dec << int(c.line));
+    clear_log();
+    ram_w16(ram::raster_line_table, 0x0123);
+    ram_w16(ram::raster_table_index, 0xE10A);
+    fake_devices().v_counter = c.line;
+    fake_devices().h_counter = 0;  // the V counter is the high byte of the word the port answers
+    RamSnapshot before = ram_snapshot();
+    call_exception(c.entry);
+    if (c.command) {
+      EXPECT_EQ(log(), (std::vector<DevAccess>{{'r', vdp::HV_COUNTER, c.line * 256u}, {'L', CTRL, c.command}, w(DATA, 0x0123)}));
+      EXPECT_EQ(ram16(ram::raster_table_index), 0xE10C);
+    } else {
+      EXPECT_EQ(log(), (std::vector<DevAccess>{{'r', vdp::HV_COUNTER, c.line * 256u}, w(CTRL, 0x8AFF)}));
+      EXPECT_EQ(ram16(ram::raster_table_index), 0xE10A);
+    }
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::raster_table_index, ram::raster_table_index + 1}, STACK_BYTES})
+                    .empty());
+  }
+}
+
+TEST_F(RasterTest, BandIdleStepAndTheEntryBeforeTheUpperFill) {
+  // Step 2 of the band program does nothing at all.
+  rom_w16(rom::BAND_STEP_TABLE + 4, at::raster_band_idle - rom::BAND_STEP_TABLE);
+  ram_w16(ram::raster_step, 2);
+  RamSnapshot before = ram_snapshot();
+  call(at::raster_band_step);
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+  EXPECT_TRUE(log().empty());
+
+  // The entry two bytes early clears D0.b, then fills as the upper fill does:
+  // both leave the same table and registers.
+  std::vector<uint8_t> tables[2];
+  CpuBlock regs[2];
+  const uint32_t entries[2] = {at::raster_band_fill_stray_004206, at::raster_band_fill_upper};
+  for (int i = 0; i < 2; ++i) {
+    std::memset(g_machine.m68k_ram + 0xE100, 0xA5, 0x400);
+    ram_w16(ram::vscroll_values + 2, 40);
+    cpu().a[0] = 0xFFFFE100;
+    cpu().d[0] = i == 0 ? 0x123456FF : 0x12345600;
+    cpu().d[1] = 20;
+    call(entries[i]);
+    tables[i].assign(g_machine.m68k_ram + 0xE100, g_machine.m68k_ram + 0xE500);
+    regs[i] = cpu();
+  }
+  EXPECT_EQ(tables[0], tables[1]);
+  EXPECT_EQ(regs[0].d[0], regs[1].d[0]);
+  EXPECT_EQ(regs[0].d[2], regs[1].d[2]);
+  EXPECT_EQ(regs[0].a[0], regs[1].a[0]);
+  EXPECT_EQ(static_cast<int16_t>(ram16(ram::raster_line_table + 2 * 20)), 40);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -241,5 +241,35 @@ TEST_F(PatternsTest, PositionPastTheRowStaysOnTheBus) {
   EXPECT_EQ(cpu().a[2], 0xFF2000u + 2 * (0xFFFF >> 3));
 }
 
+TEST_F(WritersTest, VramReadCopiesTheCountedWordsToRam) {
+  for (uint32_t i = 0; i < 8; ++i) {
+    fake_devices().vram[0x1200 + 2 * i] = static_cast<uint8_t>(0x10 + i);
+    fake_devices().vram[0x1200 + 2 * i + 1] = static_cast<uint8_t>(0xA0 + i);
+  }
+  fake_devices().vdp_regs[15] = 2;
+  struct Case {
+    uint32_t d7;
+    int words;
+  } cases[] = {{0, 1}, {3, 4}, {0xABCD0002, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d7);
+    for (uint32_t i = 0; i < 6; ++i) ram_w16(0xFF0100 + 2 * i, 0x5555);
+    clear_log();
+    cpu().d[5] = 0x12000000;  // VRAM read from $1200
+    cpu().d[7] = c.d7;
+    cpu().a[5] = 0xFFFF0100;
+    call(at::gfx_read_vram_words);
+    std::vector<DevAccess> want{{'L', CTRL, 0x12000000}};
+    for (int i = 0; i < c.words; ++i) {
+      want.push_back({'r', DATA, static_cast<uint32_t>(0x10A0 + 0x101 * i)});
+      EXPECT_EQ(ram16(0xFF0100 + 2 * static_cast<uint32_t>(i)), 0x10A0 + 0x101 * i);
+    }
+    EXPECT_EQ(log(), want);
+    EXPECT_EQ(ram16(0xFF0100 + 2 * static_cast<uint32_t>(c.words)), 0x5555) << "nothing past the count";
+    EXPECT_EQ(cpu().a[5], 0xFFFF0100u + 2 * static_cast<uint32_t>(c.words));
+    EXPECT_EQ(cpu().d[7], (c.d7 & 0xFFFF0000) | 0xFFFF);
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace
