@@ -238,7 +238,10 @@ int text_set(void* u, const RuntimeMenuItem* it, const char* text) {
     return 1;
 }
 
-void text_changed(void* u) { ++static_cast<TextHost*>(u)->changed; }
+int text_changed(void* u) {
+    ++static_cast<TextHost*>(u)->changed;
+    return 1;
+}
 
 }  // namespace
 

@@ -217,7 +217,7 @@ std::string JourneyIntegrationTest::render_png(const std::string& name, std::vec
   vdp_frame::outlined_tile(v, SPARKLE_TILE, 15, 0);
   for (uint32_t t = 0; t < 4; ++t) vdp_frame::outlined_tile(v, LIFTER_TILE + t, 9, 12);
   for (uint32_t t = 0; t < 8; ++t) vdp_frame::outlined_tile(v, PLAYER_TILE + t, 6, 13);
-  vdp_frame::upload_sprites_and_palette(v, [this](uint32_t a) { return ram16(a); });
+  vdp_frame::upload_sprites_and_palette(v, [](uint32_t a) { return ram16(a); });
   const vdp_frame::Picture picture = vdp_frame::draw(v);
   *rgb = picture.argb;
   const std::string path = vxm_test::shot_dir() + "/" + name;
