@@ -450,8 +450,10 @@ TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
 }
 
 TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
+    // The first pad only makes the player's pad id non-zero (0 is "no pad").
+    ASSERT_GE(attach(), 0) << SDL_GetError();
     int pad = attach();
-    ASSERT_GE(pad, 0) << SDL_GetError();
+    ASSERT_GT(pad, 0) << SDL_GetError();
     LauncherModel* m = model();
     PlatformProfile psx = *m->platform_profile;
     psx.platform_id = "psx";
@@ -479,13 +481,13 @@ TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
                  {"a cell, pad held", true, false},
                  {"Map All Bindings, pad held", true, true}};
     for (const Case& c : cases) {
-        hold(0, SDL_CONTROLLER_BUTTON_A, c.held);
+        hold(1, SDL_CONTROLLER_BUTTON_A, c.held);
         ASSERT_TRUE(c.map_all ? ui.click("Map All Bindings") : ui.click("cross-bind")) << c.what << "\n" << ui.last;
         EXPECT_TRUE(m->capture_active && m->capture_pad_side) << c.what;
         EXPECT_EQ(m->automap_wait_release, c.held) << c.what;
         if (c.held) {
             EXPECT_TRUE(has(ui.frame(), "Release Button (Esc cancels, Backspace unbinds)")) << c.what << ui.last;
-            hold(0, SDL_CONTROLLER_BUTTON_A, false);
+            hold(1, SDL_CONTROLLER_BUTTON_A, false);
             launcher_pad_capture_poll(m);
             EXPECT_FALSE(m->automap_wait_release) << c.what;
         }
