@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "test_support.h"
+#include "window_shots.h"
 
 using session_test::read_file;
 using session_test::TempDir;
@@ -17,24 +21,32 @@ namespace VXM_TEST_FILE {
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
+// Runs the program in dir (its files beside the APPIMAGE path there) under a
+// virtual display, the launcher driven by script; out.txt and err.txt land in
+// dir. A game that starts runs until it is asked to terminate, which it takes
+// as a quit. The program is stopped once the game's window is up (or after a
+// minute), not after a fixed time, so a slow machine does not stop it while
+// the launcher is open; one that ends by itself is waited for.
+int run_program(const std::string& dir, const std::string& script) {
+  std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
+                    "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 " +
+                    "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+                    "sh -c \"APPIMAGE='" + dir + "/vexmarrow' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
+                    "i=0; while [ \\$i -lt 600 ] && kill -0 \\$p 2>/dev/null && ! grep -q 'VIDEO. window' '" + dir +
+                    "/err.txt'; do sleep 0.1; i=\\$((i+1)); done; " +
+                    "kill -0 \\$p 2>/dev/null && kill -TERM \\$p; wait \\$p\" >'" + dir + "/out.txt' 2>'" + dir +
+                    "/err.txt'";
+  return std::system(cmd.c_str());
+}
+
 TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   TempDir dir;
   const std::string cart = VXM_SMOKE_CART;
   write_file(dir.file("rom-VXM.cfg"), cart + "\n");
   write_file(dir.file("settings.ini"), "[audio]\nvolume = 55\n[input.p1]\ndevice = 3\n[mods.widescreen]\nenabled = 0\n");
-  // The launcher's PLAY button sits at the right of its footer; the game then
-  // runs until it is asked to terminate, which it takes as a quit. The program
-  // is stopped once the game's window is up (or after a minute), not after a
-  // fixed time, so a slow machine does not stop it while the launcher is open.
-  std::string cmd = "cd '" + dir.path() + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
-                    "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='wait:3;shot:" + dir.file("launcher.png") +
-                    ";click:960,820;wait:2' ZEP_FORCE_USABLE_BOUNDS=1920x1080 xvfb-run -a -s '-screen 0 1920x1080x24' " +
-                    "sh -c \"APPIMAGE='" + dir.file("vexmarrow") + "' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
-                    "i=0; while [ \\$i -lt 600 ] && ! grep -q 'VIDEO. window' '" + dir.file("err.txt") +
-                    "'; do sleep 0.1; i=\\$((i+1)); done; sleep 1; " +
-                    "kill -TERM \\$p; wait \\$p\" >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
-  int raw = std::system(cmd.c_str());
+  // The launcher's PLAY button sits at the right of its footer.
+  int raw = run_program(dir.path(), "wait:3;shot:" + dir.file("launcher.png") + ";click:960,820;wait:2");
   std::string err = read_file(dir.file("err.txt"));
   ASSERT_TRUE(WIFEXITED(raw)) << err;
   EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
@@ -53,6 +65,96 @@ TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   ASSERT_NE(real, nullptr);
   EXPECT_EQ(read_file(dir.file("rom.cfg")), std::string(real) + "\n");
   free(real);
+}
+
+// The game's own ROM checks reach the launcher: a file the game would refuse
+// is named with the game's reason on the game panel, PLAY does not start it,
+// and it is not remembered. Seen on screen, not only in the model.
+TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  // Kept on failure, or with VXM_KEEP_SHOTS set, to look at the pictures.
+  ShotDir shots("launcher_refused");
+  ASSERT_FALSE(shots.path().empty());
+  const std::string dir = shots.path();
+  const std::string big = dir + "/big.bin";
+  {
+    // Sparse: the game's size check reads the length, not the bytes.
+    write_file(big, "");
+    ASSERT_EQ(truncate(big.c_str(), 12000000), 0);
+  }
+  write_file(dir + "/rom.cfg", big + "\n");
+  const std::string refused_png = dir + "/refused.png", after_png = dir + "/after_play.png";
+  // Click PLAY and shoot again. Were the game to start anyway, its window
+  // would come up and fail the test.
+  int raw = run_program(dir, "wait:3;shot:" + refused_png + ";click:960,820;wait:3;shot:" + after_png + ";quit");
+  std::string err = read_file(dir + "/err.txt");
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  // Quitting the launcher without playing ends the program with 0; a game
+  // handed the file would refuse it and end with 1.
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "PLAY started a refused ROM:\n" << err;
+  EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+
+  // Nothing remembers the refused file: no remembered ROM written, and the
+  // launcher's own file still names it as the player left it.
+  EXPECT_EQ(read_file(dir + "/rom-VXM.cfg").find("big.bin"), std::string::npos);
+  EXPECT_EQ(read_file(dir + "/rom.cfg"), big + "\n");
+
+  // The same file one million bytes longer: the reason carries the size the
+  // game read, so only its digits change on screen.
+  ASSERT_EQ(truncate(big.c_str(), 13000000), 0);
+  const std::string longer_png = dir + "/longer.png";
+  raw = run_program(dir, "wait:3;shot:" + longer_png + ";quit");
+  ASSERT_TRUE(WIFEXITED(raw)) << read_file(dir + "/err.txt");
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << read_file(dir + "/err.txt");
+
+  ShotImage refused = shots_load(refused_png), after = shots_load(after_png), longer = shots_load(longer_png);
+  ASSERT_TRUE(refused.ok() && after.ok() && longer.ok()) << err;
+  ASSERT_EQ(refused.w, 1100);
+  ASSERT_EQ(refused.h, 880);
+  // The game panel's verdict line, under the box art. The launcher's own
+  // verdicts ("No ROM loaded", "ROM file missing") are short, centred and
+  // follow a badge; the game's reason, "ROM size out of range: 12000000
+  // bytes", is long, starts at the panel's left edge and has no badge.
+  const int row_y0 = 480, row_y1 = 600, panel_x0 = 24, panel_x1 = 430;
+  auto warning = [](int r, int g, int b) { return std::abs(r - 245) < 45 && std::abs(g - 178) < 45 && std::abs(b - 60) < 45; };
+  int first = panel_x1, last = -1, top = row_y1, bottom = -1;
+  for (int y = row_y0; y < row_y1; ++y)
+    for (int x = panel_x0; x < panel_x1; ++x) {
+      const unsigned char* p = refused.at(x, y);
+      if (!warning(p[0], p[1], p[2])) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(last, 0) << "no warning-coloured text on the game panel; kept in " << dir;
+  EXPECT_GT(refused.count_where(panel_x0, row_y0, panel_x1, row_y1, warning), 150);
+  EXPECT_LT(first, 80) << "the reason is not drawn from the panel's left edge";
+  EXPECT_GT(last - first, 250) << "the warning text is too short for the game's reason";
+  // One or two lines of text, not a filled box.
+  EXPECT_LT(bottom - top, 45);
+  // Against the longer file: "ROM size out of range: 1" is drawn alike, the
+  // next digit differs, and the rest of the panel is the same.
+  auto differ = [](const ShotImage& a, const ShotImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
+      }
+    return n;
+  };
+  const int text_width = last - first;
+  const int digits_x0 = first + text_width * 45 / 100, digits_x1 = first + text_width * 80 / 100;
+  EXPECT_EQ(differ(refused, longer, panel_x0, top, digits_x0, bottom + 1), 0);
+  EXPECT_GT(differ(refused, longer, digits_x0, top, digits_x1, bottom + 1), 10);
+  EXPECT_EQ(differ(refused, longer, digits_x1, top, panel_x1, bottom + 1), 0);
+  EXPECT_EQ(differ(refused, longer, panel_x0, bottom + 1, panel_x1, 760), 0);
+  // The click on PLAY left the page as it was: PLAY is disabled and only
+  // its "Select a valid ROM first" tip may appear over the footer.
+  EXPECT_EQ(differ(refused, after, 0, 0, refused.w, 740), 0);
 }
 
 TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
