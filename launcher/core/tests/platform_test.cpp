@@ -167,7 +167,7 @@ TEST(PlatformOpen, NoDisplayAndNoDriverAskedForIsRefused) {
 
 TEST(PlatformOpen, ADriverAskedForByNameIsTaken) {
     EnvSet display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VXM_SANITIZE)
     // The offscreen driver loads the system's GL library, whose allocations
     // the leak checker reports; under the sanitizers the dummy driver stands
     // for both.

@@ -74,18 +74,18 @@ class SceneWorld : public Base {
         .byte(rom::MEET_CLOSE_PALETTE_SCRIPT, 0x07);
 
     CpuBlock& cpu = g_machine.cpu;
-    auto field = [&cpu](SlotField f) { return cpu.a[1] + f.offset; };
+    auto field = [&](SlotField f) { return cpu.a[1] + f.offset; };
     this->stub(at::actor_next_state_clear82, [field] {
       ram_w16(field(obj::state), ram16(field(obj::state)) + 1);
       ram_w16(field(obj::substate), 0);
       ram_w16(field(obj::cue), 0);
     });
-    this->stub(at::actor_set_anim_script, [field, &cpu] {
+    this->stub(at::actor_set_anim_script, [&, field] {
       ram_w32(field(obj::anim_script), cpu.d[0]);
       ram_w16(field(obj::anim_timer), 0);
       ram_w16(field(obj::anim_delay), 0);
     });
-    auto accelerate = [field, &cpu](SlotField vel, SlotField thrust, SlotField limit) {
+    auto accelerate = [&, field](SlotField vel, SlotField thrust, SlotField limit) {
       const int32_t t = static_cast<int32_t>(ram32(field(thrust)));
       int32_t v = static_cast<int32_t>(ram32(field(vel)) + static_cast<uint32_t>(t));
       int32_t bound = static_cast<int32_t>(ram32(field(limit)));
@@ -103,8 +103,8 @@ class SceneWorld : public Base {
                [accelerate] { accelerate(obj::x_vel, obj::thrust_x, obj::thrust_limit_x); });
     this->stub(at::actor_apply_acceleration_y,
                [accelerate] { accelerate(obj::y_vel, obj::thrust_y, obj::thrust_limit_y); });
-    auto record = [this, &cpu](uint32_t entry) { scene_calls.push_back({entry, cpu.a[1]}); };
-    this->stub(at::actor_draw_priority_strips, [record, &cpu] {
+    auto record = [&, this](uint32_t entry) { scene_calls.push_back({entry, cpu.a[1]}); };
+    this->stub(at::actor_draw_priority_strips, [&, record] {
       record(at::actor_draw_priority_strips);
       cpu.d[0] = (cpu.d[0] & 0xFFFF0000u) | 0xFFFF;
       cpu.d[4] = 0;
@@ -116,14 +116,14 @@ class SceneWorld : public Base {
       ram_w16(ram::stage_id, ADVANCED_STAGE);
     });
     // Starts the script in palette record 0 only when that record is idle.
-    this->stub(at::pal_start_script, [record, &cpu] {
+    this->stub(at::pal_start_script, [&, record] {
       record(at::pal_start_script);
       if (ram16(ram::palette_scripts) == 0) {
         ram_w16(ram::palette_scripts, glue_read8(cpu.a[1]));
         cpu.a[1] += 1;
       }
     });
-    this->stub(at::gfx_fill_plane_a_top, [record, &cpu] {
+    this->stub(at::gfx_fill_plane_a_top, [&, record] {
       record(at::gfx_fill_plane_a_top);
       for (int r : {5, 6, 7}) cpu.d[r] = CLOBBER;
     });

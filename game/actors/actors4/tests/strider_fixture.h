@@ -76,18 +76,18 @@ class StriderWorld : public Base {
     SharedCalls* seen = &shared;
     CpuBlock& cpu = g_machine.cpu;
     // A3 = the first slot from $FFC100 holding the type D0.w, or $FFE000.
-    this->stub(at::actor_find_type, [&cpu] {
+    this->stub(at::actor_find_type, [&] {
       uint32_t a3 = slot::address(slot::POOL_FIRST);
       while (a3 < slot::TABLE_END && glue_peek16(a3) != (cpu.d[0] & 0xFFFF)) a3 += slot::BYTES;
       cpu.a[3] = sx_address(a3);
     });
-    this->stub(at::actor_spawn_child_periodic, [seen, &cpu] {
+    this->stub(at::actor_spawn_child_periodic, [&, seen] {
       seen->spawn_child.push_back(cpu);
       cpu.d[0] = CLOBBER;
       cpu.a[2] = CLOBBER;
     });
     // Velocities from the two tables, the state and flags bit 0, slot by slot.
-    this->stub(at::actor_launch_slot_run, [seen, &cpu] {
+    this->stub(at::actor_launch_slot_run, [&, seen] {
       seen->launch.push_back(cpu);
       for (;;) {
         uint32_t s = cpu.a[3] & 0xFFFFFF;
@@ -103,17 +103,17 @@ class StriderWorld : public Base {
         if (n == 0xFFFF) break;
       }
     });
-    this->stub(at::actor_emit_type45_now, [seen, &cpu] {
+    this->stub(at::actor_emit_type45_now, [&, seen] {
       seen->emit45.push_back(cpu);
       cpu.d[0] = cpu.d[1] = CLOBBER;
       cpu.sr &= static_cast<uint16_t>(~SR_C);
     });
-    this->stub(at::actor_debris_fall_step, [seen, &cpu] { seen->debris_fall.push_back(cpu); });
-    this->stub(at::obj_spawn_type99, [seen, &cpu] {
+    this->stub(at::actor_debris_fall_step, [&, seen] { seen->debris_fall.push_back(cpu); });
+    this->stub(at::obj_spawn_type99, [&, seen] {
       seen->type99.push_back(cpu);
       cpu.a[2] = sx_address(slot::address(slot::LAST));
     });
-    this->stub(at::util_scale_hit_points, [seen, &cpu] {
+    this->stub(at::util_scale_hit_points, [&, seen] {
       seen->scale.push_back(cpu);
       glue_poke16(ram::scaled_hit_points, scaled(glue_peek16(ram::scaled_hit_points)));
     });

@@ -36,7 +36,7 @@ class StriderIntegrationTest : public StriderWorld<ObjectsTest> {
     stand_in_services(SVC_SOUND);
     // Flat ground of kind 2 from y 200 down; the look ahead finds air.
     CpuBlock& cpu = g_machine.cpu;
-    stub(at::terrain_probe_below_object, [&cpu] {
+    stub(at::terrain_probe_below_object, [&] {
       const uint32_t slot = cpu.a[1] & 0xFFFFFF;
       cpu.a[4] = cpu.d[4] = glue_peek32(slot + obj::x);
       cpu.a[5] = cpu.d[5] = glue_peek32(slot + obj::y) + 0x80000;
@@ -45,13 +45,13 @@ class StriderIntegrationTest : public StriderWorld<ObjectsTest> {
       if (ground) cpu.d[5] = GROUND_Y << 16;
       cpu.d[0] = CLOBBER;
     });
-    stub(at::terrain_slope_object, [&cpu] {
+    stub(at::terrain_slope_object, [&] {
       const uint32_t slot = cpu.a[1] & 0xFFFFFF;
       glue_poke32(slot + obj::y, cpu.d[5]);
       glue_poke32(slot + obj::y_vel, 0);
       cpu.d[0] = 0;
     });
-    stub(at::terrain_probe_d4d5, [&cpu] {
+    stub(at::terrain_probe_d4d5, [&] {
       cpu.d[2] = 0;
       cpu.d[0] = CLOBBER;
     });

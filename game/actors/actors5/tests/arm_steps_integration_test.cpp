@@ -32,19 +32,19 @@ class ArmIntegrationTest : public ObjectsTest {
                          at::actor_counter_from_predecessor_026fa8, at::actor_free_set_work_2802});
     stand_in_services(SVC_MATHS | SVC_SOUND);  // the manager's own slot clears run for real
     CpuBlock& cpu = g_machine.cpu;
-    stub(at::actor_sign_extend_d7, [&cpu] {
+    stub(at::actor_sign_extend_d7, [&] {
       cpu.d[7] = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(cpu.d[7] & 0xFF)));
     });
     // The step dispatcher's contract: D7 = the table word of obj.step_routine,
     // then the step routine runs with A1 and A2 as given.
-    stub(at::actor_dispatch_byte98, [&cpu] {
+    stub(at::actor_dispatch_byte98, [&] {
       const uint32_t index = glue_peek8((cpu.a[1] & 0xFFFFFF) + obj::step_routine);
       cpu.d[7] = glue_peek16(rom::STEP_ROUTINE_TABLE + 2 * index);
       const uint32_t target = rom::STEP_ROUTINE_TABLE + static_cast<uint32_t>(static_cast<int16_t>(cpu.d[7]));
       tr_jsr_computed(at::actor_dispatch_byte98, target & 0xFFFFFF, DISPATCH_RETURN, 0);
     });
     // The driver: each used part after it, hanging from the slot before it.
-    handler_stub(TYPE_DRIVER, [&cpu] {
+    handler_stub(TYPE_DRIVER, [&] {
       const uint32_t driver = cpu.a[1];
       for (int part = BASE; part <= SPENT; part++) {
         if (glue_peek16(slot::address(part) + obj::type) == 0) continue;

@@ -122,7 +122,7 @@ std::vector<uint32_t> ArenaIntegrationTest::render(const std::string& name) {
   put_tile(v, ROW_TILE + 2, 1, 1);
   put_tile(v, ROW_TILE + 3, 2, 2);
   for (uint32_t t = 0; t < 4; ++t) put_tile(v, PLAYER_TILE + t, 3, 3);
-  vdp_frame::upload_sprites_and_palette(v, [this](uint32_t a) { return ram16(a); });
+  vdp_frame::upload_sprites_and_palette(v, [](uint32_t a) { return ram16(a); });
   const vdp_frame::Picture picture = vdp_frame::draw(v);
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 224);

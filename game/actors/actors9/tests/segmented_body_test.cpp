@@ -35,7 +35,8 @@ TEST_F(SegmentedBodyTest, SpeedClampPerAxis) {
   for (const Row& rx : rows) {
     SCOPED_TRACE(rx.in);
     sinking();
-    const int32_t y_in = -rx.in / 2;  // the other axis at once, on its own
+    // Halved first, so even the most negative velocity negates without overflow.
+    const int32_t y_in = -(rx.in / 2);  // the other axis at once, on its own
     SlotBuilder(HEAD, SlotBuilder::keep).vel(rx.in, y_in);
     const int32_t y_out = std::clamp(y_in, -0x38000, 0x38000);
     frame();
