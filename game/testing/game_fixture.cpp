@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -788,3 +790,24 @@ std::vector<uint32_t> GameTest::call_addresses() const {
   return out;
 }
 void GameTest::clear_calls() { g_calls.clear(); }
+
+std::vector<std::string> failures_of(const std::function<void()>& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    body();
+  }
+  std::vector<std::string> out;
+  for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
+  return out;
+}
+
+::testing::AssertionResult fails_once_with(const std::function<void()>& body, const std::string& part) {
+  const std::vector<std::string> failures = failures_of(body);
+  if (failures.size() == 1 && failures[0].find(part) != std::string::npos) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult r = ::testing::AssertionFailure();
+  r << failures.size() << " failure(s), want one holding \"" << part << "\"";
+  for (const std::string& f : failures) r << "\n  " << f;
+  return r;
+}

@@ -143,6 +143,13 @@ std::vector<uint32_t> ram_changes_outside(const RamSnapshot& before,
 // The stack's bytes as a [first, last] range: every call writes there.
 constexpr std::pair<uint32_t, uint32_t> STACK_BYTES{ram::stack, ram::stack + ram::size::stack - 1};
 
+// ---- Reported stops ----------------------------------------------------------------
+// The kit reports a trap, a dispatch miss or a stop as a test failure. The
+// failures `body` reports, kept from the test's own result.
+std::vector<std::string> failures_of(const std::function<void()>& body);
+// Whether `body` reports exactly one failure, and its message holds `part`.
+::testing::AssertionResult fails_once_with(const std::function<void()>& body, const std::string& part);
+
 // ---- Stand-ins ------------------------------------------------------------------
 // What a stand-in saw when it was called.
 struct StubCall {

@@ -2,7 +2,6 @@
 // stand-ins' register contracts, the handler runner, the slot builder, slot
 // calls, the address-hook recorder and routines behind stand-ins.
 #include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
 
 #include <functional>
 #include <string>
@@ -14,19 +13,6 @@ namespace {
 namespace VXM_TEST_FILE {
 
 using ::testing::HasSubstr;
-
-// The failures a piece of a test reports, kept from the test's own result.
-std::vector<std::string> failures_of(const std::function<void()>& body) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    body();
-  }
-  std::vector<std::string> out;
-  for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
-  return out;
-}
 
 // Invented callers at synthetic addresses.
 bool g_after_call = false;

@@ -108,6 +108,19 @@ int check_bios(const char*, BiosCheck* out) {
     return g_bios.ran;
 }
 
+// A host whose BIOS step asks check_bios (no answer set yet), with the BIOS
+// at `old` current. cfg outlives the model's use of it.
+LauncherModel& bios_checked_model(LauncherConfig& cfg, const std::string& old) {
+    cfg = LauncherConfig{};
+    cfg.console_name = "PLAYSTATION";
+    cfg.bios_step = 1;
+    cfg.check_bios = check_bios;
+    g_bios = BiosAnswer{};
+    LauncherModel& m = model_with(&cfg);
+    copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, old.c_str());
+    return m;
+}
+
 }  // namespace
 
 // Choosing a BIOS with a host check: what is applied, what only tells why not.
@@ -133,12 +146,7 @@ TEST(ReadinessGates, BiosChoiceFollowsTheHostCheck) {
     };
     for (const Case& c : cases) {
         LauncherConfig cfg{};
-        cfg.console_name = "PLAYSTATION";
-        cfg.bios_step = 1;
-        cfg.check_bios = check_bios;
-        g_bios = BiosAnswer{};
-        LauncherModel& m = model_with(&cfg);
-        copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, old.c_str());
+        LauncherModel& m = bios_checked_model(cfg, old);
         copy_text_bounded(m.bios_message, sizeof m.bios_message, "before");
         g_bios = c.answer;
         model_set_bios_path(&m, c.path);
@@ -162,12 +170,7 @@ TEST(ReadinessGates, BiosSwitchInTwoPhases) {
     std::string bios = dir.write("retail.bin", pattern_bytes(64));
     std::string old = dir.write("old.bin", pattern_bytes(32));
     LauncherConfig cfg{};
-    cfg.console_name = "PLAYSTATION";
-    cfg.bios_step = 1;
-    cfg.check_bios = check_bios;
-    g_bios = BiosAnswer{};
-    LauncherModel& m = model_with(&cfg);
-    copy_text_bounded(m.settings.bios_path, sizeof m.settings.bios_path, old.c_str());
+    LauncherModel& m = bios_checked_model(cfg, old);
     g_bios = {1, 1, 1, "", 0};
 
     model_set_bios_path(&m, bios.c_str());

@@ -248,6 +248,25 @@ public:
         closedir(d);
         return n;
     }
+    // A build of the patched copy that is refused: what sets it up, and the
+    // status it leaves.
+    struct Refusal {
+        const char* name;
+        void (*prepare)(PatchedCache&);
+        const char* message;
+    };
+    // From a fresh set-up: the refusal's status, and play goes on from the
+    // unpatched ROM.
+    void expect_refused(const Refusal& c) {
+        SetUp();
+        c.prepare(*this);
+        init_launcher_model(&model_, nullptr, &config_, rom_.c_str());
+        model_set_rom_patch(&model_, patch_.c_str());
+        EXPECT_FALSE(build_patched_rom_cache(&model_)) << c.name;
+        atomic_file_set_fault_for_test(nullptr);
+        EXPECT_STREQ(model_.patch_status_text, c.message) << c.name;
+        EXPECT_STREQ(model_launch_path(&model_), rom_.c_str()) << c.name;
+    }
     ScratchDir dir_;
     std::string rom_, patch_, cache_dir_;
     char rom_sha1_[41];
@@ -281,12 +300,7 @@ TEST_F(PatchedCache, BuildsVerifiedCopyUnderContentName) {
 }
 
 TEST_F(PatchedCache, RefusalsKeepPlayFromStarting) {
-    struct Case {
-        const char* name;
-        void (*prepare)(PatchedCache&);
-        const char* message;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"unverified rom", [](PatchedCache& t) { t.config_.expected_crc32 ^= 1; },
          "The source ROM must verify before applying a patch."},
         {"no cache dir", [](PatchedCache& t) { t.config_.patch_cache_dir = ""; },
@@ -296,14 +310,8 @@ TEST_F(PatchedCache, RefusalsKeepPlayFromStarting) {
         {"other release", [](PatchedCache& t) { t.config_.expected_patched_sha1 = "0000000000000000000000000000000000000000"; },
          "This executable was built for a different patch release."},
     };
-    for (const Case& c : cases) {
-        SetUp();
-        c.prepare(*this);
-        init_launcher_model(&model_, nullptr, &config_, rom_.c_str());
-        model_set_rom_patch(&model_, patch_.c_str());
-        EXPECT_FALSE(build_patched_rom_cache(&model_)) << c.name;
-        EXPECT_STREQ(model_.patch_status_text, c.message) << c.name;
-        EXPECT_STREQ(model_launch_path(&model_), rom_.c_str()) << c.name;
+    for (const Refusal& c : cases) {
+        expect_refused(c);
         EXPECT_EQ(cache_entries(), 0) << c.name;
     }
 }
@@ -340,11 +348,7 @@ TEST_F(PatchedCache, CacheNameTakesTheRomExtension) {
 
 // The messages of the refusals the other test does not reach.
 TEST_F(PatchedCache, ReadWriteAndToggleMessages) {
-    struct Case {
-        const char* name;
-        void (*prepare)(PatchedCache&);
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"patch file gone", [](PatchedCache& t) { t.patch_ = t.dir_.file("gone.ips"); },
          "Could not read the source ROM or patch file."},
         {"cache path too long",
@@ -367,16 +371,7 @@ TEST_F(PatchedCache, ReadWriteAndToggleMessages) {
          },
          "Could not publish the patched-ROM cache."},
     };
-    for (const Case& c : cases) {
-        SetUp();
-        c.prepare(*this);
-        init_launcher_model(&model_, nullptr, &config_, rom_.c_str());
-        model_set_rom_patch(&model_, patch_.c_str());
-        EXPECT_FALSE(build_patched_rom_cache(&model_)) << c.name;
-        atomic_file_set_fault_for_test(nullptr);
-        EXPECT_STREQ(model_.patch_status_text, c.message) << c.name;
-        EXPECT_STREQ(model_launch_path(&model_), rom_.c_str()) << c.name;
-    }
+    for (const Refusal& c : cases) expect_refused(c);
     char note[256];
     while (launcher_take_write_failure(note, sizeof note)) {
     }

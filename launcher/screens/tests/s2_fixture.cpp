@@ -42,6 +42,24 @@ std::string s2_drawn_lines() {
     return out;
 }
 
+void s2_mouse(ImVec2 at, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = at;
+    io.MouseDown[0] = down;
+}
+
+void s2_click_at(ImVec2 at, const std::function<void()>& frame) {
+    s2_mouse(at, false);
+    frame();
+    s2_mouse(at, true);
+    frame();
+    s2_mouse(at, false);
+    frame();
+    s2_mouse(ImVec2(-100.0f, -100.0f), false);
+    frame();
+    frame();
+}
+
 static std::string without_spaces(const std::string& text) {
     std::string out;
     for (char c : text)

@@ -40,6 +40,12 @@ std::string s2_drawn_lines();
 bool s2_find_label_box(const std::string& label, ImVec2* min, ImVec2* max, int nth = 0, const std::string& part = "");
 bool s2_find_label(const std::string& label, ImVec2* at, int nth = 0, const std::string& part = "");
 
+// Moves the mouse to `at`, its left button down or up.
+void s2_mouse(ImVec2 at, bool down);
+// A click at `at`: hover, press and release there one frame each (`frame`
+// runs one frame), then the mouse leaves the window for two more frames.
+void s2_click_at(ImVec2 at, const std::function<void()>& frame);
+
 // A headless frame runner that can click where a label was drawn.
 struct S2ClickGui {
     S2Gui gui{1280.0f, 1400.0f};
@@ -50,11 +56,7 @@ struct S2ClickGui {
         for (int i = 0; i < n; ++i) frame();
         return last;
     }
-    void mouse(ImVec2 at, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        io.MouseDown[0] = down;
-    }
+    void mouse(ImVec2 at, bool down) { s2_mouse(at, down); }
     // Hover, press and release over the label as drawn by the last frame.
     bool click(const std::string& label, int nth = 0) {
         ImVec2 at;
@@ -70,14 +72,7 @@ struct S2ClickGui {
         return true;
     }
     void click_at(ImVec2 at) {
-        mouse(at, false);
-        frame();
-        mouse(at, true);
-        frame();
-        mouse(at, false);
-        frame();
-        mouse(ImVec2(-100.0f, -100.0f), false);
-        frames(2);
+        s2_click_at(at, [this] { frame(); });
     }
     // Clicks a label-less box drawn just left of a label (one item spacing
     // and half a frame height before the label's first glyph).

@@ -181,22 +181,11 @@ struct Frame {
         for (int i = 0; i < n; ++i) frame();
         return last;
     }
-    void mouse(ImVec2 at, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = at;
-        io.MouseDown[0] = down;
-    }
+    void mouse(ImVec2 at, bool down) { s2_mouse(at, down); }
     bool click(const std::string& label) {
         ImVec2 at;
         if (!find_label(label, &at)) return false;
-        mouse(at, false);
-        frame();
-        mouse(at, true);
-        frame();
-        mouse(at, false);
-        frame();
-        mouse(ImVec2(-100, -100), false);
-        frames(2);
+        s2_click_at(at, [this] { frame(); });
         return true;
     }
     // Whether a label was drawn (also text drawn straight to the draw list,

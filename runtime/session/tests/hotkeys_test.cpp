@@ -13,6 +13,7 @@
 #include "runtime/session/settings.h"
 #include "runtime/session/state_screens.h"
 #include "state_machine_fixture.h"
+#include "virtual_pad.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -149,43 +150,21 @@ TEST_F(HotkeyTest, FullscreenKeysToggleTheWindow) {
   EXPECT_EQ(SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
 }
 
-// A game controller on SDL's virtual joystick driver, opened as controller 1.
-class VirtualPad {
+// A virtual game controller, opened as controller 1.
+class Controller1 : public session_test::VirtualPad {
  public:
-  VirtualPad() {
-    // The test's window never has the focus; SDL drops pad input without it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
-    pad_open_all(2);
-  }
-  ~VirtualPad() {
-    pad_close_all();
-    if (joystick_) SDL_JoystickClose(joystick_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-  }
-  bool ok() const { return joystick_ && pad_controller_attached(0); }
-  void set(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-    SDL_JoystickUpdate();
-  }
-
- private:
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
+  Controller1() : VirtualPad("test pad") { pad_open_all(2); }
+  ~Controller1() { pad_close_all(); }
+  Controller1(const Controller1&) = delete;
+  Controller1& operator=(const Controller1&) = delete;
+  bool ok() const { return VirtualPad::ok() && pad_controller_attached(0); }
 };
 
 // Left shoulder saves slot 1 with its picture, right shoulder loads it; both
 // in one frame only save; right shoulder with Back held is no load (Back and
 // right shoulder is the save-slot chord).
 TEST_F(HotkeyTest, ControllerQuickSaveAndLoad) {
-  VirtualPad pad;
+  Controller1 pad;
   ASSERT_TRUE(pad.ok()) << SDL_GetError();
   pass();
 
@@ -236,7 +215,7 @@ TEST_F(HotkeyTest, ControllerQuickSaveAndLoad) {
 // Back + right shoulder the save-slot screen; Back + right stick the rewind
 // screen once rewind has two captures, and nothing while rewind is off.
 TEST_F(HotkeyTest, ControllerChordsOpenTheScreens) {
-  VirtualPad pad;
+  Controller1 pad;
   ASSERT_TRUE(pad.ok()) << SDL_GetError();
   pass();
   auto chord_screen = [&](SDL_GameControllerButton second) {

@@ -7,54 +7,12 @@
 #include <string>
 
 #include "runtime/session/input_config.h"
+#include "virtual_pad.h"
 
 namespace {
 namespace VXM_TEST_FILE {
 
-// One virtual controller: attached on construction, detached on destruction.
-class VirtualPad {
- public:
-  explicit VirtualPad(const char* name) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = name;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index >= 0) {
-      id_ = SDL_JoystickGetDeviceInstanceID(index);
-      stick_ = SDL_JoystickOpen(index);
-    }
-  }
-  ~VirtualPad() { detach(); }
-  VirtualPad(const VirtualPad&) = delete;
-  VirtualPad& operator=(const VirtualPad&) = delete;
-
-  bool ok() const { return stick_ != nullptr; }
-  int index() const {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id_) return i;
-    return -1;
-  }
-  // Holds exactly these buttons, the rest released.
-  void hold(std::initializer_list<SDL_GameControllerButton> buttons) {
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) SDL_JoystickSetVirtualButton(stick_, b, 0);
-    for (SDL_GameControllerButton b : buttons) SDL_JoystickSetVirtualButton(stick_, b, 1);
-    SDL_JoystickUpdate();
-  }
-  void detach() {
-    if (!stick_) return;
-    const int i = index();
-    SDL_JoystickClose(stick_);
-    stick_ = nullptr;
-    if (i >= 0) SDL_JoystickDetachVirtual(i);
-  }
-
- private:
-  SDL_JoystickID id_ = -1;
-  SDL_Joystick* stick_ = nullptr;
-};
+using session_test::VirtualPad;
 
 // Hands every pending SDL event to the slots; returns what they printed.
 std::string deliver_events() {

@@ -32,6 +32,20 @@ class BareEntriesTest : public GameTest {
     for (int r = 0; r < 7; ++r) EXPECT_EQ(seen.a[r], want.a[r]) << what << ": A" << r;
     EXPECT_EQ(seen.sr, want.sr) << what;
   }
+  // Enters `address` as a JSR with A7 = STACK, the pattern set and no calls
+  // recorded; the RAM as it was before.
+  RamSnapshot enter_patterned(uint32_t address) {
+    pattern();
+    clear_calls();
+    RamSnapshot before = ram_snapshot();
+    call(address, STACK);
+    return before;
+  }
+  // Back with A7 where it was and nothing written outside the stack.
+  static void expect_stack_and_ram_kept(const RamSnapshot& before, const char* what) {
+    EXPECT_EQ(g_machine.cpu.a[7], STACK) << what;
+    EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{}) << what;
+  }
 };
 
 TEST_F(BareEntriesTest, ReturnOnlyEntriesLeaveTheMachineAsItWas) {
@@ -49,14 +63,10 @@ TEST_F(BareEntriesTest, ReturnOnlyEntriesLeaveTheMachineAsItWas) {
   for (const Case& c : cases) routines({{c.address, c.fn}});
   install();
   for (const Case& c : cases) {
-    pattern();
-    clear_calls();
-    const RamSnapshot before = ram_snapshot();
-    call(c.address, STACK);
+    const RamSnapshot before = enter_patterned(c.address);
     expect_pattern(g_machine.cpu, c.what);
-    EXPECT_EQ(g_machine.cpu.a[7], STACK) << c.what;
     EXPECT_TRUE(calls().empty()) << c.what;
-    EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{}) << c.what;
+    expect_stack_and_ram_kept(before, c.what);
   }
 }
 
@@ -75,17 +85,13 @@ TEST_F(BareEntriesTest, DataEntriesRunOnIntoTheRoutineAfterThem) {
   }
   install();
   for (const Case& c : cases) {
-    pattern();
-    clear_calls();
-    const RamSnapshot before = ram_snapshot();
-    call(c.address, STACK);
+    const RamSnapshot before = enter_patterned(c.address);
     ASSERT_EQ(calls().size(), 1u) << c.what;
     const StubCall& next = calls().front();
     EXPECT_EQ(next.address, c.next) << c.what;
     EXPECT_EQ(next.a7, STACK - 4) << c.what << ": the caller's return address on top";
     expect_pattern(next.cpu, c.what);
-    EXPECT_EQ(g_machine.cpu.a[7], STACK) << c.what;
-    EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{}) << c.what;
+    expect_stack_and_ram_kept(before, c.what);
   }
 }
 

@@ -1,7 +1,5 @@
 // The thrower's handler (defeat, guarded frames, state then boomerang step),
 // the creation of the pair and the entry swoop down to the follow state.
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
 
 #include "thrower_fixture.h"
 
@@ -115,14 +113,7 @@ TEST_F(ThrowerHandlerTest, EntriesOnTheDefeatsOperandAndOnTheStateData) {
     EXPECT_EQ(slot_get_signed(THROWER, obj::damage), -4) << "not a guarded frame: the damage stays";
     EXPECT_EQ(slot_get(THROWER, obj::state), static_cast<uint32_t>(IDLE));
   }
-  ::testing::TestPartResultArray failures;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-    run_on_pair(at::actor_data_trap_02a048);
-  }
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFD at $02A048"));
+  ASSERT_TRUE(fails_once_with([&] { run_on_pair(at::actor_data_trap_02a048); }, "illegal instruction $FFFD at $02A048"));
 }
 
 TEST_F(ThrowerHandlerTest, TheStateRunsBeforeTheBoomerangStepOfTheSameFrame) {

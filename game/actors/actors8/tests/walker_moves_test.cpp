@@ -60,30 +60,6 @@ TEST_F(WalkerTest, ChargeStepLeapsSwitchesNearThePlayerAndGivesUp) {
   }
 }
 
-TEST_F(WalkerTest, ChargeLeapResumesAimedAtThePlayerWithItsCount) {
-  // Leap start, a bounce off a wall, then the landing and the resume.
-  walker(W_CHARGE, 2).pos(500, 200).field(walker::speed_cap, -0x29000).field(walker::accel, -0x6000)
-      .field(walker::wait, 70);
-  player_at(300, 200);
-  frames(1, 1);
-  EXPECT_EQ(uget(obj::substate), 3u);
-  EXPECT_EQ(sget(obj::x_vel), -0x29000);
-  terrain({WALL});
-  frames(1, 2);
-  EXPECT_EQ(sget(walker::speed_cap), 0x29000) << "bounced";
-  EXPECT_EQ(uget(obj::facing), 1u);
-  SlotBuilder(WALKER, SlotBuilder::keep).y_vel(0x10000);
-  terrain({0, GROUND});
-  frames(1, 3);
-  EXPECT_EQ(uget(obj::substate), 4u) << "landed";
-  terrain({GROUND, 0});
-  frames(1, 4);
-  EXPECT_EQ(uget(obj::substate), 1u);
-  EXPECT_EQ(sget(walker::speed_cap), -0x29000) << "aimed at the player again";
-  EXPECT_EQ(uget(obj::facing), 0u);
-  EXPECT_EQ(uget(walker::wait), 69u) << "the step ran and kept counting";
-}
-
 TEST_F(WalkerTest, CoastHeadHandsOverToTheHopWhileThePlayerIsHurt) {
   for (uint16_t player_state : {5, 4, 6}) {
     SCOPED_TRACE(player_state);
@@ -392,11 +368,12 @@ TEST_F(WalkerTest, PatrolWalksLeftFromStandstillAndDropsOnFrameCounterMultiplesO
   EXPECT_EQ(sget(obj::x_vel), -0x6500);
 }
 
-// Substates 2-4 of the trek and the patrol: the shared leap toward the side
-// the speed cap points to, a bounce off a wall, the landing, and the resume
-// that sets the course again (the trek away from the player, keeping its
-// count; the patrol toward -x from standstill) and walks in the same frame.
-TEST_F(WalkerTest, TrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
+// Substates 2-4 of the charge, the trek and the patrol: the shared leap
+// toward the side the speed cap points to, a bounce off a wall, the landing,
+// and the resume that sets the course again (the charge aimed at the player
+// and the trek away from it, both keeping their count; the patrol toward -x
+// from standstill) and walks in the same frame.
+TEST_F(WalkerTest, ChargeTrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
   struct Case {
     uint16_t state;
     int32_t cap, accel;        // before the leap
@@ -405,6 +382,7 @@ TEST_F(WalkerTest, TrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
     int32_t x_vel_after;       // after the resume's step; 0 unchecked
     uint32_t wait_after;
   } cases[] = {
+      {W_CHARGE, -0x29000, -0x6000, -0x29000, 0, 0, 69},
       {W_TREK, -0x44000, -0x5000, 0x44000, 1, 0, 69},
       {W_PATROL, -0x21000, -0x6500, -0x21000, 0, -0x6500, 70},
   };
@@ -435,7 +413,7 @@ TEST_F(WalkerTest, TrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
     if (c.x_vel_after != 0) {
       EXPECT_EQ(sget(obj::x_vel), c.x_vel_after);
     }
-    EXPECT_EQ(uget(walker::wait), c.wait_after) << "the trek's step ran and counted";
+    EXPECT_EQ(uget(walker::wait), c.wait_after) << "the step ran and counted";
   }
 }
 

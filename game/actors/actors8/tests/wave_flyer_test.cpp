@@ -3,9 +3,6 @@
 // the spawner's release frames, heights, hook site, count, wait and delay.
 #include <algorithm>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
-
 #include "game/testing/game_kit.h"
 #include "game_routines.h"
 
@@ -336,14 +333,7 @@ TEST_F(WaveFlyerTest, SpawnerEntriesOnOperandWords) {
   }
   // $02F924: 34 cycles, then the stop.
   const uint64_t cycles = g_machine.frame_cycles;
-  ::testing::TestPartResultArray failures;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-    call_on(at::flyerspawner_entry_2f924, SPAWNER);
-  }
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFF at $02F924"));
+  ASSERT_TRUE(fails_once_with([&] { call_on(at::flyerspawner_entry_2f924, SPAWNER); }, "illegal instruction $FFFF at $02F924"));
   EXPECT_EQ(g_machine.frame_cycles - cycles, 34u);
 }
 

@@ -5,9 +5,6 @@
 // entry must leave alone shows as a difference too.
 #include <algorithm>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
-
 #include "chain_fixture.h"
 
 namespace chain_test {
@@ -106,14 +103,7 @@ class ChainStraysTest : public GameTest {
     clear_calls();
     RamSnapshot before = ram_snapshot();
     if (c.trap) {
-      ::testing::TestPartResultArray failures;
-      {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        call(c.entry);
-      }
-      ASSERT_EQ(failures.size(), 1) << c.what;
-      EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr(c.trap)) << c.what;
+      ASSERT_TRUE(fails_once_with([&] { call(c.entry); }, c.trap)) << c.what;
     } else {
       call(c.entry);
     }

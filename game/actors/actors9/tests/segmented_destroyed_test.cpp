@@ -3,9 +3,6 @@
 // frame from segment 11 forward to the head, and the next state.
 #include <deque>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
-
 #include "segmented_fixture.h"
 
 namespace {
@@ -233,14 +230,7 @@ TEST_F(SegmentedStrayTest, AnimationScriptsOrIntoD1AndD0ThenStop) {
   cpu().d[0] = 0x11111100;
   cpu().d[1] = 0x22222200;
   cpu().d[2] = 0x33333333;
-  ::testing::TestPartResultArray failures;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-    call(at::segmented_anim_scripts);
-  }
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFF at $03458A"));
+  ASSERT_TRUE(fails_once_with([&] { call(at::segmented_anim_scripts); }, "illegal instruction $FFFF at $03458A"));
   EXPECT_EQ(cpu().d[0], 0x111111BAu);
   EXPECT_EQ(cpu().d[1], 0x222222BFu);  // $B8|$B9|$BA|$24|...|$2A
   EXPECT_EQ(cpu().d[2], 0x33333333u);

@@ -3,9 +3,6 @@
 // palette lines restored and the effect pool freed; and the arm fling step.
 #include <map>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
-
 #include "twinarm_fixture.h"
 
 using namespace twin_test;
@@ -149,14 +146,7 @@ TEST_F(TwinArmDestroyedTest, TheDataWordAfterTheSequenceTrapsAsLineF) {
   install();
   const RamSnapshot before = ram_snapshot();
   const uint64_t cycles = g_machine.frame_cycles;
-  ::testing::TestPartResultArray failures;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-    run(at::twinarm_trap_entry);
-  }
-  ASSERT_EQ(failures.size(), 1);
-  EXPECT_THAT(failures.GetTestPartResult(0).message(), ::testing::HasSubstr("illegal instruction $FFFD at $03336A"));
+  ASSERT_TRUE(fails_once_with([&] { run(at::twinarm_trap_entry); }, "illegal instruction $FFFD at $03336A"));
   EXPECT_EQ(g_machine.frame_cycles - cycles, 34u);
   EXPECT_EQ(ram_changes_outside(before, {STACK_BYTES}), std::vector<uint32_t>{});
 }
