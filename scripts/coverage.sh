@@ -24,6 +24,15 @@ find_tool() {
   echo "coverage: $1 (or $1-14) not found; install llvm" >&2
   exit 1
 }
+# The build's own packages, and the profile tools, which the build does not need.
+bash scripts/setup.sh
+if ! command -v llvm-profdata-14 >/dev/null 2>&1 && ! command -v llvm-profdata >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "coverage: installing llvm-14 for llvm-profdata and llvm-cov" >&2
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends llvm-14 >/dev/null ||
+    { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends llvm-14 >/dev/null; }
+fi
 profdata=$(find_tool llvm-profdata)
 llvm_cov=$(find_tool llvm-cov)
 
