@@ -194,7 +194,7 @@ TEST_F(RisingShotTest, EndOfBurstLeavesADriftTowardThePlayer) {
 // ORIs, then the set-up from its timer on (the events word and the hidden
 // byte stay as they are).
 TEST_F(RisingShotTest, EntryInsideTheStateTestRunsThreeOrisThenTheSetUpTail) {
-  constexpr uint32_t WORDS = 0xFF9000;
+  constexpr uint32_t WORDS = ram::stage_block_defs + 0x1000;  // scratch words among the block definitions
   for (uint32_t a = WORDS; a < WORDS + 8; ++a) ram_w8(a, 0x81);
   SlotBuilder(EMITTER).type(EMITTER_TYPE).substate(2).flags(0x53).field(obj::events, 0x10);
   cpu().a[6] = 0xFF000000u | (WORDS + 8);

@@ -171,7 +171,7 @@ TEST_F(BgFigureControllerTest, PlaceBlockAnswersTheSlotAndTheCountLeft) {
 TEST_F(BgFigureControllerTest, EntryInsideTheLedgeRowsEndRunsItsOperandWordsThenPlacesABlock) {
   routines({{at::bgfigure_stray_entry_2e832, bgfigure_stray_entry_2e832}});
   install();
-  constexpr uint32_t BASE = 0xFF9000;
+  constexpr uint32_t BASE = ram::stage_block_defs + 0x1000;  // scratch among the block definitions
   struct Case {
     uint32_t a4, a4_after;
     uint8_t stored;

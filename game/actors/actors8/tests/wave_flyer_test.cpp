@@ -296,7 +296,7 @@ TEST_F(WaveFlyerTest, SpawnerEntriesOnOperandWords) {
             {at::flyerspawner_entry_2f8fc, flyerspawner_entry_2f8fc},
             {at::flyerspawner_entry_2f924, flyerspawner_entry_2f924}});
   install();
-  constexpr uint32_t WORDS = 0xFF9000;
+  constexpr uint32_t WORDS = ram::stage_block_defs + 0x1000;  // scratch words among the block definitions
   // $02F8C0: on a frame that releases nothing.
   ram_w16(WORDS, 0x8001);
   ram_w8(WORDS + 0x10, 0x01);

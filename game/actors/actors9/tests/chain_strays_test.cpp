@@ -11,10 +11,11 @@ namespace chain_test {
 namespace {
 namespace VXM_TEST_FILE {
 
-constexpr uint32_t SCRATCH = 0xFF9000;   // A0, A4 and A6 point into it
-constexpr uint32_t SCRATCH_END = 0xFF92FF;
+// Scratch among the block definitions; A0, A4 and A6 point into it.
+constexpr uint32_t SCRATCH = ram::stage_block_defs + 0x1000;
+constexpr uint32_t SCRATCH_END = SCRATCH + 0x2FF;
 constexpr uint8_t FILL = 0x81;           // every scratch byte: an OR shows against it
-constexpr uint32_t BTST_BYTE = 0xFFB57C; // A6 + $237C
+constexpr uint32_t BTST_BYTE = SCRATCH + 0x257C;  // A6 + $237C
 constexpr uint16_t START_SR = 0x2710;    // X set: ORI and BTST leave it
 constexpr uint16_t DIRECTION = 20;       // what math_direction answers
 

@@ -207,7 +207,7 @@ TEST_F(TwinArmPhasesTest, TheDrawStepClosesOnTheBaseThenLaunchesFromTheBase) {
 // D0 as it came and A1 one lower: here entered one past the body, so the
 // rest works on the body. The x easing and the y difference are skipped.
 TEST_F(TwinArmPhasesTest, TheDrawStepsInteriorEntryAddsInDecimalThenRunsTheRestOfTheStep) {
-  constexpr uint32_t SOURCE = 0xFF9001;  // A2 at entry: the byte below it is added
+  constexpr uint32_t SOURCE = ram::stage_block_defs + 0x1001;  // A2 at entry: the byte below it is added
   body(STATE_D, 2, 0);
   put16(BODY, twinarm::sway_phase, 124);
   put32(BODY, twinarm::anchor_y, fx(292));
