@@ -224,7 +224,7 @@ FatalExitHook g_fatal_exit_hook = nullptr;
 
 void glue_set_fatal_exit_hook(FatalExitHook hook) { g_fatal_exit_hook = hook; }
 
-void glue_fatal_exit(int status) {
+void glue_run_fatal_exit_hook() {
   std::fflush(stderr);
   // Taken before the call: a second trap inside the hook exits at once.
   if (FatalExitHook hook = g_fatal_exit_hook) {
@@ -232,5 +232,9 @@ void glue_fatal_exit(int status) {
     hook();
     std::fflush(stderr);
   }
+}
+
+void glue_fatal_exit(int status) {
+  glue_run_fatal_exit_hook();
   std::exit(status);
 }

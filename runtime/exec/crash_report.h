@@ -26,6 +26,9 @@ void crash_report_clear_symbols();
 using FatalExitHook = void (*)();
 void glue_set_fatal_exit_hook(FatalExitHook hook);
 [[noreturn]] void glue_fatal_exit(int status);
+// Runs the fatal-exit hook once (the battery save) without ending the process,
+// for a run that ends by abort instead of exit.
+void glue_run_fatal_exit_hook();
 
 // A watch on the bus and instruction watchdogs for test fixtures: runs with
 // the watchdog's reason before its crash report and exit, and may leave by

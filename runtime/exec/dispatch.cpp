@@ -209,13 +209,14 @@ void glue_illegal_instruction(uint32_t pc, uint16_t opcode) {
   if ((opcode & 0xF000) == 0xF000) vec = 11;
   std::fprintf(stderr, "[ILLEGAL] m68k trap vec=%u pc=%06X opcode=%04X \xE2\x80\x94 abort\n", vec, pc & 0xFFFFFF,
                opcode);
-  std::fflush(stderr);
+  // The battery save is written (or named as lost) before the abort.
+  glue_run_fatal_exit_hook();
   std::abort();
 }
 
 void glue_illegal_vector(uint32_t vector) {
   std::fprintf(stderr, "[ILLEGAL] m68k trap vec=%u pc=%06X opcode=%04X \xE2\x80\x94 abort\n", vector,
                g_machine.cpu.pc & 0xFFFFFF, 0);
-  std::fflush(stderr);
+  glue_run_fatal_exit_hook();
   std::abort();
 }

@@ -1,8 +1,10 @@
 // Dispatch table, frames, the trampoline and the translated call protocol.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "exec_test_support.h"
+#include "runtime/exec/crash_report.h"
 #include "runtime/exec/translated.h"
 
 namespace {
@@ -339,6 +341,15 @@ TEST_F(DispatchTest, IllegalOpcodesAbortWithTheirVector) {
     EXPECT_DEATH(glue_illegal_instruction(0x01002468, c.opcode),
                  std::string("\\[ILLEGAL\\] m68k trap ") + c.vec + "pc=002468 opcode=");
   }
+}
+
+// An illegal instruction ends the run by abort, but the fatal-exit hook (the
+// session's battery-save flush) runs first, as on every other fatal trap.
+TEST_F(DispatchTest, IllegalTrapsRunTheFatalExitHookBeforeAborting) {
+  glue_set_fatal_exit_hook([] { std::fputs("battery save flushed\n", stderr); });
+  EXPECT_DEATH(glue_illegal_instruction(0x002468, 0x4AFC), "pc=002468 opcode=4AFC.*\n.*battery save flushed");
+  EXPECT_DEATH(glue_illegal_vector(11), "vec=11 .*\n.*battery save flushed");
+  glue_set_fatal_exit_hook(nullptr);
 }
 
 TEST_F(DispatchTest, FramesAreWalkedInnermostFirst) {
