@@ -114,12 +114,18 @@ int sram_flush() {
   return 1;
 }
 
+// Marks the save dirty when the game changed it since the last look.
+static bool note_change() {
+  uint64_t d = fnv1a64_bytes(g_sram.data, g_sram.size);
+  if (d == g_sram.digest) return false;
+  g_sram.digest = d;
+  g_sram.dirty = 1;
+  return true;
+}
+
 void sram_track(uint32_t frame) {
   if (!g_sram.tracking) return;
-  uint64_t d = fnv1a64_bytes(g_sram.data, g_sram.size);
-  if (d != g_sram.digest) {
-    g_sram.digest = d;
-    g_sram.dirty = 1;
+  if (note_change()) {
     g_sram.change_frame = frame;
   } else if (g_sram.dirty && frame - g_sram.change_frame > 29) {
     sram_flush();
@@ -135,11 +141,7 @@ int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.f
 int sram_flush_on_abnormal_exit() {
   if (!g_sram.tracking) return 0;
   // The game may have written since the last tracked frame.
-  uint64_t d = fnv1a64_bytes(g_sram.data, g_sram.size);
-  if (d != g_sram.digest) {
-    g_sram.digest = d;
-    g_sram.dirty = 1;
-  }
+  note_change();
   if (g_sram.dirty) sram_flush();
   return sram_report_unsaved();
 }
