@@ -1,5 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
+#include "runtime/files/file_kind.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,17 +42,7 @@ FileWriteError refused(mode_t mode) {
 }  // namespace
 
 const char* FileWriteError::reason() const {
-  if (refused_type) {
-    switch (refused_type) {
-      case S_IFDIR: return "it is a directory, not a regular file; left untouched";
-      case S_IFIFO: return "it is a FIFO, not a regular file; left untouched";
-      case S_IFCHR:
-      case S_IFBLK: return "it is a device, not a regular file; left untouched";
-      case S_IFSOCK: return "it is a socket, not a regular file; left untouched";
-      case S_IFLNK: return "it is a symbolic link, not a regular file; left untouched";
-      default: return "it is not a regular file; left untouched";
-    }
-  }
+  if (refused_type) return file_kind_refusal(refused_type, false);
   return code ? strerror(code) : "no error";
 }
 

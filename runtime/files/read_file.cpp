@@ -1,0 +1,118 @@
+#include "runtime/files/read_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "runtime/files/file_kind.h"
+
+const char* file_kind_refusal(mode_t type, bool reading) {
+  switch (type & S_IFMT) {
+    case S_IFDIR:
+      return reading ? "it is a directory, not a regular file; not read"
+                     : "it is a directory, not a regular file; left untouched";
+    case S_IFIFO:
+      return reading ? "it is a FIFO, not a regular file; not read"
+                     : "it is a FIFO, not a regular file; left untouched";
+    case S_IFCHR:
+    case S_IFBLK:
+      return reading ? "it is a device, not a regular file; not read"
+                     : "it is a device, not a regular file; left untouched";
+    case S_IFSOCK:
+      return reading ? "it is a socket, not a regular file; not read"
+                     : "it is a socket, not a regular file; left untouched";
+    case S_IFLNK:
+      return reading ? "it is a symbolic link, not a regular file; not read"
+                     : "it is a symbolic link, not a regular file; left untouched";
+    default:
+      return reading ? "it is not a regular file; not read" : "it is not a regular file; left untouched";
+  }
+}
+
+const char* FileReadError::reason() const {
+  if (refused_type) return file_kind_refusal(refused_type, true);
+  return code ? strerror(code) : "no error";
+}
+
+namespace {
+
+int fail(FileReadError* error, int code, mode_t type = 0) {
+  if (error) {
+    error->code = code;
+    error->refused_type = type & S_IFMT;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int file_open_read_fd(const char* path, FileReadError* error) {
+  if (error) *error = FileReadError{};
+  if (!path || !*path) return fail(error, ENOENT);
+  // Judged before the open too, so a device is never opened at all (opening
+  // some has effects of its own).
+  struct stat st;
+  if (stat(path, &st) != 0) return fail(error, errno);
+  if (!S_ISREG(st.st_mode)) return fail(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, st.st_mode);
+  // Non-blocking, in case the path was swapped for a FIFO since the look;
+  // the descriptor itself is what is judged.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(error, errno);
+  if (fstat(fd, &st) != 0) {
+    const int code = errno;
+    close(fd);
+    return fail(error, code);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return fail(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, st.st_mode);
+  }
+  // A regular file never blocks; the flag is cleared so the stream reads as usual.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* file_open_read(const char* path, FileReadError* error) {
+  const int fd = file_open_read_fd(path, error);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    fail(error, errno);
+    close(fd);
+  }
+  return f;
+}
+
+bool file_read_all(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
+  if (out) out->clear();
+  const int fd = file_open_read_fd(path, error);
+  if (fd < 0) return false;
+  std::string data;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail(error, errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > max_bytes) {
+      fail(error, EFBIG);
+      close(fd);
+      return false;
+    }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (out) *out = std::move(data);
+  return true;
+}
+
+void file_read_say(const char* who, const char* path, const FileReadError& error) {
+  std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", error.reason());
+}

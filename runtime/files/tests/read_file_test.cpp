@@ -1,0 +1,85 @@
+#include "runtime/files/read_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+#include "tests/support/special_files.h"
+
+namespace {
+namespace VXM_TEST_FILE {
+
+using vxm_test::ScratchDir;
+using vxm_test::SpecialFile;
+
+// Each special path is refused at once, by the stream, the descriptor and the
+// whole-file read alike, with its kind in the reason, and is left in place.
+TEST(FileRead, PathsThatAreNotRegularFilesAreRefusedAtOnce) {
+  ScratchDir dir;
+  for (const auto& c : vxm_test::special_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string("x_") + std::to_string(int(c.kind)));
+    SpecialFile special(path, c.kind);
+    ASSERT_TRUE(special.ok());
+    // Also through a link that names it: judged by what it names.
+    const std::string link = path + ".link";
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    for (const std::string& p : {path, link}) {
+      FileReadError e;
+      EXPECT_EQ(file_open_read(p.c_str(), &e), nullptr);
+      EXPECT_TRUE(e.refused());
+      EXPECT_FALSE(e.missing());
+      EXPECT_EQ(std::string(e.reason()), std::string(c.words) + "; not read");
+      EXPECT_LT(file_open_read_fd(p.c_str(), &e), 0);
+      EXPECT_TRUE(e.refused());
+      std::string out = "old";
+      EXPECT_FALSE(file_read_all(p.c_str(), &out, 1 << 20, &e));
+      EXPECT_TRUE(e.refused());
+      EXPECT_TRUE(out.empty());
+    }
+    EXPECT_TRUE(SpecialFile::still_there(path, c.kind));
+  }
+}
+
+TEST(FileRead, RegularFilesMissingFilesAndLimits) {
+  ScratchDir dir;
+  const std::string file = dir.file("a.txt");
+  std::ofstream(file, std::ios::binary) << "hello";
+  ASSERT_EQ(symlink("a.txt", dir.file("to_a").c_str()), 0);
+  ASSERT_EQ(symlink("nothing", dir.file("dangling").c_str()), 0);
+
+  for (const std::string& p : {file, dir.file("to_a")}) {
+    FileReadError e;
+    FILE* f = file_open_read(p.c_str(), &e);
+    ASSERT_NE(f, nullptr) << p;
+    char buf[8] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 5u);
+    EXPECT_STREQ(buf, "hello");
+    std::fclose(f);
+    std::string out;
+    EXPECT_TRUE(file_read_all(p.c_str(), &out, 5, &e));
+    EXPECT_EQ(out, "hello");
+    EXPECT_EQ(e.code, 0);
+  }
+
+  for (const std::string& p : {dir.file("none"), dir.file("dangling"), std::string()}) {
+    FileReadError e;
+    EXPECT_EQ(file_open_read(p.c_str(), &e), nullptr) << p;
+    EXPECT_TRUE(e.missing()) << p;
+    EXPECT_FALSE(e.refused());
+  }
+
+  FileReadError big;
+  std::string out = "old";
+  EXPECT_FALSE(file_read_all(file.c_str(), &out, 4, &big));
+  EXPECT_EQ(big.code, EFBIG);
+  EXPECT_TRUE(out.empty());
+}
+
+}  // namespace VXM_TEST_FILE
+}  // namespace
