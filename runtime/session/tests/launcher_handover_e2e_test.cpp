@@ -27,10 +27,15 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 // as a quit. The program is stopped once the game's window is up (or after a
 // minute), not after a fixed time, so a slow machine does not stop it while
 // the launcher is open; one that ends by itself is waited for.
+// The virtual display is kept from resetting: the launcher shuts SDL down
+// and the game connects again a moment later, and a display server that
+// resets when its last client leaves drops a client that connects while it
+// is still tearing down (under load the two meet, and the game finds no
+// display). A desktop's display server has other clients and never resets.
 int run_program(const std::string& dir, const std::string& script) {
   std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
                     "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 " +
-                    "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+                    "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' " +
                     "sh -c \"APPIMAGE='" + dir + "/vexmarrow' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
                     "i=0; while [ \\$i -lt 600 ] && kill -0 \\$p 2>/dev/null && ! grep -q 'VIDEO. window' '" + dir +
                     "/err.txt'; do sleep 0.1; i=\\$((i+1)); done; " +
