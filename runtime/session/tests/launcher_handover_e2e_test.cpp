@@ -162,6 +162,75 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
   EXPECT_EQ(differ(refused, after, 0, 0, refused.w, 740), 0);
 }
 
+// A remembered ROM that is gone, or names a FIFO or a folder, is shown on the
+// game panel with why (not as no ROM at all), the launcher does not wait on
+// the FIFO, and PLAY does not start the game.
+TEST(LauncherHandover, RememberedPathThatIsNoRomShowsWhyAndCannotBePlayed) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ShotDir shots("launcher_remembered");
+  ASSERT_FALSE(shots.path().empty());
+  const std::string dir = shots.path();
+  auto warning = [](int r, int g, int b) { return std::abs(r - 245) < 45 && std::abs(g - 178) < 45 && std::abs(b - 60) < 45; };
+  auto differ = [](const ShotImage& a, const ShotImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
+      }
+    return n;
+  };
+  // The game panel's verdict row, under the box art.
+  const int row_y0 = 480, row_y1 = 600, panel_x0 = 24, panel_x1 = 430;
+
+  // Nothing remembered: the launcher's "No ROM loaded", to tell the rest from.
+  int raw = run_program(dir, "wait:3;shot:" + dir + "/none.png;quit");
+  ASSERT_TRUE(WIFEXITED(raw)) << read_file(dir + "/err.txt");
+  ShotImage none = shots_load(dir + "/none.png");
+  ASSERT_TRUE(none.ok()) << read_file(dir + "/err.txt");
+
+  struct Case {
+    const char* name;
+    const char* make;  // shell command that makes game.bin, or null for a missing file
+    bool reason;       // a long reason from the panel's left edge, not a short verdict
+  } cases[] = {{"missing", nullptr, false}, {"fifo", "mkfifo", true}, {"directory", "mkdir", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rom = dir + "/game.bin";
+    ASSERT_EQ(std::system(("rm -rf '" + rom + "'").c_str()), 0);
+    if (c.make) {
+      ASSERT_EQ(std::system((std::string(c.make) + " '" + rom + "'").c_str()), 0);
+    }
+    write_file(dir + "/rom.cfg", rom + "\n");
+    const std::string before = dir + "/" + c.name + ".png", after = dir + "/" + c.name + "_play.png";
+    raw = run_program(dir, "wait:3;shot:" + before + ";click:960,820;wait:3;shot:" + after + ";quit");
+    std::string err = read_file(dir + "/err.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+    EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "PLAY started a ROM that is no ROM:\n" << err;
+    EXPECT_EQ(read_file(dir + "/rom.cfg"), rom + "\n");
+    ShotImage shown = shots_load(before), played = shots_load(after);
+    ASSERT_TRUE(shown.ok() && played.ok()) << err;
+    EXPECT_GT(differ(shown, none, panel_x0, row_y0, panel_x1, row_y1), 50) << "shown as no ROM; kept in " << dir;
+    int first = panel_x1, last = -1;
+    for (int y = row_y0; y < row_y1; ++y)
+      for (int x = panel_x0; x < panel_x1; ++x)
+        if (const unsigned char* p = shown.at(x, y); warning(p[0], p[1], p[2])) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GE(last, 0) << "no warning-coloured verdict on the game panel; kept in " << dir;
+    if (c.reason) {
+      EXPECT_LT(first, 80) << "the reason is not drawn from the panel's left edge";
+      EXPECT_GT(last - first, 250) << "the warning text is too short for a reason";
+    } else {
+      EXPECT_GT(first, 80) << "a missing file's verdict is short and centred";
+    }
+    // PLAY is disabled: the click left the page as it was.
+    EXPECT_EQ(differ(shown, played, 0, 0, shown.w, 740), 0);
+  }
+}
+
 TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
   TempDir dir;
   // Nothing to show a window on and no driver asked for; the time limit only
