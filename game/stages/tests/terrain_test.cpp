@@ -69,6 +69,29 @@ TEST_F(TerrainTest, ClassifiesBlocksByTheirKindRanges) {
   }
 }
 
+// Every outcome of the search tree, each on both sides of its midpoint: the
+// kind's class comes from the fixed long per kind, the half bit from the
+// kind's own midpoint.
+TEST_F(TerrainTest, EveryKindGetsItsClassAndHalfBit) {
+  install();
+  static const uint16_t kind_class[32] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                          2, 2, 2, 2, 2, 2, 2, 3, 5, 5, 6, 0, 0, 4, 1, 3};
+  for (int kind = 0; kind < 32; ++kind) {
+    // Kind 31 ends at 249 (bound 31 is 250), below its midpoint.
+    int low = kind == 31 ? 248 : 8 * kind + 3;
+    for (int number : {low, low + 1}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " block " << number);
+      block(3, 2, number);
+      classify(3 * 32, 2 * 32);
+      uint32_t half = number >= (kind == 0 ? 4 : 8 * kind + 4) ? 1 : 0;
+      EXPECT_EQ(cpu().d[2], static_cast<uint32_t>(kind_class[kind]) << 16 | kind);
+      EXPECT_EQ(cpu().d[1], half);
+      EXPECT_EQ(cpu().d[0] & 0xFFFF, static_cast<uint32_t>(number));
+      EXPECT_EQ(cpu().sr & 0x0F, half ? 0 : SR_Z);
+    }
+  }
+}
+
 TEST_F(TerrainTest, BlockEdgesWrapAndTheLeftOrTopOfTheStageIsEmpty) {
   install();
   block(0, 0, 8);
