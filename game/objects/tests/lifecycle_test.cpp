@@ -211,6 +211,59 @@ TEST_F(LifecycleTest, SplashAgesOutOnItsFourthUpdate) {
   }
 }
 
+// A bubble starts only below the line, on one random draw in four, in the
+// first free slot among 33-47, sixteen pixels under the point.
+TEST_F(LifecycleTest, BubbleSpawnsBelowTheLineOnOneDrawInFour) {
+  ram_w32(ram::surface_level, 100u << 16);
+  struct Case {
+    const char* what;
+    uint32_t y;
+    uint16_t random;
+    bool full;
+    int slot;  // where the bubble goes; 0 = none
+    size_t draws;
+  } cases[] = {
+      {"on the line", 100u << 16, 0, false, 0, 0},
+      {"below, draw 1", (100u << 16) + 1, 1, false, 0, 1},
+      {"below, draw 4", (100u << 16) + 1, 4, false, 35, 1},
+      {"below, no free slot", 150u << 16, 0, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int s = 33; s <= 48; ++s) SlotBuilder{s};
+    SlotBuilder(33).type(50);
+    SlotBuilder(34).type(50);
+    SlotBuilder(48).type(0).timer(7);  // just past the range
+    if (c.full)
+      for (int s = 35; s <= 47; ++s) SlotBuilder(s).type(50);
+    services().random = {c.random};
+    services().random_calls = 0;
+    cpu().d[4] = 0x00801234;
+    cpu().d[5] = c.y;
+    call(at::obj_spawn_bubble);
+    EXPECT_EQ(services().random_calls, c.draws);
+    for (int s = 35; s <= 47; ++s) {
+      if (s == c.slot) continue;
+      EXPECT_EQ(slot_get(s, obj::type), c.full ? 50u : 0u) << s;
+    }
+    EXPECT_EQ(slot_get(48, obj::type), 0u);
+    EXPECT_EQ(slot_get(48, obj::timer), 7u);
+    if (c.slot == 0) continue;
+    int b = c.slot;
+    EXPECT_EQ(slot_get(b, obj::type), 31u);
+    EXPECT_EQ(slot_get(b, obj::x), 0x00801234u);
+    EXPECT_EQ(slot_get(b, obj::y), c.y + (16u << 16));
+    EXPECT_EQ(slot_get(b, obj::x_vel), 0xFFFBB000u);
+    EXPECT_EQ(slot_get(b, obj::y_vel), 0xFFFFE000u);
+    EXPECT_EQ(ram16(slot::address(b) + 38), 3u) << "events 0, flags move and cull";
+    EXPECT_EQ(slot_get(b, obj::anim_script), rom::BUBBLE_ANIMATION);
+    EXPECT_EQ(slot_get(b, obj::priority), 0xFFu);
+    EXPECT_EQ(slot_get(b, obj::hidden), 0u);
+    EXPECT_EQ(slot_get(b, obj::substate), 0u);
+    EXPECT_EQ(cpu().a[2], reg(b));
+  }
+}
+
 TEST_F(LifecycleTest, BubbleWobblesByTheWaveAndEndsSixteenPixelsBelowTheLine) {
   std::vector<uint8_t> asked;
   uint8_t answer = 0;
