@@ -1,5 +1,7 @@
 // Contracts of the spawning, explosion, sound, reflection, block and fan
 // routines: the fields they write, the registers they leave, their branches.
+#include <cmath>
+
 #include "library_fixture.h"
 
 namespace {
@@ -182,6 +184,79 @@ TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
     EXPECT_EQ(a(6), 0x00A6A6A6u);
     EXPECT_EQ(a(7), 0xFFFFFE00u);
   }
+}
+
+// The fans open around +x while the actor is left of the player and around
+// -x otherwise (equal x included), the first direction in the lowest slot.
+TEST_F(ContractTest, FansOpenTowardThePlayersSide) {
+  image().words(rom::SPREAD_SHOT_SPEED_TABLE, {0x0060});
+  SlotBuilder(slot::PLAYER).pos(200, 100);
+  auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
+  struct Case { uint32_t entry; int actor_x; std::vector<int> directions; } cases[] = {
+      {at::obj_fire_spread3, 199, {56, 0, 8}},
+      {at::obj_fire_spread3, 200, {24, 32, 40}},
+      {at::obj_fire_spread3, 300, {24, 32, 40}},
+      {at::obj_fire_spread5, 199, {56, 60, 0, 4, 8}},
+      {at::obj_fire_spread5, 200, {24, 28, 32, 36, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.entry << std::dec << " actor at " << c.actor_x);
+    occupy(34, 63, {40, 41, 50, 60, 61});
+    SlotBuilder(5).type(40).pos(c.actor_x, 100);
+    cpu().a[1] = reg(5);
+    call(c.entry);
+    const int slots[] = {40, 41, 50, 60, 61};
+    for (size_t i = 0; i < c.directions.size(); ++i) {
+      double angle = c.directions[i] * 3.14159265358979 / 32;
+      EXPECT_EQ(slot_get(slots[i], obj::type), 19u) << i;
+      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::x_vel)), sign(std::cos(angle))) << i;
+      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::y_vel)), sign(std::sin(angle))) << i;
+    }
+  }
+}
+
+// The aimed shot: nothing without a free effect slot. A launch with D2 = 0
+// makes the shot attackable (flags bit 6) and flies it in the given direction.
+TEST_F(ContractTest, AimedShotNeedsAnEffectSlotAndLaunchesMarkAttackableShots) {
+  occupy(48, 63);
+  SlotBuilder(slot::PLAYER).pos(200, 100);
+  SlotBuilder(5).type(40).pos(100, 100);
+  RamSnapshot before = ram_snapshot();
+  cpu().a[1] = reg(5);
+  call(at::obj_fire_at_player);
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+
+  SlotBuilder(50).type(0).frame(7);
+  struct Case { uint8_t d2; uint16_t d4; uint32_t flags; int x_sign, y_sign; } cases[] = {
+      {0, 32, 0x53, -1, 0},   // attackable, flying -x
+      {1, 16, 0x13, 0, 1},    // not attackable, flying +y
+      {0, 0x0050, 0x53, 0, 1},  // the direction is taken AND $3F: 16
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.d2) << " " << c.d4);
+    cpu().a[2] = reg(50);
+    cpu().d[0] = 0x00641234;
+    cpu().d[1] = 0x00325678;
+    cpu().d[2] = 0xABCDEF00 | c.d2;
+    cpu().d[4] = c.d4;
+    cpu().d[5] = 0x80;
+    call(at::obj_launch_shot);
+    EXPECT_EQ(slot_get(50, obj::type), 19u);
+    EXPECT_EQ(slot_get(50, obj::flags), c.flags);
+    EXPECT_EQ(slot_get(50, obj::x), 0x00641234u);
+    EXPECT_EQ(slot_get(50, obj::y), 0x00325678u);
+    EXPECT_EQ(slot_get(50, obj::frame), 7u) << "left as the slot held it";
+    int32_t vx = slot_get_signed(50, obj::x_vel), vy = slot_get_signed(50, obj::y_vel);
+    EXPECT_EQ((vx > 0) - (vx < 0), c.x_sign);
+    EXPECT_EQ((vy > 0) - (vy < 0), c.y_sign);
+    EXPECT_EQ(d(0), 0x00641234u) << "not aiming: D0 and D1 keep their halves";
+  }
+  // A shot whose state word is not 0 is left as it is: no turn, no count.
+  SlotBuilder(50).type(19).state(1).timer(7).facing(1);
+  cpu().a[1] = reg(50);
+  call(at::obj_shot_update);
+  EXPECT_EQ(slot_get(50, obj::timer), 7u);
+  EXPECT_EQ(slot_get(50, obj::facing), 1u);
 }
 
 TEST_F(ContractTest, PartnerRoutineRemakesSlot33AndReflectsThePlayer) {
