@@ -142,6 +142,14 @@ TEST_F(ContractTest, MirrorSlotsReflectAboutTheLine) {
   EXPECT_EQ(slot_get(16, obj::type), 0u) << "a free source clears only its reflection's type";
   EXPECT_EQ(slot_get(16, obj::frame), 0x99u);
   EXPECT_EQ(slot_get(34, obj::type), 0u) << "slot 32 of a type other than 9";
+  // The player's attack object (type 9 in slot 32) gets its reflection in 34.
+  SlotBuilder(32).type(9).pos(70, 90).frame(4);
+  SlotBuilder(34).type(0).frame(0x55);
+  call(at::obj_mirror_slots);
+  EXPECT_EQ(slot_get(34, obj::type), 1u);
+  EXPECT_EQ(slot_x(34), 70);
+  EXPECT_EQ(slot_y(34), 110);
+  EXPECT_EQ(slot_get(34, obj::frame), 4u);
 }
 
 TEST_F(ContractTest, TilePriorityMarksOnlyTheGivenBlocksAndNothingForAnEmptyRange) {
@@ -297,22 +305,45 @@ TEST_F(ContractTest, FlaggedType99TakesTheLastSlotWhateverItHolds) {
   EXPECT_EQ(d(0), 0xABCD0002u);
 }
 
-TEST_F(ContractTest, VelocityDecayFromEitherEntry) {
+TEST_F(ContractTest, VelocityDecayFromEveryEntry) {
   struct Case {
     uint32_t before, after;
   } cases[] = {{0x00003000, 0}, {0xFFFFC000, 0}, {0x00014000, 0x00010000}, {0x00004000, 0},
                {0, 0},          {0xFFFEC000, 0xFFFF0000}, {0x80000000, 0x80004000}};
-  for (uint32_t entry : {at::obj_decay_x_vel_b, at::obj_decay_x_vel}) {
+  for (uint32_t entry : {at::obj_decay_x_vel_b, at::obj_decay_x_vel, at::obj_decay_y_vel}) {
+    bool y = entry == at::obj_decay_y_vel;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << std::hex << entry << " " << c.before);
-      SlotBuilder(9).vel(static_cast<int32_t>(c.before), 0x1234);
+      if (y) SlotBuilder(9).vel(0x1234, static_cast<int32_t>(c.before));
+      else SlotBuilder(9).vel(static_cast<int32_t>(c.before), 0x1234);
       cpu().sr = 0x2700 | SR_V | SR_C;
       call_on(entry, 9);
-      EXPECT_EQ(slot_get(9, obj::x_vel), c.after);
-      EXPECT_EQ(slot_get(9, obj::y_vel), 0x1234u);
+      EXPECT_EQ(slot_get(9, y ? obj::y_vel : obj::x_vel), c.after);
+      EXPECT_EQ(slot_get(9, y ? obj::x_vel : obj::y_vel), 0x1234u);
       EXPECT_EQ(d(0), c.after);
       EXPECT_EQ(cpu().sr & (SR_N | SR_Z | SR_V | SR_C), (c.after == 0 ? SR_Z : 0) | (c.after >> 31 ? SR_N : 0));
     }
+  }
+}
+
+// A random point on screen: x from the low 9 bits folded below 320, y from
+// the low byte folded below 192, plus 32; both on the camera's long.
+TEST_F(ContractTest, RandomScreenPointsFoldIntoTheView) {
+  ram_w32(ram::camera_x, 0x01008000);
+  ram_w32(ram::camera_y, 0x00404000);
+  struct Case { uint16_t random; uint32_t x, y; } cases[] = {
+      {0x0150, 0x01108000, 0x00B04000},  // x 336 - 320 = 16; y $50 = 80, + 32
+      {0x013F, 0x023F8000, 0x009F4000},  // x 319 kept; y $3F = 63, + 32
+      {0x00C0, 0x01C08000, 0x00604000},  // y 192 folds to 0, + 32
+      {0x01FF, 0x01BF8000, 0x009F4000},  // x 511 - 320 = 191; y 255 - 192 = 63, + 32
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.random);
+    ram_w16(ram::random_value, c.random);
+    call(at::obj_random_screen_x);
+    EXPECT_EQ(d(0), c.x);
+    call(at::obj_random_screen_y);
+    EXPECT_EQ(d(1), c.y);
   }
 }
 
