@@ -496,6 +496,17 @@ TEST_F(EffectTest, LineWindowPreparesTheSourceOfTheCamerasLineAndRaisesTheCamera
     EXPECT_EQ(source(), TABLE_A + 2u * static_cast<uint32_t>(c.y_after)) << "the raised camera line";
   }
   EXPECT_EQ(pixel(ram::hscroll_table + 0x200), -2) << "the third list moved lines 256 on in two frames";
+  // Steps 1 and 3 hold: the camera stays and only the source follows its line.
+  for (uint16_t step : {1, 3}) {
+    ram_w16(ram::scroll_mode_step, step);
+    fixed(ram::camera_y, 100 << 16);
+    ram_w16(ram::plane_b_y, 10);
+    call(at::scroll_fx_line_window);
+    EXPECT_EQ(ram16(ram::scroll_mode_step), step);
+    EXPECT_EQ(pixel(ram::camera_y), 100) << "step " << step;
+    EXPECT_EQ(pixel(ram::plane_b_y), 10) << "step " << step;
+    EXPECT_EQ(source(), TABLE_A + 2u * 100) << "step " << step;
+  }
   for (uint16_t step : {4, 0xFFFF}) {
     ram_w16(TABLE_B, 0x1234);
     ram_w16(ram::scroll_mode_step, step);
