@@ -7,6 +7,7 @@
 #include "runtime/adapter/mods.h"
 #include "runtime/adapter/widescreen.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 char mods_settings_path[1024] = "";
 char mods_error_text[160] = "";
@@ -28,8 +29,14 @@ void mods_load_settings(const char* settings_path) {
     std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", SETTINGS_FILE);
   }
   widescreen_set_spawn_range("expanded");
-  FILE* f = std::fopen(mods_settings_path, "r");
-  if (!f) return;
+  // A missing file is the usual case and says nothing; one that is there and
+  // cannot be read says why, and the defaults stand.
+  FileReadError error;
+  FILE* f = file_open_read(mods_settings_path, &error);
+  if (!f) {
+    if (!error.missing()) file_read_say_once("[mods]", mods_settings_path, error);
+    return;
+  }
   char line[128];
   bool too_long = false;
   while (read_text_line(f, line, sizeof line, &too_long)) {

@@ -4,7 +4,9 @@
 // close are checked, and only then is the temporary file renamed over the
 // target. On any failure the temporary file is removed and the old file stays
 // as it was, so a full disk or a read-only folder never leaves an empty,
-// partial or temporary file. A target that is a symbolic link is replaced
+// partial or temporary file. A writer killed mid-write cannot clean up: the
+// next writer of the same target removes such leftovers of processes that no
+// longer run (never one of a live process, which may be writing it now). A target that is a symbolic link is replaced
 // where the link points (the link survives; a link to a file that does not
 // exist yet creates it there), and a replaced file keeps its permission bits.
 // A target that exists and is not a regular file (a directory, FIFO, device

@@ -8,6 +8,7 @@
 
 #include "launcher/core/launcher_files.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 namespace {
 
@@ -177,8 +178,15 @@ bool options_skip_launcher(const SessionOptions& o) {
 
 void debug_ini_read(const char* path, DebugIni* out) {
   memset(out, 0, sizeof *out);
-  FILE* f = path ? fopen(path, "r") : nullptr;
-  if (!f) return;
+  if (!path) return;
+  // Only a file that reads counts as present; one that is there and cannot
+  // be read says why and counts as absent.
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
+  if (!f) {
+    if (!error.missing()) file_read_say("[config]", path, error);
+    return;
+  }
   out->present = 1;
   char line[256];
   bool too_long = false;
@@ -208,8 +216,14 @@ void debug_ini_read(const char* path, DebugIni* out) {
 int remembered_value_read(const char* path, char* buffer, unsigned size) {
   if (!buffer || size == 0) return 0;
   buffer[0] = '\0';
-  FILE* f = path ? fopen(path, "rb") : nullptr;
-  if (!f) return 0;
+  if (!path) return 0;
+  // Read before and after the launcher: a refusal is said once.
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
+  if (!f) {
+    if (!error.missing()) file_read_say_once("[config]", path, error);
+    return 0;
+  }
   bool too_long = false;
   // A path cut short would name some other file: then nothing is remembered.
   if (!read_text_line(f, buffer, size, &too_long) || too_long) buffer[0] = '\0';

@@ -2,6 +2,7 @@
 #include "runtime/session/session_main.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "runtime/exec/machine.h"
 #include "runtime/exec/m68k/m68k_interp.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
@@ -405,12 +407,15 @@ int choose_rom(Session& s) {
   if (!skip && g_settings.skip_launcher && !o.force_launcher) {
     char remembered[600];
     if (remembered_value_read(s.remembered_path, remembered, sizeof remembered)) {
-      FILE* f = fopen(remembered, "rb");
-      if (f) {
-        fclose(f);
+      // Looked at without waiting on it; what is not a file shows the launcher.
+      FileReadError error;
+      const int fd = file_open_read_fd(remembered, &error);
+      if (fd >= 0) {
+        close(fd);
         snprintf(s.rom_path, sizeof s.rom_path, "%s", remembered);
         return 0;
       }
+      if (error.refused()) file_read_say("[config] remembered ROM", remembered, error);
     }
   }
   if (!skip) {

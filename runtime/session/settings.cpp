@@ -16,6 +16,7 @@
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
 #include "runtime/session/session_paths.h"
@@ -129,7 +130,7 @@ bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
   // to lose, anything else fails the write on its own).
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return true;
-  FILE* f = fopen(path, "r");
+  FILE* f = file_open_read(path);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
   if (parses) return true;
@@ -178,8 +179,15 @@ void settings_defaults() {
 }
 
 int settings_load(const char* path) {
-  FILE* f = path ? fopen(path, "r") : nullptr;
-  if (!f) return 0;
+  if (!path) return 0;
+  // What cannot be read leaves the defaults, as a missing file does; the
+  // file is read again after the launcher, so its line is said once.
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
+  if (!f) {
+    if (!error.missing()) file_read_say_once("[config]", path, error);
+    return 0;
+  }
   Section section = SEC_NONE;
   int player = 0;
   char line[512];

@@ -165,7 +165,7 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
       {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + " is a directory"},
       {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
-      {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts' is a directory, not a file"},
+      {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts': it is a directory, not a regular file; not read"},
       {"--input-script endless.txt '" + CART + "'", 2,
        "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
       {"--max-frames -5 '" + CART + "'", 2, "--max-frames cannot be negative (got -5)"},
@@ -467,6 +467,52 @@ const char* const PRESS_START =
     "WAIT 2\n"
     "PRESS START 2\n"
     "WAIT 6\n";
+
+// FIFOs where the program reads its files (none has a writer, so an open that
+// waits would wait for ever): the program starts, plays and ends on its own,
+// each file named once with what it is. The battery save it could not write
+// is named as lost and fails the run; nothing claims it was written.
+TEST(SmokeCartridge, FifosWhereTheProgramReadsDoNotStopIt) {
+  TempDir dir;
+  const char* const names[] = {"settings.ini",      "vxm-video.ini",        "smoke.srm",
+                               "debug.ini",         "dispatch_misses.toml", "native_save_1.bin",
+                               "annotations_from_disasm.csv"};
+  for (const char* name : names) ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+  std::filesystem::copy_file(CART, dir.file("smoke.bin"));
+  write_file(dir.file("script.txt"), std::string(PRESS_START) +
+                                         "LOAD_STATE native_save_1.bin\n"
+                                         "WAIT 40\n"
+                                         "EXIT 0\n");
+  // The time limit turns a program that waits into a failure, not a hang.
+  const std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
+                          "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 timeout 120 '" +
+                          VXM_PROGRAM_PATH "' --input-script script.txt smoke.bin >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+  const std::string fifo = "it is a FIFO, not a regular file; ";
+  for (const std::string& line : {
+           "[config] " + dir.file("settings.ini") + ": " + fifo + "not read\n",
+           "[mods] " + dir.file("vxm-video.ini") + ": " + fifo + "not read\n",
+           "[SRAM] IGNORING " + dir.file("smoke.srm") + " \xE2\x80\x94 " + fifo + "not read; starting fresh\n",
+           "[config] " + dir.file("debug.ini") + ": " + fifo + "not read\n",
+           "[evidence] " + dir.file("dispatch_misses.toml") + ": " + fifo + "not read; not writing it this run\n",
+           "[LOAD] " + dir.file("native_save_1.bin") + ": " + fifo + "not read\n",
+           // Beside the ROM, named as bare as the ROM is.
+           "[crash_report] annotations_from_disasm.csv: " + fifo + "not read\n",
+           "[SRAM] flush failed to open " + dir.file("smoke.srm") + ": " + fifo + "left untouched\n",
+           "[SRAM] the battery save was not written: " + dir.file("smoke.srm") + " (" + fifo + "left untouched)",
+       })
+    EXPECT_EQ(count_of(err, line), 1u) << line << err;
+  EXPECT_EQ(count_of(err, "[SRAM] flushed"), 0u) << err;
+  EXPECT_EQ(count_of(err, "dispatch_misses.toml"), 1u) << err;
+  for (const char* name : names) {
+    struct stat st;
+    EXPECT_TRUE(lstat(dir.file(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
+  }
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+}
 
 // The battery save on disk counts the one Start press of the run.
 void expect_one_press_saved(const TempDir& dir, const std::string& err) {
