@@ -43,10 +43,11 @@ size_t count_of(const std::string& text, const std::string& what) {
 
 // A reader that waits on what it opens never returns: the alarm ends the test
 // binary with the reader's name instead of leaving it hanging.
+// (Said on stdout: stderr is being captured then.)
 const char* g_reader = "";
 void blocked(int) {
   const char* head = "a reader blocked on a special file: ";
-  if (write(2, head, strlen(head)) < 0 || write(2, g_reader, strlen(g_reader)) < 0 || write(2, "\n", 1) < 0) {
+  if (write(1, head, strlen(head)) < 0 || write(1, g_reader, strlen(g_reader)) < 0 || write(1, "\n", 1) < 0) {
   }
   _exit(1);
 }
