@@ -575,6 +575,37 @@ TEST_F(ColumnWaveTest, UpdateWavesBothPlanesCapsPlaneBAndTracksTheCameraByOneCol
   call(at::scroll_fx_colwave);
   EXPECT_EQ(ram32(ram::colwave_phase_a), before - 0x140000 + 0x10000);
   EXPECT_EQ(ram16(ram::colwave_column_a), (-0x88) & 0x0FF0);
+
+  // Then left and across the column value's wrap, frame after frame: a move
+  // left takes A6 (+10 for plane A, -21 for plane B), one step however far;
+  // the wrap turns the direction round. The columns use the moved phase.
+  struct Move {
+    int camera_x;
+    int32_t step_a, step_b;
+    uint16_t column;
+  } moves[] = {
+      {0x78, 0xA0000, -0x150000, 0xF80},  // 16 left
+      {0x50, 0xA0000, -0x150000, 0xFB0},  // 40 left: one step
+      {0x50, 0, 0, 0xFB0},                // still: time only
+      {0x00, -0xA0000, 0x150000, 0x000},  // left, but $0FB0 -> 0 reads as right
+      {0x10, 0xA0000, -0x150000, 0xFF0},  // right, but 0 -> $0FF0 reads as left
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.camera_x);
+    const uint32_t a = ram32(ram::colwave_phase_a), b = ram32(ram::set_piece_phase);
+    fixed(ram::camera_x, static_cast<uint32_t>(m.camera_x) << 16);
+    call(at::scroll_fx_colwave);
+    EXPECT_EQ(ram32(ram::colwave_phase_a), a + static_cast<uint32_t>(m.step_a) + 0x8000);
+    EXPECT_EQ(ram32(ram::set_piece_phase), b + static_cast<uint32_t>(m.step_b) + 0x8000);
+    EXPECT_EQ(ram16(ram::colwave_column_a), m.column);
+    EXPECT_EQ(ram16(ram::setpiece_scene_shift), m.column);
+    EXPECT_EQ(words(ram::vscroll_values, 32, 4),
+              columns(static_cast<int>((a + static_cast<uint32_t>(m.step_a)) >> 16), -10, false, 0));
+    EXPECT_EQ(words(ram::vscroll_values + 2, 32, 4),
+              columns(static_cast<int>((b + static_cast<uint32_t>(m.step_b)) >> 16), 21, true,
+                      pixel(ram::colwave_offset_b)))
+        << "the sinking step has begun";
+  }
 }
 
 // The entry inside the plane B half's load of D4: it runs that half on plane
