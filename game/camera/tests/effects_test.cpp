@@ -363,6 +363,24 @@ TEST_F(BandsTest, RecordMemberReadsItsCountsFromTheParameterAndEndsOnStepTwo) {
   EXPECT_EQ(words(TABLE_B, 5), (std::vector<int16_t>{0x40 - 1, 0x40 - 2 - 0x20, 0x40 - 0x10, 0x40, -0x40})) << "row 4 keeps the fill";
   EXPECT_EQ(hooks().size(), 4u);
   EXPECT_EQ(hooks()[0].address, 0x007964u);
+  // Step 1: no set-up (no VDP write, no fill), the bands advance again.
+  ram_w16(TABLE_B + 20, 0x5555);
+  clear_log();
+  clear_hooks();
+  cpu().a[2] = DATA;
+  call(at::scroll_fx_bands_record);
+  EXPECT_EQ(words(TABLE_B, 5), (std::vector<int16_t>{0x40 - 2, 0x40 - 4 - 0x20, 0x40 + 1 - 0x10, 0x40, -0x40}));
+  EXPECT_EQ(ram16(TABLE_B + 20), 0x5555u) << "no fill";
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(hooks().size(), 4u);
+  EXPECT_EQ(ram16(ram::scroll_mode_step), 1);
+  // A step below 1 as a signed word sets up again.
+  ram_w16(ram::scroll_mode_step, 0x8000);
+  cpu().a[2] = DATA;
+  call(at::scroll_fx_bands_record);
+  EXPECT_EQ(control_writes(), std::vector<DevAccess>{W(0xC00004, 0x8B02)});
+  EXPECT_EQ(ram16(ram::scroll_mode_step), 0x8001u);
+  EXPECT_EQ(ram16(TABLE_B + 20), static_cast<uint16_t>(-0x40)) << "filled";
   ram_w16(ram::scroll_mode, 7);
   ram_w16(ram::scroll_mode_step, 2);
   clear_log();
