@@ -506,9 +506,16 @@ TEST_F(TerrainTest, SlopeHandlersMoveThePointAndSetTheVelocities) {
       {"pass c", at::terrain_slope_pass_c, 0, 0x00000001, A5, MARK, 0x00000001, 100},
       {"fall drift", at::terrain_slope_fall_drift, 1, 0x00010000, A5, 0xFFFF9000, 0x00016000, 100},
       {"block bottom", at::terrain_slope_block_bottom, 0, 0, 0x005F0000, MARK, MARK, 100},
+      // The push byte (column 4: $20) goes into the byte at $FFB442 alone;
+      // the long is negated for the lower half.
+      {"surface push, upper half", at::terrain_slope_surface_push, 1, 0, 0x004A0000, 0x5A5A205A, MARK, 100},
+      {"surface push, lower half", at::terrain_slope_surface_push, 0, 0, 0x004A0000, 0xA5A5DFA6, MARK, 100},
   };
+  image().byte(rom::TERRAIN_PUSH_A + 4, 0x20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    cpu().a[2] = rom::TERRAIN_PUSH_A;
+    cpu().d[6] = 0xFFFF0004;  // the column, a word index
     cpu().a[1] = SlotBuilder(5).pos(100, 80).vel(0, static_cast<int32_t>(c.y_vel)).reg();
     ram_w32(slot::address(5) + obj::x, (100u << 16) | 0xC000);
     ram_w32(ram::scratch_words, MARK);
