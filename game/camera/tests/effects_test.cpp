@@ -271,16 +271,38 @@ TEST_F(BandsTest, EachMemberAdvancesItsBandsAndAddsTheScaledCameraPerRow) {
 }
 
 TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
-  tables(rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15);
-  ram_w16(ram::scroll_mode_step, 1);
-  for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
-  handle_at = 0x0069BE;
-  call(at::scroll_fx_bands15);
-  EXPECT_EQ(hooks().size(), 1u);
-  EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
-  handle_at = 0;
-  call(at::scroll_fx_bands15);
-  EXPECT_EQ(hooks().size(), 33u) << "all 32 rows run when the hook declines";
+  // Each member at its own first hook; the record member with one band and
+  // 32 rows from its parameter record.
+  image().lng(DATA, 0).lng(DATA + 4, 0x10000).lng(DATA + 8, 31);
+  for (uint32_t i = 0; i < 32; ++i) image().word(DATA + 12 + 2 * i, 0);
+  struct Case {
+    uint32_t routine, speeds, shift_table;
+    int bands;
+    uint32_t hook;
+  } cases[] = {
+      {at::scroll_fx_bands15, rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15, 0x0069BE},
+      {at::scroll_fx_bands15_far, rom::BANDS15_FAR_SPEEDS, rom::BANDS15_FAR_SHIFTS, 15, 0x006AD2},
+      {at::scroll_fx_bands32, rom::BANDS32_SPEEDS, rom::BANDS32_SHIFTS, 32, 0x006BDA},
+      {at::scroll_fx_bands15_far_b, rom::BANDS15_FAR_B_SPEEDS, rom::BANDS15_FAR_B_SHIFTS, 15, 0x00803A},
+      {at::scroll_fx_bands_record, 0, 0, 0, 0x007964},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.routine);
+    if (c.speeds) tables(c.speeds, c.shift_table, c.bands);
+    ram_w16(ram::scroll_mode_step, 1);
+    for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
+    handle_at = c.hook;
+    clear_hooks();
+    cpu().a[2] = DATA;
+    call(c.routine);
+    EXPECT_EQ(hook_sites(), std::vector<uint32_t>{c.hook});
+    EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
+    handle_at = 0;
+    clear_hooks();
+    cpu().a[2] = DATA;
+    call(c.routine);
+    EXPECT_EQ(hooks().size(), 32u) << "all 32 rows run when the hook declines";
+  }
 }
 
 // Two entries lie inside data ahead of scroll_fx_bands15 and run on into it:
