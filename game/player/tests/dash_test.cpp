@@ -197,15 +197,21 @@ TEST_F(DashTest, UpwardSidewaysDownwardAndDiagonalTerrain) {
     EXPECT_EQ(calls_to(at::player_probe_3_resolve), feet == 2 ? 0 : 1);
     EXPECT_EQ(state(), 8u);
   }
-  // Sideways into a wall on either hand: step back and reverse, no
-  // animation change.
-  struct Wall { uint16_t right, left; int32_t x_vel, x_vel_after; } walls[] = {
-      {6, 0, 0x40000, -0x80000}, {0, 6, -0x40000, 0x80000}, {0, 1, -0x40000, 0x80000}};
+  // Sideways or diagonally into a wall on either hand: step back and
+  // reverse, no animation change.
+  struct Wall { uint32_t handler; uint16_t right, left; int32_t x_vel, x_vel_after; } walls[] = {
+      {at::player_state_dash_side, 6, 0, 0x40000, -0x80000},
+      {at::player_state_dash_side, 0, 6, -0x40000, 0x80000},
+      {at::player_state_dash_side, 0, 1, -0x40000, 0x80000},
+      {at::player_state_dash_diagonal, 1, 0, 0x40000, -0x80000},
+      {at::player_state_dash_diagonal, 0, 6, -0x40000, 0x80000},
+  };
   for (const Wall& w : walls) {
+    SCOPED_TRACE(testing::Message() << std::hex << w.handler << " " << w.x_vel);
     classes(0, w.right, w.left, 0);
     player(8).vel(w.x_vel, 0).field(obj::charge, 40).x(200).anim_script(0x1234);
-    run_state_handler(at::player_state_dash_side);
-    EXPECT_EQ(field_l(obj::x), (200 << 16) - w.x_vel) << w.x_vel;
+    run_state_handler(w.handler);
+    EXPECT_EQ(field_l(obj::x), (200 << 16) - w.x_vel);
     EXPECT_EQ(field_l(obj::x_vel), w.x_vel_after);
     EXPECT_EQ(field_b(obj::facing), w.x_vel_after < 0 ? 1u : 0u);
     EXPECT_EQ(static_cast<uint32_t>(field_l(obj::anim_script)), 0x1234u);
