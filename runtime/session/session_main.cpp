@@ -834,7 +834,14 @@ int shut_down(Session& s, bool script_exit) {
       fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
     }
   }
-  if (sram_dirty()) sram_flush();
+  // A script's EXIT ends the run inside a frame, before that frame's look at
+  // the battery save: what the game wrote in it is caught up here. A benchmark
+  // never tracks the save, so it writes none.
+  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  if (script_exit && !benchmark)
+    sram_flush_latest();
+  else if (sram_dirty())
+    sram_flush();
   glue_set_fatal_exit_hook(nullptr);
   if (s.framelog) fclose(s.framelog);
   if (audio_wav_active()) audio_wav_stop();
