@@ -19,7 +19,7 @@ struct Presentation {
   int wide_width;
   SDL_Window* window;
   SDL_Renderer* renderer;
-  SDL_Texture* texture;
+  SDL_Texture* texture;  // replaced when a wider picture needs a wider one
   int texture_linear;
   int interlace_raw;     // "raw" interlace display: 480-line frames are not halved
   int ws_plane_b_diag;   // classic widescreen diagnostics handed to the VDP
@@ -45,3 +45,6 @@ void video_set_logical_size(SDL_Renderer* renderer);
 int post_frame_continue(void* user);
 // After each tick: frame size from the widescreen width or the VDP.
 void presentation_update_frame_size();
+// The scale mode of the texture in use now; the filter flag follows when SDL
+// takes it, so a texture made later gets the same mode. 1 when it was taken.
+int presentation_set_linear_filter(int linear);

@@ -97,7 +97,6 @@ struct Session {
   RomFile rom;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   int audio_ok = 0;
   MenuHostContext menu_ctx{};
   RuntimeMenu* menu = nullptr;
@@ -489,15 +488,16 @@ int create_window(Session& s) {
   g_present.window = s.window;
   g_present.renderer = s.renderer;
   video_set_logical_size(s.renderer);
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_present.frame_pitch,
-                                FRAME_MAX_LINES);
-  if (!s.texture) {
+  // The presentation owns the texture from here on (it may replace it).
+  SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           g_present.frame_pitch, FRAME_MAX_LINES);
+  if (!texture) {
     fprintf(stderr, "SDL_CreateTexture: %s\n", SDL_GetError());
     return 1;
   }
-  g_present.texture = s.texture;
+  g_present.texture = texture;
   SDL_ScaleMode mode;
-  g_present.texture_linear = SDL_GetTextureScaleMode(s.texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
+  g_present.texture_linear = SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
   return 0;
 }
 
@@ -530,7 +530,7 @@ void build_menu(Session& s) {
   if (!vetoed)
     for (const RuntimeMenuItem& it : STATE_ITEMS) items[count++] = it;
 
-  s.menu_ctx = MenuHostContext{s.window, s.renderer, s.texture, 0};
+  s.menu_ctx = MenuHostContext{s.window, s.renderer, 0};
   s.menu_ctx.view_mode = g_classic_widescreen ? 1 : 0;
   if (widescreen_mode_on()) s.menu_ctx.view_mode = 2;
 
