@@ -158,6 +158,20 @@ int presentation_set_linear_filter(int linear) {
   return 1;
 }
 
+void presentation_set_fast_forward(int on) {
+  Presentation& p = g_present;
+  if (!p.renderer) return;
+  if (on && !p.vsync_suspended) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(p.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_RenderSetVSync(p.renderer, 0) == 0)
+      p.vsync_suspended = 1;
+  } else if (!on && p.vsync_suspended) {
+    SDL_RenderSetVSync(p.renderer, 1);
+    p.vsync_suspended = 0;
+  }
+}
+
 void presentation_update_frame_size() {
   Presentation& p = g_present;
   p.frame_width = p.wide_width ? p.wide_width : vdp_line_width(&g_chip.vdp);

@@ -243,6 +243,7 @@ int frame_loop(Session& s) {
 
     chord_now = pad_chord_bits();
     if (host_open_screen(host_chord_screen(chord_prev, chord_now, screen_request))) {
+      presentation_set_fast_forward(0);  // the screens show at the display's pace
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
         s.user_quit = true;
@@ -261,6 +262,8 @@ int frame_loop(Session& s) {
       fast_forward = o.turbo || keys[SDL_SCANCODE_TAB] || pad_fast_forward_held();
     }
     audio_set_running(!fast_forward);
+    // Each present would otherwise wait for the display's refresh.
+    presentation_set_fast_forward(fast_forward);
     const uint64_t input_end = now_counter();
     phase[0] = micros(frame_start, input_end, freq);
 

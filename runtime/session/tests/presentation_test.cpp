@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "launcher/core/runtime_menu.h"
@@ -259,6 +260,43 @@ TEST_F(PresentationTest, TheFilterSettingActsOnTheTextureInUse) {
   kui_menu_destroy(menu);
 }
 
+
+// Fast-forward frames present without waiting for the display: a renderer
+// made with vsync has it off while fast-forward lasts and back afterwards;
+// one made without vsync never gets it.
+TEST_F(PresentationTest, FastForwardPresentsWithoutWaitingForTheDisplay) {
+  SDL_Window* window = SDL_CreateWindow("v", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* vsync = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  ASSERT_NE(vsync, nullptr) << SDL_GetError();
+  auto waits = [](SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    EXPECT_EQ(SDL_GetRendererInfo(r, &info), 0) << SDL_GetError();
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  };
+  ASSERT_TRUE(waits(vsync)) << "the renderer offers no vsync to turn off";
+  SDL_RenderSetVSync(renderer_, 0);
+
+  struct Case {
+    bool made_with_vsync;
+    // fast-forward of consecutive frames, and whether presenting waits after each
+    std::vector<std::pair<int, bool>> frames;
+  } cases[] = {
+      {true, {{0, true}, {1, false}, {1, false}, {0, true}, {0, true}, {1, false}, {0, true}}},
+      {false, {{0, false}, {1, false}, {0, false}, {1, false}}},
+  };
+  for (const Case& c : cases) {
+    SDL_Renderer* r = c.made_with_vsync ? vsync : renderer_;
+    g_present.renderer = r;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      presentation_set_fast_forward(c.frames[i].first);
+      EXPECT_EQ(waits(r), c.frames[i].second) << "vsync renderer " << c.made_with_vsync << ", frame " << i;
+    }
+  }
+  g_present.renderer = renderer_;
+  SDL_DestroyRenderer(vsync);
+  SDL_DestroyWindow(window);
+}
 
 }  // namespace VXM_TEST_FILE
 }  // namespace
