@@ -99,7 +99,6 @@ struct Session {
   RomFile rom;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   int audio_ok = 0;
   MenuHostContext menu_ctx{};
   RuntimeMenu* menu = nullptr;
@@ -246,6 +245,7 @@ int frame_loop(Session& s) {
 
     chord_now = pad_chord_bits();
     if (host_open_screen(host_chord_screen(chord_prev, chord_now, screen_request))) {
+      presentation_set_fast_forward(0);  // the screens show at the display's pace
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
         s.user_quit = true;
@@ -264,6 +264,8 @@ int frame_loop(Session& s) {
       fast_forward = o.turbo || keys[SDL_SCANCODE_TAB] || pad_fast_forward_held();
     }
     audio_set_running(!fast_forward);
+    // Each present would otherwise wait for the display's refresh.
+    presentation_set_fast_forward(fast_forward);
     const uint64_t input_end = now_counter();
     phase[0] = micros(frame_start, input_end, freq);
 
@@ -494,15 +496,16 @@ int create_window(Session& s) {
   g_present.window = s.window;
   g_present.renderer = s.renderer;
   video_set_logical_size(s.renderer);
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_present.frame_pitch,
-                                FRAME_MAX_LINES);
-  if (!s.texture) {
+  // The presentation owns the texture from here on (it may replace it).
+  SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           g_present.frame_pitch, FRAME_MAX_LINES);
+  if (!texture) {
     fprintf(stderr, "SDL_CreateTexture: %s\n", SDL_GetError());
     return 1;
   }
-  g_present.texture = s.texture;
+  g_present.texture = texture;
   SDL_ScaleMode mode;
-  g_present.texture_linear = SDL_GetTextureScaleMode(s.texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
+  g_present.texture_linear = SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
   return 0;
 }
 
@@ -535,7 +538,7 @@ void build_menu(Session& s) {
   if (!vetoed)
     for (const RuntimeMenuItem& it : STATE_ITEMS) items[count++] = it;
 
-  s.menu_ctx = MenuHostContext{s.window, s.renderer, s.texture, 0};
+  s.menu_ctx = MenuHostContext{s.window, s.renderer, 0};
   s.menu_ctx.view_mode = g_classic_widescreen ? 1 : 0;
   if (widescreen_mode_on()) s.menu_ctx.view_mode = 2;
 
@@ -839,7 +842,14 @@ int shut_down(Session& s, bool script_exit) {
       fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
     }
   }
-  if (sram_dirty()) sram_flush();
+  // A script's EXIT ends the run inside a frame, before that frame's look at
+  // the battery save: what the game wrote in it is caught up here. A benchmark
+  // never tracks the save, so it writes none.
+  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  if (script_exit && !benchmark)
+    sram_flush_latest();
+  else if (sram_dirty())
+    sram_flush();
   glue_set_fatal_exit_hook(nullptr);
   if (s.framelog) fclose(s.framelog);
   if (audio_wav_active()) audio_wav_stop();

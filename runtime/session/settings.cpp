@@ -335,9 +335,7 @@ int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value) {
     if (value == 1) g_classic_widescreen_columns = 8;
   } else if (!strcmp(key, "graphics.linear_filter")) {
     g_settings.linear_filter = value;
-    SDL_Texture* texture = ctx ? ctx->texture : nullptr;
-    if (texture && SDL_SetTextureScaleMode(texture, value ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) == 0)
-      g_present.texture_linear = value != 0;
+    presentation_set_linear_filter(value != 0);
   } else if (!strcmp(key, "audio.volume")) {
     g_settings.volume = value;
     audio_set_volume(value);

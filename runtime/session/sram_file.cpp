@@ -158,11 +158,16 @@ const char* sram_path() { return g_sram.path; }
 
 int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.failing(); }
 
-int sram_flush_on_abnormal_exit() {
-  if (!g_sram.tracking) return 0;
+int sram_flush_latest() {
+  if (!g_sram.tracking) return 1;
   // The game may have written since the last tracked frame.
   note_change();
-  if (g_sram.dirty) sram_flush();
+  return g_sram.dirty ? sram_flush() : 1;
+}
+
+int sram_flush_on_abnormal_exit() {
+  if (!g_sram.tracking) return 0;
+  sram_flush_latest();
   return sram_report_unsaved();
 }
 

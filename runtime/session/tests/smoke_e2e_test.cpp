@@ -609,5 +609,31 @@ TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
   }
 }
 
+
+// The script's EXIT comes one frame after the Start press that the game
+// counts in its battery save: that frame's change is written as at any other
+// end, although the frame loop had not looked at the save in it yet.
+TEST(SmokeCartridge, ABatterySaveChangeInTheExitFrameIsWritten) {
+  TempDir dir;
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 2\n"
+             "PRESS START 1\n"
+             "WAIT 1\n"
+             "DUMP_RAM ram.bin\n"
+             "EXIT 0\n");
+  RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string ram = read_file(dir.file("ram.bin"));
+  ASSERT_EQ(ram.size(), 65536u) << r.err;
+  ASSERT_EQ((uint8_t)ram[0xB083], 1) << "the game counted no press: the run proves nothing";
+  const std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u) << r.err;
+  EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2));
+  EXPECT_EQ(count_of(r.err, "[SRAM] flushed 2048 bytes to " + dir.file("smoke.srm") + "\n"), 1u) << r.err;
+  // Written after the script's exit line, as the end of the run writes it.
+  EXPECT_LT(r.err.find("[input_script] exiting per script directive (code=0)"), r.err.find("[SRAM] flushed")) << r.err;
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace
