@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "machine.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
 
 namespace {
@@ -211,7 +212,7 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   crash_report_print(stderr, reason, cpu, address, is_write, frame);
   std::fflush(stderr);
   if (!g_log_enabled) return;
-  FILE* log = std::fopen(g_log_path, "a");
+  FILE* log = file_open_stream_or_say("[crash_report]", g_log_path, true);
   if (!log) return;
   char stamp[32];
   std::time_t now = std::time(nullptr);

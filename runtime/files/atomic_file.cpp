@@ -297,3 +297,34 @@ bool atomic_file_write_or_say(const char* who, const char* path, const void* dat
 bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text, FileWriteError* error) {
   return atomic_file_write_or_say(who, path, text.data(), text.size(), error);
 }
+
+std::FILE* file_open_stream(const char* path, bool append, FileWriteError* error) {
+  FileWriteError result = file_target_check(path);
+  std::FILE* file = nullptr;
+  int fd = -1;
+  if (!path || !*path) {
+    result = FileWriteError{ENOENT, FileWriteStep::Create};
+  } else if (!result.code) {
+    fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    } else if (!S_ISREG(st.st_mode)) {
+      result = refused(st.st_mode);
+    } else if ((!append && ftruncate(fd, 0) != 0) || fcntl(fd, F_SETFL, append ? O_APPEND : 0) != 0) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    } else if ((file = fdopen(fd, append ? "ab" : "wb")) == nullptr) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    }
+  }
+  if (!file && fd >= 0) close(fd);
+  if (error) *error = result;
+  return file;
+}
+
+std::FILE* file_open_stream_or_say(const char* who, const char* path, bool append) {
+  FileWriteError error;
+  std::FILE* file = file_open_stream(path, append, &error);
+  if (!file) std::fprintf(stderr, "%s %s: %s\n", who, path ? path : "", error.reason());
+  return file;
+}

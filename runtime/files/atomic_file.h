@@ -98,6 +98,16 @@ bool atomic_file_write_or_say(const char* who, const char* path, const void* dat
 bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text,
                               FileWriteError* error = nullptr);
 
+// Logs, dumps and captures stream into their file as the run goes, so they
+// cannot go through the atomic writer; like it, they never write into what is
+// not a regular file, and the open never waits (a FIFO with no reader would
+// block it). The type is checked before the open and again on the opened
+// file, which is emptied only then (unless append). Null on failure, with
+// error saying why.
+std::FILE* file_open_stream(const char* path, bool append, FileWriteError* error = nullptr);
+// The same, saying a failure at once as "<who> <path>: <reason>" on stderr.
+std::FILE* file_open_stream_or_say(const char* who, const char* path, bool append);
+
 // A writer that retries on a schedule reports the first failure of a run of
 // failures and stays quiet until a write succeeds again.
 class WriteFailureStreak {

@@ -599,11 +599,8 @@ void open_yield_log(Session& s) {
     snprintf(path, sizeof path, "%s", env);
   else
     snprintf(path, sizeof path, "%s", session_exe_path("yield_log_native.log"));
-  s.yield_log = fopen(path, "w");
-  if (!s.yield_log) {
-    fprintf(stderr, "[yield-log] cannot open %s\n", path);
-    return;
-  }
+  s.yield_log = file_open_stream_or_say("[yield-log] cannot open", path, false);
+  if (!s.yield_log) return;
   fprintf(s.yield_log, "# frame cycle_acc v_vblank_count vbla_routine\n");
   glue_set_yield_log(s.yield_log);
   fprintf(stderr, "[yield-log] writing %s\n", path);
@@ -737,7 +734,7 @@ int start_up(Session& s) {
     if (audio_wav_start(o.wav_path, &error) != 0)
       fprintf(stderr, "[WAV] failed to open %s: %s\n", o.wav_path, error.reason());
   }
-  if (o.framelog_path) s.framelog = fopen(o.framelog_path, "w");
+  if (o.framelog_path) s.framelog = file_open_stream_or_say("[framelog]", o.framelog_path, false);
   open_yield_log(s);
 
   static const TickHooks PROBE_HOOKS{video_pre_frame, nullptr, nullptr, nullptr, nullptr};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tests/support/special_files.h"
 
 using session_test::read_file;
 using session_test::TempDir;
@@ -555,6 +556,25 @@ TEST(SmokeCartridge, FailedAssertionWritesACrashReportAndTheBatterySave) {
         << log;
     EXPECT_NE(log.find(m[0].str()), std::string::npos) << log;
     EXPECT_NE(log.find(std::string("  Last access: READ ") + c.address + "\n"), std::string::npos) << log;
+    expect_one_press_saved(dir, r.err);
+  }
+}
+
+// The crash log streams into its file: a FIFO, a folder or a device link at
+// last_error.log is refused with one line instead of holding up the exit,
+// and the battery save is still written.
+TEST(SmokeCartridge, ACrashLogThatIsNotARegularFileNeverHoldsUpTheExit) {
+  for (const auto& c : vxm_test::special_cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    vxm_test::SpecialFile log(dir.file("last_error.log"), c.kind);
+    ASSERT_TRUE(log.ok());
+    write_file(dir.file("script.txt"), std::string(PRESS_START) + "ASSERT_RAM8 FFB083 02\nEXIT 0\n");
+    RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("  CRASH REPORT  frame="), std::string::npos) << r.err;
+    EXPECT_EQ(count_of(r.err, "last_error.log: " + std::string(c.words) + "; left untouched\n"), 1u) << r.err;
+    EXPECT_TRUE(vxm_test::SpecialFile::still_there(dir.file("last_error.log"), c.kind));
     expect_one_press_saved(dir, r.err);
   }
 }
