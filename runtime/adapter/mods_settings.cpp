@@ -31,12 +31,8 @@ void mods_load_settings(const char* settings_path) {
   widescreen_set_spawn_range("expanded");
   // A missing file is the usual case and says nothing; one that is there and
   // cannot be read says why, and the defaults stand.
-  FileReadError error;
-  FILE* f = file_open_read(mods_settings_path, &error);
-  if (!f) {
-    if (!error.missing()) file_read_say_once("[mods]", mods_settings_path, error);
-    return;
-  }
+  FILE* f = file_open_optional("[mods]", mods_settings_path, true);
+  if (!f) return;
   char line[128];
   bool too_long = false;
   while (read_text_line(f, line, sizeof line, &too_long)) {

@@ -80,12 +80,8 @@ int crash_report_load_symbols(const char* path) {
   crash_report_clear_symbols();
   if (!path) return 0;
   // The table is optional: only a file that is there and cannot be read says so.
-  FileReadError error;
-  FILE* f = file_open_read(path, &error);
-  if (!f) {
-    if (!error.missing()) file_read_say("[crash_report]", path, error);
-    return 0;
-  }
+  FILE* f = file_open_optional("[crash_report]", path);
+  if (!f) return 0;
   char line[512];
   bool at_line_start = true;
   while (std::fgets(line, sizeof line, f)) {

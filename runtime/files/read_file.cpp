@@ -130,3 +130,10 @@ void file_read_say_once(const char* who, const char* path, const FileReadError& 
   }
   file_read_say(who, path, error);
 }
+
+FILE* file_open_optional(const char* who, const char* path, bool once) {
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
+  if (!f && !error.missing()) (once ? file_read_say_once : file_read_say)(who, path, error);
+  return f;
+}

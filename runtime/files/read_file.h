@@ -40,3 +40,8 @@ void file_read_say(const char* who, const char* path, const FileReadError& error
 // for a file read again on later events (a menu, the launcher), so a refusal
 // is not repeated each time.
 void file_read_say_once(const char* who, const char* path, const FileReadError& error);
+
+// For a file that may well be absent: opens it as file_open_read does; when
+// it is there but cannot be read, says why (only the first time in the run
+// when once), and a missing file is passed over in silence.
+FILE* file_open_optional(const char* who, const char* path, bool once = false);

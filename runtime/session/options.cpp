@@ -181,12 +181,8 @@ void debug_ini_read(const char* path, DebugIni* out) {
   if (!path) return;
   // Only a file that reads counts as present; one that is there and cannot
   // be read says why and counts as absent.
-  FileReadError error;
-  FILE* f = file_open_read(path, &error);
-  if (!f) {
-    if (!error.missing()) file_read_say("[config]", path, error);
-    return;
-  }
+  FILE* f = file_open_optional("[config]", path);
+  if (!f) return;
   out->present = 1;
   char line[256];
   bool too_long = false;
@@ -218,12 +214,8 @@ int remembered_value_read(const char* path, char* buffer, unsigned size) {
   buffer[0] = '\0';
   if (!path) return 0;
   // Read before and after the launcher: a refusal is said once.
-  FileReadError error;
-  FILE* f = file_open_read(path, &error);
-  if (!f) {
-    if (!error.missing()) file_read_say_once("[config]", path, error);
-    return 0;
-  }
+  FILE* f = file_open_optional("[config]", path, true);
+  if (!f) return 0;
   bool too_long = false;
   // A path cut short would name some other file: then nothing is remembered.
   if (!read_text_line(f, buffer, size, &too_long) || too_long) buffer[0] = '\0';

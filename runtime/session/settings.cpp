@@ -182,12 +182,8 @@ int settings_load(const char* path) {
   if (!path) return 0;
   // What cannot be read leaves the defaults, as a missing file does; the
   // file is read again after the launcher, so its line is said once.
-  FileReadError error;
-  FILE* f = file_open_read(path, &error);
-  if (!f) {
-    if (!error.missing()) file_read_say_once("[config]", path, error);
-    return 0;
-  }
+  FILE* f = file_open_optional("[config]", path, true);
+  if (!f) return 0;
   Section section = SEC_NONE;
   int player = 0;
   char line[512];
