@@ -149,8 +149,9 @@ cut -d' ' -f1 "$routines" | LC_ALL=C sort -u | while read -r file; do
 done | awk 'NR == FNR { count[$1] += $2; next }
             $4 !~ /^rom_data_/ && count["_Z" length($4) $4 "v"] > 0' "$counts" - >"$bodies"
 
-# Per source file (as a path from the repository root), the coverage segments [line, column, count, has count,
-# region entry, gap] of every test binary together, as one token per line.
+# Per source file (as a path from the repository root), the coverage segments
+# [line, column, count, has count, region entry, gap] of all the test binaries
+# together, one per line.
 first=$(head -n1 "$objects")
 mapfile -t others < <(tail -n +2 "$objects" | sed 's/^/-object=/')
 segments=$build/coverage-segments.txt
