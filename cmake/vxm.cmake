@@ -1,6 +1,34 @@
 # Shared helpers for the project's CMakeLists files.
 
-set(VXM_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/../shared/testdata" CACHE PATH "Public single-instruction test vectors")
+# The public single-instruction test vectors of both processors travel with
+# the project, compressed; the tests read them unpacked in the build tree. A
+# missing or broken archive stops the configure rather than letting those
+# tests disappear without a word.
+set(VXM_VECTORS_ARCHIVE "${CMAKE_SOURCE_DIR}/tests/vectors/cpu_vectors.tar.xz")
+set(VXM_VECTORS_DIR "${CMAKE_BINARY_DIR}/cpu_vectors")
+if(VXM_BUILD_TESTS)
+  if(NOT EXISTS "${VXM_VECTORS_ARCHIVE}")
+    message(FATAL_ERROR "The processor test vectors are missing: ${VXM_VECTORS_ARCHIVE} not found")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VXM_VECTORS_ARCHIVE}")
+  file(SHA256 "${VXM_VECTORS_ARCHIVE}" vectors_hash)
+  set(vectors_stamp "${VXM_VECTORS_DIR}/.unpacked")
+  set(unpacked_hash "")
+  if(EXISTS "${vectors_stamp}")
+    file(READ "${vectors_stamp}" unpacked_hash)
+  endif()
+  if(NOT unpacked_hash STREQUAL vectors_hash)
+    file(REMOVE_RECURSE "${VXM_VECTORS_DIR}")
+    file(ARCHIVE_EXTRACT INPUT "${VXM_VECTORS_ARCHIVE}" DESTINATION "${VXM_VECTORS_DIR}")
+    file(WRITE "${vectors_stamp}" "${vectors_hash}")
+  endif()
+  foreach(cpu m68000 z80)
+    file(GLOB unpacked "${VXM_VECTORS_DIR}/${cpu}/*.tsv")
+    if(NOT unpacked)
+      message(FATAL_ERROR "The processor test vectors are incomplete: no ${cpu} vectors in ${VXM_VECTORS_ARCHIVE}")
+    endif()
+  endforeach()
+endif()
 
 # Test sources are compiled for a quick build, not for speed: the code they
 # exercise lives in the libraries, built with the project's own flags. Line
@@ -77,7 +105,7 @@ function(vxm_vector_tool tool library data_dir separator label)
   endif()
   set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out_dir})
   if(VXM_BUILD_TESTS)
-    file(GLOB vector_files ${VXM_TESTDATA_DIR}/${data_dir}/*.tsv)
+    file(GLOB vector_files ${VXM_VECTORS_DIR}/${data_dir}/*.tsv)
     foreach(vector_file IN LISTS vector_files)
       get_filename_component(vector_name ${vector_file} NAME)
       string(REGEX REPLACE "\\.tsv$" "" vector_name "${vector_name}")

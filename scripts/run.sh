@@ -33,5 +33,5 @@ done
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vexmarrow
+cmake --build build -j "${VXM_JOBS:-$(nproc)}" --target vexmarrow
 exec build/runtime/session/vexmarrow ${args[@]+"${args[@]}"}

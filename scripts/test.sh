@@ -8,13 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs=$(nproc)
+# VXM_JOBS limits the parallel compile and test jobs on a small machine.
+cores=$(nproc)
+jobs=${VXM_JOBS:-$cores}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
-if [ "${VXM_SKIP_SANITIZE:-0}" != "1" ] && [ "$jobs" -ge 4 ]; then
+if [ "${VXM_SKIP_SANITIZE:-0}" != "1" ] && [ "$cores" -ge 4 ]; then
   CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVXM_SANITIZE=ON \
     -DVXM_BUILD_BENCH=OFF >/dev/null
   cmake --build build-san -j "$jobs"

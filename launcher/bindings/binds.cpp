@@ -157,11 +157,11 @@ void model_set_player_device(LauncherModel* m, int player, int device, int pad_i
     m->settings.device[player] = device;
     if (device == 2) {
         m->pad_index[player] = pad_index;
-        m->settings.pad_number[player] = pad_index + 1;
+        m->settings.pad_number[player] = pad_index == LAUNCHER_PAD_NONE ? 0 : pad_index + 1;
         binds_copy(m->pad_names[player], sizeof m->pad_names[player], name ? name : "Gamepad");
         binds_copy(m->settings.pad_guid[player], sizeof m->settings.pad_guid[player], guid ? guid : "");
     } else {
-        m->pad_index[player] = 0;
+        m->pad_index[player] = LAUNCHER_PAD_NONE;
         m->settings.pad_number[player] = 0;
         m->pad_names[player][0] = '\0';
         m->settings.pad_guid[player][0] = '\0';
@@ -629,7 +629,7 @@ void binds_psx_assign_pads(LauncherModel* m, const LauncherGamepad* pads, int co
                     if (held_by_other(m, p, guid)) continue;
                     psx_pad_binds_device_name(ini.c_str(), guid, stored, sizeof stored);
                     if (!stored[0]) binds_default_pad_name(guid, stored);
-                    model_set_player_device(m, p, 2, 0, stored, guid);
+                    model_set_player_device(m, p, 2, LAUNCHER_PAD_NONE, stored, guid);
                     break;
                 }
             }
@@ -651,7 +651,7 @@ void binds_psx_assign_pads(LauncherModel* m, const LauncherGamepad* pads, int co
                 if (differs) psx_pad_binds_note_device(ini.c_str(), guid, pads[found].name, -1);
             }
         } else {
-            m->pad_index[p] = 0;
+            m->pad_index[p] = LAUNCHER_PAD_NONE;
             if (!name_missing(stored))
                 binds_copy(m->pad_names[p], sizeof m->pad_names[p], stored);
             else if (name_missing(m->pad_names[p]))

@@ -6,11 +6,15 @@
 
 namespace {
 
+// A slot whose open failed keeps its instance id, so that pad is not opened
+// again every frame; a free slot holds none.
 struct Slot {
-    int32_t instance;
-    SDL_GameController* pad;
-    bool gyro_on;
+    int32_t instance = LAUNCHER_PAD_NONE;
+    SDL_GameController* pad = nullptr;
+    bool gyro_on = false;
 };
+
+bool in_use(const Slot& s) { return s.pad || s.instance != LAUNCHER_PAD_NONE; }
 
 Slot g_slots[8];
 
@@ -49,7 +53,7 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
         SDL_JoystickGetGUIDString(guid, info.guid, sizeof info.guid);
         int slot = -1;
         for (int s = 0; s < 8; ++s)
-            if ((g_slots[s].pad || g_slots[s].instance) && g_slots[s].instance == id) {
+            if (in_use(g_slots[s]) && g_slots[s].instance == id) {
                 slot = s;
                 break;
             }
@@ -93,7 +97,7 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
         }
     }
     for (int s = 0; s < 8; ++s)
-        if (!slot_seen[s] && (g_slots[s].pad || g_slots[s].instance)) close_slot(g_slots[s]);
+        if (!slot_seen[s] && in_use(g_slots[s])) close_slot(g_slots[s]);
     return filled;
 }
 
@@ -120,5 +124,5 @@ uint32_t launcher_gamepad_buttons(int id) {
 
 void launcher_close_gamepads() {
     for (Slot& s : g_slots)
-        if (s.pad || s.instance) close_slot(s);
+        if (in_use(s)) close_slot(s);
 }

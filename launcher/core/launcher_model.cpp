@@ -333,6 +333,7 @@ void init_launcher_model(LauncherModel* m, const LauncherSettings* settings, con
                          const char* media_path) {
     if (!m) return;
     std::memset(m, 0, sizeof *m);
+    for (int32_t& pad : m->pad_index) pad = LAUNCHER_PAD_NONE;   // 0 is a pad's id
     if (c) {
         copy_host(m, c);
     } else {

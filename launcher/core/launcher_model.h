@@ -153,6 +153,8 @@ const char* model_deadzone_pair_text(const LauncherModel* model);
 // --- players, capture and shortcuts -------------------------------------------
 void model_set_pad_type(LauncherModel* model, int player, int type);
 int model_binding_slots(const LauncherModel* model, int player);
+// pad_index is the pad's SDL instance id, LAUNCHER_PAD_NONE for a gamepad
+// that is not connected; devices other than a gamepad ignore it.
 void model_set_player_device(LauncherModel* model, int player, int device, int pad_index, const char* name,
                              const char* guid);
 // Keyboard players get pad type 2, gamepad players 1, where the host pairs

@@ -583,6 +583,10 @@ struct TextureInfo {
 };
 using LauncherTexture = TextureInfo;
 
+// A pad is named by its SDL instance id, and SDL gives the first pad it opens
+// id 0, so "no pad" is a value SDL never hands out.
+constexpr int32_t LAUNCHER_PAD_NONE = -1;
+
 struct GamepadInfo {
     int32_t instance_id;
     char name[64];
@@ -782,7 +786,7 @@ struct LauncherModel {
 
     // Capture state.
     char pad_names[LAUNCHER_MAX_PLAYERS][64];
-    int32_t pad_index[LAUNCHER_MAX_PLAYERS];
+    int32_t pad_index[LAUNCHER_MAX_PLAYERS];   // SDL instance id, LAUNCHER_PAD_NONE for none
     bool capture_active;
     int32_t capture_slot;
     bool capture_alternate, capture_pad_side, capture_mouse_ok, shortcut_capture;

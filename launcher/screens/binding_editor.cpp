@@ -219,8 +219,8 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     in.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), true);
     in.capture_active = m->capture_active;
     in.pad_side = pad_side;
-    in.pad_connected = instance != 0;
-    in.pad_idle = instance == 0 || launcher_gamepad_idle(instance) != 0;
+    in.pad_connected = instance != LAUNCHER_PAD_NONE;
+    in.pad_idle = instance == LAUNCHER_PAD_NONE || launcher_gamepad_idle(instance) != 0;
     int32_t position = 0;
     if (auto_map_advance(in, &position) == AUTO_MAP_CAPTURE) {
         if (pad_side) model_begin_pad_capture(m, order[position]);
@@ -395,10 +395,10 @@ void shortcut_pad_text(const LauncherModel* m, BindingCode code, char* out) {
 }
 
 int binding_player_pad(const LauncherModel* m, int player) {
-    if (!m) return 0;
+    if (!m) return LAUNCHER_PAD_NONE;
     int p = player < 0 ? 0 : (player > 7 ? 7 : player);
     int pad = m->pad_index[p];
-    if (pad == 0 && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
+    if (pad == LAUNCHER_PAD_NONE && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
         for (int i = 0; i < gamepad_count; ++i)
             if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
     return pad;
@@ -408,7 +408,7 @@ bool controller_shortcuts_enabled(const LauncherModel* m) {
     if (!m || !m->platform_profile || std::strcmp(platform_id(m), "psx") != 0) return true;
     if (m->settings.device[0] != 2) return false;
     for (int i = 0; i < gamepad_count; ++i) {
-        if (m->pad_index[0] != 0 && m->pad_index[0] == gamepad_slots[i].instance_id) return true;
+        if (m->pad_index[0] != LAUNCHER_PAD_NONE && m->pad_index[0] == gamepad_slots[i].instance_id) return true;
         if (m->settings.pad_guid[0][0] && !std::strcmp(m->settings.pad_guid[0], gamepad_slots[i].guid)) return true;
     }
     return false;

@@ -41,7 +41,7 @@ bool pad_ready(const LauncherModel* m, int p) { return m->settings.device[p] == 
 // for its release, so the held input is not taken as the new binding.
 void wait_if_pad_held(LauncherModel* m, int p) {
     int pad = binding_player_pad(m, p);
-    if (m->capture_active && m->capture_pad_side && pad != 0 && !launcher_gamepad_idle(pad))
+    if (m->capture_active && m->capture_pad_side && pad != LAUNCHER_PAD_NONE && !launcher_gamepad_idle(pad))
         m->automap_wait_release = true;
 }
 
@@ -306,14 +306,11 @@ void draw_motion_section(LauncherModel* m, const LauncherTheme& t) {
     float sens = m->settings.gyro_sensitivity;
     ImGui::SetNextItemWidth(200.0f);
     if (ImGui::SliderFloat("##gyrosens", &sens, 0.25f, 4.0f, "%.2fx")) model_set_gyro_sensitivity(m, sens);
+    // The pad the binding captures listen to: the same one when two pads share a GUID.
     const LauncherGamepad* pad = nullptr;
-    if (m->settings.device[0] == 2)
-        for (int i = 0; i < gamepad_count; ++i) {
-            bool by_id = m->pad_index[0] != 0 && gamepad_slots[i].instance_id == m->pad_index[0];
-            bool by_guid = m->pad_index[0] == 0 && m->settings.pad_guid[0][0] &&
-                           !std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[0]);
-            if (by_id || by_guid) pad = &gamepad_slots[i];
-        }
+    int instance = m->settings.device[0] == 2 ? binding_player_pad(m, 0) : LAUNCHER_PAD_NONE;
+    for (int i = 0; i < gamepad_count && !pad; ++i)
+        if (instance != LAUNCHER_PAD_NONE && gamepad_slots[i].instance_id == instance) pad = &gamepad_slots[i];
     if (!pad) ImGui::TextUnformatted(launcher_text("No gyro controller detected"));
     else if (!pad->has_gyro) ImGui::TextUnformatted(launcher_text("Selected controller has no gyro sensor"));
     else ImGui::TextUnformatted(pad->name);

@@ -46,7 +46,7 @@ void add_entry(InputSourceEntry* out, int capacity, int* n, const char* guid, co
 int connected_instance(const char* guid) {
     for (int i = 0; i < gamepad_count; ++i)
         if (std::strcmp(gamepad_slots[i].guid, guid) == 0) return gamepad_slots[i].instance_id;
-    return 0;
+    return LAUNCHER_PAD_NONE;
 }
 
 void after_gamepad_choice(LauncherModel* m, int player) {

@@ -328,7 +328,7 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
     if (!pad_event || n64) return;
     int which = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
     int pad = listening_pad(m);
-    if (pad != 0 && which != pad) return;
+    if (pad != LAUNCHER_PAD_NONE && which != pad) return;
     if (m->automap_wait_release) {
         if (launcher_gamepad_idle(which)) m->automap_wait_release = false;
         return;
@@ -352,7 +352,7 @@ void pad_capture_poll(LauncherModel* m) {
     if (!m->capture_active || !m->capture_pad_side) return;
     int pad = listening_pad(m);
     if (m->automap_wait_release && launcher_gamepad_idle(pad)) m->automap_wait_release = false;
-    if (std::strcmp(platform_id(m), "psx") == 0 && m->capture_slot < 4 && pad) {
+    if (std::strcmp(platform_id(m), "psx") == 0 && m->capture_slot < 4 && pad != LAUNCHER_PAD_NONE) {
         uint32_t held = launcher_gamepad_buttons(pad);
         int b = 11 + m->capture_slot;
         if (held & (1u << b)) {

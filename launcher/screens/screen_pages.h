@@ -224,7 +224,7 @@ void draw_pak_kind_combo(LauncherModel* model, int port, float width);
 struct InputSourceEntry {
     char guid[40];
     char name[64];
-    int32_t instance;
+    int32_t instance;   // LAUNCHER_PAD_NONE when not connected
     bool connected;
 };
 // The gamepad part of the input-source list of a player (non-"nes").

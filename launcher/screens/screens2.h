@@ -24,7 +24,7 @@ void input_code_text(BindingCode code, char* out, size_t size);
 void shortcut_pad_text(const LauncherModel* model, BindingCode code, char* out);
 bool controller_shortcuts_enabled(const LauncherModel* model);
 // The SDL instance of a player's pad: its own id, else the connected pad
-// with its GUID when it uses a gamepad; 0 when none is found.
+// with its GUID when it uses a gamepad; LAUNCHER_PAD_NONE when none is found.
 int binding_player_pad(const LauncherModel* model, int player);
 
 // Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or

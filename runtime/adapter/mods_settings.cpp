@@ -7,6 +7,7 @@
 #include "runtime/adapter/mods.h"
 #include "runtime/adapter/widescreen.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 char mods_settings_path[1024] = "";
 char mods_error_text[160] = "";
@@ -28,7 +29,9 @@ void mods_load_settings(const char* settings_path) {
     std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", SETTINGS_FILE);
   }
   widescreen_set_spawn_range("expanded");
-  FILE* f = std::fopen(mods_settings_path, "r");
+  // A missing file is the usual case and says nothing; one that is there and
+  // cannot be read says why, and the defaults stand.
+  FILE* f = file_open_optional("[mods]", mods_settings_path, true);
   if (!f) return;
   char line[128];
   bool too_long = false;

@@ -7,6 +7,7 @@
 #include "../adapter/game_descriptor.h"
 #include "../hardware/bus.h"
 #include "crash_report.h"
+#include "runtime/files/atomic_file.h"
 #include "evidence.h"
 #include "exec_internal.h"
 #include "exec_state.h"
@@ -164,7 +165,7 @@ void exec_frame_log_step(uint64_t frame) {
   if (!e.frame_log_tried) {
     e.frame_log_tried = 1;
     const char* path = std::getenv("GENESIS_FRAME_LOG");
-    if (path && *path) e.frame_log = std::fopen(path, "w");
+    if (path && *path) e.frame_log = file_open_stream_or_say("[frame-log]", path, false);
   }
   if (!e.frame_log || frame > 9999) return;
   uint32_t lng = (ram_word(0xFF0000) << 16) | ram_word(0xFF0002);

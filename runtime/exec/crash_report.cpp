@@ -9,6 +9,8 @@
 #include <ctime>
 
 #include "machine.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 namespace {
 
@@ -77,7 +79,8 @@ void crash_report_clear_symbols() {
 int crash_report_load_symbols(const char* path) {
   crash_report_clear_symbols();
   if (!path) return 0;
-  FILE* f = std::fopen(path, "r");
+  // The table is optional: only a file that is there and cannot be read says so.
+  FILE* f = file_open_optional("[crash_report]", path);
   if (!f) return 0;
   char line[512];
   bool at_line_start = true;
@@ -205,7 +208,7 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   crash_report_print(stderr, reason, cpu, address, is_write, frame);
   std::fflush(stderr);
   if (!g_log_enabled) return;
-  FILE* log = std::fopen(g_log_path, "a");
+  FILE* log = file_open_stream_or_say("[crash_report]", g_log_path, true);
   if (!log) return;
   char stamp[32];
   std::time_t now = std::time(nullptr);

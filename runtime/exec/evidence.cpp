@@ -13,6 +13,7 @@
 
 #include "exec_internal.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 #ifndef VXM_GAME_VERSION
 #define VXM_GAME_VERSION "dev"
@@ -183,6 +184,7 @@ std::string trim_right(std::string s) {
 
 struct ReadFile {
   bool found = false;
+  FileReadError error;  // why it was not found
   std::string game;
   std::string build_id;
   bool has_build_id = false;
@@ -194,7 +196,7 @@ struct ReadFile {
 // Reads a set file into the set (entries appended); header values returned.
 ReadFile read_set_file(const std::string& path, EvidenceSetState& s) {
   ReadFile r;
-  FILE* f = std::fopen(path.c_str(), "r");
+  FILE* f = file_open_read(path.c_str(), &r.error);
   if (!f) return r;
   r.found = true;
   char line[1024];
@@ -346,6 +348,13 @@ void open_set(int set) {
   const char* base = SETS[set].base;
   std::string path = set_path(set, ".toml");
   ReadFile r = read_set_file(path, s);
+  if (!r.found && !r.error.missing()) {
+    // What is there and cannot be read (not a regular file, no permission)
+    // is not this run's to replace: its entries stay in memory only.
+    std::fprintf(stderr, "[evidence] %s: %s; not writing it this run\n", path.c_str(), r.error.reason());
+    keep_unmoved(s);
+    return;
+  }
   if (r.found && !r.game.empty() && r.game != g_run.game_id) {
     // The other game's id becomes part of a file name: it gets the same
     // treatment as our own.

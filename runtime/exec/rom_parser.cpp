@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/files/read_file.h"
+
 namespace {
 
 constexpr long MAX_ROM = 4194304;
@@ -30,9 +32,13 @@ void drop_image(RomInfo* out) {
 int rom_parser(const char* path, RomInfo* out) {
   if (!out) return 0;
   std::memset(out, 0, sizeof *out);
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  FileReadError error;
+  FILE* f = path ? file_open_read(path, &error) : nullptr;
   if (!f) {
-    std::fprintf(stderr, "rom_parser: cannot open %s\n", path ? path : "(null)");
+    if (error.refused())
+      file_read_say("rom_parser:", path, error);
+    else
+      std::fprintf(stderr, "rom_parser: cannot open %s\n", path ? path : "(null)");
     return 0;
   }
   long size = -1;

@@ -2,7 +2,9 @@
 
 #include "runtime/files/file_kind.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,47 @@ FileWriteError refused(mode_t mode) {
   e.code = S_ISDIR(mode) ? EISDIR : EINVAL;
   e.step = FileWriteStep::Create;
   return e;
+}
+
+// The process id in "<name>.<pid>.<n>.tmp" when entry is that, for this
+// target's name; 0 otherwise.
+pid_t leftover_pid(const char* entry, const std::string& name) {
+  if (strncmp(entry, name.c_str(), name.size()) != 0 || entry[name.size()] != '.') return 0;
+  const char* p = entry + name.size() + 1;
+  auto digits = [&p](size_t max) {
+    size_t n = 0;
+    while (p[n] >= '0' && p[n] <= '9') ++n;
+    if (n == 0 || n > max) return false;
+    p += n;
+    return true;
+  };
+  const char* pid_at = p;
+  if (!digits(9) || *p != '.') return 0;
+  const long pid = strtol(pid_at, nullptr, 10);
+  ++p;
+  if (!digits(10) || strcmp(p, ".tmp") != 0) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of this target left by writers that were killed
+// mid-write. Only a process that no longer exists is judged gone: another
+// instance sharing the folder may be writing this very file.
+void remove_dead_leftovers(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const pid_t self = getpid();
+  while (const dirent* e = readdir(dir)) {
+    const pid_t pid = leftover_pid(e->d_name, name);
+    if (pid <= 0 || pid == self) continue;
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      unlinkat(dirfd(dir), e->d_name, 0);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -153,6 +196,7 @@ int AtomicFile::create_temp() {
     int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       temp_exists_ = true;
+      remove_dead_leftovers(target_);
       return fd;
     }
     err = errno;
@@ -252,4 +296,35 @@ bool atomic_file_write_or_say(const char* who, const char* path, const void* dat
 
 bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text, FileWriteError* error) {
   return atomic_file_write_or_say(who, path, text.data(), text.size(), error);
+}
+
+std::FILE* file_open_stream(const char* path, bool append, FileWriteError* error) {
+  FileWriteError result = file_target_check(path);
+  std::FILE* file = nullptr;
+  int fd = -1;
+  if (!path || !*path) {
+    result = FileWriteError{ENOENT, FileWriteStep::Create};
+  } else if (!result.code) {
+    fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    } else if (!S_ISREG(st.st_mode)) {
+      result = refused(st.st_mode);
+    } else if ((!append && ftruncate(fd, 0) != 0) || fcntl(fd, F_SETFL, append ? O_APPEND : 0) != 0) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    } else if ((file = fdopen(fd, append ? "ab" : "wb")) == nullptr) {
+      result = FileWriteError{errno, FileWriteStep::Create};
+    }
+  }
+  if (!file && fd >= 0) close(fd);
+  if (error) *error = result;
+  return file;
+}
+
+std::FILE* file_open_stream_or_say(const char* who, const char* path, bool append) {
+  FileWriteError error;
+  std::FILE* file = file_open_stream(path, append, &error);
+  if (!file) std::fprintf(stderr, "%s %s: %s\n", who, path ? path : "", error.reason());
+  return file;
 }

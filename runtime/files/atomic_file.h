@@ -4,7 +4,9 @@
 // close are checked, and only then is the temporary file renamed over the
 // target. On any failure the temporary file is removed and the old file stays
 // as it was, so a full disk or a read-only folder never leaves an empty,
-// partial or temporary file. A target that is a symbolic link is replaced
+// partial or temporary file. A writer killed mid-write cannot clean up: the
+// next writer of the same target removes such leftovers of processes that no
+// longer run (never one of a live process, which may be writing it now). A target that is a symbolic link is replaced
 // where the link points (the link survives; a link to a file that does not
 // exist yet creates it there), and a replaced file keeps its permission bits.
 // A target that exists and is not a regular file (a directory, FIFO, device
@@ -95,6 +97,16 @@ bool atomic_file_write_or_say(const char* who, const char* path, const void* dat
                               FileWriteError* error = nullptr);
 bool atomic_file_write_or_say(const char* who, const char* path, const std::string& text,
                               FileWriteError* error = nullptr);
+
+// Logs, dumps and captures stream into their file as the run goes, so they
+// cannot go through the atomic writer; like it, they never write into what is
+// not a regular file, and the open never waits (a FIFO with no reader would
+// block it). The type is checked before the open and again on the opened
+// file, which is emptied only then (unless append). Null on failure, with
+// error saying why.
+std::FILE* file_open_stream(const char* path, bool append, FileWriteError* error = nullptr);
+// The same, saying a failure at once as "<who> <path>: <reason>" on stderr.
+std::FILE* file_open_stream_or_say(const char* who, const char* path, bool append);
 
 // A writer that retries on a schedule reports the first failure of a run of
 // failures and stays quiet until a write succeeds again.

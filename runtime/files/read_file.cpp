@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "runtime/files/file_kind.h"
 
@@ -115,4 +118,22 @@ bool file_read_all(const char* path, std::string* out, size_t max_bytes, FileRea
 
 void file_read_say(const char* who, const char* path, const FileReadError& error) {
   std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", error.reason());
+}
+
+void file_read_say_once(const char* who, const char* path, const FileReadError& error) {
+  static std::mutex lock;
+  static std::set<std::string> said;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const std::string key = std::string(who ? who : "") + '\n' + (path ? path : "") + '\n' + error.reason();
+    if (!said.insert(key).second) return;
+  }
+  file_read_say(who, path, error);
+}
+
+FILE* file_open_optional(const char* who, const char* path, bool once) {
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
+  if (!f && !error.missing()) (once ? file_read_say_once : file_read_say)(who, path, error);
+  return f;
 }

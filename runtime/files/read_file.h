@@ -36,3 +36,12 @@ bool file_read_all(const char* path, std::string* out, size_t max_bytes, FileRea
 // The one line a reader prints for a refusal or failure:
 // "<who> <path>: <reason>" to stderr.
 void file_read_say(const char* who, const char* path, const FileReadError& error);
+// The same line, said only the first time for this who, path and reason in the run:
+// for a file read again on later events (a menu, the launcher), so a refusal
+// is not repeated each time.
+void file_read_say_once(const char* who, const char* path, const FileReadError& error);
+
+// For a file that may well be absent: opens it as file_open_read does; when
+// it is there but cannot be read, says why (only the first time in the run
+// when once), and a missing file is passed over in silence.
+FILE* file_open_optional(const char* who, const char* path, bool once = false);

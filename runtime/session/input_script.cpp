@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include "launcher/core/launcher_files.h"
+#include "runtime/files/read_file.h"
 
 namespace {
 
@@ -219,16 +219,13 @@ void input_script_set_assert_failure(ScriptAssertFailure fn) {
 int input_script_load(const char* path) {
   reset_state();
   if (!path) return 0;
-  FILE* f = fopen(path, "r");
+  FileReadError error;
+  FILE* f = file_open_read(path, &error);
   if (!f) {
-    fprintf(stderr, "input_script: cannot open '%s'\n", path);
-    return 0;
-  }
-  // A directory opens, then reads as an empty script.
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    fprintf(stderr, "input_script: '%s' is a directory, not a file\n", path);
-    fclose(f);
+    if (error.refused())
+      fprintf(stderr, "input_script: '%s': %s\n", path, error.reason());
+    else
+      fprintf(stderr, "input_script: cannot open '%s'\n", path);
     return 0;
   }
   char piece[256];

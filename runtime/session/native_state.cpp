@@ -11,6 +11,7 @@
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/session/native_state.h"
 #include "runtime/session/rb_probe.h"
@@ -108,9 +109,13 @@ int native_state_save(const char* path) {
 int native_state_load(const char* path) {
   char buffer[SESSION_PATH_MAX];
   const char* resolved = session_resolve_path(path ? path : "", buffer);
-  FILE* f = fopen(resolved, "rb");
+  FileReadError error;
+  FILE* f = file_open_read(resolved, &error);
   if (!f) {
-    fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);
+    if (error.missing())
+      fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);
+    else
+      file_read_say("[LOAD]", resolved, error);
     return 0;
   }
   // The whole file is read and its layout checked before the machine is touched.

@@ -8,6 +8,7 @@
 
 #include "launcher/core/launcher_files.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 namespace {
 
@@ -177,7 +178,10 @@ bool options_skip_launcher(const SessionOptions& o) {
 
 void debug_ini_read(const char* path, DebugIni* out) {
   memset(out, 0, sizeof *out);
-  FILE* f = path ? fopen(path, "r") : nullptr;
+  if (!path) return;
+  // Only a file that reads counts as present; one that is there and cannot
+  // be read says why and counts as absent.
+  FILE* f = file_open_optional("[config]", path);
   if (!f) return;
   out->present = 1;
   char line[256];
@@ -208,7 +212,9 @@ void debug_ini_read(const char* path, DebugIni* out) {
 int remembered_value_read(const char* path, char* buffer, unsigned size) {
   if (!buffer || size == 0) return 0;
   buffer[0] = '\0';
-  FILE* f = path ? fopen(path, "rb") : nullptr;
+  if (!path) return 0;
+  // Read before and after the launcher: a refusal is said once.
+  FILE* f = file_open_optional("[config]", path, true);
   if (!f) return 0;
   bool too_long = false;
   // A path cut short would name some other file: then nothing is remembered.

@@ -150,6 +150,28 @@ void video_set_logical_size(SDL_Renderer* renderer) {
 
 int post_frame_continue(void*) { return 1; }
 
+int presentation_set_linear_filter(int linear) {
+  Presentation& p = g_present;
+  if (!p.texture || SDL_SetTextureScaleMode(p.texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) != 0)
+    return 0;
+  p.texture_linear = linear != 0;
+  return 1;
+}
+
+void presentation_set_fast_forward(int on) {
+  Presentation& p = g_present;
+  if (!p.renderer) return;
+  if (on && !p.vsync_suspended) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(p.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_RenderSetVSync(p.renderer, 0) == 0)
+      p.vsync_suspended = 1;
+  } else if (!on && p.vsync_suspended) {
+    SDL_RenderSetVSync(p.renderer, 1);
+    p.vsync_suspended = 0;
+  }
+}
+
 void presentation_update_frame_size() {
   Presentation& p = g_present;
   p.frame_width = p.wide_width ? p.wide_width : vdp_line_width(&g_chip.vdp);

@@ -19,8 +19,9 @@ struct Presentation {
   int wide_width;
   SDL_Window* window;
   SDL_Renderer* renderer;
-  SDL_Texture* texture;
+  SDL_Texture* texture;  // replaced when a wider picture needs a wider one
   int texture_linear;
+  int vsync_suspended;   // fast-forward turned the renderer's vsync off
   int interlace_raw;     // "raw" interlace display: 480-line frames are not halved
   int ws_plane_b_diag;   // classic widescreen diagnostics handed to the VDP
   int ws_black_bars;
@@ -45,3 +46,11 @@ void video_set_logical_size(SDL_Renderer* renderer);
 int post_frame_continue(void* user);
 // After each tick: frame size from the widescreen width or the VDP.
 void presentation_update_frame_size();
+// The scale mode of the texture in use now; the filter flag follows when SDL
+// takes it, so a texture made later gets the same mode. 1 when it was taken.
+int presentation_set_linear_filter(int linear);
+// Called every frame with the frame's fast-forward state. While fast-forward
+// is on, presenting does not wait for the display (a renderer made with vsync
+// has it off), so the game runs as fast as the machine allows; the vsync comes
+// back with the first frame that is not fast-forwarded.
+void presentation_set_fast_forward(int on);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/session/rb_probe.h"
 #include "runtime/session/session_state.h"
 #include "runtime/session/state_blob.h"
@@ -332,13 +333,20 @@ void thumb_scan_slots() {
   for (int n = 1; n <= 9; ++n) {
     char path[600];
     slot_name(n, "", path, sizeof path);
-    FILE* f = fopen(path, "rb");
+    // A slot that is not a regular file is no save (the writer refuses it
+    // too); the screen is opened often, so each is named once.
+    FileReadError error;
+    FILE* f = file_open_read(path, &error);
     g_slot_exists[n - 1] = f != nullptr;
     if (f) fclose(f);
+    else if (!error.missing()) file_read_say_once("[LOAD]", path, error);
     g_slot_thumb_ok[n - 1] = 0;
     slot_name(n, ".thumb", path, sizeof path);
-    f = fopen(path, "rb");
-    if (!f) continue;
+    f = file_open_read(path, &error);
+    if (!f) {
+      if (!error.missing()) file_read_say_once("[LOAD]", path, error);
+      continue;
+    }
     char magic[8];
     static uint8_t le[THUMB_PIXELS * 4];
     if (fread(magic, 1, 8, f) == 8 && memcmp(magic, THUMB_MAGIC, 8) == 0) {

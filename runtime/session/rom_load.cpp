@@ -1,6 +1,5 @@
 #include "runtime/session/rom_load.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,25 +9,21 @@
 #include <cstring>
 
 #include "launcher/core/hashes.h"
+#include "runtime/files/read_file.h"
 
 namespace {
 
 // Opens the file for the checks without waiting on a pipe or a device.
 FILE* open_rom(const char* path, char* why, size_t cap, long* size) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  FileReadError error;
+  int fd = file_open_read_fd(path, &error);
   if (fd < 0) {
-    snprintf(why, cap, "fopen: %s: %s", path, strerror(errno));
-    return nullptr;
-  }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    snprintf(why, cap, "ROM path %s is a directory, not a file", path);
-    close(fd);
-    return nullptr;
-  }
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    snprintf(why, cap, "ROM path %s is not a regular file", path);
-    close(fd);
+    if (error.refused_type == S_IFDIR)
+      snprintf(why, cap, "ROM path %s is a directory, not a file", path);
+    else if (error.refused())
+      snprintf(why, cap, "ROM path %s is not a regular file", path);
+    else
+      snprintf(why, cap, "fopen: %s: %s", path, error.reason());
     return nullptr;
   }
   FILE* f = fdopen(fd, "rb");

@@ -2,6 +2,7 @@
 #include "runtime/session/session_main.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "runtime/exec/machine.h"
 #include "runtime/exec/m68k/m68k_interp.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
@@ -97,7 +99,6 @@ struct Session {
   RomFile rom;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   int audio_ok = 0;
   MenuHostContext menu_ctx{};
   RuntimeMenu* menu = nullptr;
@@ -244,6 +245,7 @@ int frame_loop(Session& s) {
 
     chord_now = pad_chord_bits();
     if (host_open_screen(host_chord_screen(chord_prev, chord_now, screen_request))) {
+      presentation_set_fast_forward(0);  // the screens show at the display's pace
       state_screen_run(s.renderer, g_present.texture, &s.running, fast_forward);
       if (!s.running) {
         s.user_quit = true;
@@ -262,6 +264,8 @@ int frame_loop(Session& s) {
       fast_forward = o.turbo || keys[SDL_SCANCODE_TAB] || pad_fast_forward_held();
     }
     audio_set_running(!fast_forward);
+    // Each present would otherwise wait for the display's refresh.
+    presentation_set_fast_forward(fast_forward);
     const uint64_t input_end = now_counter();
     phase[0] = micros(frame_start, input_end, freq);
 
@@ -405,12 +409,15 @@ int choose_rom(Session& s) {
   if (!skip && g_settings.skip_launcher && !o.force_launcher) {
     char remembered[600];
     if (remembered_value_read(s.remembered_path, remembered, sizeof remembered)) {
-      FILE* f = fopen(remembered, "rb");
-      if (f) {
-        fclose(f);
+      // Looked at without waiting on it; what is not a file shows the launcher.
+      FileReadError error;
+      const int fd = file_open_read_fd(remembered, &error);
+      if (fd >= 0) {
+        close(fd);
         snprintf(s.rom_path, sizeof s.rom_path, "%s", remembered);
         return 0;
       }
+      if (error.refused()) file_read_say("[config] remembered ROM", remembered, error);
     }
   }
   if (!skip) {
@@ -489,15 +496,16 @@ int create_window(Session& s) {
   g_present.window = s.window;
   g_present.renderer = s.renderer;
   video_set_logical_size(s.renderer);
-  s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, g_present.frame_pitch,
-                                FRAME_MAX_LINES);
-  if (!s.texture) {
+  // The presentation owns the texture from here on (it may replace it).
+  SDL_Texture* texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           g_present.frame_pitch, FRAME_MAX_LINES);
+  if (!texture) {
     fprintf(stderr, "SDL_CreateTexture: %s\n", SDL_GetError());
     return 1;
   }
-  g_present.texture = s.texture;
+  g_present.texture = texture;
   SDL_ScaleMode mode;
-  g_present.texture_linear = SDL_GetTextureScaleMode(s.texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
+  g_present.texture_linear = SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest;
   return 0;
 }
 
@@ -530,7 +538,7 @@ void build_menu(Session& s) {
   if (!vetoed)
     for (const RuntimeMenuItem& it : STATE_ITEMS) items[count++] = it;
 
-  s.menu_ctx = MenuHostContext{s.window, s.renderer, s.texture, 0};
+  s.menu_ctx = MenuHostContext{s.window, s.renderer, 0};
   s.menu_ctx.view_mode = g_classic_widescreen ? 1 : 0;
   if (widescreen_mode_on()) s.menu_ctx.view_mode = 2;
 
@@ -591,11 +599,8 @@ void open_yield_log(Session& s) {
     snprintf(path, sizeof path, "%s", env);
   else
     snprintf(path, sizeof path, "%s", session_exe_path("yield_log_native.log"));
-  s.yield_log = fopen(path, "w");
-  if (!s.yield_log) {
-    fprintf(stderr, "[yield-log] cannot open %s\n", path);
-    return;
-  }
+  s.yield_log = file_open_stream_or_say("[yield-log] cannot open", path, false);
+  if (!s.yield_log) return;
   fprintf(s.yield_log, "# frame cycle_acc v_vblank_count vbla_routine\n");
   glue_set_yield_log(s.yield_log);
   fprintf(stderr, "[yield-log] writing %s\n", path);
@@ -729,7 +734,7 @@ int start_up(Session& s) {
     if (audio_wav_start(o.wav_path, &error) != 0)
       fprintf(stderr, "[WAV] failed to open %s: %s\n", o.wav_path, error.reason());
   }
-  if (o.framelog_path) s.framelog = fopen(o.framelog_path, "w");
+  if (o.framelog_path) s.framelog = file_open_stream_or_say("[framelog]", o.framelog_path, false);
   open_yield_log(s);
 
   static const TickHooks PROBE_HOOKS{video_pre_frame, nullptr, nullptr, nullptr, nullptr};
@@ -834,7 +839,14 @@ int shut_down(Session& s, bool script_exit) {
       fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
     }
   }
-  if (sram_dirty()) sram_flush();
+  // A script's EXIT ends the run inside a frame, before that frame's look at
+  // the battery save: what the game wrote in it is caught up here. A benchmark
+  // never tracks the save, so it writes none.
+  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  if (script_exit && !benchmark)
+    sram_flush_latest();
+  else if (sram_dirty())
+    sram_flush();
   glue_set_fatal_exit_hook(nullptr);
   if (s.framelog) fclose(s.framelog);
   if (audio_wav_active()) audio_wav_stop();

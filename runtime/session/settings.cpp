@@ -16,6 +16,7 @@
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
 #include "runtime/session/session_paths.h"
@@ -129,7 +130,7 @@ bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
   // to lose, anything else fails the write on its own).
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return true;
-  FILE* f = fopen(path, "r");
+  FILE* f = file_open_read(path);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
   if (parses) return true;
@@ -178,7 +179,10 @@ void settings_defaults() {
 }
 
 int settings_load(const char* path) {
-  FILE* f = path ? fopen(path, "r") : nullptr;
+  if (!path) return 0;
+  // What cannot be read leaves the defaults, as a missing file does; the
+  // file is read again after the launcher, so its line is said once.
+  FILE* f = file_open_optional("[config]", path, true);
   if (!f) return 0;
   Section section = SEC_NONE;
   int player = 0;
@@ -327,9 +331,7 @@ int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value) {
     if (value == 1) g_classic_widescreen_columns = 8;
   } else if (!strcmp(key, "graphics.linear_filter")) {
     g_settings.linear_filter = value;
-    SDL_Texture* texture = ctx ? ctx->texture : nullptr;
-    if (texture && SDL_SetTextureScaleMode(texture, value ? SDL_ScaleModeLinear : SDL_ScaleModeNearest) == 0)
-      g_present.texture_linear = value != 0;
+    presentation_set_linear_filter(value != 0);
   } else if (!strcmp(key, "audio.volume")) {
     g_settings.volume = value;
     audio_set_volume(value);

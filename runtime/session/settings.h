@@ -34,16 +34,16 @@ int settings_save(const char* path, WriteFailureStreak* streak = nullptr);
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 struct WidescreenOps;
 struct RuntimeMenuItem;
 struct ModsService;
 
-// What the runtime settings menu reaches of the game window.
+// What the runtime settings menu reaches of the game window. The game
+// texture is not kept here: the presentation replaces it when the picture
+// widens, and the filter setting acts on the one in use.
 struct MenuHostContext {
   SDL_Window* window;
   SDL_Renderer* renderer;
-  SDL_Texture* texture;
   int32_t view_mode;  // 0 native 4:3, 1 classic widescreen, 2 fitted widescreen
 };
 

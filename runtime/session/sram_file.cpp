@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 #include "runtime/session/diagnostics.h"
 #include "runtime/session/session_paths.h"
 
@@ -18,12 +19,20 @@ struct SramState {
   uint64_t digest;
   int dirty;
   uint32_t change_frame;
-  int keep_foreign;  // a save of the wrong size is on disk: move it aside at the first flush
+  // A save that was not loaded is on disk (KEEP_WRONG_SIZE, KEEP_UNREADABLE):
+  // moved aside at the first flush.
+  int keep_foreign;
   WriteFailureStreak failures;
   FileWriteError last_failure;  // why the last flush failed, no error after a success
   int written;                  // a flush of this run succeeded: the file holds some of its changes
 };
 SramState g_sram;
+
+enum { KEEP_NONE, KEEP_WRONG_SIZE, KEEP_UNREADABLE };
+
+const char* kept_save() {
+  return g_sram.keep_foreign == KEEP_UNREADABLE ? "the save that could not be read" : "the save of the wrong size";
+}
 
 }  // namespace
 
@@ -47,9 +56,20 @@ void sram_load(const char* rom_path) {
   snprintf(base + len, sizeof base - len, ".srm");
   snprintf(g_sram.path, sizeof g_sram.path, "%s", session_exe_path(base));
 
-  FILE* f = fopen(g_sram.path, "rb");
-  if (!f) {
+  FileReadError error;
+  FILE* f = file_open_read(g_sram.path, &error);
+  if (!f && error.missing()) {
     fprintf(stderr, "[SRAM] no save file yet (%s) \xE2\x80\x94 starting fresh\n", g_sram.path);
+  } else if (!f && error.refused()) {
+    // Not a save: nothing to keep, and the writer refuses it in turn, so the
+    // game's changes are reported as not written at the end.
+    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 %s; starting fresh\n", g_sram.path, error.reason());
+  } else if (!f) {
+    // A save that is there but cannot be read is still someone's save: it is
+    // moved aside at the first flush rather than replaced.
+    g_sram.keep_foreign = KEEP_UNREADABLE;
+    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 cannot read it: %s; starting fresh\n", g_sram.path,
+            error.reason());
   } else {
     long file_size = -1;
     if (fseek(f, 0, SEEK_END) == 0) file_size = ftell(f);
@@ -59,7 +79,7 @@ void sram_load(const char* rom_path) {
       fprintf(stderr, "[SRAM] loaded %zu/%zu bytes from %s\n", got, g_sram.size, g_sram.path);
     } else {
       // The file stays untouched until the first flush, which moves it aside.
-      g_sram.keep_foreign = 1;
+      g_sram.keep_foreign = KEEP_WRONG_SIZE;
       fprintf(stderr,
               "[SRAM] IGNORING %s \xE2\x80\x94 file %ld B != cart SRAM %zu B (truncated/oversized/foreign); starting "
               "fresh\n",
@@ -81,10 +101,10 @@ int sram_flush() {
     char bak[SESSION_BACKUP_NAME_MAX];
     int err = session_move_to_backup(g_sram.path, bak);
     if (err == 0) {
-      fprintf(stderr, "[SRAM] moved the save of the wrong size to %s\n", bak);
-      g_sram.keep_foreign = 0;
+      fprintf(stderr, "[SRAM] moved %s to %s\n", kept_save(), bak);
+      g_sram.keep_foreign = KEEP_NONE;
     } else if (err == ENOENT) {
-      g_sram.keep_foreign = 0;
+      g_sram.keep_foreign = KEEP_NONE;
     } else {
       move_error = err;
       ok = false;
@@ -97,7 +117,7 @@ int sram_flush() {
     g_sram.last_failure = move_error ? FileWriteError{move_error, FileWriteStep::Rename} : file.error();
     if (g_sram.failures.failed()) {
       if (move_error)
-        fprintf(stderr, "[SRAM] could not move the save of the wrong size aside (%s); not replacing %s\n",
+        fprintf(stderr, "[SRAM] could not move %s aside (%s); not replacing %s\n", kept_save(),
                 strerror(move_error), g_sram.path);
       else if (file.error().at_create())
         fprintf(stderr, "[SRAM] flush failed to open %s: %s\n", g_sram.path, file.error().reason());
@@ -138,11 +158,16 @@ const char* sram_path() { return g_sram.path; }
 
 int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.failing(); }
 
-int sram_flush_on_abnormal_exit() {
-  if (!g_sram.tracking) return 0;
+int sram_flush_latest() {
+  if (!g_sram.tracking) return 1;
   // The game may have written since the last tracked frame.
   note_change();
-  if (g_sram.dirty) sram_flush();
+  return g_sram.dirty ? sram_flush() : 1;
+}
+
+int sram_flush_on_abnormal_exit() {
+  if (!g_sram.tracking) return 0;
+  sram_flush_latest();
   return sram_report_unsaved();
 }
 

@@ -18,6 +18,10 @@ int sram_unsaved();
 // At the end of the run: when the changes could not be written, one line
 // naming the file and why, and 1 (the run did not succeed); else 0.
 int sram_report_unsaved();
+// Writes the battery save when it holds changes not yet on disk, including
+// changes the game made since the last tracked frame (a run that ends inside
+// a frame, before that frame's look). 1 when nothing is left unwritten.
+int sram_flush_latest();
 // For every path that ends the process without the normal shutdown (fatal
 // traps, crash reports, failed script assertions): writes the battery save
 // when it holds changes not yet on disk, as shutdown does, including changes

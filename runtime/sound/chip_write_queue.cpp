@@ -6,6 +6,7 @@
 
 #include "sound_digest.h"
 #include "sound_internal.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void evq_open_dump() {
   g_evq.dump_checked = 1;
   const char* path = std::getenv("GENESIS_AUDIO_WRITEDUMP");
   if (path && *path) {
-    g_evq.dump = std::fopen(path, "w");
+    g_evq.dump = file_open_stream_or_say("[audio]", path, false);
     if (g_evq.dump) sound_register_exit_close();
   }
 }

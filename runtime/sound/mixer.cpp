@@ -9,6 +9,7 @@
 #include "psg.h"
 #include "sound_digest.h"
 #include "sound_internal.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void mixer_open_dump() {
   g_applied.read = 1;
   const char* path = std::getenv("GENESIS_AUDIO_APPLIEDDUMP");
   if (path && *path) {
-    g_applied.file = std::fopen(path, "w");
+    g_applied.file = file_open_stream_or_say("[audio]", path, false);
     if (g_applied.file) sound_register_exit_close();
   }
 }

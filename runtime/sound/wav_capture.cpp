@@ -1,9 +1,5 @@
 #include "wav_capture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -56,31 +52,6 @@ size_t write_s16le(std::FILE* f, const int16_t* v, size_t n) {
   return done;
 }
 
-// The capture streams into its file, so it cannot go through the atomic
-// writer; like it, it never writes into what is not a regular file. The
-// type is checked before the open and again on the opened file, which is
-// emptied only then.
-std::FILE* open_capture_file(const char* path, FileWriteError* error) {
-  *error = file_target_check(path);
-  if (error->code) return nullptr;
-  int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) {
-    *error = FileWriteError{errno, FileWriteStep::Create};
-  } else if (!S_ISREG(st.st_mode)) {
-    *error = file_target_check(path);
-    if (!error->refused_type) *error = FileWriteError{EINVAL, FileWriteStep::Create, st.st_mode & S_IFMT};
-  } else if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) {
-    *error = FileWriteError{errno, FileWriteStep::Create};
-  } else if (std::FILE* f = fdopen(fd, "wb")) {
-    return f;
-  } else {
-    *error = FileWriteError{errno, FileWriteStep::Create};
-  }
-  if (fd >= 0) close(fd);
-  return nullptr;
-}
-
 }  // namespace
 
 int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
@@ -110,7 +81,7 @@ int audio_wav_start(const char* path, FileWriteError* error) {
     *error = FileWriteError{EINVAL, FileWriteStep::Create};
     return -1;
   }
-  std::FILE* f = open_capture_file(path, error);
+  std::FILE* f = file_open_stream(path, false, error);
   if (!f) return -1;
   if (!audio_wav_write_header(f, 0)) {
     *error = FileWriteError{errno ? errno : EIO, FileWriteStep::Write};
@@ -174,9 +145,9 @@ void audio_predrc_dump(size_t fm_frames, size_t psg_samples) {
     if (base && *base) {
       char path[512];
       std::snprintf(path, sizeof path, "%s.fm.s16", base);
-      g_dump.fm = std::fopen(path, "wb");
+      g_dump.fm = file_open_stream_or_say("[PREDRC]", path, false);
       std::snprintf(path, sizeof path, "%s.psg.s16", base);
-      g_dump.psg = std::fopen(path, "wb");
+      g_dump.psg = file_open_stream_or_say("[PREDRC]", path, false);
       if (g_dump.fm || g_dump.psg) sound_register_exit_close();
       std::fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", base);
     }

@@ -277,6 +277,25 @@ TEST_F(FollowTest, WindowDriftsByFacingAndMotionWithinItsBounds) {
   }
 }
 
+// Vertically the window drifts by the motion alone: up while the player
+// rises (to 144 at most), down while it falls (to 112 at least).
+TEST_F(FollowTest, WindowDriftsVerticallyByTheMotionAlone) {
+  struct Case { int32_t dy; uint8_t facing; int16_t edge, after; } cases[] = {
+      {-0x10000, 0, 120, 122}, {-0x8000, 1, 143, 144}, {-0x10000, 0, 150, 144},
+      {0x10000, 1, 120, 118},  {0x8000, 0, 113, 112},  {0, 0, 120, 120},
+  };
+  for (const Case& c : cases) {
+    ram_w16(ram::follow_window_y, static_cast<uint16_t>(c.edge));
+    SlotBuilder(slot::PLAYER).type(1).field(obj::x, static_cast<uint32_t>(400 << 16))
+        .field(obj::y, static_cast<uint32_t>(300 << 16) + static_cast<uint32_t>(c.dy)).field(obj::facing, c.facing);
+    ram_w32(ram::follow_prev_x, static_cast<uint32_t>(400 << 16));
+    ram_w32(ram::follow_prev_y, static_cast<uint32_t>(300 << 16));
+    call(at::cam_mode_follow);
+    EXPECT_EQ(pixel(ram::follow_window_y), c.after) << "dy " << c.dy << " edge " << c.edge;
+    EXPECT_EQ(ram32(ram::follow_prev_y), static_cast<uint32_t>(300 << 16) + static_cast<uint32_t>(c.dy));
+  }
+}
+
 TEST_F(FollowTest, StandingStillFacingRightPullsTheCameraUntilThePlayerIsInside) {
   ram_w16(ram::camera_mode, 1);
   call(at::cam_set_follow_player);

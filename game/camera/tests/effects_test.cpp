@@ -271,16 +271,38 @@ TEST_F(BandsTest, EachMemberAdvancesItsBandsAndAddsTheScaledCameraPerRow) {
 }
 
 TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
-  tables(rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15);
-  ram_w16(ram::scroll_mode_step, 1);
-  for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
-  handle_at = 0x0069BE;
-  call(at::scroll_fx_bands15);
-  EXPECT_EQ(hooks().size(), 1u);
-  EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
-  handle_at = 0;
-  call(at::scroll_fx_bands15);
-  EXPECT_EQ(hooks().size(), 33u) << "all 32 rows run when the hook declines";
+  // Each member at its own first hook; the record member with one band and
+  // 32 rows from its parameter record.
+  image().lng(DATA, 0).lng(DATA + 4, 0x10000).lng(DATA + 8, 31);
+  for (uint32_t i = 0; i < 32; ++i) image().word(DATA + 12 + 2 * i, 0);
+  struct Case {
+    uint32_t routine, speeds, shift_table;
+    int bands;
+    uint32_t hook;
+  } cases[] = {
+      {at::scroll_fx_bands15, rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15, 0x0069BE},
+      {at::scroll_fx_bands15_far, rom::BANDS15_FAR_SPEEDS, rom::BANDS15_FAR_SHIFTS, 15, 0x006AD2},
+      {at::scroll_fx_bands32, rom::BANDS32_SPEEDS, rom::BANDS32_SHIFTS, 32, 0x006BDA},
+      {at::scroll_fx_bands15_far_b, rom::BANDS15_FAR_B_SPEEDS, rom::BANDS15_FAR_B_SHIFTS, 15, 0x00803A},
+      {at::scroll_fx_bands_record, 0, 0, 0, 0x007964},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.routine);
+    if (c.speeds) tables(c.speeds, c.shift_table, c.bands);
+    ram_w16(ram::scroll_mode_step, 1);
+    for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
+    handle_at = c.hook;
+    clear_hooks();
+    cpu().a[2] = DATA;
+    call(c.routine);
+    EXPECT_EQ(hook_sites(), std::vector<uint32_t>{c.hook});
+    EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
+    handle_at = 0;
+    clear_hooks();
+    cpu().a[2] = DATA;
+    call(c.routine);
+    EXPECT_EQ(hooks().size(), 32u) << "all 32 rows run when the hook declines";
+  }
 }
 
 // Two entries lie inside data ahead of scroll_fx_bands15 and run on into it:
@@ -363,6 +385,24 @@ TEST_F(BandsTest, RecordMemberReadsItsCountsFromTheParameterAndEndsOnStepTwo) {
   EXPECT_EQ(words(TABLE_B, 5), (std::vector<int16_t>{0x40 - 1, 0x40 - 2 - 0x20, 0x40 - 0x10, 0x40, -0x40})) << "row 4 keeps the fill";
   EXPECT_EQ(hooks().size(), 4u);
   EXPECT_EQ(hooks()[0].address, 0x007964u);
+  // Step 1: no set-up (no VDP write, no fill), the bands advance again.
+  ram_w16(TABLE_B + 20, 0x5555);
+  clear_log();
+  clear_hooks();
+  cpu().a[2] = DATA;
+  call(at::scroll_fx_bands_record);
+  EXPECT_EQ(words(TABLE_B, 5), (std::vector<int16_t>{0x40 - 2, 0x40 - 4 - 0x20, 0x40 + 1 - 0x10, 0x40, -0x40}));
+  EXPECT_EQ(ram16(TABLE_B + 20), 0x5555u) << "no fill";
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(hooks().size(), 4u);
+  EXPECT_EQ(ram16(ram::scroll_mode_step), 1);
+  // A step below 1 as a signed word sets up again.
+  ram_w16(ram::scroll_mode_step, 0x8000);
+  cpu().a[2] = DATA;
+  call(at::scroll_fx_bands_record);
+  EXPECT_EQ(control_writes(), std::vector<DevAccess>{W(0xC00004, 0x8B02)});
+  EXPECT_EQ(ram16(ram::scroll_mode_step), 0x8001u);
+  EXPECT_EQ(ram16(TABLE_B + 20), static_cast<uint16_t>(-0x40)) << "filled";
   ram_w16(ram::scroll_mode, 7);
   ram_w16(ram::scroll_mode_step, 2);
   clear_log();
@@ -496,6 +536,17 @@ TEST_F(EffectTest, LineWindowPreparesTheSourceOfTheCamerasLineAndRaisesTheCamera
     EXPECT_EQ(source(), TABLE_A + 2u * static_cast<uint32_t>(c.y_after)) << "the raised camera line";
   }
   EXPECT_EQ(pixel(ram::hscroll_table + 0x200), -2) << "the third list moved lines 256 on in two frames";
+  // Steps 1 and 3 hold: the camera stays and only the source follows its line.
+  for (uint16_t step : {1, 3}) {
+    ram_w16(ram::scroll_mode_step, step);
+    fixed(ram::camera_y, 100 << 16);
+    ram_w16(ram::plane_b_y, 10);
+    call(at::scroll_fx_line_window);
+    EXPECT_EQ(ram16(ram::scroll_mode_step), step);
+    EXPECT_EQ(pixel(ram::camera_y), 100) << "step " << step;
+    EXPECT_EQ(pixel(ram::plane_b_y), 10) << "step " << step;
+    EXPECT_EQ(source(), TABLE_A + 2u * 100) << "step " << step;
+  }
   for (uint16_t step : {4, 0xFFFF}) {
     ram_w16(TABLE_B, 0x1234);
     ram_w16(ram::scroll_mode_step, step);
@@ -575,6 +626,37 @@ TEST_F(ColumnWaveTest, UpdateWavesBothPlanesCapsPlaneBAndTracksTheCameraByOneCol
   call(at::scroll_fx_colwave);
   EXPECT_EQ(ram32(ram::colwave_phase_a), before - 0x140000 + 0x10000);
   EXPECT_EQ(ram16(ram::colwave_column_a), (-0x88) & 0x0FF0);
+
+  // Then left and across the column value's wrap, frame after frame: a move
+  // left takes A6 (+10 for plane A, -21 for plane B), one step however far;
+  // the wrap turns the direction round. The columns use the moved phase.
+  struct Move {
+    int camera_x;
+    int32_t step_a, step_b;
+    uint16_t column;
+  } moves[] = {
+      {0x78, 0xA0000, -0x150000, 0xF80},  // 16 left
+      {0x50, 0xA0000, -0x150000, 0xFB0},  // 40 left: one step
+      {0x50, 0, 0, 0xFB0},                // still: time only
+      {0x00, -0xA0000, 0x150000, 0x000},  // left, but $0FB0 -> 0 reads as right
+      {0x10, 0xA0000, -0x150000, 0xFF0},  // right, but 0 -> $0FF0 reads as left
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.camera_x);
+    const uint32_t a = ram32(ram::colwave_phase_a), b = ram32(ram::set_piece_phase);
+    fixed(ram::camera_x, static_cast<uint32_t>(m.camera_x) << 16);
+    call(at::scroll_fx_colwave);
+    EXPECT_EQ(ram32(ram::colwave_phase_a), a + static_cast<uint32_t>(m.step_a) + 0x8000);
+    EXPECT_EQ(ram32(ram::set_piece_phase), b + static_cast<uint32_t>(m.step_b) + 0x8000);
+    EXPECT_EQ(ram16(ram::colwave_column_a), m.column);
+    EXPECT_EQ(ram16(ram::setpiece_scene_shift), m.column);
+    EXPECT_EQ(words(ram::vscroll_values, 32, 4),
+              columns(static_cast<int>((a + static_cast<uint32_t>(m.step_a)) >> 16), -10, false, 0));
+    EXPECT_EQ(words(ram::vscroll_values + 2, 32, 4),
+              columns(static_cast<int>((b + static_cast<uint32_t>(m.step_b)) >> 16), 21, true,
+                      pixel(ram::colwave_offset_b)))
+        << "the sinking step has begun";
+  }
 }
 
 // The entry inside the plane B half's load of D4: it runs that half on plane

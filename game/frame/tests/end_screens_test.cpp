@@ -152,6 +152,19 @@ TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
   EXPECT_EQ(ram16(ram::mode_substate), 5) << "Start closes at once";
 }
 
+// Game over's state 1 waits for the palette script state 0 started.
+TEST_F(EndScreensTest, GameOverWaitsForThePaletteScriptBeforeItsSound) {
+  ram_w16(ram::palette_scripts, 1);
+  frame(at::game_over_screen);
+  EXPECT_EQ(ram16(ram::mode_substate), 1);
+  frame(at::game_over_screen);
+  EXPECT_EQ(ram16(ram::mode_substate), 1);
+  EXPECT_TRUE(of(at::snd_request, -1).empty());
+  ram_w16(ram::palette_scripts, 0);
+  frame(at::game_over_screen);
+  EXPECT_EQ(ram16(ram::mode_substate), 2);
+}
+
 // The entry inside continue_pick_choice_text's operand ORs into D0.b, which
 // the blink phase then replaces: it draws what the blink phase draws.
 TEST_F(EndScreensTest, TheEntryInsideTheOperandRunsTheBlinkPhase) {

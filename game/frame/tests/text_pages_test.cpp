@@ -88,13 +88,38 @@ TEST_F(TextPagesTest, WaitsFiveHundredFortyOneFramesUnlessAnActionButton) {
     ++frames;
   }
   EXPECT_EQ(frames, 541);
-  ram_w16(ram::mode_substate, 2);
-  ram_w16(ram::text_page_timer, 540);
-  ram_w16(ram::palette_scripts, 0);
-  ram_w16(ram::mode_step, 1);
-  frame(0x20);
-  EXPECT_EQ(ram16(ram::mode_step), 2) << "an action button ends it, and the exit runs in the same frame";
-  EXPECT_EQ(ram16(ram::mode_substate), 0);
+
+  // Each action button ends the page, and so does the timer going below 0:
+  // every script stops, the palette target is cleared, the closing script
+  // and its sound start, and the exit runs in the same frame.
+  struct Case {
+    uint8_t pressed;
+    uint16_t timer;
+    bool ends;
+  } cases[] = {{0x10, 540, true}, {0x20, 540, true}, {0x40, 540, true}, {0x8F, 0, true}, {0x8F, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << int{c.pressed} << " timer " << c.timer);
+    ram_w16(ram::mode_substate, 2);
+    ram_w16(ram::text_page_timer, c.timer);
+    ram_w16(ram::palette_scripts, 0);
+    ram_w16(ram::mode_step, 1);
+    cpu().a[1] = 0xFFFFC000;
+    frame(c.pressed);
+    if (!c.ends) {
+      EXPECT_EQ(call_addresses(), std::vector<uint32_t>{at::actor_spawn_type381});
+      EXPECT_EQ(ram16(ram::text_page_timer), 0);
+      EXPECT_EQ(ram16(ram::mode_substate), 2);
+      continue;
+    }
+    EXPECT_EQ(call_addresses(),
+              (std::vector<uint32_t>{at::actor_spawn_type381, at::pal_clear_scripts, at::actor_clear_palette_target,
+                                     at::pal_start_script, at::snd_request, at::util_clear_objects,
+                                     at::pal_clear_scripts, at::cam_reset}));
+    EXPECT_EQ(calls_at(at::pal_start_script).back().cpu.a[1], 0x00013482u);
+    EXPECT_EQ(calls_at(at::snd_request).back().cpu.d[7] & 0xFFFF, 0x06E0u);
+    EXPECT_EQ(ram16(ram::mode_step), 2);
+    EXPECT_EQ(ram16(ram::mode_substate), 0);
+  }
 }
 
 TEST_F(TextPagesTest, ExitWaitsForTheClosingScript) {
@@ -111,10 +136,30 @@ TEST_F(TextPagesTest, ExitWaitsForTheClosingScript) {
 }
 
 TEST_F(TextPagesTest, InitLoadsFourArtsAndAdvances) {
+  ram_w32(ram::surface_level, 0x01234567);
+  ram_w32(ram::anim_a_script, 0x00045678);
+  ram_w16(ram::camera_mode, 3);
   frame();
-  size_t decomps = 0;
-  for (const StubCall& c : calls()) decomps += c.address == at::decomp_to_vram;
-  EXPECT_EQ(decomps, 4u);
+  EXPECT_EQ(call_addresses(),
+            (std::vector<uint32_t>{at::util_clear_objects, at::pal_clear_scripts, at::snd_stop_music,
+                                   at::actor_delete_group_d500, at::raster_off, at::scroll_reset_mode, at::cam_reset,
+                                   at::pal_clear_buffer, at::pal_upload, at::decomp_to_vram, at::decomp_to_vram,
+                                   at::decomp_to_vram, at::decomp_to_vram, at::gfx_fill_plane_b_top}));
+  // Source, destination (a short address: $C000 sign-extends) and the work
+  // buffer of each block.
+  struct Art {
+    uint32_t a5, a4;
+  } arts[] = {{0x057FEE, 0x00002000}, {0x059A78, 0x00004000}, {0x0602A0, 0x00000000}, {0x057DF6, 0xFFFFC000}};
+  const std::vector<StubCall>& decomps = calls_at(at::decomp_to_vram);
+  ASSERT_EQ(decomps.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(decomps[i].cpu.a[5], arts[i].a5) << i;
+    EXPECT_EQ(decomps[i].cpu.a[4], arts[i].a4) << i;
+    EXPECT_EQ(decomps[i].cpu.a[6], 0x00FF0000u) << i;
+  }
+  EXPECT_EQ(ram32(ram::surface_level), 0x00004567u) << "only the line's pixel word";
+  EXPECT_EQ(ram32(ram::anim_a_script), 0u);
+  EXPECT_EQ(ram16(ram::camera_mode), 0);
   EXPECT_EQ(ram16(ram::mode_substate), 1);
   EXPECT_EQ(ram16(ram::scroll_geometry), 1);
 }

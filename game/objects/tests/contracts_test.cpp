@@ -1,5 +1,7 @@
 // Contracts of the spawning, explosion, sound, reflection, block and fan
 // routines: the fields they write, the registers they leave, their branches.
+#include <cmath>
+
 #include "library_fixture.h"
 
 namespace {
@@ -140,6 +142,14 @@ TEST_F(ContractTest, MirrorSlotsReflectAboutTheLine) {
   EXPECT_EQ(slot_get(16, obj::type), 0u) << "a free source clears only its reflection's type";
   EXPECT_EQ(slot_get(16, obj::frame), 0x99u);
   EXPECT_EQ(slot_get(34, obj::type), 0u) << "slot 32 of a type other than 9";
+  // The player's attack object (type 9 in slot 32) gets its reflection in 34.
+  SlotBuilder(32).type(9).pos(70, 90).frame(4);
+  SlotBuilder(34).type(0).frame(0x55);
+  call(at::obj_mirror_slots);
+  EXPECT_EQ(slot_get(34, obj::type), 1u);
+  EXPECT_EQ(slot_x(34), 70);
+  EXPECT_EQ(slot_y(34), 110);
+  EXPECT_EQ(slot_get(34, obj::frame), 4u);
 }
 
 TEST_F(ContractTest, TilePriorityMarksOnlyTheGivenBlocksAndNothingForAnEmptyRange) {
@@ -184,6 +194,79 @@ TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
   }
 }
 
+// The fans open around +x while the actor is left of the player and around
+// -x otherwise (equal x included), the first direction in the lowest slot.
+TEST_F(ContractTest, FansOpenTowardThePlayersSide) {
+  image().words(rom::SPREAD_SHOT_SPEED_TABLE, {0x0060});
+  SlotBuilder(slot::PLAYER).pos(200, 100);
+  auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
+  struct Case { uint32_t entry; int actor_x; std::vector<int> directions; } cases[] = {
+      {at::obj_fire_spread3, 199, {56, 0, 8}},
+      {at::obj_fire_spread3, 200, {24, 32, 40}},
+      {at::obj_fire_spread3, 300, {24, 32, 40}},
+      {at::obj_fire_spread5, 199, {56, 60, 0, 4, 8}},
+      {at::obj_fire_spread5, 200, {24, 28, 32, 36, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.entry << std::dec << " actor at " << c.actor_x);
+    occupy(34, 63, {40, 41, 50, 60, 61});
+    SlotBuilder(5).type(40).pos(c.actor_x, 100);
+    cpu().a[1] = reg(5);
+    call(c.entry);
+    const int slots[] = {40, 41, 50, 60, 61};
+    for (size_t i = 0; i < c.directions.size(); ++i) {
+      double angle = c.directions[i] * 3.14159265358979 / 32;
+      EXPECT_EQ(slot_get(slots[i], obj::type), 19u) << i;
+      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::x_vel)), sign(std::cos(angle))) << i;
+      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::y_vel)), sign(std::sin(angle))) << i;
+    }
+  }
+}
+
+// The aimed shot: nothing without a free effect slot. A launch with D2 = 0
+// makes the shot attackable (flags bit 6) and flies it in the given direction.
+TEST_F(ContractTest, AimedShotNeedsAnEffectSlotAndLaunchesMarkAttackableShots) {
+  occupy(48, 63);
+  SlotBuilder(slot::PLAYER).pos(200, 100);
+  SlotBuilder(5).type(40).pos(100, 100);
+  RamSnapshot before = ram_snapshot();
+  cpu().a[1] = reg(5);
+  call(at::obj_fire_at_player);
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+
+  SlotBuilder(50).type(0).frame(7);
+  struct Case { uint8_t d2; uint16_t d4; uint32_t flags; int x_sign, y_sign; } cases[] = {
+      {0, 32, 0x53, -1, 0},   // attackable, flying -x
+      {1, 16, 0x13, 0, 1},    // not attackable, flying +y
+      {0, 0x0050, 0x53, 0, 1},  // the direction is taken AND $3F: 16
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.d2) << " " << c.d4);
+    cpu().a[2] = reg(50);
+    cpu().d[0] = 0x00641234;
+    cpu().d[1] = 0x00325678;
+    cpu().d[2] = 0xABCDEF00 | c.d2;
+    cpu().d[4] = c.d4;
+    cpu().d[5] = 0x80;
+    call(at::obj_launch_shot);
+    EXPECT_EQ(slot_get(50, obj::type), 19u);
+    EXPECT_EQ(slot_get(50, obj::flags), c.flags);
+    EXPECT_EQ(slot_get(50, obj::x), 0x00641234u);
+    EXPECT_EQ(slot_get(50, obj::y), 0x00325678u);
+    EXPECT_EQ(slot_get(50, obj::frame), 7u) << "left as the slot held it";
+    int32_t vx = slot_get_signed(50, obj::x_vel), vy = slot_get_signed(50, obj::y_vel);
+    EXPECT_EQ((vx > 0) - (vx < 0), c.x_sign);
+    EXPECT_EQ((vy > 0) - (vy < 0), c.y_sign);
+    EXPECT_EQ(d(0), 0x00641234u) << "not aiming: D0 and D1 keep their halves";
+  }
+  // A shot whose state word is not 0 is left as it is: no turn, no count.
+  SlotBuilder(50).type(19).state(1).timer(7).facing(1);
+  cpu().a[1] = reg(50);
+  call(at::obj_shot_update);
+  EXPECT_EQ(slot_get(50, obj::timer), 7u);
+  EXPECT_EQ(slot_get(50, obj::facing), 1u);
+}
+
 TEST_F(ContractTest, PartnerRoutineRemakesSlot33AndReflectsThePlayer) {
   ram_w16(ram::mirror_line_y, 100);
   SlotBuilder(slot::PLAYER).type(1).x_fx(0x00501234).y_fx(0x003C5678).frame(0x21)
@@ -222,22 +305,45 @@ TEST_F(ContractTest, FlaggedType99TakesTheLastSlotWhateverItHolds) {
   EXPECT_EQ(d(0), 0xABCD0002u);
 }
 
-TEST_F(ContractTest, VelocityDecayFromEitherEntry) {
+TEST_F(ContractTest, VelocityDecayFromEveryEntry) {
   struct Case {
     uint32_t before, after;
   } cases[] = {{0x00003000, 0}, {0xFFFFC000, 0}, {0x00014000, 0x00010000}, {0x00004000, 0},
                {0, 0},          {0xFFFEC000, 0xFFFF0000}, {0x80000000, 0x80004000}};
-  for (uint32_t entry : {at::obj_decay_x_vel_b, at::obj_decay_x_vel}) {
+  for (uint32_t entry : {at::obj_decay_x_vel_b, at::obj_decay_x_vel, at::obj_decay_y_vel}) {
+    bool y = entry == at::obj_decay_y_vel;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << std::hex << entry << " " << c.before);
-      SlotBuilder(9).vel(static_cast<int32_t>(c.before), 0x1234);
+      if (y) SlotBuilder(9).vel(0x1234, static_cast<int32_t>(c.before));
+      else SlotBuilder(9).vel(static_cast<int32_t>(c.before), 0x1234);
       cpu().sr = 0x2700 | SR_V | SR_C;
       call_on(entry, 9);
-      EXPECT_EQ(slot_get(9, obj::x_vel), c.after);
-      EXPECT_EQ(slot_get(9, obj::y_vel), 0x1234u);
+      EXPECT_EQ(slot_get(9, y ? obj::y_vel : obj::x_vel), c.after);
+      EXPECT_EQ(slot_get(9, y ? obj::x_vel : obj::y_vel), 0x1234u);
       EXPECT_EQ(d(0), c.after);
       EXPECT_EQ(cpu().sr & (SR_N | SR_Z | SR_V | SR_C), (c.after == 0 ? SR_Z : 0) | (c.after >> 31 ? SR_N : 0));
     }
+  }
+}
+
+// A random point on screen: x from the low 9 bits folded below 320, y from
+// the low byte folded below 192, plus 32; both on the camera's long.
+TEST_F(ContractTest, RandomScreenPointsFoldIntoTheView) {
+  ram_w32(ram::camera_x, 0x01008000);
+  ram_w32(ram::camera_y, 0x00404000);
+  struct Case { uint16_t random; uint32_t x, y; } cases[] = {
+      {0x0150, 0x01108000, 0x00B04000},  // x 336 - 320 = 16; y $50 = 80, + 32
+      {0x013F, 0x023F8000, 0x009F4000},  // x 319 kept; y $3F = 63, + 32
+      {0x00C0, 0x01C08000, 0x00604000},  // y 192 folds to 0, + 32
+      {0x01FF, 0x01BF8000, 0x009F4000},  // x 511 - 320 = 191; y 255 - 192 = 63, + 32
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.random);
+    ram_w16(ram::random_value, c.random);
+    call(at::obj_random_screen_x);
+    EXPECT_EQ(d(0), c.x);
+    call(at::obj_random_screen_y);
+    EXPECT_EQ(d(1), c.y);
   }
 }
 

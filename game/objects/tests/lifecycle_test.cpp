@@ -110,6 +110,139 @@ TEST_F(LifecycleTest, Type23ChildDriftsFromItsParentAndEndsAfterTwelveUpdates) {
   EXPECT_EQ(run_handler(at::obj_type23_child_update, 48, 5).frames, 1);
 }
 
+TEST_F(LifecycleTest, Type23ChildFieldsPlainOrMirroredAndNothingWithoutASlot) {
+  // Mirrored by D5.b alone: $0100 is not mirrored. D6.w is negated in the
+  // register (its high word kept) and the offset words sit in the integer
+  // halves of the velocities; the first update adds the drift once.
+  struct Case {
+    uint32_t d5, d6_after;
+    uint32_t accel_x, x_vel;
+    uint8_t facing;
+  } cases[] = {
+      {0x0000, 0x77770003, 0x0000E800, 0x00030000, 0},
+      {0x0100, 0x77770003, 0x0000E800, 0x00030000, 0},
+      {0x0001, 0x7777FFFD, 0xFFFF1800, 0xFFFD0000, 1},
+      {0x12FF, 0x7777FFFD, 0xFFFF1800, 0xFFFD0000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.d5);
+    occupy(48, 63, {52});
+    SlotBuilder(52).field(obj::events, 0xF0).field(obj::flags, 0xF5).field(obj::anim_timer, 7).state(4).substate(9);
+    SlotBuilder(5).type(40).x_fx(0x00641234).y_fx(0x00C85678).facing(1);
+    cpu().a[1] = reg(5);
+    cpu().d[5] = c.d5;
+    cpu().d[6] = 0x77770003;
+    cpu().d[7] = 0x8888FFFE;
+    call(at::obj_spawn_type23_child);
+    EXPECT_FALSE(carry());
+    EXPECT_EQ(a(2), reg(52));
+    EXPECT_EQ(d(0), 0xFFFFE000u) << "from the search";
+    EXPECT_EQ(d(6), c.d6_after);
+    EXPECT_EQ(slot_get(52, obj::type), 23u);
+    EXPECT_EQ(slot_get(52, obj::state), 0u);
+    EXPECT_EQ(slot_get(52, obj::substate), 12u);
+    EXPECT_EQ(slot_get(52, obj::x), 0x00641234u);
+    EXPECT_EQ(slot_get(52, obj::y), 0x00C85678u);
+    EXPECT_EQ(ram16(slot_field(52, obj::events)), 0xF0F6u) << "move-by-velocity cleared, cull set, the rest kept";
+    EXPECT_EQ(slot_get(52, obj::anim_timer), 0u);
+    EXPECT_EQ(slot_get(52, obj::anim_script), rom::TYPE23_CHILD_ANIMATION);
+    EXPECT_EQ(slot_get(52, obj::priority), 0xFFu);
+    EXPECT_EQ(slot_get(52, child23::parent), reg(5));
+    EXPECT_EQ(slot_get(52, child23::accel_x), c.accel_x);
+    EXPECT_EQ(slot_get(52, child23::accel_y), 0xFFFF2C00u);
+    EXPECT_EQ(slot_get(52, obj::facing), c.facing);
+    EXPECT_EQ(slot_get(52, obj::x_vel), c.x_vel);
+    EXPECT_EQ(slot_get(52, obj::y_vel), 0xFFFE0000u);
+
+    call_on(at::obj_type23_child_update, 52);
+    EXPECT_EQ(slot_get(52, obj::substate), 11u);
+    EXPECT_EQ(slot_get(52, obj::x_vel), c.x_vel + c.accel_x);
+    EXPECT_EQ(slot_get(52, obj::y_vel), 0xFFFE0000u + 0xFFFF2C00u);
+    EXPECT_EQ(slot_get(52, obj::x), 0x00641234u + c.x_vel + c.accel_x) << "the parent's x plus the grown offset";
+  }
+  occupy(48, 63);
+  RamSnapshot before = ram_snapshot();
+  cpu().a[1] = reg(5);
+  cpu().d[5] = 1;
+  cpu().d[6] = 3;
+  call(at::obj_spawn_type23_child);
+  EXPECT_TRUE(carry());
+  EXPECT_EQ(d(6), 3u) << "no slot: D6 not negated";
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << "no free slot: nothing written";
+}
+
+TEST_F(LifecycleTest, Type21SpawnersWriteTheirFieldsFacingEitherWayAndNothingWithoutASlot) {
+  // From the actor: half the actor's x velocity with 1/32 of it as drag, a
+  // 24-frame steady show and hidden cleared. Thrown: fixed 6.5 pixels, no
+  // x drag, 16 frames, hidden as found. Facing left negates D6 (and the
+  // thrown velocity).
+  struct Case {
+    uint32_t entry;
+    uint8_t facing;
+    uint32_t actor_x_vel;
+    uint32_t x_vel, drag_x, y_vel, blink, anim, d0;
+    uint8_t hidden;
+    uint32_t d6_after, x;
+  } cases[] = {
+      {at::obj_spawn_type21_from_actor, 0, 0x00030000, 0x00018000, 0x00000C00, 0xFFFF8000, 24,
+       rom::TYPE21_ANIMATION, 0x00000C00, 0, 0x00048000, 0x00689234},
+      {at::obj_spawn_type21_from_actor, 1, 0xFFFD0000, 0xFFFE8000, 0xFFFFF400, 0xFFFF8000, 24,
+       rom::TYPE21_ANIMATION, 0xFFFFF400, 0, 0xFFFB8000, 0x005F9234},
+      {at::obj_spawn_type21_from_actor, 0, 0x00000041, 0x00000020, 0x00000001, 0xFFFF8000, 24,
+       rom::TYPE21_ANIMATION, 0x00000001, 0, 0x00048000, 0x00689234},
+      {at::obj_spawn_type21_from_actor, 0x80, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF8000, 24,
+       rom::TYPE21_ANIMATION, 0xFFFFFFFF, 0, 0xFFFB8000, 0x005F9234},
+      {at::obj_spawn_type21_thrown, 0, 0x00030000, 0x00068000, 0, 0xFFFEE000, 16, rom::TYPE21_THROWN_ANIMATION,
+       0xFFFFE000, 0x80, 0x00048000, 0x00689234},
+      {at::obj_spawn_type21_thrown, 1, 0x00030000, 0xFFF98000, 0, 0xFFFEE000, 16, rom::TYPE21_THROWN_ANIMATION,
+       0xFFFFE000, 0x80, 0xFFFB8000, 0x005F9234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " facing " << int{c.facing} << " x_vel "
+                                      << c.actor_x_vel);
+    occupy(48, 63, {57});
+    SlotBuilder(57).field(obj::events, 0xF0).field(obj::flags, 0xF4).field(obj::anim_timer, 7).state(4)
+        .substate(9).field(obj::hidden, 0x80);
+    SlotBuilder(5).type(40).x_fx(0x00641234).y_fx(0x00C85678).x_vel(c.actor_x_vel).facing(c.facing);
+    cpu().a[1] = reg(5);
+    cpu().d[5] = 0x5555002A;
+    cpu().d[6] = 0x00048000;
+    cpu().d[7] = 0xFFFF0000;
+    call(c.entry);
+    EXPECT_EQ(a(2), reg(57));
+    EXPECT_EQ(d(0), c.d0);
+    EXPECT_EQ(d(6), c.d6_after);
+    EXPECT_EQ(slot_get(57, obj::type), 21u);
+    EXPECT_EQ(slot_get(57, obj::state), 0u);
+    EXPECT_EQ(slot_get(57, obj::substate), 0u);
+    EXPECT_EQ(slot_get(57, obj::x), c.x);
+    EXPECT_EQ(slot_get(57, obj::y), 0x00C75678u);
+    EXPECT_EQ(ram16(slot_field(57, obj::events)), 0xF0F7u) << "move and cull set, the rest kept";
+    EXPECT_EQ(slot_get(57, obj::anim_timer), 0u);
+    EXPECT_EQ(slot_get(57, obj::anim_script), c.anim);
+    EXPECT_EQ(slot_get(57, obj::priority), 0xFFu);
+    EXPECT_EQ(slot_get(57, obj::x_vel), c.x_vel);
+    EXPECT_EQ(slot_get(57, debris21::drag_x), c.drag_x);
+    EXPECT_EQ(slot_get(57, obj::y_vel), c.y_vel);
+    EXPECT_EQ(slot_get(57, debris21::drag_y), 0x00001000u);
+    EXPECT_EQ(slot_get(57, obj::timer), 0x002Au);
+    EXPECT_EQ(slot_get(57, debris21::blink_delay), c.blink);
+    EXPECT_EQ(slot_get(57, obj::hidden), c.hidden);
+  }
+  for (uint32_t entry : {at::obj_spawn_type21_from_actor, at::obj_spawn_type21_thrown}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << entry);
+    occupy(48, 63);
+    SlotBuilder(5).type(40).pos(100, 100).facing(1);
+    RamSnapshot before = ram_snapshot();
+    cpu().a[1] = reg(5);
+    cpu().d[6] = 0x00048000;
+    call(entry);
+    EXPECT_TRUE(carry());
+    EXPECT_EQ(d(6), 0x00048000u) << "no slot: D6 not negated";
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty()) << "no free slot: nothing written";
+  }
+}
+
 TEST_F(LifecycleTest, DebrisStreamAtTheMaskedRateUntilThePoolIsFull) {
   occupy(0, 63, {62, 61, 20});
   actor(5, 100, 100);
@@ -208,6 +341,59 @@ TEST_F(LifecycleTest, SplashAgesOutOnItsFourthUpdate) {
     EXPECT_EQ(run.frames, c.frames);
     EXPECT_TRUE(run.freed);
     EXPECT_EQ(slot_get(40, obj::type), 0u);
+  }
+}
+
+// A bubble starts only below the line, on one random draw in four, in the
+// first free slot among 33-47, sixteen pixels under the point.
+TEST_F(LifecycleTest, BubbleSpawnsBelowTheLineOnOneDrawInFour) {
+  ram_w32(ram::surface_level, 100u << 16);
+  struct Case {
+    const char* what;
+    uint32_t y;
+    uint16_t random;
+    bool full;
+    int slot;  // where the bubble goes; 0 = none
+    size_t draws;
+  } cases[] = {
+      {"on the line", 100u << 16, 0, false, 0, 0},
+      {"below, draw 1", (100u << 16) + 1, 1, false, 0, 1},
+      {"below, draw 4", (100u << 16) + 1, 4, false, 35, 1},
+      {"below, no free slot", 150u << 16, 0, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int s = 33; s <= 48; ++s) SlotBuilder{s};
+    SlotBuilder(33).type(50);
+    SlotBuilder(34).type(50);
+    SlotBuilder(48).type(0).timer(7);  // just past the range
+    if (c.full)
+      for (int s = 35; s <= 47; ++s) SlotBuilder(s).type(50);
+    services().random = {c.random};
+    services().random_calls = 0;
+    cpu().d[4] = 0x00801234;
+    cpu().d[5] = c.y;
+    call(at::obj_spawn_bubble);
+    EXPECT_EQ(services().random_calls, c.draws);
+    for (int s = 35; s <= 47; ++s) {
+      if (s == c.slot) continue;
+      EXPECT_EQ(slot_get(s, obj::type), c.full ? 50u : 0u) << s;
+    }
+    EXPECT_EQ(slot_get(48, obj::type), 0u);
+    EXPECT_EQ(slot_get(48, obj::timer), 7u);
+    if (c.slot == 0) continue;
+    int b = c.slot;
+    EXPECT_EQ(slot_get(b, obj::type), 31u);
+    EXPECT_EQ(slot_get(b, obj::x), 0x00801234u);
+    EXPECT_EQ(slot_get(b, obj::y), c.y + (16u << 16));
+    EXPECT_EQ(slot_get(b, obj::x_vel), 0xFFFBB000u);
+    EXPECT_EQ(slot_get(b, obj::y_vel), 0xFFFFE000u);
+    EXPECT_EQ(ram16(slot::address(b) + 38), 3u) << "events 0, flags move and cull";
+    EXPECT_EQ(slot_get(b, obj::anim_script), rom::BUBBLE_ANIMATION);
+    EXPECT_EQ(slot_get(b, obj::priority), 0xFFu);
+    EXPECT_EQ(slot_get(b, obj::hidden), 0u);
+    EXPECT_EQ(slot_get(b, obj::substate), 0u);
+    EXPECT_EQ(cpu().a[2], reg(b));
   }
 }
 

@@ -113,23 +113,26 @@ TEST_F(ObjectManagerTest, CulledLayoutObjectIsParkedAtHomeOrReleasedWithItsFlag)
   handler_stub(5);
   install();
   struct Case {
-    int16_t home_x;
+    int16_t home_x, home_y;
     uint16_t type_after;
     uint32_t flags_after;
   } cases[] = {
-      {100, 1, 0x00000100},  // home in view: parked as type 1, flag kept
-      {900, 0, 0x00000000},  // home out of view too: released and removed
+      {100, 100, 1, 0x00000100},   // home in view: parked as type 1, flag kept
+      {900, 100, 0, 0x00000000},   // home out of view too: released and removed
+      {100, 449, 0, 0x00000000},   // home below the view
+      {31, 100, 0, 0x00000000},    // home left of the view
+      {100, 31, 0, 0x00000000},    // home above the view
   };
   for (const Case& c : cases) {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
     uint32_t s = make_slot(2, 5, 700, 100, 0x7B);  // move, cull, layout, hurts, solid, attackable
     ram_w16(s + obj::home_x, static_cast<uint16_t>(c.home_x));
-    ram_w16(s + obj::home_y, 100);
+    ram_w16(s + obj::home_y, static_cast<uint16_t>(c.home_y));
     ram_w32(s + obj::spawn_flag_addr, 0xFFFFB880 + 4 * 3);
     ram_w16(s + obj::spawn_flag_bit, 8);
     ram_w32(ram::spawn_flags + 4 * 3, 0x00000100);
     call(at::obj_run_all);
-    SCOPED_TRACE(c.home_x);
+    SCOPED_TRACE(testing::Message() << c.home_x << "," << c.home_y);
     EXPECT_EQ(ram16(s + obj::type), c.type_after);
     EXPECT_EQ(ram32(ram::spawn_flags + 4 * 3), c.flags_after);
     if (c.type_after == 1) {

@@ -100,6 +100,15 @@ TEST_F(SpritesTest, EmptyGroupsLeaveBlankEntries) {
   EXPECT_EQ(ram32(ram::sprite_split_entry), 0xFFFFF7D8u);
   EXPECT_EQ(ram32(entry(11)), 1u) << "the second group's blank, outside the chain";
   EXPECT_EQ(link_of(1), 2u);
+  // One group over the whole table (no split) that drew nothing: entry 10 is
+  // the blank that closes the chain with link 1.
+  ram_w32(ram::run_split_override, 0xFFFFE000);
+  ram_w32(ram::sprite_split_entry, 0x12345678);
+  ram_w32(entry(10), 0xFFFFFFFF);
+  call(at::obj_run_all);
+  EXPECT_EQ(ram32(entry(10)), 1u);
+  EXPECT_EQ(ram32(ram::sprite_split_entry), 0x12345678u) << "no split was made";
+  EXPECT_EQ(link_of(1), 2u);
 }
 
 TEST_F(SpritesTest, LinkLimitStopsPiecesBeforeEntry79) {

@@ -53,6 +53,21 @@ TEST_F(ClimbTest, TransitionsInTestOrder) {
   }
 }
 
+TEST_F(ClimbTest, ChargedMoveOnReleaseLeavesThroughTheRedispatch) {
+  for (uint32_t h : {at::player_climb_hold, at::player_climb_move}) {
+    SlotBuilder(PLAYER).type(1).state(41).pos(160, 100).field(obj::charge, 60).field(obj::pad_released, 0x20);
+    pad(UP, JUMP);  // nothing after the move runs: no jump off
+    clear_calls();
+    setters.clear();
+    run(h);
+    EXPECT_EQ(state(), 8) << std::hex << h;
+    EXPECT_EQ(count(at::player_redispatch), 1) << std::hex << h;
+    EXPECT_EQ(count(at::player_terrain_step), 0) << std::hex << h;
+    EXPECT_EQ(count(at::player_hurt_test_full), 0) << std::hex << h;
+    EXPECT_TRUE(setters.empty()) << std::hex << h;
+  }
+}
+
 TEST_F(ClimbTest, HurtWhileMovingDropsThirtyTwoPixelsFirst) {
   support.hurt = true;
   struct Case {

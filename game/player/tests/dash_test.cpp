@@ -101,6 +101,10 @@ TEST_F(DashTest, BounceDashReboundsFromWallsCeilingsAndFloors) {
       {"right contact", 0x10000, 0, 0, 0, 0, 0, true, false, false, -0x80000, 0, 0x00FDD2},
       {"left side not looked at moving right", 0x10000, 0, 0, 0, 1, 0, false, true, false, 0x10000, 0, 0x1234},
       {"fraction-only negative looks left", -1, 0, 0, 0, 1, 0, false, false, false, 0x80000, 0, 0x00FDD2},
+      {"left wall class 6, falling", -0x30000, 0x10000, 0, 0, 6, 0, false, false, false, 0x80000, 0x10000, 0x00FDD2},
+      {"left wall class 1, rising", -0x30000, -0x10000, 0, 0, 1, 0, false, false, false, 0x80000, -0x10000, 0x00FDAE},
+      {"left contact", -0x10000, 0, 0, 0, 0, 0, false, true, false, 0x80000, 0, 0x00FDD2},
+      {"right side not looked at moving left", -0x10000, 0, 0, 6, 0, 0, true, false, false, -0x10000, 0, 0x1234},
       {"ceiling", 0, -0x20000, 6, 0, 0, 0, false, false, false, 0, 0x80000, 0x00FDC0},
       {"top contact", 0, -0x20000, 0, 0, 0, 0, false, false, true, 0, 0x80000, 0x00FDC0},
       {"floor", 0, 0x20000, 0, 0, 0, 1, false, false, false, 0, -0x80000, 0x00FDE4},
@@ -193,13 +197,25 @@ TEST_F(DashTest, UpwardSidewaysDownwardAndDiagonalTerrain) {
     EXPECT_EQ(calls_to(at::player_probe_3_resolve), feet == 2 ? 0 : 1);
     EXPECT_EQ(state(), 8u);
   }
-  // Sideways into a wall: step back and reverse, no animation change.
-  classes(0, 6, 0, 0);
-  player(8).vel(0x40000, 0).field(obj::charge, 40).x(200).anim_script(0x1234);
-  run_state_handler(at::player_state_dash_side);
-  EXPECT_EQ(field_l(obj::x), (200 << 16) - 0x40000);
-  EXPECT_EQ(field_l(obj::x_vel), -0x80000);
-  EXPECT_EQ(static_cast<uint32_t>(field_l(obj::anim_script)), 0x1234u);
+  // Sideways or diagonally into a wall on either hand: step back and
+  // reverse, no animation change.
+  struct Wall { uint32_t handler; uint16_t right, left; int32_t x_vel, x_vel_after; } walls[] = {
+      {at::player_state_dash_side, 6, 0, 0x40000, -0x80000},
+      {at::player_state_dash_side, 0, 6, -0x40000, 0x80000},
+      {at::player_state_dash_side, 0, 1, -0x40000, 0x80000},
+      {at::player_state_dash_diagonal, 1, 0, 0x40000, -0x80000},
+      {at::player_state_dash_diagonal, 0, 6, -0x40000, 0x80000},
+  };
+  for (const Wall& w : walls) {
+    SCOPED_TRACE(testing::Message() << std::hex << w.handler << " " << w.x_vel);
+    classes(0, w.right, w.left, 0);
+    player(8).vel(w.x_vel, 0).field(obj::charge, 40).x(200).anim_script(0x1234);
+    run_state_handler(w.handler);
+    EXPECT_EQ(field_l(obj::x), (200 << 16) - w.x_vel);
+    EXPECT_EQ(field_l(obj::x_vel), w.x_vel_after);
+    EXPECT_EQ(field_b(obj::facing), w.x_vel_after < 0 ? 1u : 0u);
+    EXPECT_EQ(static_cast<uint32_t>(field_l(obj::anim_script)), 0x1234u);
+  }
   // Downward onto hard ground: up again while charge lasts, the end after.
   for (uint16_t charge : {40, 2}) {
     classes(0, 0, 0, 6);

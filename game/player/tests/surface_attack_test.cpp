@@ -142,6 +142,9 @@ TEST_F(SurfaceAttackTest, SensorFourStandAndMoveTransitions) {
     std::vector<int> states;
     uint8_t facing;
     int32_t x_vel;
+    uint8_t released = 0;  // bits 5-6 let go this frame, with a charge of `charge`
+    uint16_t charge = 0;
+    bool hurt = false;
   } cases[] = {
       {"stand, still", at::player_sensor4_stand, 0, 0, 2, {}, 1, 0},
       {"stand, direction", at::player_sensor4_stand, LEFT, 0, 2, {14}, 1, 0},
@@ -155,9 +158,18 @@ TEST_F(SurfaceAttackTest, SensorFourStandAndMoveTransitions) {
       {"move, attack and jump", at::player_sensor4_move, LEFT, ATTACK | JUMP, 2, {24, 2}, 1, -0x8000},
       {"move, down + jump", at::player_sensor4_move, LEFT | DOWN, JUMP, 2, {21}, 1, -0x8000},
       {"move, off the surface", at::player_sensor4_move, LEFT, 0, 0, {3}, 1, -0x8000},
+      // A release with a charge of 59 hands the frame to the charged move's
+      // state (8) at once: no probe, no steering, no later test.
+      {"move, charged move", at::player_sensor4_move, LEFT, ATTACK | JUMP, 0, {}, 1, 0, 0x40, 59},
+      {"move, release below 59", at::player_sensor4_move, LEFT, 0, 2, {}, 1, -0x8000, 0x20, 58},
+      {"move, jump then hurt", at::player_sensor4_move, LEFT, JUMP, 2, {2, 5}, 1, 0x40000, 0, 0, true},
+      {"move, none held, hurt", at::player_sensor4_move, 0, 0, 2, {13, 5}, 1, 0x40000, 0, 0, true},
+      {"stand, hurt", at::player_sensor4_stand, RIGHT, 0, 2, {14, 5}, 1, 0x40000, 0, 0, true},
   };
+  answers.charged_move_state = 8;
   for (const auto& c : cases) {
-    player(14).facing(1);
+    player(14).facing(1).field(obj::pad_released, c.released).field(obj::charge, c.charge);
+    answers.hurt = c.hurt;
     ram_w8(ram::pad_held, c.held);
     ram_w8(ram::pad_pressed, c.pressed);
     answers.sensor4_result = c.sensor4;
@@ -167,12 +179,18 @@ TEST_F(SurfaceAttackTest, SensorFourStandAndMoveTransitions) {
     EXPECT_EQ(states_set, c.states) << c.what;
     EXPECT_EQ(field_b(obj::facing), c.facing) << c.what;
     EXPECT_EQ(field_l(obj::x_vel), c.x_vel) << c.what;
+    const bool takes_over = c.released != 0 && c.charge >= 59;
+    EXPECT_EQ(state(), takes_over ? 8u : c.states.empty() ? 14u : static_cast<uint16_t>(c.states.back())) << c.what;
+    EXPECT_EQ(calls_to(at::player_probe_4), takes_over ? 0 : 1) << c.what;
+    EXPECT_EQ(calls_to(at::player_hurt_test_full), takes_over ? 0 : 1) << c.what;
+    EXPECT_EQ(cpu().a[7], 0xFFFFFE00u) << c.what;
     for (const StubCall& k : calls())
       if (k.address == at::player_place_attack_object) {
         EXPECT_EQ(k.cpu.d[2], 0xFFFFFFF8u) << "8 pixels up";
       }
   }
   // Overcharge on the surface: state 29, thrown back.
+  answers.hurt = false;
   answers.charge_full_time = true;
   answers.sensor4_result = 2;
   player(14).facing(0);

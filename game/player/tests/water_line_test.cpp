@@ -67,12 +67,18 @@ TEST_F(WaterLineTest, IdleFloatTransitionsInTestOrder) {
 }
 
 TEST_F(WaterLineTest, MovingFloatTransitionsInTestOrder) {
+  const int32_t lift = -0x54000;
   std::vector<FloatCase> cases = {
       {"no direction", 0, 0, 0, 0, false, {15}, 0, 0},
       {"direction", LEFT, 0, 0, 0, false, {}, 0, 0},
       {"no direction then attack", 0, ATTACK, 0, 0, false, {15, 32}, 0, 0},
       {"no surface test", LEFT, 0, 0, 0x10000, false, {}, 0x10000, 0},
       {"landing", RIGHT, 0, 3, 0, false, {20}, 0, 0},
+      {"attack then jump", RIGHT, ATTACK | JUMP, 0, 0, false, {32, 2}, lift, lift},
+      {"no direction, jump then dive", DOWN, JUMP, 0, 0, false, {15, 2, 31}, lift + 0x20000, 0x20000},
+      {"dive", LEFT | DOWN, 0, 0, 0, false, {31}, 0x20000, 0x20000},
+      {"hit", LEFT, 0, 0, 0, true, {34}, 0, 0x50000},
+      {"hit after the dive", RIGHT | DOWN, 0, 0, 0, true, {31, 34}, 0x20000, 0x50000},
   };
   float_cases(at::player_surface_move, 16, cases);
 }

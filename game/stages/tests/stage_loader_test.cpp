@@ -136,6 +136,22 @@ TEST_F(StageLoaderTest, LoadsTheStageFromItsRecords) {
   EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
 }
 
+// The other way round: block definitions decoded into RAM, the layout kept
+// where the record points. Each decode keeps A0 on the record for the next.
+TEST_F(StageLoaderTest, DecodesTheBlockDefinitionsAndKeepsTheLayoutInPlace) {
+  image()
+      .longs(RECORD + 48, {0x063000, 0xFF7000})
+      .longs(RECORD + 56, {0x064000, 0x064000});
+  call(at::stage_load);
+  std::vector<std::pair<uint32_t, uint32_t>> got, want = {{0x063000, 0xFF7000}, {0x065000, ram::alt_layout}};
+  for (const Decode& d : ram_decodes) got.push_back({d.source, d.target & 0xFFFFFF});
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(ram32(ram::block_defs_ptr), 0xFF7000u);
+  EXPECT_EQ(ram32(ram::layout_ptr), 0x064000u);
+  EXPECT_EQ(at_setup.a[0], RECORD);
+  EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
+}
+
 TEST_F(StageLoaderTest, TerrainKindMidpointsAndTheNextStage) {
   image().lng(rom::TERRAIN_KIND_TABLE + 4 * STAGE, 0x042000);
   std::vector<uint8_t> bounds(32);

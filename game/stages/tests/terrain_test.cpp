@@ -69,6 +69,29 @@ TEST_F(TerrainTest, ClassifiesBlocksByTheirKindRanges) {
   }
 }
 
+// Every outcome of the search tree, each on both sides of its midpoint: the
+// kind's class comes from the fixed long per kind, the half bit from the
+// kind's own midpoint.
+TEST_F(TerrainTest, EveryKindGetsItsClassAndHalfBit) {
+  install();
+  static const uint16_t kind_class[32] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                          2, 2, 2, 2, 2, 2, 2, 3, 5, 5, 6, 0, 0, 4, 1, 3};
+  for (int kind = 0; kind < 32; ++kind) {
+    // Kind 31 ends at 249 (bound 31 is 250), below its midpoint.
+    int low = kind == 31 ? 248 : 8 * kind + 3;
+    for (int number : {low, low + 1}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " block " << number);
+      block(3, 2, number);
+      classify(3 * 32, 2 * 32);
+      uint32_t half = number >= (kind == 0 ? 4 : 8 * kind + 4) ? 1 : 0;
+      EXPECT_EQ(cpu().d[2], static_cast<uint32_t>(kind_class[kind]) << 16 | kind);
+      EXPECT_EQ(cpu().d[1], half);
+      EXPECT_EQ(cpu().d[0] & 0xFFFF, static_cast<uint32_t>(number));
+      EXPECT_EQ(cpu().sr & 0x0F, half ? 0 : SR_Z);
+    }
+  }
+}
+
 TEST_F(TerrainTest, BlockEdgesWrapAndTheLeftOrTopOfTheStageIsEmpty) {
   install();
   block(0, 0, 8);
@@ -269,37 +292,84 @@ TEST_F(ProbeTest, ResponsesLandSlideAndStopTheObject) {
 }
 
 TEST_F(ProbeTest, InlineResponsesSnapPushAndAccelerate) {
-  image().word(rom::TERRAIN_SNAP_TABLE + 2 * 3, 0x60);          // surface snap
-  image().word(rom::TERRAIN_SLOPE_PUSH_TABLE + 2 * 3, 0x4A);    // table push
-  image().word(rom::TERRAIN_SLOPE_PUSH_TABLE + 2 * 5, 0x94);    // A4 two pixels
-  image().word(rom::TERRAIN_SLOPE_ACCEL_TABLE + 2 * 3, 0x4E);
+  // Every handler offset of the three routines, for kind 3 of class 1. A
+  // snap clears terrain_y_vel and hands back the new y in D5 and A5; a push
+  // adds to terrain_x_vel or moves A4; an RTS offset changes nothing; a word
+  // naming other code of the routine goes there by address (a stand-in).
+  constexpr uint32_t OTHER_SNAP = rom::TERRAIN_SNAP_TABLE + 0x4A;  // inside the block-top handler
+  constexpr uint32_t OTHER_PUSH = rom::TERRAIN_SLOPE_PUSH_TABLE + 0x4C;
+  constexpr uint32_t OTHER_ACCEL = rom::TERRAIN_SLOPE_ACCEL_TABLE + 0x46;
+  stub(OTHER_SNAP);
+  stub(OTHER_PUSH);
+  stub(OTHER_ACCEL);
+  image().byte(rom::TERRAIN_PUSH_B + 4, 0xFF);  // the strongest push
   install();
-  cpu().d[2] = 0x00010003;
-  cpu().d[5] = 0x00470000;
-  cpu().d[7] = 0x000A0000;
-  ram_w32(ram::terrain_y_vel, 0x12345);
-  call(at::terrain_snap_by_kind);
-  EXPECT_EQ(cpu().d[5], 0x004A0000u);
-  EXPECT_EQ(cpu().a[5], 0x004A0000u);
-  EXPECT_EQ(ram32(ram::terrain_y_vel), 0u);
-
-  ram_w32(ram::scratch_words, 0x1000);
-  cpu().d[1] = 1;
-  cpu().d[6] = 4;
-  call(at::terrain_slope_push_by_kind);
-  EXPECT_EQ(ram32(ram::scratch_words), 0x1000u + 32 * 256);  // adds to what was there
-  cpu().d[2] = 5;
-  cpu().d[1] = 0;
-  cpu().a[4] = 0x00400000;
-  call(at::terrain_slope_push_by_kind);
-  EXPECT_EQ(cpu().a[4], 0x003E0000u);
-
-  cpu().d[2] = 3;
-  ram_w32(ram::scratch_words, 0);
-  ram_w32(ram::terrain_y_vel, 0);
-  call(at::terrain_slope_accel_by_kind);
-  EXPECT_EQ(ram32(ram::terrain_y_vel), 0x7000u);
-  EXPECT_EQ(ram32(ram::scratch_words), 0xFFFF9000u);
+  constexpr uint32_t D5 = 0x0057ABCD, A5 = 0x00AAAAAA, A4 = 0x00400000, X_VEL = 0x1000, Y_VEL = 0x12345;
+  constexpr uint32_t D0 = 0x55550000;  // the dispatch leaves the offset in D0.w
+  struct Case {
+    uint32_t routine, table;
+    uint16_t offset;
+    uint8_t d1;
+    uint32_t d5, a5, y_vel, x_vel, a4, d0, a2;
+    uint32_t other;  // the stand-in reached, or 0
+  };
+  std::vector<Case> cases;
+  const uint32_t SNAP = at::terrain_snap_by_kind, PUSH = at::terrain_slope_push_by_kind,
+                 ACCEL = at::terrain_slope_accel_by_kind;
+  const uint32_t ST = rom::TERRAIN_SNAP_TABLE, PT = rom::TERRAIN_SLOPE_PUSH_TABLE,
+                 AT = rom::TERRAIN_SLOPE_ACCEL_TABLE;
+  for (uint16_t off : {0x42, 0x9E, 0xAE, 0xB0, 0xB2, 0xB4})
+    cases.push_back({SNAP, ST, off, 0, D5, A5, Y_VEL, X_VEL, A4, D0 | off, 0, 0});
+  for (uint16_t off : {0x44, 0x90, 0xA0})
+    cases.push_back({SNAP, ST, off, 0, 0x00400000, 0x00400000, 0, X_VEL, A4, D0 | off, 0, 0});
+  cases.push_back({SNAP, ST, 0x52, 0, 0x00500000, 0x00500000, 0, X_VEL, A4, D0 | 0x52, 0, 0});
+  for (uint16_t off : {0x60, 0x70, 0x80})
+    cases.push_back({SNAP, ST, off, 0, 0x004A0000, 0x004A0000, 0, X_VEL, A4, D0 | off, 0, 0});
+  cases.push_back({SNAP, ST, 0xB6, 0, 0x005F0000, 0x005F0000, 0, X_VEL, A4, D0 | 0xB6, 0, 0});
+  cases.push_back({SNAP, ST, 0x4A, 0, D5, A5, Y_VEL, X_VEL, A4, D0 | 0x4A, 0, OTHER_SNAP});
+  for (uint16_t off : {0x42, 0x44, 0x46, 0x48, 0xAA, 0xB6, 0xB8, 0xBA, 0xBC, 0xBE})
+    cases.push_back({PUSH, PT, off, 1, D5, A5, Y_VEL, X_VEL, A4, D0 | off, 0, 0});
+  cases.push_back({PUSH, PT, 0x4A, 1, D5, A5, Y_VEL, X_VEL + 32 * 256, A4, 32 * 256, rom::TERRAIN_PUSH_A, 0});
+  cases.push_back({PUSH, PT, 0x4A, 0, D5, A5, Y_VEL, X_VEL - 32 * 256, A4, 0u - 32 * 256, rom::TERRAIN_PUSH_A, 0});
+  cases.push_back({PUSH, PT, 0x52, 1, D5, A5, Y_VEL, X_VEL + 0xFF00, A4, 0xFF00, rom::TERRAIN_PUSH_B, 0});
+  cases.push_back({PUSH, PT, 0x52, 0, D5, A5, Y_VEL, X_VEL - 0xFF00, A4, 0u - 0xFF00, rom::TERRAIN_PUSH_B, 0});
+  cases.push_back({PUSH, PT, 0x7A, 1, D5, A5, Y_VEL, X_VEL + 0x7000, A4, D0 | 0x7A, 0, 0});
+  cases.push_back({PUSH, PT, 0x7A, 0, D5, A5, Y_VEL, X_VEL - 0x7000, A4, D0 | 0x7A, 0, 0});
+  cases.push_back({PUSH, PT, 0x94, 0, D5, A5, Y_VEL, X_VEL, A4 - 0x20000, D0 | 0x94, 0, 0});
+  cases.push_back({PUSH, PT, 0x94, 1, D5, A5, Y_VEL, X_VEL, A4 + 0x20000, D0 | 0x94, 0, 0});
+  cases.push_back({PUSH, PT, 0xAC, 1, D5, A5, Y_VEL, X_VEL - 0x7000, A4, D0 | 0xAC, 0, 0});
+  cases.push_back({PUSH, PT, 0x4C, 1, D5, A5, Y_VEL, X_VEL, A4, D0 | 0x4C, 0, OTHER_PUSH});
+  cases.push_back({ACCEL, AT, 0x42, 0, D5, A5, Y_VEL + 0x7000, X_VEL, A4, D0 | 0x42, 0, 0});
+  cases.push_back({ACCEL, AT, 0x4C, 0, D5, A5, Y_VEL, X_VEL, A4, D0 | 0x4C, 0, 0});
+  cases.push_back({ACCEL, AT, 0x4E, 0, D5, A5, Y_VEL + 0x7000, X_VEL - 0x7000, A4, D0 | 0x4E, 0, 0});
+  cases.push_back({ACCEL, AT, 0x46, 0, D5, A5, Y_VEL, X_VEL, A4, D0 | 0x46, 0, OTHER_ACCEL});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.routine << " offset " << c.offset << " d1 " << int{c.d1});
+    image().word(c.table + 2 * 3, c.offset);
+    clear_calls();
+    cpu().d[0] = D0 | 0xFFFF;
+    cpu().d[1] = c.d1;
+    cpu().d[2] = 0x00010003;
+    cpu().d[5] = D5;
+    cpu().d[6] = 4;
+    cpu().d[7] = 0x000A0000;
+    cpu().a[2] = 0x00BBBBBB;
+    cpu().a[4] = A4;
+    cpu().a[5] = A5;
+    ram_w32(ram::scratch_words, X_VEL);
+    ram_w32(ram::terrain_y_vel, Y_VEL);
+    call(c.routine);
+    EXPECT_EQ(cpu().d[5], c.d5);
+    EXPECT_EQ(cpu().a[5], c.a5);
+    EXPECT_EQ(ram32(ram::terrain_y_vel), c.y_vel);
+    EXPECT_EQ(ram32(ram::scratch_words), c.x_vel);
+    EXPECT_EQ(cpu().a[4], c.a4);
+    EXPECT_EQ(cpu().d[0], c.d0);
+    EXPECT_EQ(cpu().a[2], c.a2 ? c.a2 : 0x00BBBBBBu);
+    EXPECT_EQ(cpu().d[2], 0x00010003u);
+    EXPECT_EQ(cpu().a[7], 0xFFFFFE00u);
+    EXPECT_EQ(call_addresses(), c.other ? std::vector<uint32_t>{c.other} : std::vector<uint32_t>{});
+  }
 }
 
 // The surface handlers one by one. Each height table k (1-6) holds k + column,
@@ -459,9 +529,16 @@ TEST_F(TerrainTest, SlopeHandlersMoveThePointAndSetTheVelocities) {
       {"pass c", at::terrain_slope_pass_c, 0, 0x00000001, A5, MARK, 0x00000001, 100},
       {"fall drift", at::terrain_slope_fall_drift, 1, 0x00010000, A5, 0xFFFF9000, 0x00016000, 100},
       {"block bottom", at::terrain_slope_block_bottom, 0, 0, 0x005F0000, MARK, MARK, 100},
+      // The push byte (column 4: $20) goes into the byte at $FFB442 alone;
+      // the long is negated for the lower half.
+      {"surface push, upper half", at::terrain_slope_surface_push, 1, 0, 0x004A0000, 0x5A5A205A, MARK, 100},
+      {"surface push, lower half", at::terrain_slope_surface_push, 0, 0, 0x004A0000, 0xA5A5DFA6, MARK, 100},
   };
+  image().byte(rom::TERRAIN_PUSH_A + 4, 0x20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    cpu().a[2] = rom::TERRAIN_PUSH_A;
+    cpu().d[6] = 0xFFFF0004;  // the column, a word index
     cpu().a[1] = SlotBuilder(5).pos(100, 80).vel(0, static_cast<int32_t>(c.y_vel)).reg();
     ram_w32(slot::address(5) + obj::x, (100u << 16) | 0xC000);
     ram_w32(ram::scratch_words, MARK);

@@ -71,6 +71,28 @@ TEST_F(AnimatedTilesTest, SetBDrawsWithItsDefinitionsAndStops) {
   EXPECT_EQ(ram32(ram::anim_b_defs), 0xFF9000u);
 }
 
+// A negative entry in set B's script jumps to the script at its long and
+// goes on there in the same frame.
+TEST_F(AnimatedTilesTest, SetBFollowsAJumpInItsScript) {
+  entry(SCRIPT, -1, SCRIPT + 12);
+  entry(SCRIPT + 6, 1, 0x7000);  // skipped by the jump
+  entry(SCRIPT + 12, 2, 0x5000);
+  entry(SCRIPT + 18, 0, 0x6000);
+  ram_w32(ram::anim_b_script, SCRIPT);
+  ram_w32(ram::anim_b_defs, 0);
+  ram_w32(ram::block_defs_ptr, 0xFF8000);
+  ram_w16(ram::anim_b_timer, 0);
+  call(at::plane_anim_b_step);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].cpu.a[0], 0x5000u);
+  EXPECT_EQ(ram32(ram::anim_b_script), SCRIPT + 18u);
+  EXPECT_EQ(ram16(ram::anim_b_timer), 2u);
+  for (int frame = 0; frame < 3; ++frame) call(at::plane_anim_b_step);
+  ASSERT_EQ(calls().size(), 2u);
+  EXPECT_EQ(calls()[1].cpu.a[0], 0x6000u);
+  EXPECT_EQ(ram32(ram::anim_b_script), 0u);
+}
+
 TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
   const uint16_t desc[] = {0x9400, 0x9310, 0x9680, 0x9500, 0x977F, 0x4000, 0x0002, 0x0001, 0x2000};
   for (int i = 0; i < 9; ++i) rom_w16(0x031000 + 2 * i, desc[i]);

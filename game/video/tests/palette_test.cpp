@@ -63,15 +63,23 @@ TEST_F(PaletteTest, FadeOutAndBlendTables) {
 }
 
 TEST_F(PaletteTest, FadeDelayTimesTheStepsAndAnEmptyListStillTakesEight) {
-  start({5, 2, 0xFF});
-  std::vector<int> step_frames;
-  for (int f = 1; f <= 30; ++f) {
-    uint16_t before = ram16(REC0 + palette_script::run_offset);
-    frame();
-    if (ram16(REC0) == 0 || ram16(REC0 + palette_script::run_offset) != before) step_frames.push_back(f);
-    if (ram16(REC0) == 0) break;
+  // Fade in, fade out and blend count their delay the same way; fade out
+  // counts its steps in +8, the other two in +6.
+  const std::vector<uint8_t> scripts[] = {{4, 2, 0xFF}, {5, 2, 0xFF}, {6, 2, 0xFF, 0xFF}};
+  for (const std::vector<uint8_t>& script : scripts) {
+    SCOPED_TRACE(int(script[0]));
+    const uint32_t steps = REC0 + (script[0] == 5 ? palette_script::run_offset : palette_script::counter);
+    ram_w16(REC0, 0);
+    start(script);
+    std::vector<int> step_frames;
+    for (int f = 1; f <= 30; ++f) {
+      uint16_t before = ram16(steps);
+      frame();
+      if (ram16(REC0) == 0 || ram16(steps) != before) step_frames.push_back(f);
+      if (ram16(REC0) == 0) break;
+    }
+    EXPECT_EQ(step_frames, (std::vector<int>{1, 4, 7, 10, 13, 16, 19, 22}));
   }
-  EXPECT_EQ(step_frames, (std::vector<int>{1, 4, 7, 10, 13, 16, 19, 22}));
 }
 
 TEST_F(PaletteTest, CycleScriptFrameByFrame) {
@@ -166,6 +174,21 @@ TEST_F(PaletteTest, UploadWithDirtyBitClearTouchesNothing) {
   EXPECT_EQ(ram8(ram::palette_dirty), 0);
   EXPECT_EQ(ram32(ram::palette_fade_work), 0u);
   EXPECT_EQ(vdp().dma_transfers, 1);
+  // A console whose version register has bit 6 set runs $06EF passes of a
+  // DBF loop first: that many more instructions; the upload is the same.
+  uint64_t counts[2];
+  for (int pal = 0; pal < 2; ++pal) {
+    SCOPED_TRACE(pal);
+    fake_devices().version = pal ? 0xC0 : 0x80;
+    ram_w8(ram::palette_dirty, 1);
+    clear_log();
+    const uint64_t before = g_machine.insn_count;
+    call(at::pal_vblank_upload);
+    counts[pal] = g_machine.insn_count - before;
+    EXPECT_EQ(ram8(ram::palette_dirty), 0);
+    EXPECT_EQ(vdp().dma_transfers, 1);
+  }
+  EXPECT_EQ(counts[1] - counts[0], 1u + 0x06EF) << "move.w #$06EE,d4 and the passes";
 }
 
 // A list without its end mark stops after the run limit instead of walking

@@ -239,6 +239,9 @@ TEST_F(RasterTest, BandFillCases) {
       {10, 234, 224, -1, {{0, 256}, {224, 32}}},
       {10, 235, 225, -1, {{0, 257}, {224, 33}}},
       {0x7FF0, 100, 0, -1, {}},  // centre + half-width leave the 16-bit range
+      {10, 220, 210, 224, {}},   // the bottom clamped to the last line
+      {300, 250, 0, -1, {}},     // centre below the screen, top clamped to 0
+      {300, -10, -1, 224, {}},   // centre above the screen, bottom clamped
   };
   ram_w16(ram::raster_step, 0);
   for (const Case& c : cases) {

@@ -151,6 +151,25 @@ TEST_F(WritersTest, NumberedTextsThroughTheTextTable) {
   }
 }
 
+// A tile run: one cell per byte with the attribute byte above it, two VRAM
+// bytes apart, up to the $FF.
+TEST_F(WritersTest, TileRunDrawsItsBytesUpToTheEndMark) {
+  rom_bytes(0x040100, {0x10, 0xFE, 0xFF, 0x12});
+  cpu().a[0] = 0x040100;
+  cpu().d[3] = 0x20;
+  cpu().d[4] = 0;
+  cpu().d[5] = 0xC100;
+  call(at::gfx_draw_tiles_at);
+  VdpModel m = vdp();
+  EXPECT_EQ(m.vram16(0xC100), 0x2010);
+  EXPECT_EQ(m.vram16(0xC102), 0x20FE) << "$FE is a tile like any other";
+  EXPECT_EQ(log_at(DATA).size(), 2u);
+  EXPECT_EQ(cpu().a[0], 0x040103u);
+  EXPECT_EQ(cpu().d[3] & 0xFFFF, 0x2000u);
+  EXPECT_EQ(cpu().d[5] & 0xFFFF, 0xC104u);
+  EXPECT_EQ(cpu().d[7], 0xFFu);
+}
+
 // A list that never ends stops after the cell limit; all its writes go to
 // the VDP ports.
 TEST_F(WritersTest, TileRunWithoutEndMarkStops) {

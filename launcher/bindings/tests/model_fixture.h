@@ -1,4 +1,4 @@
-// A zeroed launcher model pointing at a platform profile of a given id.
+// A zeroed launcher model (no player has a pad) pointing at a platform profile of a given id.
 #pragma once
 
 #include "launcher_types.h"
@@ -9,6 +9,7 @@
 struct ModelFixture {
     explicit ModelFixture(const char* platform_id) {
         model = std::make_unique<LauncherModel>();
+        for (int32_t& pad : model->pad_index) pad = LAUNCHER_PAD_NONE;   // as the model starts
         profile = PlatformProfile{};
         profile.platform_id = platform_id;
         if (platform_id) model->platform_profile = &profile;

@@ -223,11 +223,15 @@ TEST_F(PlatformModel, PsxAssignsPadsToGamepadPlayers) {
     binds_load(m.get(), nullptr, keys.c_str());
     m->settings.device[0] = 2;
     m->settings.device[1] = 2;
-    LauncherGamepad one[] = {pad(5, "Pad", "g1")};
+    LauncherGamepad one[] = {pad(0, "Pad", "g1")};   // SDL's first pad
     binds_psx_assign_pads(m.get(), one, 1);
     EXPECT_STREQ(m->settings.pad_guid[0], "g1");
     EXPECT_STREQ(m->settings.pad_guid[1], "g1");  // nothing free: the first pad again
-    EXPECT_EQ(m->pad_index[1], 5);
+    EXPECT_EQ(m->pad_index[1], 0);
+    EXPECT_EQ(m->settings.pad_number[1], 1);
+    binds_psx_assign_pads(m.get(), nullptr, 0);   // unplugged: no pad, the GUID kept
+    EXPECT_EQ(m->pad_index[1], LAUNCHER_PAD_NONE);
+    EXPECT_STREQ(m->settings.pad_guid[1], "g1");
 }
 
 TEST_F(PlatformModel, PsxTakesRememberedRecordsWhenNothingIsConnected) {
@@ -240,7 +244,8 @@ TEST_F(PlatformModel, PsxTakesRememberedRecordsWhenNothingIsConnected) {
     m->settings.device[1] = 2;
     binds_psx_assign_pads(m.get(), nullptr, 0);
     EXPECT_STREQ(m->settings.pad_guid[1], "r2");
-    EXPECT_EQ(m->pad_index[1], 0);
+    EXPECT_EQ(m->pad_index[1], LAUNCHER_PAD_NONE);
+    EXPECT_EQ(m->settings.pad_number[1], 0);
     EXPECT_STREQ(m->pad_names[1], "Controller r2");
     EXPECT_STREQ(m->pad_names[0], "First");
 }

@@ -50,6 +50,9 @@ TEST_F(VirtualPads, ListsOpensAndReadsButtonsAndSticks) {
     SDL_GameControllerUpdate();
     EXPECT_EQ(launcher_gamepad_buttons(id), (1u << SDL_CONTROLLER_BUTTON_A) | (1u << SDL_CONTROLLER_BUTTON_START));
     EXPECT_EQ(launcher_gamepad_idle(id), 0);
+    // "No pad" reads no pad, not SDL's first one.
+    EXPECT_EQ(launcher_gamepad_idle(LAUNCHER_PAD_NONE), 1);
+    EXPECT_EQ(launcher_gamepad_buttons(LAUNCHER_PAD_NONE), 0u);
     SDL_JoystickSetVirtualButton(raw, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
     SDL_JoystickSetVirtualButton(raw, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
 

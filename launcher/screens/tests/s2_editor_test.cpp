@@ -114,6 +114,75 @@ TEST_F(Editor, InputSourceListsTheControllerPagesItemsAndKeepsAnotherSeatsPad) {
     }
 }
 
+// Player 1's pad at instance 0 (SDL's first pad) beside another pad of the
+// same model (same GUID) at 1: every look-up finds player 1's pad and only
+// it, and a pad that is not connected is no pad at all.
+TEST_F(Editor, ThePlayersPadAtInstanceZeroIsFoundByEveryLookUp) {
+    LauncherModel* m = model();
+    m->motion_offered = true;
+    set_pad(0, 0, "Own Pad", "same-model");
+    set_pad(1, 1, "Other Pad", "same-model");
+    gamepad_slots[0].has_gyro = 1;
+    gamepad_count = 2;
+    PlatformProfile psx = profile_;
+    psx.platform_id = "psx";
+    const char* none = "No gyro controller detected";
+    struct Case {
+        const char* what;
+        int device;
+        int32_t pad_index;
+        const char* guid;
+        int32_t pad;             // binding_player_pad
+        bool shortcuts;          // controller_shortcuts_enabled on "psx"
+        const char* gyro_line;   // the motion section's pad line
+    } cases[] = {
+        {"chosen at 0", 2, 0, "same-model", 0, true, "Own Pad"},
+        {"chosen at 0, no GUID", 2, 0, "", 0, true, "Own Pad"},
+        {"chosen at 1", 2, 1, "same-model", 1, true, "Selected controller has no gyro sensor"},
+        {"no id: the first with its GUID", 2, LAUNCHER_PAD_NONE, "same-model", 0, true, "Own Pad"},
+        {"no id, no GUID", 2, LAUNCHER_PAD_NONE, "", LAUNCHER_PAD_NONE, false, none},
+        {"an id no longer connected", 2, 7, "", 7, false, none},
+        {"keyboard", 1, LAUNCHER_PAD_NONE, "", LAUNCHER_PAD_NONE, false, none},
+    };
+    for (const Case& c : cases) {
+        m->settings.device[0] = c.device;
+        m->pad_index[0] = c.pad_index;
+        std::snprintf(m->settings.pad_guid[0], sizeof m->settings.pad_guid[0], "%s", c.guid);
+        EXPECT_EQ(binding_player_pad(m, 0), c.pad) << c.what;
+        m->platform_profile = &psx;
+        EXPECT_EQ(controller_shortcuts_enabled(m), c.shortcuts) << c.what;
+        m->platform_profile = &profile_;
+        std::string drawn = ui_.frames(2);
+        EXPECT_TRUE(has(drawn, c.gyro_line)) << c.what << "\n" << drawn;
+    }
+
+    // The controller page: a remembered pad that is not connected has no
+    // instance, and choosing it leaves the player without a pad id; the
+    // connected pad at 0 keeps its id.
+    set_pad(1, 1, "Other Pad", "other-model");
+    model_set_player_device(m, 0, 2, LAUNCHER_PAD_NONE, "Gone Pad", "gone-model");
+    EXPECT_EQ(m->settings.pad_number[0], 0);
+    InputSourceEntry entries[8];
+    ASSERT_EQ(input_source_gamepads(m, 0, entries, 8), 3);
+    struct Entry {
+        const char* guid;
+        int32_t instance;
+        bool connected;
+        int32_t pad_number;
+    } want[] = {{"gone-model", LAUNCHER_PAD_NONE, false, 0}, {"same-model", 0, true, 1}, {"other-model", 1, true, 2}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(entries[i].guid, want[i].guid);
+        EXPECT_EQ(entries[i].instance, want[i].instance) << want[i].guid;
+        EXPECT_EQ(entries[i].connected, want[i].connected) << want[i].guid;
+        model_set_player_device(m, 0, 2, entries[i].instance, entries[i].name, entries[i].guid);
+        EXPECT_EQ(m->pad_index[0], want[i].instance) << want[i].guid;
+        EXPECT_EQ(m->settings.pad_number[0], want[i].pad_number) << want[i].guid;
+        EXPECT_EQ(binding_player_pad(m, 0), want[i].instance) << want[i].guid;
+    }
+    model_set_player_device(m, 0, 1, 0, nullptr, nullptr);
+    EXPECT_EQ(m->pad_index[0], LAUNCHER_PAD_NONE);
+}
+
 TEST_F(Editor, KeysOnlyProfilesLayoutsAndAHiddenGrid) {
     LauncherModel* m = model();
     // Keys-only profile: the keyboard heading, and a gamepad player still

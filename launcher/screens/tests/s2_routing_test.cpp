@@ -16,11 +16,14 @@
 #include "launcher_screens.h"
 #include "s2_fixture.h"
 #include "screens2.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 namespace VXM_TEST_FILE {
 
 namespace {
+
+using vxm_test::VirtualPad;
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -345,44 +348,48 @@ class PadRouting : public Routing {
 protected:
     void SetUp() override {
         Routing::SetUp();
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is attached";
     }
     void TearDown() override {
         Routing::TearDown();
-        for (SDL_Joystick* j : raw_) SDL_JoystickClose(j);
         launcher_close_gamepads();
-        for (int i : attached_) SDL_JoystickDetachVirtual(i);
+        pads_.clear();
         gamepad_count = 0;
         SDL_Quit();
     }
-    // Attaches a pad and returns its instance id (after a poll lists it).
-    int attach() {
-        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-        if (index < 0) return -1;
-        attached_.push_back(index);
-        raw_.push_back(SDL_JoystickOpen(index));
+    // Attaches a pad and lists it as the frame loop does.
+    VirtualPad& attach(const char* name) {
+        pads_.push_back(std::make_unique<VirtualPad>(name));
         poll();
-        return SDL_JoystickGetDeviceInstanceID(index);
+        return *pads_.back();
+    }
+    // The player's pad first, so that it is instance 0 (SDL's first pad), and
+    // another one, instance 1. False when this process gave instance 0 out
+    // before: the test then ran again alone and the caller returns.
+    bool own_pad_at_zero() {
+        own_ = &attach("Own Pad");
+        other_ = &attach("Other Pad");
+        if (!own_->ok() || !other_->ok()) {
+            ADD_FAILURE() << SDL_GetError();
+            return false;
+        }
+        if (own_->id() == 0) return other_->id() == 1;
+        launcher_close_gamepads();
+        pads_.clear();
+        gamepad_count = 0;
+        vxm_test::run_test_again_alone();
+        return false;
     }
     void poll() { gamepad_count = launcher_poll_gamepads(gamepad_slots, 8, 0); }
-    void hold(size_t pad, int button, bool down) {
-        SDL_JoystickSetVirtualButton(raw_[pad], button, down ? SDL_PRESSED : SDL_RELEASED);
-        SDL_JoystickUpdate();
-        SDL_GameControllerUpdate();
-    }
-    std::vector<int> attached_;
-    std::vector<SDL_Joystick*> raw_;
+    std::vector<std::unique_ptr<VirtualPad>> pads_;
+    VirtualPad* own_ = nullptr;
+    VirtualPad* other_ = nullptr;
 };
 
 TEST_F(PadRouting, PadCaptureTakesItsOwnPadAndAxesFromTheThreshold) {
-    // Instance 0 stands for "no pad chosen" in the model, so the first pad
-    // only makes the others' ids non-zero.
-    int first = attach(), own = attach(), other = attach();
-    ASSERT_GE(first, 0) << SDL_GetError();
-    ASSERT_GT(own, 0) << SDL_GetError();
-    ASSERT_GE(other, 0) << SDL_GetError();
+    if (!own_pad_at_zero()) return;
+    int own = own_->id(), other = other_->id();
     LauncherModel* m = model();
     m->settings.device[0] = 2;
     m->pad_index[0] = own;
@@ -392,6 +399,7 @@ TEST_F(PadRouting, PadCaptureTakesItsOwnPadAndAxesFromTheThreshold) {
         bool stored;
     } cases[] = {
         {"the other pad's button", pad_button(other, SDL_CONTROLLER_BUTTON_X), false},
+        {"the other pad's stick", pad_axis(other, SDL_CONTROLLER_AXIS_LEFTY, -32000), false},
         {"an axis short of the threshold", pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, 19999), false},
         {"an axis at the threshold", pad_axis(own, SDL_CONTROLLER_AXIS_LEFTY, -20000), true},
         {"its own button", pad_button(own, SDL_CONTROLLER_BUTTON_X), true},
@@ -414,16 +422,95 @@ TEST_F(PadRouting, PadCaptureTakesItsOwnPadAndAxesFromTheThreshold) {
     EXPECT_NE(std::string(m->pad_text[0][1]), up);
 
     // With no pad chosen, any pad's input is taken.
-    m->pad_index[0] = 0;
+    m->pad_index[0] = LAUNCHER_PAD_NONE;
     m->settings.pad_guid[0][0] = '\0';
     model_begin_pad_capture(m, 2);
     route(pad_button(other, SDL_CONTROLLER_BUTTON_Y));
     EXPECT_FALSE(m->capture_active);
 }
 
+// The player's pad is instance 0, known by that id or (with no id) by its
+// GUID; the other pad's presses never reach the player's file.
+TEST_F(PadRouting, ThePlayersPadAtInstanceZeroIsListenedToAndNoOtherPad) {
+    if (!own_pad_at_zero()) return;
+    LauncherModel* m = model();
+    ASSERT_STRNE(gamepad_slots[0].guid, gamepad_slots[1].guid);
+    model_set_player_device(m, 0, 2, own_->id(), "Own Pad", gamepad_slots[0].guid);
+    struct Way {
+        const char* what;
+        int32_t pad_index;
+    } ways[] = {{"by its id", 0}, {"by its GUID", LAUNCHER_PAD_NONE}};
+    for (const Way& w : ways) {
+        m->pad_index[0] = w.pad_index;
+        ASSERT_EQ(binding_player_pad(m, 0), 0) << w.what;
+        binds_store_pad(m, 1, 0, 0, 0, 0);
+        const std::string unbound = m->pad_text[0][0], file = ini();
+        model_begin_pad_capture(m, 0);
+        other_->set(SDL_CONTROLLER_BUTTON_Y, true);
+        route(pad_button(other_->id(), SDL_CONTROLLER_BUTTON_Y));
+        other_->set(SDL_CONTROLLER_BUTTON_Y, false);
+        // Once a capture ends, events go to the interface, which has no context here.
+        ASSERT_TRUE(m->capture_active) << w.what << " took " << m->pad_text[0][0];
+        route(pad_axis(other_->id(), SDL_CONTROLLER_AXIS_LEFTX, 32000));
+        ASSERT_TRUE(m->capture_active) << w.what << " took " << m->pad_text[0][0];
+        EXPECT_EQ(std::string(m->pad_text[0][0]), unbound) << w.what;
+        EXPECT_EQ(ini(), file) << w.what;
+        route(pad_button(own_->id(), SDL_CONTROLLER_BUTTON_Y));
+        EXPECT_FALSE(m->capture_active) << w.what;
+        EXPECT_NE(std::string(m->pad_text[0][0]), unbound) << w.what;
+        EXPECT_NE(ini(), file) << w.what;
+    }
+}
+
+// Auto Map on the player's pad at instance 0: a held button holds the first
+// capture back, and a stick still held after a capture holds back the next,
+// whatever the other pad holds.
+TEST_F(PadRouting, AutoMapWaitsForThePlayersPadAtInstanceZeroToBeReleased) {
+    if (!own_pad_at_zero()) return;
+    LauncherModel* m = model();
+    model_set_player_device(m, 0, 2, own_->id(), "Own Pad", gamepad_slots[0].guid);
+    S2ClickGui ui;
+    ui.body = [&] { draw_controller_config(m, m_->theme); };
+    ui.frames(2);
+    const std::string down = m->pad_text[0][1];
+    const char* release = "Auto Map - release the controller to continue";
+
+    other_->set(SDL_CONTROLLER_BUTTON_B, true);
+    own_->set(SDL_CONTROLLER_BUTTON_A, true);
+    auto_map_next = 0;
+    auto_map_player = 0;
+    EXPECT_TRUE(has(ui.frames(2), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    own_->set(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(has(ui.frame(), "Auto Map 1/8 - press Up on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active && m->capture_pad_side);
+    EXPECT_EQ(m->capture_slot, 0);
+
+    // Up from the stick, which stays held: Down waits, and the stick's
+    // further motion is not taken for it.
+    own_->tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+    route(pad_axis(own_->id(), SDL_CONTROLLER_AXIS_LEFTY, -32000));
+    EXPECT_FALSE(m->capture_active);
+    const std::string up = m->pad_text[0][0];
+    EXPECT_TRUE(has(ui.frames(2), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    route(pad_axis(own_->id(), SDL_CONTROLLER_AXIS_LEFTY, -32767));
+    EXPECT_TRUE(has(ui.frame(), release)) << ui.last;
+    EXPECT_EQ(std::string(m->pad_text[0][1]), down);
+
+    own_->tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_TRUE(has(ui.frame(), "Auto Map 2/8 - press Down on the controller")) << ui.last;
+    EXPECT_TRUE(m->capture_active);
+    EXPECT_EQ(m->capture_slot, 1);
+    EXPECT_EQ(std::string(m->pad_text[0][1]), down);
+    EXPECT_EQ(std::string(m->pad_text[0][0]), up);
+    other_->set(SDL_CONTROLLER_BUTTON_B, false);
+}
+
 TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
-    int pad = attach();
-    ASSERT_GE(pad, 0) << SDL_GetError();
+    VirtualPad& first = attach("Pad");
+    ASSERT_TRUE(first.ok()) << SDL_GetError();
+    int pad = first.id();
     static const char* const names[] = {"Rewind", "Fast-forward"};
     LauncherModel* m = model();
     m->host_bindings = true;
@@ -434,11 +521,11 @@ TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
     ASSERT_TRUE(m->capture_active);
     route(pad_button(pad, SDL_CONTROLLER_BUTTON_BACK));   // Select alone: no store, still listening
     EXPECT_TRUE(m->capture_active);
-    hold(0, SDL_CONTROLLER_BUTTON_BACK, true);            // Select held, then a face button: a chord
+    first.set(SDL_CONTROLLER_BUTTON_BACK, true);          // Select held, then a face button: a chord
     route(pad_button(pad, SDL_CONTROLLER_BUTTON_Y));
     EXPECT_FALSE(m->capture_active);
     EXPECT_EQ(m->settings.shortcut_pads[0], 1000 + (1 << SDL_CONTROLLER_BUTTON_BACK) + (1 << SDL_CONTROLLER_BUTTON_Y));
-    hold(0, SDL_CONTROLLER_BUTTON_BACK, false);
+    first.set(SDL_CONTROLLER_BUTTON_BACK, false);
 
     model_begin_shortcut_capture(m, 1, 1);
     route(pad_button(pad, SDL_CONTROLLER_BUTTON_B));
@@ -450,10 +537,7 @@ TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
 }
 
 TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
-    // The first pad only makes the player's pad id non-zero (0 is "no pad").
-    ASSERT_GE(attach(), 0) << SDL_GetError();
-    int pad = attach();
-    ASSERT_GT(pad, 0) << SDL_GetError();
+    if (!own_pad_at_zero()) return;
     LauncherModel* m = model();
     PlatformProfile psx = *m->platform_profile;
     psx.platform_id = "psx";
@@ -467,7 +551,7 @@ TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
     m->platform_profile = &psx;
     m->settings.device[0] = 2;
     std::snprintf(m->settings.pad_guid[0], sizeof m->settings.pad_guid[0], "%s", gamepad_slots[0].guid);
-    m->pad_index[0] = pad;
+    m->pad_index[0] = own_->id();
     std::snprintf(m->pad_text[0][6], sizeof m->pad_text[0][6], "cross-bind");
 
     S2ClickGui ui;
@@ -481,13 +565,13 @@ TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
                  {"a cell, pad held", true, false},
                  {"Map All Bindings, pad held", true, true}};
     for (const Case& c : cases) {
-        hold(1, SDL_CONTROLLER_BUTTON_A, c.held);
+        own_->set(SDL_CONTROLLER_BUTTON_A, c.held);
         ASSERT_TRUE(c.map_all ? ui.click("Map All Bindings") : ui.click("cross-bind")) << c.what << "\n" << ui.last;
         EXPECT_TRUE(m->capture_active && m->capture_pad_side) << c.what;
         EXPECT_EQ(m->automap_wait_release, c.held) << c.what;
         if (c.held) {
             EXPECT_TRUE(has(ui.frame(), "Release Button (Esc cancels, Backspace unbinds)")) << c.what << ui.last;
-            hold(1, SDL_CONTROLLER_BUTTON_A, false);
+            own_->set(SDL_CONTROLLER_BUTTON_A, false);
             launcher_pad_capture_poll(m);
             EXPECT_FALSE(m->automap_wait_release) << c.what;
         }

@@ -1,6 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -181,6 +182,53 @@ TEST(AtomicFile, LeftoverTemporaryFilesDoNotBlock) {
   ASSERT_TRUE(atomic_file_write(file.c_str(), "new"));
   EXPECT_EQ(read_text(file), "new");
   EXPECT_EQ(names_in(dir.path()).size(), 5u);
+}
+
+// A writer killed mid-write leaves its temporary file; the next writer of the
+// same target removes it once that process has ended. Leftovers of a live
+// process (this one, another instance), of other targets, and names or kinds
+// that are not a writer's temporary file all stay.
+TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
+  ScratchDir dir;
+  const std::string file = dir.file("s.ini");
+  write_text(file, "old");
+  const pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const pid_t live = fork();
+  ASSERT_GE(live, 0);
+  if (live == 0) {
+    pause();
+    _exit(0);
+  }
+  auto leftover = [&](const std::string& target, pid_t pid, const std::string& serial) {
+    return target + "." + std::to_string(pid) + "." + serial + ".tmp";
+  };
+  const std::string gone[] = {leftover(file, dead, "0"), leftover(file, dead, "41")};
+  write_text(gone[0], "");  // killed before it wrote
+  write_text(gone[1], "half");
+  const std::string kept[] = {
+      leftover(file, live, "3"),              // another instance writing now
+      leftover(file, getpid(), "4000000000"),  // this process's own
+      leftover(dir.file("other.ini"), dead, "1"),
+      leftover(dir.file("s.ini.bak"), dead, "1"),
+      file + "." + std::to_string(dead) + ".x.tmp",
+      file + "." + std::to_string(dead) + ".1.tmp.keep",
+      file + ".tmp",
+  };
+  for (const std::string& k : kept) write_text(k, "keep");
+  const std::string folder = leftover(file, dead, "2");
+  fs::create_directory(folder);
+
+  ASSERT_TRUE(atomic_file_write(file.c_str(), "new"));
+  kill(live, SIGKILL);
+  waitpid(live, nullptr, 0);
+  EXPECT_EQ(read_text(file), "new");
+  for (const std::string& g : gone) EXPECT_FALSE(fs::exists(g)) << g;
+  for (const std::string& k : kept) EXPECT_EQ(read_text(k), "keep") << k;
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(names_in(dir.path()).size(), 1u + std::size(kept) + 1u);
 }
 
 int make_socket(const std::string& path) {

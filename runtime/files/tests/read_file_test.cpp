@@ -1,5 +1,7 @@
 #include "runtime/files/read_file.h"
 
+#include "runtime/files/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +81,50 @@ TEST(FileRead, RegularFilesMissingFilesAndLimits) {
   EXPECT_FALSE(file_read_all(file.c_str(), &out, 4, &big));
   EXPECT_EQ(big.code, EFBIG);
   EXPECT_TRUE(out.empty());
+}
+
+// Streams (logs, dumps, captures) refuse the same paths without waiting for
+// a reader of a FIFO, and leave them in place; a regular file is emptied or
+// appended to, through a link too.
+TEST(FileStream, RefusesWhatIsNotARegularFileAndWritesRegularOnes) {
+  ScratchDir dir;
+  for (const auto& c : vxm_test::special_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string("s_") + std::to_string(int(c.kind)));
+    SpecialFile special(path, c.kind);
+    ASSERT_TRUE(special.ok());
+    for (bool append : {false, true}) {
+      FileWriteError e;
+      EXPECT_EQ(file_open_stream(path.c_str(), append, &e), nullptr);
+      EXPECT_NE(e.refused_type, 0u);
+      EXPECT_EQ(std::string(e.reason()), std::string(c.words) + "; left untouched");
+    }
+    EXPECT_TRUE(SpecialFile::still_there(path, c.kind));
+  }
+
+  const std::string file = dir.file("log.txt");
+  std::ofstream(file, std::ios::binary) << "old";
+  ASSERT_EQ(symlink("log.txt", dir.file("to_log").c_str()), 0);
+  struct Case {
+    bool append;
+    const char* expect;
+  } const cases[] = {{true, "oldmore"}, {false, "more"}};
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary) << "old";
+    FILE* f = file_open_stream(dir.file("to_log").c_str(), c.append);
+    ASSERT_NE(f, nullptr);
+    std::fputs("more", f);
+    std::fclose(f);
+    std::string out;
+    ASSERT_TRUE(file_read_all(file.c_str(), &out, 100));
+    EXPECT_EQ(out, c.expect);
+  }
+  struct stat st;
+  EXPECT_EQ(lstat(dir.file("to_log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  FileWriteError e;
+  EXPECT_EQ(file_open_stream(dir.file("no/such/folder").c_str(), false, &e), nullptr);
+  EXPECT_EQ(e.code, ENOENT);
 }
 
 }  // namespace VXM_TEST_FILE

@@ -13,7 +13,7 @@
 #include "runtime/session/settings.h"
 #include "runtime/session/state_screens.h"
 #include "state_machine_fixture.h"
-#include "virtual_pad.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -151,7 +151,7 @@ TEST_F(HotkeyTest, FullscreenKeysToggleTheWindow) {
 }
 
 // A virtual game controller, opened as controller 1.
-class Controller1 : public session_test::VirtualPad {
+class Controller1 : public vxm_test::VirtualPad {
  public:
   Controller1() : VirtualPad("test pad") { pad_open_all(2); }
   ~Controller1() { pad_close_all(); }

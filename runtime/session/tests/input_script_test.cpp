@@ -92,7 +92,7 @@ TEST_F(InputScriptTest, MissingFileAndDirectoryAreReported) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(input_script_load(dir_.path().c_str()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "input_script: '" + dir_.path() + "' is a directory, not a file\n");
+            "input_script: '" + dir_.path() + "': it is a directory, not a regular file; not read\n");
   EXPECT_EQ(input_script_loaded(), 0);
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "runtime/session/input_config.h"
-#include "virtual_pad.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 namespace VXM_TEST_FILE {
 
-using session_test::VirtualPad;
+using vxm_test::VirtualPad;
 
 // Hands every pending SDL event to the slots; returns what they printed.
 std::string deliver_events() {

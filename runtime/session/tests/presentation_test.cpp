@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "launcher/core/runtime_menu.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
+#include "runtime/session/settings.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -199,6 +202,100 @@ TEST_F(PresentationTest, AFailedReallocationKeepsThePictureAndTurnsWidescreenOff
   // Play goes on at the VDP's width.
   video_reconfigure();
   EXPECT_EQ(g_present.wide_width, 0);
+}
+
+
+// The menu's filter setting after the picture widened past the start-up
+// texture (which is gone then): the texture in use takes the mode, and the
+// next replacement is made with it.
+TEST_F(PresentationTest, TheFilterSettingActsOnTheTextureInUse) {
+  exec_set_game_descriptor(&descriptor_);
+  // The menu as the program builds it, with only the filter item.
+  MenuHostContext ctx{window_, renderer_, 0};
+  RuntimeMenuCatalogue cat{};
+  cat.base.user = &ctx;
+  cat.base.get = settings_get;
+  cat.base.set = settings_set;
+  cat.features = 1ull << 5;  // "graphics.linear_filter"
+  RuntimeMenu* menu = kui_menu_build_catalogue(&cat);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_STREQ(kui_menu_section_item(menu, 0, 0)->id, "graphics.linear_filter");
+  kui_menu_open(menu);
+  kui_menu_enter_section(menu, 0);
+  auto scale_mode = [] {
+    SDL_ScaleMode mode = SDL_ScaleModeBest;
+    EXPECT_EQ(SDL_GetTextureScaleMode(g_present.texture, &mode), 0) << SDL_GetError();
+    return mode;
+  };
+  g_settings.linear_filter = 0;
+  SDL_Texture* start = g_present.texture;
+
+  struct Step {
+    const char* what;
+    int want;    // the adapter's wide width before the step (0: as it was)
+    bool flip;   // the filter item toggled in the menu
+    bool linear;
+  } steps[] = {
+      {"a 21:9 picture replaces the texture", 600, false, false},
+      {"the filter switched on", 0, true, true},
+      {"a wider picture: a new texture, still linear", 700, false, true},
+      {"the filter switched off", 0, true, false},
+      {"wider again: nearest", 800, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.want) {
+      SDL_Texture* before = g_present.texture;
+      g_wide.want = step.want;
+      video_reconfigure();
+      ASSERT_EQ(g_present.wide_width, step.want);
+      ASSERT_NE(g_present.texture, before);
+    }
+    if (step.flip) kui_menu_input(menu, KUI_INPUT_ACCEPT, 1, 0);
+    EXPECT_EQ(g_settings.linear_filter, step.linear ? 1 : 0);
+    EXPECT_EQ(g_present.texture_linear, step.linear ? 1 : 0);
+    EXPECT_EQ(scale_mode(), step.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  EXPECT_NE(g_present.texture, start);
+  kui_menu_destroy(menu);
+}
+
+
+// Fast-forward frames present without waiting for the display: a renderer
+// made with vsync has it off while fast-forward lasts and back afterwards;
+// one made without vsync never gets it.
+TEST_F(PresentationTest, FastForwardPresentsWithoutWaitingForTheDisplay) {
+  SDL_Window* window = SDL_CreateWindow("v", 0, 0, 320, 224, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* vsync = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  ASSERT_NE(vsync, nullptr) << SDL_GetError();
+  auto waits = [](SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    EXPECT_EQ(SDL_GetRendererInfo(r, &info), 0) << SDL_GetError();
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  };
+  ASSERT_TRUE(waits(vsync)) << "the renderer offers no vsync to turn off";
+  SDL_RenderSetVSync(renderer_, 0);
+
+  struct Case {
+    bool made_with_vsync;
+    // fast-forward of consecutive frames, and whether presenting waits after each
+    std::vector<std::pair<int, bool>> frames;
+  } cases[] = {
+      {true, {{0, true}, {1, false}, {1, false}, {0, true}, {0, true}, {1, false}, {0, true}}},
+      {false, {{0, false}, {1, false}, {0, false}, {1, false}}},
+  };
+  for (const Case& c : cases) {
+    SDL_Renderer* r = c.made_with_vsync ? vsync : renderer_;
+    g_present.renderer = r;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      presentation_set_fast_forward(c.frames[i].first);
+      EXPECT_EQ(waits(r), c.frames[i].second) << "vsync renderer " << c.made_with_vsync << ", frame " << i;
+    }
+  }
+  g_present.renderer = renderer_;
+  SDL_DestroyRenderer(vsync);
+  SDL_DestroyWindow(window);
 }
 
 }  // namespace VXM_TEST_FILE

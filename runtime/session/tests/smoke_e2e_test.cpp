@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tests/support/special_files.h"
 
 using session_test::read_file;
 using session_test::TempDir;
@@ -165,7 +166,7 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
       {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + " is a directory"},
       {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
-      {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts' is a directory, not a file"},
+      {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts': it is a directory, not a regular file; not read"},
       {"--input-script endless.txt '" + CART + "'", 2,
        "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
       {"--max-frames -5 '" + CART + "'", 2, "--max-frames cannot be negative (got -5)"},
@@ -468,6 +469,52 @@ const char* const PRESS_START =
     "PRESS START 2\n"
     "WAIT 6\n";
 
+// FIFOs where the program reads its files (none has a writer, so an open that
+// waits would wait for ever): the program starts, plays and ends on its own,
+// each file named once with what it is. The battery save it could not write
+// is named as lost and fails the run; nothing claims it was written.
+TEST(SmokeCartridge, FifosWhereTheProgramReadsDoNotStopIt) {
+  TempDir dir;
+  const char* const names[] = {"settings.ini",      "vxm-video.ini",        "smoke.srm",
+                               "debug.ini",         "dispatch_misses.toml", "native_save_1.bin",
+                               "annotations_from_disasm.csv"};
+  for (const char* name : names) ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+  std::filesystem::copy_file(CART, dir.file("smoke.bin"));
+  write_file(dir.file("script.txt"), std::string(PRESS_START) +
+                                         "LOAD_STATE native_save_1.bin\n"
+                                         "WAIT 40\n"
+                                         "EXIT 0\n");
+  // The time limit turns a program that waits into a failure, not a hang.
+  const std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
+                          "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 timeout 120 '" +
+                          VXM_PROGRAM_PATH "' --input-script script.txt smoke.bin >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+  const std::string fifo = "it is a FIFO, not a regular file; ";
+  for (const std::string& line : {
+           "[config] " + dir.file("settings.ini") + ": " + fifo + "not read\n",
+           "[mods] " + dir.file("vxm-video.ini") + ": " + fifo + "not read\n",
+           "[SRAM] IGNORING " + dir.file("smoke.srm") + " \xE2\x80\x94 " + fifo + "not read; starting fresh\n",
+           "[config] " + dir.file("debug.ini") + ": " + fifo + "not read\n",
+           "[evidence] " + dir.file("dispatch_misses.toml") + ": " + fifo + "not read; not writing it this run\n",
+           "[LOAD] " + dir.file("native_save_1.bin") + ": " + fifo + "not read\n",
+           // Beside the ROM, named as bare as the ROM is.
+           "[crash_report] annotations_from_disasm.csv: " + fifo + "not read\n",
+           "[SRAM] flush failed to open " + dir.file("smoke.srm") + ": " + fifo + "left untouched\n",
+           "[SRAM] the battery save was not written: " + dir.file("smoke.srm") + " (" + fifo + "left untouched)",
+       })
+    EXPECT_EQ(count_of(err, line), 1u) << line << err;
+  EXPECT_EQ(count_of(err, "[SRAM] flushed"), 0u) << err;
+  EXPECT_EQ(count_of(err, "dispatch_misses.toml"), 1u) << err;
+  for (const char* name : names) {
+    struct stat st;
+    EXPECT_TRUE(lstat(dir.file(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
+  }
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+}
+
 // The battery save on disk counts the one Start press of the run.
 void expect_one_press_saved(const TempDir& dir, const std::string& err) {
   const std::string srm = read_file(dir.file("smoke.srm"));
@@ -509,6 +556,25 @@ TEST(SmokeCartridge, FailedAssertionWritesACrashReportAndTheBatterySave) {
         << log;
     EXPECT_NE(log.find(m[0].str()), std::string::npos) << log;
     EXPECT_NE(log.find(std::string("  Last access: READ ") + c.address + "\n"), std::string::npos) << log;
+    expect_one_press_saved(dir, r.err);
+  }
+}
+
+// The crash log streams into its file: a FIFO, a folder or a device link at
+// last_error.log is refused with one line instead of holding up the exit,
+// and the battery save is still written.
+TEST(SmokeCartridge, ACrashLogThatIsNotARegularFileNeverHoldsUpTheExit) {
+  for (const auto& c : vxm_test::special_cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    vxm_test::SpecialFile log(dir.file("last_error.log"), c.kind);
+    ASSERT_TRUE(log.ok());
+    write_file(dir.file("script.txt"), std::string(PRESS_START) + "ASSERT_RAM8 FFB083 02\nEXIT 0\n");
+    RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("  CRASH REPORT  frame="), std::string::npos) << r.err;
+    EXPECT_EQ(count_of(r.err, "last_error.log: " + std::string(c.words) + "; left untouched\n"), 1u) << r.err;
+    EXPECT_TRUE(vxm_test::SpecialFile::still_there(dir.file("last_error.log"), c.kind));
     expect_one_press_saved(dir, r.err);
   }
 }
@@ -561,6 +627,32 @@ TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
     // of this run reaches the battery save.
     expect_one_press_saved(dir, r.err);
   }
+}
+
+
+// The script's EXIT comes one frame after the Start press that the game
+// counts in its battery save: that frame's change is written as at any other
+// end, although the frame loop had not looked at the save in it yet.
+TEST(SmokeCartridge, ABatterySaveChangeInTheExitFrameIsWritten) {
+  TempDir dir;
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 2\n"
+             "PRESS START 1\n"
+             "WAIT 1\n"
+             "DUMP_RAM ram.bin\n"
+             "EXIT 0\n");
+  RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string ram = read_file(dir.file("ram.bin"));
+  ASSERT_EQ(ram.size(), 65536u) << r.err;
+  ASSERT_EQ((uint8_t)ram[0xB083], 1) << "the game counted no press: the run proves nothing";
+  const std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u) << r.err;
+  EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2));
+  EXPECT_EQ(count_of(r.err, "[SRAM] flushed 2048 bytes to " + dir.file("smoke.srm") + "\n"), 1u) << r.err;
+  // Written after the script's exit line, as the end of the run writes it.
+  EXPECT_LT(r.err.find("[input_script] exiting per script directive (code=0)"), r.err.find("[SRAM] flushed")) << r.err;
 }
 
 }  // namespace VXM_TEST_FILE

@@ -1,6 +1,10 @@
 #include "runtime/session/sram_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/session/session_paths.h"
 #include "test_support.h"
+#include "tests/support/special_files.h"
 
 using session_test::read_file;
 using session_test::TempDir;
@@ -184,6 +189,75 @@ TEST_F(SramFileTest, AbnormalExitWritesTheSaveOrNamesIt) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(sram_flush_on_abnormal_exit(), 0) << "no battery save";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A save path that is not a regular file at start: one line says what it is,
+// the game starts fresh, the flush refuses it once per streak, nothing claims
+// it was written, and the end of the run names the save as lost.
+TEST_F(SramFileTest, SavePathThatIsNotARegularFileIsNeverClaimedWritten) {
+  for (const auto& c : vxm_test::special_cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    session_set_exe_dir(dir.path().c_str());
+    const std::string srm = dir.file("g.srm");
+    vxm_test::SpecialFile special(srm, c.kind);
+    ASSERT_TRUE(special.ok());
+    memset(sram_, 0, sizeof sram_);
+    sram_attach(sram_, sizeof sram_);
+    testing::internal::CaptureStderr();
+    sram_load("g.bin");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "[SRAM] IGNORING " + srm + " \xE2\x80\x94 " + c.words + "; not read; starting fresh\n");
+    sram_[0] = 1;
+    testing::internal::CaptureStderr();
+    for (uint32_t f = 1; f <= 100; ++f) sram_track(f);
+    EXPECT_EQ(sram_flush(), 0);
+    EXPECT_EQ(sram_report_unsaved(), 1);
+    log = testing::internal::GetCapturedStderr();
+    const std::string why = std::string(c.words) + "; left untouched";
+    EXPECT_EQ(log, "[SRAM] flush failed to open " + srm + ": " + why + "\n" +
+                       "[SRAM] the battery save was not written: " + srm + " (" + why +
+                       "); this run's changes to it are lost\n");
+    EXPECT_TRUE(vxm_test::SpecialFile::still_there(srm, c.kind));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+  }
+  sram_attach(nullptr, 0);
+}
+
+// A save that is there but cannot be read is someone's save all the same:
+// the game starts fresh, and the first flush moves it aside, bytes unchanged,
+// instead of writing over it. Checked as a user the file's mode shuts out.
+TEST_F(SramFileTest, SaveThatCannotBeReadIsKeptAsBackup) {
+  const std::string srm = dir_.file("g.srm");
+  write_file(srm, std::string(64, 'A'));
+  ASSERT_EQ(chmod(srm.c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  const std::string log_path = dir_.file("err.txt");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (log < 0 || dup2(log, 2) < 0) _exit(10);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(11);
+    sram_attach(sram_, sizeof sram_);
+    sram_load("g.bin");
+    if (sram_[0] != 0) _exit(12);
+    sram_[0] = 'B';
+    _exit(sram_flush() == 1 ? 0 : 13);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string log = read_file(log_path);
+  ASSERT_TRUE(WIFEXITED(status)) << log;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << log;
+  EXPECT_NE(log.find("[SRAM] IGNORING " + srm + " \xE2\x80\x94 cannot read it: " + strerror(EACCES) +
+                     "; starting fresh\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("[SRAM] moved the save that could not be read to " + srm + ".bak\n"), std::string::npos) << log;
+  chmod((srm + ".bak").c_str(), 0600);
+  EXPECT_EQ(read_file(srm + ".bak"), std::string(64, 'A'));
+  EXPECT_EQ(read_file(srm).substr(0, 1), "B");
 }
 
 struct SramFailure {

@@ -19,16 +19,29 @@ class CaptureTest : public Actors1Test {
 };
 
 TEST_F(CaptureTest, WaitsUntilThePlayerReachesItsXWhateverTheHeight) {
-  struct Case { int16_t player_x; bool captured; } cases[] = {{199, false}, {200, true}, {-5, false}, {900, true}};
+  // A trigger still waiting after its first run is tested again on the next
+  // run (state 1, without a second set-up) with the player at `then_x`.
+  struct Case { int16_t player_x; bool captured; int16_t then_x; bool then_captured; } cases[] = {
+      {199, false, 200, true}, {200, true, 0, true}, {-5, false, 199, false}, {900, true, 0, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.player_x);
     SlotBuilder(0).type(1).state(6).pos(100, 300);
     SlotBuilder(TRIGGER).type(70).pos(200, 150).flags(0x13);
     slot_put(0, obj::x, static_cast<uint32_t>(c.player_x) << 16);
     run();
-    EXPECT_EQ(slot_get(TRIGGER, obj::state), c.captured ? 2u : 1u) << c.player_x;
+    EXPECT_EQ(slot_get(TRIGGER, obj::state), c.captured ? 2u : 1u);
     EXPECT_EQ(slot_get(TRIGGER, obj::frame), 138u);
     EXPECT_EQ(slot_get(TRIGGER, obj::flags), 0u);
     EXPECT_EQ(slot_get(0, obj::type), c.captured ? 0u : 1u);
+    if (c.captured) continue;
+    slot_put(TRIGGER, obj::frame, 0x55);
+    slot_put(0, obj::x, static_cast<uint32_t>(c.then_x) << 16);
+    services().sounds.clear();
+    run();
+    EXPECT_EQ(slot_get(TRIGGER, obj::state), c.then_captured ? 2u : 1u);
+    EXPECT_EQ(slot_get(TRIGGER, obj::frame), 0x55u) << "no second set-up";
+    EXPECT_EQ(slot_get(0, obj::type), c.then_captured ? 0u : 1u);
+    EXPECT_EQ(services().sounds, c.then_captured ? std::vector<uint16_t>{0x0470} : std::vector<uint16_t>{});
   }
 }
 

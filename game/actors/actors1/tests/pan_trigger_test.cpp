@@ -74,6 +74,10 @@ TEST_F(PanTriggerTest, TwoPansThenTheEnd) {
   arrive(true, false);
   run(3);
   EXPECT_EQ(slot_get(TRIGGER, obj::state), 2u);
+  arrive(false, true);  // both axes must have arrived
+  run();
+  EXPECT_EQ(slot_get(TRIGGER, obj::state), 2u);
+  EXPECT_EQ(ram32(ram::pan_target_y), 0x05FF0000u);
   ram_w32(ram::camera_y, 0x05FF0000);
   arrive(true, true);
   run();

@@ -38,7 +38,9 @@ TEST_F(PickupsTest, HealthItemsRefillUpToSixtyThreeAndAlwaysConsumeTheItem) {
 }
 
 TEST_F(PickupsTest, SetUpRunsOnIntoTheBodyAndTheItemWaitsUntouched) {
-  for (uint32_t entry : {at::actor_hp8_item, at::actor_hp32_item, at::actor_life_item, at::actor_score_item}) {
+  // The extra-life item's touch-only entry sets the item up too when it finds state 0.
+  for (uint32_t entry : {at::actor_hp8_item, at::actor_hp32_item, at::actor_life_item, at::actor_life_item_touch,
+                         at::actor_score_item}) {
     item();
     slot_put(ITEM, obj::flags, 0x40);
     HandlerRun r = run(entry);
@@ -47,7 +49,7 @@ TEST_F(PickupsTest, SetUpRunsOnIntoTheBodyAndTheItemWaitsUntouched) {
     EXPECT_EQ(slot_get(ITEM, obj::flags), 0x43u) << "bits 0 and 1 set, others kept";
     EXPECT_EQ(slot_get(ITEM, obj::priority), 0xFFu);
   }
-  EXPECT_EQ(calls_to(at::obj_touch_player), 4) << "each first run tests the touch";
+  EXPECT_EQ(calls_to(at::obj_touch_player), 5) << "each first run tests the touch";
   EXPECT_EQ(slot_get(ITEM, obj::anim_script), rom::SCORE_ITEM_ANIMATION);
 }
 
@@ -125,6 +127,15 @@ TEST_F(PickupsTest, ScoreItemSoundDependsOnTheEntryAndAddsFiveHundred) {
     EXPECT_EQ(services().sounds, (std::vector<uint16_t>{c.sound}));
     EXPECT_EQ(services().scores, (std::vector<uint32_t>{0x500}));
   }
+  // Untouched, the touch-only entry only flips: no sound, no score, no release.
+  touching = false;
+  services().sounds.clear();
+  services().scores.clear();
+  item(1);
+  EXPECT_FALSE(run(at::actor_score_item_touch).freed);
+  EXPECT_TRUE(services().sounds.empty());
+  EXPECT_TRUE(services().scores.empty());
+  EXPECT_EQ(slot_get(ITEM, obj::type), 200u);
 }
 
 TEST_F(PickupsTest, ScoreItemFlipsEveryEightRuns) {

@@ -295,18 +295,28 @@ TEST_F(StageDirectorTest, RiserReachesThePlayerWhenItsTopLessFourIsAtThePlayersY
 }
 
 TEST_F(StageDirectorTest, DescentEndsByReBasingEverySlotToTheScreen) {
-  director(2, 5).timer(1);
-  camera(1727, 511);
-  ram_w32(ram::camera_x_step, 0x10000);
-  ram_w32(ram::camera_y_step, 0x10000);
-  ram_w16(ram::scroll_geometry, 9);
-  ram_w16(ram::scroll_geometry_applied, 9);
-  ram_w16(ram::camera_mode, 3);
-  pans_arrived(true, false);
-  run();
-  EXPECT_EQ(ram16(ram::player_limits), 1727u);
-  EXPECT_EQ(ram16(ram::player_limits + 2), 2047u);
-  EXPECT_EQ(state(), 2u) << "the y pan has not arrived";
+  // Until both axes of the pan have arrived it only holds the player.
+  struct Pan { bool x, y; } waiting[] = {{true, false}, {false, true}, {false, false}};
+  for (const Pan& p : waiting) {
+    SCOPED_TRACE(testing::Message() << p.x << p.y);
+    director(2, 5).timer(1);
+    camera(1727, 511);
+    ram_w32(ram::camera_x_step, 0x10000);
+    ram_w32(ram::camera_y_step, 0x10000);
+    ram_w16(ram::scroll_geometry, 9);
+    ram_w16(ram::scroll_geometry_applied, 9);
+    ram_w16(ram::camera_mode, 3);
+    pans_arrived(p.x, p.y);
+    clear_calls();
+    run();
+    EXPECT_EQ(ram16(ram::player_limits), 1727u);
+    EXPECT_EQ(ram16(ram::player_limits + 2), 2047u);
+    EXPECT_EQ(state(), 2u);
+    EXPECT_EQ(timer(), 1u);
+    EXPECT_EQ(ram16(ram::camera_mode), 3u);
+    EXPECT_EQ(ram32(ram::camera_x_step), 0x10000u);
+    EXPECT_TRUE(calls().empty()) << "no plane clear";
+  }
 
   for (int n = 0; n < 64; ++n) slot_put(n, obj::x, static_cast<uint32_t>(1800 + n) << 16 | 0x8000);
   for (int n = 0; n < 64; ++n) slot_put(n, obj::y, static_cast<uint32_t>(600 + n) << 16);

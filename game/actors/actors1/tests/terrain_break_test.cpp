@@ -78,6 +78,22 @@ TEST_F(TerrainBreakTest, FirstFramePreparesTheSceneAndWaits) {
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFC00, 0xFFFFFF}}).empty());
 }
 
+// State 1 has its own entry: entered there, the scene is prepared as in the
+// first frame, without the first frame's own writes to the flags and +28.
+TEST_F(TerrainBreakTest, StateOneEnteredDirectlyPreparesTheScene) {
+  SlotBuilder(BREAK).type(70).state(1).substate(3).timer(7).flags(0x03);
+  run();
+  EXPECT_EQ(slot_get(BREAK, obj::flags), 0x03u);
+  EXPECT_EQ(slot_get(BREAK, obj::hidden), 0u);
+  EXPECT_EQ(state(), 2u);
+  EXPECT_EQ(slot_get(BREAK, obj::substate), 0u);
+  EXPECT_EQ(slot_get(BREAK, obj::timer), 0u);
+  EXPECT_EQ(ram16(ram::scroll_geometry), 9u);
+  EXPECT_EQ(ram16(ram::scroll_geometry_applied), 9u);
+  EXPECT_EQ(slot_get(10, obj::type), 65u);
+  EXPECT_TRUE(draws.empty());
+}
+
 TEST_F(TerrainBreakTest, StepsFollowTheirDelaysThenThePiecesBurst) {
   SlotBuilder(BREAK).type(70).state(2).substate(1);
   SlotBuilder(48).type(33);

@@ -95,6 +95,13 @@ TEST_F(StreakEmitterTest, ScreenStreakHeightAndSpeedFromOneRandomWord) {
       EXPECT_EQ(slot_get(FIRST_EFFECT, obj::anim_script), rom::SCREEN_STREAK_RECORD + 0x100);
     }
   }
+  // A full effect pool: the gate opens, but no streak is made.
+  fill_slots(FIRST_EFFECT, 63, {});
+  ram_w16(ram::random_value, 0);
+  SlotBuilder(ACTOR).type(231).state(1);
+  step(at::actor_screen_streaks);
+  for (int s = FIRST_EFFECT; s <= 63; ++s) EXPECT_EQ(slot_get(s, obj::type), 1u) << s;
+  EXPECT_EQ(uget(obj::state), 1u);
 }
 
 }  // namespace VXM_TEST_FILE

@@ -127,6 +127,29 @@ TEST_F(DropShootersTest, SingleSetUpAimsItsDropAndFacesThePlayer) {
   }
 }
 
+// The volley's set-up: slower, its own animation, and no drop mark (it
+// stops at the player's height instead).
+TEST_F(DropShootersTest, VolleySetUpFacesThePlayerWithoutADropMark) {
+  struct Case { int32_t player_x; uint8_t facing; } cases[] = {{201, 1}, {200, 0}, {100, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player_x);
+    SlotBuilder(slot::PLAYER).pos(c.player_x, 150);
+    ram_w16(ram::random_value, 0x003F);
+    SlotBuilder(SHOOTER).type(VOLLEY_TYPE).pos(200, 50).facing(9).hp(5).vel(0x11111, 0x22222)
+        .field(dropper::target_y, 0x12345678);
+    call_on(at::actor_drop_shooter_volley, SHOOTER);
+    EXPECT_EQ(slot_get(SHOOTER, obj::state), 1u);
+    EXPECT_EQ(slot_get(SHOOTER, obj::facing), c.facing);
+    EXPECT_EQ(slot_get(SHOOTER, dropper::target_y), 0x12345678u);
+    EXPECT_EQ(slot_get(SHOOTER, obj::x_vel), 0u);
+    EXPECT_EQ(slot_get(SHOOTER, obj::y_vel), 0x18000u);
+    EXPECT_EQ(ram32(field_addr(SHOOTER, obj::box_w)), 0x00100010u);
+    EXPECT_EQ(slot_get(SHOOTER, obj::contact_damage), 8u);
+    EXPECT_EQ(slot_get(SHOOTER, obj::anim_script), rom::DROP_VOLLEY_ANIM);
+    EXPECT_EQ(ram16(field_addr(SHOOTER, obj::events)), 0x0053u);
+  }
+}
+
 TEST_F(DropShootersTest, DropEndsFourPixelsAboveItsMark) {
   // Single: the word at +88; volley: the player's y.
   SlotBuilder(slot::PLAYER).pos(100, 140);

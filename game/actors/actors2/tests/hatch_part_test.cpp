@@ -72,6 +72,22 @@ TEST_F(HatchPartTest, WaitsFacingAwayThenReleasesAtOnceAndEvery65Frames) {
 // Counter before a release attempt → type released, counter after. Counts
 // 64, 60, ..., 0 give type 230; after 0 the counter restarts at 64, so two
 // type-230 releases follow each other there.
+// States 4 and 5 only follow the body and face away from it.
+TEST_F(HatchPartTest, StatesFourAndFiveOnlyFollowTheBody) {
+  for (uint16_t state : {4, 5}) {
+    SCOPED_TRACE(state);
+    body(400, 200, 1);
+    part(PART, rec_, 306);
+    slot_put(PART, obj::state, state);
+    slot_put(PART, obj::timer, 1);
+    frame();
+    EXPECT_EQ(slot_get(PART, obj::state), state);
+    EXPECT_EQ(slot_get(PART, obj::timer), 1u);
+    EXPECT_EQ(slot_get(PART, obj::facing), 0u);
+    EXPECT_TRUE(released().empty());
+  }
+}
+
 TEST_F(HatchPartTest, ReleaseCounterPicksTheTypeAndWrapsAfterZero) {
   frame();
   slot_put(PART, obj::state, 3);

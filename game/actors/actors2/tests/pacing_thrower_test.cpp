@@ -110,7 +110,7 @@ TEST_F(PacerTest, RecoilDecaysThenRunsTowardThePlayer) {
     uint16_t state, timer;
     int32_t vel;
     uint16_t next;
-  } cases[] = {{3, 1, 0x3C000, 3}, {3, 0, 0x3C000, 4}, {7, 0, -0x3C000, 8}};
+  } cases[] = {{3, 1, 0x3C000, 3}, {3, 0, 0x3C000, 4}, {7, 1, -0x3C000, 7}, {7, 0, -0x3C000, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state * 100 + c.timer);
     pacer(c.state).timer(c.timer).x_vel(c.state == 3 ? 0x40000 : -0x40000).anim_script(rom::PACER_ANIM_RECOIL);

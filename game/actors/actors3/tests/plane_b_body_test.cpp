@@ -252,6 +252,7 @@ TEST_F(PlaneBBodyTest, FallInBoxStopsAtTheSidesAndBouncesOffTheFloorAtMinus8) {
       {"resting on the floor bounces", FX(3200), BOTTOM, 0, 0, FX(3200), BOTTOM, 0, FX(-8), 1},
       {"below the floor", FX(3200), FX(410), 0, FX(5), FX(3200), BOTTOM, 0, FX(-8), 1},
       {"ceiling while rising", FX(3200), TOP, 0, FX(-2), FX(3200), TOP, 0, 0, 0},
+      {"rising below the ceiling", FX(3200), TOP + 1, 0, FX(-2), FX(3200), TOP + 1, 0, FX(-2) + G, 0},
       {"gravity turns the rise to a fall first", FX(3200), TOP, 0, -G, FX(3200), TOP, 0, 0, 0},
   };
   for (const BoxCase& c : cases) {

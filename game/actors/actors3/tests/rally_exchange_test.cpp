@@ -59,7 +59,7 @@ class RallyExchangeTest : public GameTest {
 TEST_F(RallyExchangeTest, ArmsPartToTheRowsAndServeWhenBothAreHeld) {
   controller(M_PART_BEGIN);
   SlotBuilder(ARM_RIGHT).type(91).pos(330, 80).vel(0x11111, 0x22222);
-  SlotBuilder(ARM_LEFT).type(92).pos(100, 200).vel(0x33333, 0x44444);
+  SlotBuilder(ARM_LEFT).type(92).pos(330, 200).vel(0x33333, 0x44444);
   SlotBuilder(DOCK).type(93).state(1).pos(320, 150);
   int serve = -1;
   for (int f = 0; f < 40 && serve < 0; ++f) {
@@ -86,6 +86,7 @@ TEST_F(RallyExchangeTest, ArmsPartToTheRowsAndServeWhenBothAreHeld) {
   ASSERT_EQ(serve, 23);
   EXPECT_EQ(slot_get(ARM_RIGHT, obj::y), TOP_ROW);
   EXPECT_EQ(slot_get(ARM_LEFT, obj::y), BOTTOM_ROW);
+  EXPECT_EQ(slot_x(ARM_LEFT), 320) << "pulled in from the wall on its row too";
   for (int s : {ARM_LEFT, ARM_RIGHT}) {
     EXPECT_EQ(slot_get(s, obj::x_vel), 0u);
     EXPECT_EQ(slot_get(s, obj::y_vel), 0u);

@@ -82,6 +82,8 @@ TEST_F(StageEndTest, StepsWaitOnTheTimerPlaneBAndThePaletteRecord) {
       {"200 reached", 4, 0, 200, 0, 5, 0, true, {}},
       {"parts handed on, then shaking short of 256", 5, 0, 255, 0, 6, 0, true, {}},
       {"parts handed on and 256 already reached", 5, 0, 256, 0, 7, 0, true, {}},
+      {"still shaking short of 256", 6, 0, 255, 0, 6, 0, true, {}},
+      {"256 reached", 6, 0, 256, 0, 7, 0, true, {}},
       {"second palette script", 7, 0, 0, 0, 8, 0, false, {rom::PALETTE_FADE_SCRIPT}},
       {"record busy: waiting", 8, 0, 0, 1, 8, 0, false, {}},
   };

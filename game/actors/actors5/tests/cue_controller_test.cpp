@@ -19,6 +19,16 @@ TEST_F(CueTest, FirstStateClearsTheWorkAreaAndMovesOn) {
   EXPECT_EQ(slot_get(CONTROLLER, obj::state), 1u);
 }
 
+// State 6 is idle: the controller changes nothing, whatever cue is posted.
+TEST_F(CueTest, StateSixChangesNothing) {
+  ram_w16(cue_work::cue, 3);
+  SlotBuilder(CONTROLLER, SlotBuilder::keep).type(200).state(6).substate(0);
+  RamSnapshot before = ram_snapshot();
+  run_controller(6);
+  EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+  EXPECT_EQ(slot_get(CONTROLLER, obj::state), 6u);
+}
+
 // Wait block: cue and the phase's mark before → state, mark, countdown and
 // the interpreted first-occurrence routine.
 TEST_F(CueTest, WaitLatchesTheCueAndMarksPhasesZeroToTwoAndSixToSeven) {

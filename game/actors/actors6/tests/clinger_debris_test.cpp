@@ -152,10 +152,18 @@ TEST_F(ClingerDebrisTest, ShakenOffByFiveLeftAndFiveRightPresses) {
   EXPECT_EQ(slot_get(CLINGER, obj::x_vel), 0xFFFF8000u);
   EXPECT_EQ(slot_get(CLINGER, obj::y_vel), 0xFFFF0000u);
 
-  // Gone: nothing changes in phase 3.
+  // Gone: nothing changes in phase 3, nor in the table's other idle entries
+  // (phase 4, state 2).
   RamSnapshot before = ram_snapshot();
   press(PAD_LEFT);
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFB000, 0xFFBFFF}, {0xFFFC00, 0xFFFFFF}}).empty());
+  for (uint16_t state : {1, 2}) {
+    SCOPED_TRACE(state);
+    SlotBuilder(CLINGER, SlotBuilder::keep).state(state).substate(4);
+    before = ram_snapshot();
+    press(PAD_LEFT);
+    EXPECT_TRUE(ram_changes_outside(before, {{0xFFB000, 0xFFBFFF}, {0xFFFC00, 0xFFFFFF}}).empty());
+  }
 
   // The counts are signed bytes: 127 + 1 is below 5 again.
   clinging();

@@ -151,6 +151,7 @@ TEST_F(ThrowerFlightTest, FlyOutToTheLeftEdgeAtHeight128) {
       {100, 128, 0x00000000, 0x00010000, 0xFFFFE000, 0x00000000, false},  // y 128: vertical stop
       {100, 129, 0xFFFB0000, 0x00010000, 0xFFFB0000, 0x00000000, false},  // y 129 too; -5 is the cap
       {100, 130, 0xFFFA0000, 0x00000000, 0xFFF9E000, 0xFFFFE000, false},  // past a cap: keeps growing
+      {100, 60, 0, 0x00010000, 0xFFFFE000, 0x00012000, false},            // above the line: down by 1/8
       {100, 60, 0, 0x00020000, 0xFFFFE000, 0x00020000, false},            // rising capped at 2
       {100, 200, 0, 0xFFFE0000, 0xFFFFE000, 0xFFFE0000, false},           // -2 is the upward cap
       {32, 140, 0xFFFF0000, 0x00001000, 0xFFFF4000, 0xFFFFF000, false},   // at the edge, still moving

@@ -42,6 +42,9 @@ TEST_F(ScrollTest, ShiftsAreKeptOnTheScreenAndTheSidesApart) {
       {"pending player shift", 300, 100, 0, 7, 107, 1000, -7, 0, 2, 0},
       {"pending scene shift", 250, 100, 25, 0, 100, 1025, 0, 0, 2, 0},
       {"player pushed past the left edge", 300, 10, 0, -20, 0, 1010, 10, 10, 12, 10},
+      {"the gap split pushes the player past the left edge", 60, 10, 0, 0, 0, 1039, 10, -10, 2, 0},
+      {"rival left of the screen: its distance counts", -50, 100, 0, 0, 11, 1089, 89, -89, 2, 0},
+      {"player left of 0 when the rival passes 320", 330, -5, 0, 0, 0, 990, -5, 5, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

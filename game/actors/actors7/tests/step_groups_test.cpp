@@ -112,6 +112,7 @@ TEST_F(StepGroupsTest, PlayerSideSequenceEntries) {
       {"run 2 done, with sound", at::stepgroup_d_run_2, 0, 0xFFFF, 0, 2, 0, 2, 3, 0, 0, true},
       {"run 2 not done", at::stepgroup_d_run_2, 0, 0x00FF, 0, 2, 0, 2, 2, 0x00FF, 0, false},
       {"run 3 done, silent", at::stepgroup_d_run_3, 0, 0xFFFF, 0, 3, 0, 3, 4, 0, 0, false},
+      {"run 3 not done", at::stepgroup_d_run_3, 0, 0x00FF, 0, 3, 0, 3, 3, 0x00FF, 0, false},
       {"run 4 done", at::stepgroup_d_run_4, 0, 0xFFFF, 0, 4, 0, 4, 5, 0, 0, false},
   };
   for (const Case& c : cases) {

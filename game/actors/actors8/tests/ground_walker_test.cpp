@@ -300,25 +300,29 @@ TEST_F(GroundWalkerTest, JumpHeadAndLanding) {
     uint16_t next;
     int32_t y_vel_after;
     size_t probes;
+    uint8_t facing = 1;
   } cases[] = {
       {"rising, clear", -0x20000, {NONE, NONE, NONE}, 5, -0x1A000, 3},
       {"rising into a ceiling", -0x20000, {NONE, ground(1), NONE}, 5, 0, 3},
       {"rising onto a ledge", -0x20000, {NONE, NONE, ground(1, fx(140))}, 2, 0, 3},
       {"falling, in the air", 0x10000, {NONE, NONE}, 5, 0x16000, 2},
       {"falling, landing", 0x10000, {NONE, ground(1, fx(160))}, 2, 0, 2},
+      {"facing left, rising into a ceiling", -0x20000, {NONE, ground(1), NONE}, 5, 0, 3, 0},
+      {"facing left, falling, landing", 0x10000, {NONE, ground(1, fx(160))}, 2, 0, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    walker(5, fx(100), fx(150)).vel(0x10000, c.y_vel).facing(1);
+    walker(5, fx(100), fx(150)).vel(0x10000, c.y_vel).facing(c.facing);
     run_state(at::groundwalker_state_jump, c.terrain);
     EXPECT_EQ(state(), c.next);
     EXPECT_EQ(slot_get_signed(WALKER, obj::y_vel), c.y_vel_after);
     ASSERT_EQ(services().probes.size(), c.probes);
-    EXPECT_EQ(probe_points().front(), std::make_pair(fx(118), fx(118))) << "18 ahead, 32 up";
+    int ahead = c.facing ? 1 : -1;
+    EXPECT_EQ(probe_points().front(), std::make_pair(fx(100 + 18 * ahead), fx(118))) << "18 ahead, 32 up";
     if (c.probes == 3) {
       EXPECT_EQ(probe_points()[1], std::make_pair(fx(100), fx(110))) << "40 up";
     }
-    EXPECT_EQ(probe_points().back().first, static_cast<uint32_t>(fx(116))) << "16 ahead";
+    EXPECT_EQ(probe_points().back().first, static_cast<uint32_t>(fx(100 + 16 * ahead))) << "16 ahead";
     EXPECT_EQ(slot_get(WALKER, obj::x), static_cast<uint32_t>(fx(100))) << "x given back";
   }
 }

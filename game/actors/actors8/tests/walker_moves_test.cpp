@@ -379,11 +379,13 @@ TEST_F(WalkerTest, ChargeTrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
     int32_t cap, accel;        // before the leap
     int32_t cap_after;         // after the resume
     uint8_t facing_after;
-    int32_t x_vel_after;       // after the resume's step; 0 unchecked
+    int32_t x_vel_after;       // after the resume's step
     uint32_t wait_after;
   } cases[] = {
-      {W_CHARGE, -0x29000, -0x6000, -0x29000, 0, 0, 69},
-      {W_TREK, -0x44000, -0x5000, 0x44000, 1, 0, 69},
+      // The charge and the trek keep the bounced x_vel (+2.5625) and add
+      // their new acceleration; the patrol starts again from 0.
+      {W_CHARGE, -0x29000, -0x6000, -0x29000, 0, 0x29000 - 0x6000, 69},
+      {W_TREK, -0x44000, -0x5000, 0x44000, 1, 0x29000 + 0x5000, 69},
       {W_PATROL, -0x21000, -0x6500, -0x21000, 0, -0x6500, 70},
   };
   for (const Case& c : cases) {
@@ -410,9 +412,7 @@ TEST_F(WalkerTest, ChargeTrekAndPatrolLeapBounceLandAndResumeTheirCourse) {
     EXPECT_EQ(sget(walker::speed_cap), c.cap_after);
     EXPECT_EQ(uget(obj::facing), c.facing_after);
     EXPECT_EQ(uget(obj::anim_script), rom::WALKER_RUN_ANIM);
-    if (c.x_vel_after != 0) {
-      EXPECT_EQ(sget(obj::x_vel), c.x_vel_after);
-    }
+    EXPECT_EQ(sget(obj::x_vel), c.x_vel_after);
     EXPECT_EQ(uget(walker::wait), c.wait_after) << "the step ran and counted";
   }
 }

@@ -158,6 +158,7 @@ TEST_F(WaveFlyerTest, DestroyedTumblesAwayWithSplashes) {
       {"near the surface with a slot", 0x7FFF, 2, 4, fx(100), 200, 0, 1, 50, -0xCF000, 0, false, false, true},
       {"near the surface, no slot", 0x7FFF, 2, 4, fx(100), 200, 0, 1, NO_SLOT, -0xCF000, 0, false, false, false},
       {"near the surface off the frame", 0x7FFF, 2, 5, fx(100), 200, 0, 1, 50, -0xCF000, 0, false, false, false},
+      {"away from the surface on the frame", 0x7FFF, 2, 4, fx(100), 200, 0, 0, 50, -0xCF000, 0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,6 +186,7 @@ TEST_F(WaveFlyerTest, DestroyedTumblesAwayWithSplashes) {
     EXPECT_EQ(called(at::actor_emit_effects_35e10), c.effects ? 1 : 0);
     EXPECT_EQ(called(at::obj_delete), c.deleted ? 1 : 0);
     EXPECT_EQ(called(at::obj_near_surface_test), !c.deleted && (c.counter & 3) == 0 ? 1 : 0);
+    EXPECT_EQ(called(at::obj_find_free_effect_slot), !c.deleted && (c.counter & 3) == 0 && c.near ? 1 : 0);
     EXPECT_EQ(splashes.size(), c.splash ? 1u : 0u);
     if (c.splash) {
       EXPECT_EQ(splashes[0], std::make_pair(c.x, fx(c.y)));

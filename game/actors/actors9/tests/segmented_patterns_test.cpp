@@ -93,6 +93,25 @@ TEST_F(SegmentedPatternsTest, WeaveProbesInTheBandOnceTheWaitIsOver) {
   }
 }
 
+// The weave and the rise's exit steer the head's x toward target_x: up while
+// it is below the target, down from the target on.
+TEST_F(SegmentedPatternsTest, WeaveAndExitSteerTowardTheTargetX) {
+  struct Row { uint16_t sub; int32_t head_x; int32_t x_vel_after; } rows[] = {
+      {1, 999, 0x3200}, {1, 1000, -0x3200}, {2, 999, 0x8A00}, {2, 1000, -0x8A00}, {2, 1001, -0x8A00},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.sub << " " << r.head_x);
+    at_substate(RISE, r.sub);
+    SlotBuilder(CONTROLLER, SlotBuilder::keep).field(obj::timer, 5)
+        .field(segmented::target_x, fx(1000)).field(segmented::target_y, fx(CAM_Y + 400));
+    SlotBuilder(HEAD).pos(r.head_x, CAM_Y + 100);
+    toggle_carry = {false};
+    frame();
+    EXPECT_EQ(static_cast<int32_t>(ram32(part(0) + obj::x_vel.offset)), r.x_vel_after);
+    EXPECT_EQ(substate(), r.sub);
+  }
+}
+
 // The waits at the ends of the patterns: fixed world lines for the rise,
 // target_y - 8 for the drop, the screen for the arc, all on the frame's
 // values before the body moves.

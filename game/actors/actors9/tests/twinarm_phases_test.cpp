@@ -232,6 +232,21 @@ TEST_F(TwinArmPhasesTest, TheDrawStepsInteriorEntryAddsInDecimalThenRunsTheRestO
   EXPECT_EQ(ram16(field(BODY, twinarm::body_timer)), 20);
   EXPECT_EQ(ram16(field(BODY, obj::substate)), 3);
   EXPECT_EQ(ram32(field(TOP2, twinarm_arm::arm_angle_goal)), 0x00A00000u);
+
+  // With time left on the body's timer the step only counts it down: no launch.
+  body(STATE_D, 2, 0);
+  put16(BODY, twinarm::body_timer, 5);
+  SlotBuilder(TIP1).type(87).pos(564, 268);
+  ram_w32(field(TOP2, twinarm_arm::arm_angle_goal), 0x12345678);
+  cpu().a[1] = slot_at(BODY) + 1;
+  cpu().a[2] = 0xFF000000u | SOURCE;
+  cpu().d[0] = 0x00200000;
+  call(at::twinarm_d_draw_tip1_interior);
+  EXPECT_EQ(ram16(field(BODY, twinarm::body_timer)), 4);
+  EXPECT_EQ(ram16(field(BODY, obj::substate)), 2);
+  EXPECT_EQ(get32(TIP1, obj::x_vel), 0);
+  EXPECT_EQ(ram8(field(TIP1, obj::flags)) & 1, 0);
+  EXPECT_EQ(ram32(field(TOP2, twinarm_arm::arm_angle_goal)), 0x12345678u);
 }
 
 TEST_F(TwinArmPhasesTest, TheLastFrameOfTheRejoinEasesThePoseTwice) {

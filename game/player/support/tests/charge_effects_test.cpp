@@ -99,14 +99,16 @@ TEST_F(ChargeTest, PlacementByFacingAndNotWhileTheAttackObjectLives) {
     EXPECT_EQ(get(slot::ATTACK, obj::x_vel), c.x_vel * 65536) << c.what;
     EXPECT_EQ(ram16(slot::address(slot::ATTACK) + 26), c.word26) << c.what;
   }
-  SlotBuilder(slot::ATTACK).type(9).pos(5, 6).timer(3);
-  SlotBuilder(0).pos(100, 200);
-  clear_calls();
-  call_on(at::player_place_attack, 0);
-  EXPECT_EQ(slot_x(slot::ATTACK), 5);
-  EXPECT_EQ(slot_get(slot::ATTACK, obj::timer), 3u);
-  EXPECT_TRUE(calls().empty());
-  EXPECT_EQ(cpu().a[2], reg(slot::ATTACK));
+  for (uint32_t entry : {at::player_place_attack, at::player_place_attack_object, at::player_place_attack_object_b}) {
+    SlotBuilder(slot::ATTACK).type(9).pos(5, 6).timer(3);
+    SlotBuilder(0).pos(100, 200);
+    clear_calls();
+    call_on(entry, 0);
+    EXPECT_EQ(slot_x(slot::ATTACK), 5) << std::hex << entry;
+    EXPECT_EQ(slot_get(slot::ATTACK, obj::timer), 3u) << std::hex << entry;
+    EXPECT_TRUE(calls().empty()) << std::hex << entry;
+    EXPECT_EQ(cpu().a[2], reg(slot::ATTACK)) << std::hex << entry;
+  }
 }
 
 TEST_F(ChargeTest, FillAndDrainFrameByFrame) {
@@ -200,10 +202,18 @@ TEST_F(ChargeTest, EffectsMoveLeftOrAgainstHalfThePlayersVelocity) {
       EXPECT_EQ(get(30, obj::y_vel), c.vy) << c.what;
     }
   }
-  for (int s = 24; s <= SPARKLE_TOP; ++s) SlotBuilder(s).type(50);
-  call_on(at::player_spawn_effect_a, 0);
-  EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(23)) << "128 bytes below the lower bound";
-  EXPECT_EQ(cpu().a[3] & 0xFFFFFF, slot::address(24));
+  // No free slot: nothing is written, whichever effect asked.
+  for (uint32_t entry : {at::player_spawn_effect_a, at::player_spawn_effect_b, at::player_spawn_trail_effect}) {
+    for (int s = 23; s <= SPARKLE_TOP; ++s) SlotBuilder(s).type(50);
+    ram_w16(ram::frame_counter, 2);
+    call_on(entry, 0);
+    EXPECT_EQ(cpu().a[2] & 0xFFFFFF, slot::address(23)) << "128 bytes below the lower bound";
+    EXPECT_EQ(cpu().a[3] & 0xFFFFFF, slot::address(24));
+    for (int s = 23; s <= SPARKLE_TOP; ++s) {
+      EXPECT_EQ(slot_get(s, obj::type), 50u) << std::hex << entry << " slot " << std::dec << s;
+      EXPECT_EQ(slot_get(s, obj::x_vel), 0u) << std::hex << entry << " slot " << std::dec << s;
+    }
+  }
 }
 
 // Table A: entry 0 (no mask) -> move down; entry 8 - i for mask i.
@@ -222,6 +232,7 @@ TEST_F(ChargeTest, ChargedMovesByTheFirstMatchingMask) {
   struct Case { std::string what; uint32_t entry; int charge; uint32_t pad; uint8_t facing; uint32_t state; int32_t vx, vy; uint32_t script; };
   const Case cases[] = {
       {"charge 58: nothing", at::player_charged_move_a, 58, 0x09, 0, 77, 1, 1, 0x1234},
+      {"charge 58 on the second entry: nothing", at::player_charged_move_b, 58, 0x09, 0, 77, 1, 1, 0x1234},
       {"up-right", at::player_charged_move_a, 59, 0x09, 0, 10, 0x80000, -0x80000, 0xFD66},
       {"up-right wins over up with extra bits", at::player_charged_move_b, 63, 0x39, 0, 10, 0x80000, -0x80000, 0xFD66},
       {"up alone", at::player_charged_move_a, 63, 0x01, 0, 6, 0, -0xA0000, 0xFD5C},

@@ -158,6 +158,31 @@ TEST_F(SensorTest, StandingOnASolidObjectAnswersForTheFeet) {
   }
 }
 
+// The word at +26 (facing or flip_v) mirrors the feet box about x: an
+// off-centre box x + 2 .. x + 10 becomes x - 10 .. x - 2.
+TEST_F(SensorTest, AMirroredPlayerMirrorsItsFeetBox) {
+  image().words(FEET_BOX, {2, 0, 8, 4});
+  struct Case { std::string what; uint8_t facing, flip_v; int ox; bool stands; };
+  const Case cases[] = {
+      {"as drawn, object ahead", 0, 0, 110, true},
+      {"as drawn, object behind", 0, 0, 90, false},
+      {"facing left, object behind", 1, 0, 90, true},
+      {"facing left, object ahead", 1, 0, 110, false},
+      {"flipped vertically mirrors too", 0, 1, 90, true},
+  };
+  for (const Case& c : cases) {
+    SlotBuilder(0).pos(100, 200).field(obj::sensor_table, TABLE).field(obj::facing, c.facing)
+        .field(obj::flip_v, c.flip_v);
+    SlotBuilder(5).pos(c.ox, 206).box(4, 8);
+    list(ram::box_list_solid, {5});
+    points(3, 1);
+    answers({0});
+    call_on(at::player_probe_3, 0);
+    EXPECT_EQ(slot_get(0, obj::ride_flags) & 1, c.stands ? 1u : 0u) << c.what;
+    EXPECT_EQ(slot_get(0, obj::ride_object), c.stands ? slot::address(5) : 0u) << c.what;
+  }
+}
+
 TEST_F(SensorTest, AnObjectStoodOnThisFrameIsTriedFirst) {
   SlotBuilder(0).pos(100, 200).field(obj::sensor_table, TABLE);
   SlotBuilder(5).pos(100, 206).box(10, 8);

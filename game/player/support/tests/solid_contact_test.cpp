@@ -95,6 +95,8 @@ TEST_F(SolidTest, PushGoesAlongTheSmallestGapWithItsTies) {
       {"top gap smallest: nothing", 91, 230, 20, 30, NONE, 0},
       {"left and right equal: left", 91, 210, 4, 40, LEFT, 8},
       {"left and top equal: left", 107, 243, 10, 40, LEFT, 2},
+      {"top gap above the bottom gap, left gap smallest: left", 103, 180, 10, 10, LEFT, 2},
+      {"top gap above the bottom gap, left and bottom equal: left", 103, 169, 10, 10, LEFT, 2},
       {"right and bottom equal: right", 80, 170, 10, 40, RIGHT, 3},
       {"right side, bottom below the right gap: down", 80, 168, 10, 100, DOWN, 1},
       {"right side, top below the right gap: nothing", 80, 230, 10, 30, NONE, 0},

@@ -202,6 +202,25 @@ TEST_F(TallyTest, ComeToRestStopsBelowTheFloorLine) {
   EXPECT_EQ(slot_get_signed(0, obj::y_vel), -0x1000);
 }
 
+// The screen is built only once no palette script runs: until then the step
+// returns at once, every frame, and touches nothing.
+TEST_F(TallyTest, BuildScreenWaitsForThePaletteScripts) {
+  SlotBuilder(0).type(1).substate(2);
+  ram_w32(ram::camera_x, 0x00123456);
+  ram_w16(ram::palette_scripts, 1);
+  clear_calls();
+  call_on(at::hud_tally_build_screen, 0);
+  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(slot_get(0, obj::substate), 2u);
+  EXPECT_EQ(ram32(ram::camera_x), 0x00123456u);
+  ram_w16(ram::palette_scripts, 0);
+  call_on(at::hud_tally_build_screen, 0);
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls().front().address, at::gfx_fill_plane_b_bottom);
+  EXPECT_EQ(slot_get(0, obj::substate), 3u);
+  EXPECT_EQ(ram32(ram::camera_x), 0u);
+}
+
 TEST_F(TallyTest, SupportRoutines) {
   struct Ease { int32_t before, after; };
   for (const Ease& e : {Ease{-0x800, 0}, Ease{-0x1800, -0x800}, Ease{0x1000, 0}, Ease{0, 0}}) {
