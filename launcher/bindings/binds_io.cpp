@@ -7,30 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <map>
 
 #include "runtime/files/atomic_file.h"
 
 namespace {
 
-std::mutex g_read_mutex;
-// Paths already said, with what they were found to be, until they read again.
-std::map<std::string, mode_t> g_read_refused;
-
-// One line per path and streak: a screen that reads a file every frame, or a
-// save that reads before it writes, does not repeat it; a path that turns
-// into something else is said again.
+// A refusal is said once in the run for each path and what it was found to
+// be: a screen that reads a file every frame, or a save that reads before it
+// writes, does not repeat it.
 void note_read(const char* path, const FileReadError& error, bool ok) {
-    std::string key = path ? path : "";
-    std::lock_guard<std::mutex> lock(g_read_mutex);
-    if (ok || !error.refused()) {
-        g_read_refused.erase(key);
-        return;
-    }
-    auto it = g_read_refused.find(key);
-    if (it != g_read_refused.end() && it->second == error.refused_type) return;
-    g_read_refused[key] = error.refused_type;
-    file_read_say("launcher: could not read", key.c_str(), error);
+    if (!ok && error.refused()) file_read_say_once("launcher: could not read", path, error);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ enum class BindsRead { Ok, Absent, Failed };
 // Every launcher reader opens its file through these, so that none can wait
 // on a FIFO or read on into a device: a path that is there but is no regular
 // file is refused before a byte is read and said on stderr ("launcher: could
-// not read <path>: it is a FIFO, not a regular file; not read"), once until
-// that path reads again or goes away. Other failures stay the caller's.
+// not read <path>: it is a FIFO, not a regular file; not read"), once in the
+// run for that path and kind. Other failures stay the caller's.
 FILE* launcher_open_read(const char* path, FileReadError* error = nullptr);
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
 

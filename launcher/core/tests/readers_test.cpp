@@ -150,8 +150,9 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
     }
 }
 
-// Once the path reads again the streak is over: a later refusal is said anew.
-TEST(LauncherReaders, RefusalIsSaidAgainAfterTheFileReadOnce) {
+// A path that turns into something else is said again; the same refusal is
+// not, even after the file was there and read in between.
+TEST(LauncherReaders, EachRefusalIsSaidOnce) {
     ScratchDir dir;
     const std::string path = dir.file("settings.ini");
     std::string out;
@@ -172,14 +173,13 @@ TEST(LauncherReaders, RefusalIsSaidAgainAfterTheFileReadOnce) {
         ASSERT_TRUE(again.ok());
         EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
     }
-    // Something else in its place is said too, without a read between.
     ASSERT_EQ(unlink(path.c_str()), 0);
     SpecialFile folder(path, SpecialKind::Directory);
     ASSERT_TRUE(folder.ok());
     EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
     EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(said, "launcher: could not read " + path + ": it is a FIFO"), 2u) << said;
+    EXPECT_EQ(count(said, "launcher: could not read " + path + ": it is a FIFO"), 1u) << said;
     EXPECT_EQ(count(said, "launcher: could not read " + path + ": it is a directory"), 1u) << said;
 }
 
