@@ -93,6 +93,44 @@ TEST_F(AnimatedTilesTest, SetBFollowsAJumpInItsScript) {
   EXPECT_EQ(ram32(ram::anim_b_script), 0u);
 }
 
+// Set B takes at most 1,000 jumps in one step: a chain of 1,000 still
+// draws its entry, a chain of 1,001 stops at its last jump without drawing
+// and draws from there in the next frame; a jump cycle never draws.
+TEST_F(AnimatedTilesTest, SetBJumpLimitStopsTheStep) {
+  struct Case { int jumps; bool cycle; } cases[] = {{1000, false}, {1001, false}, {2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.jumps);
+    clear_calls();
+    for (int i = 0; i < c.jumps; ++i) {
+      const uint32_t next = c.cycle && i == c.jumps - 1 ? SCRIPT : SCRIPT + 6 * uint32_t(i + 1);
+      entry(SCRIPT + 6 * uint32_t(i), -1, next);
+    }
+    const uint32_t last = SCRIPT + 6 * uint32_t(c.jumps);
+    entry(last, 2, 0x5000);
+    ram_w32(ram::anim_b_script, SCRIPT);
+    ram_w32(ram::anim_b_defs, 0);
+    ram_w32(ram::block_defs_ptr, 0xFF8000);
+    ram_w16(ram::anim_b_timer, 0);
+    call(at::plane_anim_b_step);
+    if (c.jumps == 1000) {
+      ASSERT_EQ(calls().size(), 1u);
+      EXPECT_EQ(calls()[0].cpu.a[0], 0x5000u);
+      EXPECT_EQ(ram32(ram::anim_b_script), last + 6);
+      continue;
+    }
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(ram32(ram::anim_b_script), c.cycle ? SCRIPT : last - 6) << "where the last jump taken led";
+    EXPECT_EQ(ram16(ram::anim_b_timer), 0xFFFFu) << "the next frame steps again";
+    call(at::plane_anim_b_step);
+    if (c.cycle) {
+      EXPECT_TRUE(calls().empty());
+    } else {
+      ASSERT_EQ(calls().size(), 1u);
+      EXPECT_EQ(calls()[0].cpu.a[0], 0x5000u);
+    }
+  }
+}
+
 TEST_F(AnimatedTilesTest, SetATransferSendsTheDescriptor) {
   const uint16_t desc[] = {0x9400, 0x9310, 0x9680, 0x9500, 0x977F, 0x4000, 0x0002, 0x0001, 0x2000};
   for (int i = 0; i < 9; ++i) rom_w16(0x031000 + 2 * i, desc[i]);

@@ -254,5 +254,26 @@ TEST_F(TilemapTest, PassesNeverWritePastTheBuffer) {
   EXPECT_EQ(ram16(ram::decode_ring + 0x7FE), 0x7B05);
 }
 
+// A stream without end marks: each pass stops after its control-byte limit
+// and the next pass reads on from there. Every pass opens with a run over
+// the first words, so a pass that stopped one item early or late would
+// shift or lose the next pass's run. The map still reaches the plane.
+TEST_F(TilemapTest, PassesWithoutEndMarkStopAtTheLimit) {
+  std::vector<uint8_t> s;
+  for (int i = 0; i < 4096; ++i) s.insert(s.end(), {0x00, 0x05});  // one word of tile 5 each
+  for (uint8_t run : {0x7F, 0x5F, 0x4F}) {  // index bit 8 over 64 words, palette line 1 over 32, flip over 16
+    s.push_back(run);
+    s.insert(s.end(), 4095, 0x00);  // one word without bits each
+  }
+  RamSnapshot before = ram_snapshot();
+  run(s, 0, 0x40000003);
+  auto word = [](uint32_t i) -> uint16_t { return 0x0005 | (i < 64 ? 0x0100 : 0) | (i < 32 ? 0x2000 : 0) | (i < 16 ? 0x0800 : 0); };
+  for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(ram16(ram::decode_ring + 2 * i), word(i)) << i;
+  VdpModel m = vdp();
+  for (uint32_t i = 0; i < 1024; ++i) ASSERT_EQ(m.vram16(0xC000 + 128 * (i / 32) + 2 * (i % 32)), word(i)) << i;
+  EXPECT_EQ(cpu().sr & 0x0700, 0);
+  EXPECT_TRUE(ram_changes_outside(before, {{ram::decode_ring, ram::decode_ring + 0x7FF}, STACK_BYTES}).empty());
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -212,6 +212,41 @@ TEST_F(PaletteTest, RunListWithoutEndMarkStops) {
   }
 }
 
+// The word-run lists of the long cycle and the blend stop the same way:
+// runs 0-254 go to colour 0, run 255 (the last one walked) to colour 2,
+// the runs past the limit to colour 1, which keeps its value. The record
+// stays busy; the long cycle has counted the 256 runs in its offset.
+TEST_F(PaletteTest, WordRunListWithoutEndMarkStops) {
+  constexpr uint32_t SOURCE = 0x032000;
+  rom_w16(SOURCE, 0x0222);
+  struct Case { uint8_t op; std::vector<uint8_t> head; uint16_t colour2; uint32_t progress; uint16_t steps; } cases[] = {
+      {3, {3, 0, 0, 0}, 0x0222, palette_script::run_offset, 256 * 8},  // delay, pass count
+      {6, {6, 0}, 0x0CCC, palette_script::counter, 0},                 // delay; one eighth of the way
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.op});
+    std::vector<uint8_t> script = c.head;
+    for (int i = 0; i < 400; ++i) {
+      const uint8_t dest = i < 255 ? 0 : i == 255 ? 4 : 2;
+      script.insert(script.end(), {0x00, 0x00, 0x00, 0x03, 0x20, 0x00, 0x00, dest});  // one colour from SOURCE
+    }
+    for (int i = 0; i < 3; ++i) ram_w16(ram::palette_buffer + 2 * i, 0x0EEE);
+    RamSnapshot before = ram_snapshot();
+    start(script);
+    frame();
+    EXPECT_EQ(colour(2), c.colour2);
+    EXPECT_EQ(colour(1), 0x0EEE) << "no run past the limit is walked";
+    EXPECT_EQ(ram16(REC0), c.op);
+    EXPECT_EQ(ram16(REC0 + c.progress), c.steps);
+    EXPECT_TRUE(ram_changes_outside(before, {{ram::palette_scripts, ram::palette_scripts + 0xFF},
+                                             {ram::palette_blend_start, ram::palette_blend_start + 0x7F},
+                                             {ram::palette_buffer, ram::palette_buffer + 0x7F},
+                                             {ram::palette_dirty, ram::palette_dirty},
+                                             STACK_BYTES}).empty());
+    call(at::pal_clear_scripts);
+  }
+}
+
 TEST_F(PaletteTest, LoadTableLines) {
   for (uint32_t n = 0; n < 6; ++n)
     for (uint32_t c = 0; c < 16; ++c) rom_w16(rom::PALETTE_TABLE + 32 * n + 2 * c, 0x100 * n + c);

@@ -183,6 +183,31 @@ TEST_F(WritersTest, TileRunWithoutEndMarkStops) {
   EXPECT_TRUE(ram_changes_outside(before, {{0xFFFD00, 0xFFFDFF}}).empty());
 }
 
+// The tile-string and text-record walks stop after the same cell limit:
+// A0 is left just past the last cell drawn and interrupts are open again.
+TEST_F(WritersTest, TextWalksWithoutEndMarkStop) {
+  struct Case { uint32_t entry; uint32_t header; } cases[] = {
+      {at::gfx_draw_tile_string_cont, 0},  // column, row and attribute in D5, D6, D3
+      {at::gfx_draw_text_records, 2},      // reads its column and row first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    clear_log();
+    RamSnapshot before = ram_snapshot();
+    cpu().a[0] = 0x040000;  // $4AFC filler: cells $4A and $FC, never $FE or $FF
+    cpu().d[3] = 0;
+    cpu().d[4] = 0;
+    cpu().d[5] = 0;
+    cpu().d[6] = 0;
+    cpu().sr = 0x2700;
+    call(c.entry);
+    EXPECT_EQ(log_at(DATA).size(), size_t{0x10000});
+    EXPECT_EQ(cpu().a[0], 0x040000 + c.header + 0x10000);
+    EXPECT_EQ(cpu().sr & 0x0700, 0);
+    EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
+  }
+}
+
 // The pattern builder with a stand-in for the read-back that keeps its
 // contract (32 bytes at A5, A5 advanced, D7 = $FFFF).
 class PatternsTest : public VideoTest {
