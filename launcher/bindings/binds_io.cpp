@@ -6,43 +6,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "runtime/files/atomic_file.h"
+
+namespace {
+
+// A refusal is said once in the run for each path and what it was found to
+// be: a screen that reads a file every frame, or a save that reads before it
+// writes, does not repeat it.
+void note_read(const char* path, const FileReadError& error, bool ok) {
+    if (!ok && error.refused()) file_read_say_once("launcher: could not read", path, error);
+}
+
+}  // namespace
+
+FILE* launcher_open_read(const char* path, FileReadError* error) {
+    FileReadError local;
+    FILE* f = file_open_read(path, &local);
+    note_read(path, local, f != nullptr);
+    if (error) *error = local;
+    return f;
+}
+
+bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
+    FileReadError local;
+    bool ok = file_read_all(path, out, max_bytes, &local);
+    note_read(path, local, ok);
+    if (error) *error = local;
+    return ok;
+}
 
 BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? BindsRead::Absent : BindsRead::Failed;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > BINDS_MAX_FILE_BYTES) {
-        close(fd);
-        return BindsRead::Failed;
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buf[16384];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            out.clear();
-            return BindsRead::Failed;
-        }
-        if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > BINDS_MAX_FILE_BYTES) {
-            close(fd);
-            out.clear();
-            return BindsRead::Failed;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return BindsRead::Ok;
+    FileReadError error;
+    if (launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error)) return BindsRead::Ok;
+    return error.missing() ? BindsRead::Absent : BindsRead::Failed;
 }
 
 void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty) {

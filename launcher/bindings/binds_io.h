@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_file.h"
 
 // Largest binding file we agree to load. Anything bigger is not a file we
 // wrote and is treated as unreadable (left untouched).
@@ -16,8 +18,17 @@ constexpr size_t BINDS_MAX_FILE_BYTES = 16u * 1024u * 1024u;
 
 enum class BindsRead { Ok, Absent, Failed };
 
+// Every launcher reader opens its file through these, so that none can wait
+// on a FIFO or read on into a device: a path that is there but is no regular
+// file is refused before a byte is read and said on stderr ("launcher: could
+// not read <path>: it is a FIFO, not a regular file; not read"), once in the
+// run for that path and kind. Other failures stay the caller's.
+FILE* launcher_open_read(const char* path, FileReadError* error = nullptr);
+bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
+
 // Reads the whole file. Absent only when the file does not exist; any other
-// problem (permissions, a directory, too large, read error) is Failed.
+// problem (permissions, a directory or other non-file, too large, read error)
+// is Failed.
 BindsRead binds_slurp(const char* path, std::string& out);
 
 // Splits at LF. One CR before each LF (and at the end of a last line without

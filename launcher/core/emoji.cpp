@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -84,6 +85,7 @@ struct Provider {
     hb_font_t* hb = nullptr;
 #endif
     int strike = 0;
+    std::string font_bytes;   // the face reads from this for as long as it lives
 } g_provider;
 
 struct FlagSheet {
@@ -93,6 +95,19 @@ struct FlagSheet {
     bool present[26][26] = {};
 } g_sheet;
 
+// The font file read through the launcher's reader, so a FIFO or device named
+// as the font is refused instead of waited on.
+FT_Face open_face(const char* path) {
+    std::string bytes;
+    if (!launcher_read_file(path, &bytes, size_t(256) << 20) || bytes.empty()) return nullptr;
+    g_provider.font_bytes = std::move(bytes);
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(g_provider.lib, reinterpret_cast<const FT_Byte*>(g_provider.font_bytes.data()),
+                           FT_Long(g_provider.font_bytes.size()), 0, &face) != 0)
+        return nullptr;
+    return face;
+}
+
 void setup_font() {
     g_provider.setup_done = true;
     if (FT_Init_FreeType(&g_provider.lib) != 0) {
@@ -101,10 +116,10 @@ void setup_font() {
     }
     FT_Face face = nullptr;
     const char* env = std::getenv("KESTREL_UI_EMOJI_FONT");
-    if (env && *env && FT_New_Face(g_provider.lib, env, 0, &face) != 0) face = nullptr;
+    if (env && *env) face = open_face(env);
     for (const char* p : kEmojiFontPaths) {
         if (face) break;
-        if (FT_New_Face(g_provider.lib, p, 0, &face) != 0) face = nullptr;
+        face = open_face(p);
     }
     if (!face) return;
     if (!FT_HAS_COLOR(face) || face->num_fixed_sizes < 1) {
@@ -446,9 +461,8 @@ int kui_emoji_render(const char* cluster, size_t length, int h, EmojiImage* out)
 
 int kui_flag_sheet_load(const char* path) {
     if (!path || !*path) return 0;
-    int w = 0, h = 0, comp = 0;
-    if (!launcher_image_header_ok(path, KUI_FLAG_SHEET_MAX_SIDE)) return 0;
-    uint8_t* px = stbi_load(path, &w, &h, &comp, 4);
+    int w = 0, h = 0;
+    uint8_t* px = launcher_image_load(path, KUI_FLAG_SHEET_MAX_SIDE, &w, &h);
     if (!px) return 0;
     if (w < 26 || h < 26 || w % 26 || h % 26) {
         stbi_image_free(px);

@@ -1,14 +1,12 @@
 #include "launcher_files.h"
 
 #include <cctype>
-#include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "binds_io.h"
@@ -87,47 +85,24 @@ size_t path_stem_lower(const char* path, char out[128]) {
     return len;
 }
 
-FILE* open_regular_file(const char* path) {
-    if (!path || !*path) return nullptr;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EISDIR;  // there is something, but no file to read
-        return nullptr;
-    }
-    FILE* f = fdopen(fd, "rb");
-    if (!f) close(fd);
-    return f;
-}
-
-bool file_opens(const char* path) {
-    FILE* f = open_regular_file(path);
-    if (!f) return false;
-    std::fclose(f);
+bool file_opens(const char* path, FileReadError* error) {
+    int fd = file_open_read_fd(path, error);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 
-bool read_whole_file(const char* path, uint8_t** data, size_t* size) {
+bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadError* error) {
     if (!data || !size) return false;
     *data = nullptr;
     *size = 0;
-    FILE* f = open_regular_file(path);
-    if (!f) return false;
-    if (std::fseek(f, 0, SEEK_END) != 0) { std::fclose(f); return false; }
-    long len = std::ftell(f);
-    if (len < 0 || std::fseek(f, 0, SEEK_SET) != 0) { std::fclose(f); return false; }
-    uint8_t* buf = static_cast<uint8_t*>(std::malloc(len > 0 ? size_t(len) : 1));
-    if (!buf) { std::fclose(f); return false; }
-    if (len > 0 && std::fread(buf, 1, size_t(len), f) != size_t(len)) {
-        std::free(buf);
-        std::fclose(f);
-        return false;
-    }
-    std::fclose(f);
+    std::string bytes;
+    if (!launcher_read_file(path, &bytes, SIZE_MAX, error)) return false;
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+    if (!buf) return false;
+    std::memcpy(buf, bytes.data(), bytes.size());
     *data = buf;
-    *size = size_t(len);
+    *size = bytes.size();
     return true;
 }
 
@@ -166,9 +141,9 @@ void copy_file(const char* src, const char* dst) {
     std::free(data);
 }
 
-bool read_first_line(const char* path, char out[1024]) {
+bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
-    FILE* f = open_regular_file(path);
+    FILE* f = launcher_open_read(path, error);
     if (!f) return false;
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
@@ -230,28 +205,27 @@ bool launcher_exe_dir(char* out, size_t cap) {
     return true;
 }
 
-bool read_remembered_path(const char* name, char out[1024]) {
+bool read_remembered_line(const char* name, char out[1024]) {
     out[0] = '\0';
     if (!name || !*name || std::strlen(name) > 1023) return false;
-    char line[1024];
     // Absolute names are read where they point; relative ones beside the
     // executable (never from whatever the current directory happens to be).
-    if (is_absolute(name)) {
-        if (read_first_line(name, line) && file_opens(line)) {
-            copy_text_bounded(out, 1024, line);
-            return true;
-        }
-        return false;
-    }
-    char dir[1024];
-    if (!launcher_exe_dir(dir, sizeof dir)) return false;
     char path[1024];
-    if (!path_join(dir, name, path, sizeof path)) return false;
-    if (read_first_line(path, line) && file_opens(line)) {
-        copy_text_bounded(out, 1024, line);
-        return true;
+    if (is_absolute(name)) {
+        copy_text_bounded(path, sizeof path, name);
+    } else {
+        char dir[1024];
+        if (!launcher_exe_dir(dir, sizeof dir) || !path_join(dir, name, path, sizeof path)) return false;
     }
-    return false;
+    return read_first_line(path, out);
+}
+
+bool read_remembered_path(const char* name, char out[1024]) {
+    char line[1024];
+    out[0] = '\0';
+    if (!read_remembered_line(name, line) || !file_opens(line)) return false;
+    copy_text_bounded(out, 1024, line);
+    return true;
 }
 
 int count_present_discs(const LauncherModel* model) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "runtime/files/read_file.h"
+
 struct LauncherModel;
 struct LauncherSettings;
 
@@ -17,22 +19,25 @@ void copy_text_bounded(char* out, size_t cap, const char* text);
 size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 
-// Opens a regular file for reading; null for anything else (a folder, a
-// device, a pipe, which would block), so that no reader takes a folder's
-// size or waits on a pipe named in a remembered file. On failure errno tells
-// a missing file (ENOENT, ENOTDIR) from something that is no file (EISDIR).
-FILE* open_regular_file(const char* path);
-bool read_whole_file(const char* path, uint8_t** data, size_t* size);
+// Reads the whole file into a new heap buffer the caller frees (an empty
+// file gives a 1-byte buffer and size 0). Opened without blocking: a path that
+// is no regular file is refused, and error (when given) says why.
+bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadError* error = nullptr);
 // Reads one line of a text file into out (cap bytes), without its LF or CRLF.
 // A line that does not fit is still read to its end, so its tail never turns
 // into a line of its own; too_long then tells the caller, and out holds the
 // line's start. False when the file has no more lines.
 bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
 void copy_file(const char* src, const char* dst);
-bool read_first_line(const char* path, char out[1024]);
+bool read_first_line(const char* path, char out[1024], FileReadError* error = nullptr);
 void write_line_file(const char* dir, const char* name, const char* text);
+// The first line of a remembered-path file (name as given when absolute, else
+// beside the executable), whether or not what it names still opens.
+bool read_remembered_line(const char* name, char out[1024]);
+// The same, taken only when the path it names opens for reading.
 bool read_remembered_path(const char* name, char out[1024]);
-bool file_opens(const char* path);  // a regular file that opens for reading
+// A regular file that opens for reading; error (when given) says why not.
+bool file_opens(const char* path, FileReadError* error = nullptr);
 
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.

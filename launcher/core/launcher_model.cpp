@@ -359,16 +359,29 @@ void init_launcher_model(LauncherModel* m, const LauncherSettings* settings, con
     m->platform_profile = choose_profile(c);
     repair_by_profile(m, c);
 
-    // Media path: the offered one, else the remembered files beside the executable.
+    // Media path: the offered one, else the remembered files beside the
+    // executable, the first whose path still opens. When none does, the first
+    // remembered path is selected all the same, so the panel says why it is
+    // not offered (missing, a folder, a FIFO...) instead of "No ROM loaded".
     char chosen[1024];
     copy_text_bounded(chosen, sizeof chosen, media_path ? media_path : "");
     if (!chosen[0] || !file_opens(chosen)) {
         const char* name = (m->remembered_media_file && *m->remembered_media_file) ? m->remembered_media_file : "rom.cfg";
-        char found[1024];
-        bool ok = read_remembered_path(name, found);
-        if (!ok && !path_basename_equal_nocase(name, "rom.cfg")) ok = read_remembered_path("rom.cfg", found);
-        if (!ok && !path_basename_equal_nocase(name, "disc.cfg")) ok = read_remembered_path("disc.cfg", found);
+        const char* names[3] = {name, nullptr, nullptr};
+        if (!path_basename_equal_nocase(name, "rom.cfg")) names[1] = "rom.cfg";
+        if (!path_basename_equal_nocase(name, "disc.cfg")) names[2] = "disc.cfg";
+        char found[1024], unusable[1024] = "";
+        bool ok = false;
+        for (const char* n : names) {
+            if (!n || !read_remembered_line(n, found)) continue;
+            if (file_opens(found)) {
+                ok = true;
+                break;
+            }
+            if (!unusable[0]) copy_text_bounded(unusable, sizeof unusable, found);
+        }
         if (ok) copy_text_bounded(chosen, sizeof chosen, found);
+        else if (!chosen[0] && unusable[0]) copy_text_bounded(chosen, sizeof chosen, unusable);
     }
     select_media_file(m, chosen);
     read_password_record(m);

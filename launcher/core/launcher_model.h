@@ -7,6 +7,8 @@
 
 #include "launcher_types.h"
 
+struct FileReadError;
+
 // --- profiles and themes ---------------------------------------------------
 const PlatformProfile* launcher_profile_by_id(const char* platform_id);
 const PlatformProfile* launcher_profile_for_console(const char* console_name);
@@ -22,6 +24,9 @@ void model_refresh_tpak_info(LauncherModel* model, int port);
 
 // --- media -------------------------------------------------------------------
 void select_media_file(LauncherModel* model, const char* path);
+// Why a path that is there cannot be a medium ("<name>: it is a FIFO, not a
+// regular file; not read"): the game panel and the file browser say it alike.
+void model_media_refusal_text(const char* name, const FileReadError& error, char* out, size_t cap);
 int model_disc_count(const LauncherModel* model);
 int model_current_disc(const LauncherModel* model);
 int model_disc_number(const LauncherModel* model, int i);

@@ -25,9 +25,13 @@ bool hex_equal_nocase(const char* a, const char* b) {
 }
 
 void identify(LauncherModel* m) {
-    FILE* f = open_regular_file(m->media_path);
+    FileReadError error;
+    FILE* f = file_open_read(m->media_path, &error);
     if (!f) {
-        m->media_missing = errno == ENOENT || errno == ENOTDIR;
+        m->media_missing = error.missing() || error.code == ENOTDIR;
+        // A folder, FIFO or device is no medium: say what it is, as the
+        // file browser does, rather than leaving the panel to guess.
+        if (error.refused()) model_media_refusal_text(m->media_file_name, error, m->media_refusal, sizeof m->media_refusal);
         return;
     }
     long size = -1;
@@ -161,7 +165,7 @@ void select_media_file(LauncherModel* m, const char* path) {
     if (m->media_selected) {
         identify(m);
         // A file the host would refuse at start-up is not offered for Play.
-        if (!m->media_missing && m->check_media &&
+        if (!m->media_missing && !m->media_refusal[0] && m->check_media &&
             m->check_media(m->media_path, m->media_refusal, sizeof m->media_refusal) != 0 && !m->media_refusal[0])
             copy_text_bounded(m->media_refusal, sizeof m->media_refusal, "The game cannot load this file.");
     }
@@ -171,6 +175,11 @@ void select_media_file(LauncherModel* m, const char* path) {
     publish_track_layout(m);
     m->msu1_prompt = m->msu1_offered && m->msu1_patch_path && m->msu1_patch_path[0] && m->media_selected &&
                      m->media_crc_ok && !m->msu1_applied;
+}
+
+void model_media_refusal_text(const char* name, const FileReadError& error, char* out, size_t cap) {
+    if (!out || cap == 0) return;
+    std::snprintf(out, cap, "%s: %s", name ? name : "", error.reason());
 }
 
 int model_disc_count(const LauncherModel* m) { return m ? m->disc_count : 0; }

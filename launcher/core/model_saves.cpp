@@ -82,7 +82,7 @@ void read_password_record(LauncherModel* m) {
             copy_text_bounded(m->password_text, sizeof m->password_text, line);
         return;
     }
-    FILE* f = std::fopen(m->password_save_path, "rb");
+    FILE* f = launcher_open_read(m->password_save_path);
     if (!f) return;
     if (m->password_record_offset > 0 && std::fseek(f, m->password_record_offset, SEEK_SET) != 0) {
         std::fclose(f);
@@ -127,11 +127,11 @@ void write_password_record(LauncherModel* m, const char* text) {
     // failed write must not leave the player's save cut short or half padded.
     uint8_t* old_data = nullptr;
     size_t old_size = 0;
-    errno = 0;
-    if (!read_whole_file(m->password_save_path, &old_data, &old_size)) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            std::fprintf(stderr, "launcher: could not read %s: %s\n", m->password_save_path,
-                         errno ? std::strerror(errno) : "not a file");
+    FileReadError error;
+    if (!read_whole_file(m->password_save_path, &old_data, &old_size, &error)) {
+        if (!error.missing() && error.code != ENOTDIR) {
+            // A refusal has been said by the reader; other failures are said here.
+            if (!error.refused()) file_read_say("launcher: could not read", m->password_save_path, error);
             return;
         }
         old_size = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "binds_io.h"
 #include "launcher_files.h"
 #include "runtime/files/atomic_file.h"
 
@@ -66,7 +67,7 @@ void moderation_load(const char* dir) {
     if (g_path.size() > 1023) g_path.resize(1023);
     g_count = 0;
     g_loaded = true;
-    FILE* f = std::fopen(g_path.c_str(), "rb");
+    FILE* f = launcher_open_read(g_path.c_str());
     if (!f) return;
     char buf[512];
     int section = 0;

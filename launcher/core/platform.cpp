@@ -299,15 +299,9 @@ void platform_close(LauncherPlatform* p) {
 }
 
 uint8_t* load_image_rgba(const char* path, int* width, int* height) {
-    if (!path || !*path) return nullptr;
-    int w = 0, h = 0, comp = 0;
-    if (!launcher_image_header_ok(path, LAUNCHER_IMAGE_MAX_SIDE)) return nullptr;
-    uint8_t* px = stbi_load(path, &w, &h, &comp, 4);
+    int w = 0, h = 0;
+    uint8_t* px = launcher_image_load(path, LAUNCHER_IMAGE_MAX_SIDE, &w, &h);
     if (!px) return nullptr;
-    if (w <= 0 || h <= 0) {
-        stbi_image_free(px);
-        return nullptr;
-    }
     if (width) *width = w;
     if (height) *height = h;
     return px;

@@ -246,11 +246,17 @@ bool build_patched_rom_cache(LauncherModel* m) {
     }
     uint8_t *rom = nullptr, *patch = nullptr, *out = nullptr;
     size_t rom_size = 0, patch_size = 0, out_size = 0;
-    if (!read_whole_file(m->media_path, &rom, &rom_size) ||
-        !read_whole_file(m->settings.patch_path, &patch, &patch_size)) {
+    FileReadError rom_error, patch_error;
+    if (!read_whole_file(m->media_path, &rom, &rom_size, &rom_error) ||
+        !read_whole_file(m->settings.patch_path, &patch, &patch_size, &patch_error)) {
         std::free(rom);
         std::free(patch);
-        patch_fail(m, "Could not read the source ROM or patch file.");
+        // A patch path that names a folder or a FIFO says so.
+        if (patch_error.refused())
+            model_media_refusal_text(path_file_name(m->settings.patch_path), patch_error, m->patch_status_text,
+                                     sizeof m->patch_status_text);
+        else
+            patch_fail(m, "Could not read the source ROM or patch file.");
         return false;
     }
     bool applied = apply_patch(rom, rom_size, patch, patch_size, &out, &out_size);

@@ -7,6 +7,7 @@
 
 #include "ini_writer.h"
 #include "launcher.h"
+#include "binds_io.h"
 #include "launcher_files.h"
 
 namespace {
@@ -125,7 +126,7 @@ void trim(std::string& s) {
 
 void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!s || !config_is_snes(c)) return;
-    FILE* f = std::fopen(ini_path(c).c_str(), "rb");
+    FILE* f = launcher_open_read(ini_path(c).c_str());
     if (!f) return;
     char buf[2048];
     std::string section;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher_files.h"
 #include "launcher_model.h"
 #include "screen_pages.h"
 
@@ -243,6 +244,13 @@ bool picker_try_accept(std::string* accepted) {
     if (is_regular(name) && picker_matches_patterns(name)) {
         *accepted = name;
         return true;
+    }
+    // Something is there but it is no file (a folder, a FIFO, a device):
+    // say what it is, in the words the game panel uses.
+    FileReadError error;
+    if (!file_opens(name.c_str(), &error) && error.refused()) {
+        model_media_refusal_text(file_name_of(name).c_str(), error, st.message, sizeof st.message);
+        return false;
     }
     if (!st.filter_label.empty()) {
         char msg[256];

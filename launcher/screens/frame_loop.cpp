@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "binds.h"
+#include "binds_io.h"
 #include "emoji.h"
 #include "gamepads.h"
 #include "imgui_compat.h"
@@ -76,7 +77,7 @@ void load_textures(LauncherModel* m) {
     std::string pad = std::string("assets/img/") + ((p && p->pad_image) ? p->pad_image : "pad.tga");
     std::string pad_path = asset(pad.c_str());
     bool rgba32 = false;
-    if (FILE* f = std::fopen(pad_path.c_str(), "rb")) {
+    if (FILE* f = launcher_open_read(pad_path.c_str())) {
         unsigned char header[18];
         rgba32 = std::fread(header, 1, 18, f) == 18 && header[16] == 32;
         std::fclose(f);
@@ -136,6 +137,16 @@ void apply_style(const LauncherTheme& t) {
 
 bool file_readable(const std::string& p) { return !p.empty() && file_opens(p.c_str()); }
 
+// A font file read through the launcher's reader and handed to the atlas,
+// which keeps the copy (its own loader would open the path with no checks).
+ImFont* add_font_file(const std::string& path, float size, const ImFontConfig* cfg, const ImWchar* ranges) {
+    std::string bytes;
+    if (!launcher_read_file(path.c_str(), &bytes, 64u << 20) || bytes.empty()) return nullptr;
+    void* data = IM_ALLOC(bytes.size());
+    std::memcpy(data, bytes.data(), bytes.size());
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(data, int(bytes.size()), size, cfg, ranges);
+}
+
 void build_fonts(const LauncherTheme& theme, float ui_scale, const std::string fonts[4]) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
@@ -150,7 +161,7 @@ void build_fonts(const LauncherTheme& theme, float ui_scale, const std::string f
     ImFont* base = nullptr;
     // The launcher's own font when installed beside it, else a system sans font.
     std::string base_path = file_readable(fonts[0]) ? fonts[0] : std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (file_readable(base_path)) base = io.Fonts->AddFontFromFileTTF(base_path.c_str(), build, &cfg, base_ranges);
+    if (file_readable(base_path)) base = add_font_file(base_path, build, &cfg, base_ranges);
     if (!base) {
         ImFontConfig def;
         def.OversampleH = def.OversampleV = 2;
@@ -160,13 +171,13 @@ void build_fonts(const LauncherTheme& theme, float ui_scale, const std::string f
     if (file_readable(fonts[1])) {
         ImFontConfig m = cfg;
         m.MergeMode = true;
-        io.Fonts->AddFontFromFileTTF(fonts[1].c_str(), build, &m, io.Fonts->GetGlyphRangesJapanese());
+        add_font_file(fonts[1], build, &m, io.Fonts->GetGlyphRangesJapanese());
     }
     if (file_readable(fonts[2])) {
         ImFontConfig m = cfg;
         m.MergeMode = true;
         m.PixelSnapH = true;
-        io.Fonts->AddFontFromFileTTF(fonts[2].c_str(), build, &m, symbol_ranges);
+        add_font_file(fonts[2], build, &m, symbol_ranges);
     }
     kui_apply_font_density(density);
 

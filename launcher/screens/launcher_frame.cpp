@@ -201,15 +201,17 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& t) {
     ImGui::EndChild();
 }
 
+// The page is as tall as its text: a short credit is a short box, not one
+// stretched to the footer, and a long one makes the body scroll.
 void draw_credits(LauncherModel* m, const LauncherTheme& t) {
-    ImGui::BeginChild("credits_page", ImVec2(0, 0), true);
+    bool drawn = kui_begin_child_auto_y("credits_page", 0.0f, true);
     section_heading(t, "CREDITS");
     ImGui::PushStyleColor(ImGuiCol_Text, v4(t.text));
     ImGui::TextWrapped("%s", (m->credits_text && m->credits_text[0])
                                  ? m->credits_text
                                  : launcher_text("Credits have not been supplied for this title."));
     ImGui::PopStyleColor();
-    ImGui::EndChild();
+    kui_end_child_auto_y("credits_page", drawn);
 }
 
 void draw_body(LauncherModel* m, const LauncherTheme& t) {

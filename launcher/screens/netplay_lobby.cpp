@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "binds_io.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "moderation.h"
@@ -36,7 +37,7 @@ void store_value(char* dst, size_t size, const char* value) { peer_text_clean(va
 }  // namespace
 
 bool read_network_settings(NetplayUi* ui) {
-    FILE* f = std::fopen(SETTINGS_FILE, "r");
+    FILE* f = launcher_open_read(SETTINGS_FILE);
     if (!f) return false;
     char line[320];
     bool too_long = false;

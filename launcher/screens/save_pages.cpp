@@ -1,6 +1,7 @@
 // Save pages (battery save and password rows, memory cards) and the
 // Transfer Pak page.
 #include <imgui.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,14 +29,12 @@ void colored(const ThemeColor& c, const char* text) {
     ImGui::PopStyleColor();
 }
 
+// Asked every frame, so only looked at, never opened: a path that is no
+// regular file has no size.
 long file_size_of(const char* path) {
-    if (!path || !*path) return -1;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    std::fclose(f);
-    return size;
+    struct stat st;
+    if (!path || !*path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return long(st.st_size);
 }
 
 ImTextureID tex_id(const LauncherTexture& t) { return reinterpret_cast<ImTextureID>(uintptr_t(t.name)); }

@@ -188,7 +188,8 @@ TEST(LauncherFiles, StartupOrderOfRememberedFiles) {
         {"the host's file first", "custom.cfg", "a", "b", "b", "b"},
         {"host file gone, rom.cfg next", "custom.cfg", "a", "b", "gone", "a"},
         {"host disc.cfg, then rom.cfg", "disc.cfg", "a", "gone", nullptr, "a"},
-        {"nothing usable", nullptr, "gone", "gone", nullptr, ""},
+        // Still selected, so the panel can say it is missing.
+        {"nothing usable: the first remembered path", nullptr, "gone", "gone", nullptr, "gone"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "hashes.h"
 #include "launcher_model.h"
 #include "test_util.h"
+#include "tests/support/special_files.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -222,6 +225,76 @@ TEST(MediaSelection, HostRefusalIsShownNotPlayedNorRemembered) {
     select_media_file(&m, small.c_str());
     EXPECT_STREQ(m.media_refusal, "");
     EXPECT_TRUE(model_ready_to_play(&m));
+}
+
+namespace {
+
+int g_quiet_checks = 0;
+int quiet_check(const char*, char*, size_t) {
+    ++g_quiet_checks;
+    return 0;
+}
+
+}  // namespace
+
+// A remembered ROM that cannot be played is still shown, with why: missing,
+// or not a file at all (the launcher's own words, the game is not asked), the
+// same as when that path is chosen while the launcher runs; PLAY stays off
+// and the remembered file is left as it was.
+TEST(MediaSelection, RememberedPathThatIsNoRomSaysWhy) {
+    struct Case {
+        const char* name;
+        bool special;
+        vxm_test::SpecialKind kind;
+        const char* words;   // the reason after "<file name>: "; null for a missing file
+    };
+    std::vector<Case> cases = {{"missing", false, vxm_test::SpecialKind::Fifo, nullptr}};
+    for (const vxm_test::SpecialCase& c : vxm_test::special_cases()) cases.push_back({c.name, true, c.kind, c.words});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir.file("game.bin");
+        std::unique_ptr<vxm_test::SpecialFile> special;
+        if (c.special) {
+            special = std::make_unique<vxm_test::SpecialFile>(path, c.kind);
+            ASSERT_TRUE(special->ok());
+        }
+        dir.write_text("rom.cfg", path + "\n");
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.platform_id = "genesis";
+        cfg.has_expected_crc32 = 1;
+        cfg.expected_crc32 = 0x12345678;
+        cfg.check_media = quiet_check;
+        g_quiet_checks = 0;
+        LauncherModel& m = fresh_model();
+        testing::internal::CaptureStderr();
+        init_launcher_model(&m, nullptr, &cfg, nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "");   // the panel says it, not stderr
+        EXPECT_EQ(std::string(m.media_path), path);
+        EXPECT_STREQ(m.media_file_name, "game.bin");
+        EXPECT_EQ(model_media_verdict(&m), c.words ? MEDIA_VERDICT_REFUSED : MEDIA_VERDICT_MISSING);
+        const std::string reason = c.words ? std::string("game.bin: ") + c.words + "; not read" : "";
+        EXPECT_EQ(std::string(m.media_refusal), reason);
+        EXPECT_FALSE(model_ready_to_play(&m));
+        EXPECT_EQ(g_quiet_checks, 0);
+        model_save(&m, nullptr);
+        EXPECT_EQ(dir.read_text("rom.cfg"), path + "\n");
+        if (c.special) {
+            EXPECT_TRUE(vxm_test::SpecialFile::still_there(path, c.kind));
+        }
+
+        // Chosen while the launcher runs: the same verdict and words.
+        LauncherModel& picked = fresh_model();
+        std::remove(dir.file("rom.cfg").c_str());
+        init_launcher_model(&picked, nullptr, &cfg, nullptr);
+        ASSERT_EQ(model_media_verdict(&picked), MEDIA_VERDICT_NONE);
+        select_media_file(&picked, path.c_str());
+        EXPECT_EQ(model_media_verdict(&picked), c.words ? MEDIA_VERDICT_REFUSED : MEDIA_VERDICT_MISSING);
+        EXPECT_EQ(std::string(picked.media_refusal), reason);
+        EXPECT_FALSE(model_ready_to_play(&picked));
+    }
 }
 
 TEST(MediaSelection, SmallNesImageIsHashedWhole) {

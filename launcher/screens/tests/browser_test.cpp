@@ -13,6 +13,7 @@
 
 #include "screen_pages.h"
 #include "screens1_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -296,6 +297,27 @@ TEST_F(Browser, AcceptRulesByKind) {
     std::strcpy(builtin_picker_state().name, "nothing.bin");
     EXPECT_FALSE(picker_try_accept(&accepted));
     EXPECT_STREQ(builtin_picker_state().message, "Select an existing file of the right type.");
+}
+
+// A folder, FIFO, device or socket picked as a file is refused with what it
+// is, in the words the game panel uses for such a path, not the generic hint.
+TEST_F(Browser, PickedPathThatIsNoFileSaysWhatItIs) {
+    int i = 0;
+    for (const vxm_test::SpecialCase& c : vxm_test::special_cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "game" + std::to_string(i++) + ".bin";
+        vxm_test::SpecialFile special(dir_ + "/" + name, c.kind);
+        ASSERT_TRUE(special.ok());
+        FileDialogRequest r = request(FILE_DIALOG_OPEN_FILE, {"*.bin"}, dir_);
+        r.filter_label = "Sega Genesis ROM (.bin/.md/.gen/.smd)";
+        open_builtin_picker(nullptr, std::move(r));
+        std::snprintf(builtin_picker_state().name, 1024, "%s", special.path().c_str());
+        std::string accepted;
+        EXPECT_FALSE(picker_try_accept(&accepted));
+        EXPECT_EQ(std::string(builtin_picker_state().message), name + ": " + c.words + "; not read");
+        EXPECT_TRUE(vxm_test::SpecialFile::still_there(special.path(), c.kind));
+        finish_builtin_picker(nullptr);
+    }
 }
 
 TEST_F(Browser, FinishCallsOnceAndTheCallbackMayOpenAgain) {

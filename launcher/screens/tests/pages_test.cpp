@@ -6,11 +6,15 @@
 #include <imgui_internal.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "launcher_files.h"
 #include "launcher_screens.h"
 #include "screen_pages.h"
 #include "screens1_fixture.h"
+#include "tests/support/special_files.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -171,6 +175,50 @@ TEST(GamePanel, DrawsForEveryVerdictAndForDiscMedia) {
         m->game_id.value2 = verdict % 3;
         std::string drawn = ui.frames(2, [&] { draw_game_panel(m.get(), m.theme, true); });
         EXPECT_NE(drawn.find(disc_verdicts[verdict]), std::string::npos) << verdict << "\n" << drawn;
+    }
+}
+
+// The ROM remembered from the last run is shown with why it cannot be played
+// when it is gone or no file at all, not as "No ROM loaded", and PLAY says
+// it wants a valid ROM.
+TEST(GamePanel, RememberedPathThatIsNoRomShowsWhy) {
+    struct Case {
+        const char* name;
+        bool special;
+        vxm_test::SpecialKind kind;
+        std::string verdict;
+    };
+    std::vector<Case> cases = {{"missing", false, vxm_test::SpecialKind::Fifo, "ROM file missing"}};
+    for (const vxm_test::SpecialCase& c : vxm_test::special_cases())
+        cases.push_back({c.name, true, c.kind, std::string("game.bin: ") + c.words + "; not read"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = make_temp_dir();
+        const std::string path = dir + "/game.bin";
+        std::unique_ptr<vxm_test::SpecialFile> special;
+        if (c.special) {
+            special = std::make_unique<vxm_test::SpecialFile>(path, c.kind);
+            ASSERT_TRUE(special->ok());
+        }
+        write_file(dir + "/rom.cfg", path + "\n");
+        launcher_set_base_dir_override(dir.c_str());
+        GenesisModel m;
+        launcher_set_base_dir_override(nullptr);
+        current_theme = &m.theme;
+        HeadlessImGui ui(1280, 800);
+        std::string drawn = ui.frames(3, [&] { draw_home_tab(m.get(), m.theme, 1280); });
+        EXPECT_NE(drawn.find(c.verdict), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("No ROM loaded"), std::string::npos) << drawn;
+        auto footer = [&] { draw_footer(m.get(), m.theme); };
+        ui.frames(2, footer);
+        ImVec2 play;
+        ASSERT_TRUE(headless_find_label("PLAY", &play)) << headless_runs_text();
+        ui.mouse_at(play, false, footer);
+        std::string tip = ui.mouse_at(play, false, footer);
+        EXPECT_NE(tip.find("Select a valid ROM first"), std::string::npos) << tip;
+        ui.mouse_at(play, true, footer);
+        EXPECT_EQ(m->action_request, 0);
+        current_theme = nullptr;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "netplay_service.h"
 #include "s2_fixture.h"
 #include "screens2.h"
+#include "tests/support/special_files.h"
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -123,6 +124,28 @@ TEST_F(InTempDir, NetworkSettingsSaveCreatesTheFolderAndKeepsOneLinePerKey) {
     NetplayUi back{};
     ASSERT_TRUE(read_network_settings(&back));
     EXPECT_STREQ(back.lan_port, "7777");
+}
+
+// A settings path that is no file is refused at once with one line; the
+// lobby keeps what it had.
+TEST_F(InTempDir, NetworkSettingsThatAreNoFileAreRefusedWithOneLine) {
+    ASSERT_EQ(system("mkdir -p 'saves/netplay'"), 0);
+    const std::string path = "saves/netplay/network settings";
+    for (const vxm_test::SpecialCase& c : vxm_test::special_cases()) {
+        SCOPED_TRACE(c.name);
+        vxm_test::SpecialFile special(path, c.kind);
+        ASSERT_TRUE(special.ok());
+        NetplayUi ui{};
+        std::strcpy(ui.lan_port, "7777");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_network_settings(&ui));
+        EXPECT_FALSE(read_network_settings(&ui));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "launcher: could not read " + path + ": " + c.words + "; not read\n");
+        EXPECT_STREQ(ui.lan_port, "7777");
+        EXPECT_TRUE(vxm_test::SpecialFile::still_there(path, c.kind));
+        ASSERT_EQ(system("rm -rf 'saves/netplay/network settings'"), 0);
+    }
 }
 
 TEST(LobbyList, LocalAddressesAreDedupedAndThePreferredOneChosen) {

@@ -434,6 +434,71 @@ TEST(LauncherFrame, GenerateInTheBiosPromptsSaysWhyItIsDisabled) {
     }
 }
 
+ImGuiWindow* active_window(const char* name_part) {
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && std::strstr(w->Name, name_part)) return w;
+    return nullptr;
+}
+
+// The credits box is as tall as its text, whatever the text: a short credit
+// leaves the body below it empty, a longer one makes a taller box that still
+// shows every line, and one longer than the body makes the body scroll.
+TEST(LauncherFrame, CreditsPageIsAsTallAsItsText) {
+    auto lines = [](int n) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += "Credit line " + std::to_string(i) + (i == n ? " END" : "\n");
+        return text;
+    };
+    const std::string one = lines(1), twenty = lines(20), eighty = lines(80);
+    struct Case {
+        const char* name;
+        const char* text;
+        int lines;
+    } cases[] = {{"short", one.c_str(), 1}, {"long", twenty.c_str(), 20}, {"longer than the body", eighty.c_str(), 80}};
+    float previous = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        f.m->credits_text = c.text;
+        f.m->current_screen = 6;
+        std::string drawn = f.ui.frames(3, f.body());
+        EXPECT_TRUE(has(drawn, "Credit line 1")) << drawn;
+        ImGuiWindow* page = active_window("/credits_page_");
+        ImGuiWindow* body = active_window("/body_");
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(body, nullptr);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float line = ImGui::GetTextLineHeight();
+        // Exactly the content and its padding: nothing hidden, nothing added.
+        EXPECT_NEAR(page->Size.y, page->ContentSize.y + 2.0f * style.WindowPadding.y, 1.0f);
+        EXPECT_GE(page->ContentSize.y, float(c.lines) * line);
+        EXPECT_LT(page->ContentSize.y, float(c.lines + 3) * ImGui::GetTextLineHeightWithSpacing());
+        EXPECT_FLOAT_EQ(page->ScrollMax.y, 0.0f);
+        EXPECT_GT(page->Size.y, previous);
+        previous = page->Size.y;
+        if (c.lines < 40) {
+            // Room to spare in the body, and the last word inside the box.
+            EXPECT_LT(page->Size.y + 40.0f, body->Size.y);
+            EXPECT_FLOAT_EQ(body->ScrollMax.y, 0.0f);
+            ImVec2 end;
+            ASSERT_TRUE(headless_find_label("END", &end)) << headless_runs_text();
+            EXPECT_GT(end.y, page->Pos.y);
+            EXPECT_LT(end.y + line * 0.5f, page->Pos.y + page->Size.y - style.WindowPadding.y + 1.0f);
+        } else {
+            EXPECT_GT(page->Size.y, body->Size.y);
+            EXPECT_GT(body->ScrollMax.y, 0.0f);
+        }
+    }
+    // Without a text the page says so, in a box of a few lines.
+    FrameFixture f;
+    f.m->current_screen = 6;
+    std::string drawn = f.ui.frames(3, f.body());
+    EXPECT_TRUE(has(drawn, "Credits have not been supplied for this title.")) << drawn;
+    ImGuiWindow* page = active_window("/credits_page_");
+    ASSERT_NE(page, nullptr);
+    EXPECT_LT(page->Size.y, 4.0f * ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().WindowPadding.y);
+}
+
 TEST(LauncherFrame, IgnoredAndBlockedNamesShowTheirEmoji) {
     char sheet[1024];
     ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);

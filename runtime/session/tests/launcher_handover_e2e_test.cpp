@@ -27,10 +27,15 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 // as a quit. The program is stopped once the game's window is up (or after a
 // minute), not after a fixed time, so a slow machine does not stop it while
 // the launcher is open; one that ends by itself is waited for.
+// The virtual display is kept from resetting: the launcher shuts SDL down
+// and the game connects again a moment later, and a display server that
+// resets when its last client leaves drops a client that connects while it
+// is still tearing down (under load the two meet, and the game finds no
+// display). A desktop's display server has other clients and never resets.
 int run_program(const std::string& dir, const std::string& script) {
   std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
                     "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 " +
-                    "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+                    "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' " +
                     "sh -c \"APPIMAGE='" + dir + "/vexmarrow' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
                     "i=0; while [ \\$i -lt 600 ] && kill -0 \\$p 2>/dev/null && ! grep -q 'VIDEO. window' '" + dir +
                     "/err.txt'; do sleep 0.1; i=\\$((i+1)); done; " +
@@ -155,6 +160,75 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
   // The click on PLAY left the page as it was: PLAY is disabled and only
   // its "Select a valid ROM first" tip may appear over the footer.
   EXPECT_EQ(differ(refused, after, 0, 0, refused.w, 740), 0);
+}
+
+// A remembered ROM that is gone, or names a FIFO or a folder, is shown on the
+// game panel with why (not as no ROM at all), the launcher does not wait on
+// the FIFO, and PLAY does not start the game.
+TEST(LauncherHandover, RememberedPathThatIsNoRomShowsWhyAndCannotBePlayed) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ShotDir shots("launcher_remembered");
+  ASSERT_FALSE(shots.path().empty());
+  const std::string dir = shots.path();
+  auto warning = [](int r, int g, int b) { return std::abs(r - 245) < 45 && std::abs(g - 178) < 45 && std::abs(b - 60) < 45; };
+  auto differ = [](const ShotImage& a, const ShotImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
+      }
+    return n;
+  };
+  // The game panel's verdict row, under the box art.
+  const int row_y0 = 480, row_y1 = 600, panel_x0 = 24, panel_x1 = 430;
+
+  // Nothing remembered: the launcher's "No ROM loaded", to tell the rest from.
+  int raw = run_program(dir, "wait:3;shot:" + dir + "/none.png;quit");
+  ASSERT_TRUE(WIFEXITED(raw)) << read_file(dir + "/err.txt");
+  ShotImage none = shots_load(dir + "/none.png");
+  ASSERT_TRUE(none.ok()) << read_file(dir + "/err.txt");
+
+  struct Case {
+    const char* name;
+    const char* make;  // shell command that makes game.bin, or null for a missing file
+    bool reason;       // a long reason from the panel's left edge, not a short verdict
+  } cases[] = {{"missing", nullptr, false}, {"fifo", "mkfifo", true}, {"directory", "mkdir", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rom = dir + "/game.bin";
+    ASSERT_EQ(std::system(("rm -rf '" + rom + "'").c_str()), 0);
+    if (c.make) {
+      ASSERT_EQ(std::system((std::string(c.make) + " '" + rom + "'").c_str()), 0);
+    }
+    write_file(dir + "/rom.cfg", rom + "\n");
+    const std::string before = dir + "/" + c.name + ".png", after = dir + "/" + c.name + "_play.png";
+    raw = run_program(dir, "wait:3;shot:" + before + ";click:960,820;wait:3;shot:" + after + ";quit");
+    std::string err = read_file(dir + "/err.txt");
+    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+    EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "PLAY started a ROM that is no ROM:\n" << err;
+    EXPECT_EQ(read_file(dir + "/rom.cfg"), rom + "\n");
+    ShotImage shown = shots_load(before), played = shots_load(after);
+    ASSERT_TRUE(shown.ok() && played.ok()) << err;
+    EXPECT_GT(differ(shown, none, panel_x0, row_y0, panel_x1, row_y1), 50) << "shown as no ROM; kept in " << dir;
+    int first = panel_x1, last = -1;
+    for (int y = row_y0; y < row_y1; ++y)
+      for (int x = panel_x0; x < panel_x1; ++x)
+        if (const unsigned char* p = shown.at(x, y); warning(p[0], p[1], p[2])) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GE(last, 0) << "no warning-coloured verdict on the game panel; kept in " << dir;
+    if (c.reason) {
+      EXPECT_LT(first, 80) << "the reason is not drawn from the panel's left edge";
+      EXPECT_GT(last - first, 250) << "the warning text is too short for a reason";
+    } else {
+      EXPECT_GT(first, 80) << "a missing file's verdict is short and centred";
+    }
+    // PLAY is disabled: the click left the page as it was.
+    EXPECT_EQ(differ(shown, played, 0, 0, shown.w, 740), 0);
+  }
 }
 
 TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
