@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -64,6 +65,10 @@ pid_t leftover_pid(const char* entry, const std::string& name) {
 // Removes the temporary files of this target left by writers that were killed
 // mid-write. Only a process that no longer exists is judged gone: another
 // instance sharing the folder may be writing this very file.
+// A write takes well under a second; a temporary file older than this is
+// no write under way.
+constexpr time_t LEFTOVER_AGE_SECONDS = 60;
+
 void remove_dead_leftovers(const std::string& target) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -71,12 +76,17 @@ void remove_dead_leftovers(const std::string& target) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   const pid_t self = getpid();
+  const time_t now = time(nullptr);
   while (const dirent* e = readdir(dir)) {
     const pid_t pid = leftover_pid(e->d_name, name);
     if (pid <= 0 || pid == self) continue;
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    // A process id is only known within its own namespace: a writer in
+    // another container sharing the folder may look ended, so only a file
+    // that no write has touched for a while is taken for a leftover.
     struct stat st;
-    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_mtime <= now - LEFTOVER_AGE_SECONDS)
       unlinkat(dirfd(dir), e->d_name, 0);
   }
   closedir(dir);

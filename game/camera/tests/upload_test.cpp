@@ -2,6 +2,8 @@
 // 0, and each DMA variant replayed into a VDP model: what lands in VSRAM
 // and in the horizontal scroll table at $AC00, the mask and the
 // auto-increment after it, and the modes that upload nothing.
+#include <algorithm>
+
 #include "game/camera/tests/camera_fixture.h"
 #include "game/video/tests/video_fixture.h"
 
@@ -121,13 +123,45 @@ TEST_F(UploadTest, LinePairVariantsSendTheirWordsInOrder) {
   }
 }
 
+// After its transfer the column variant reads the status byte until the
+// DMA-busy bit clears, and only then restores mode register 2 and sends the
+// first column word again. A status that never clears ends the poll at its
+// limit instead of hanging the frame.
 TEST_F(UploadTest, ColumnVariantSendsFortyColumnWordsAndPlaneAsHorizontalValueToBoth) {
+  ram_w16(ram::vdp_mode2_shadow, 0x8164);
   mode(9, at::scroll_upload_columns);
-  VdpModel m = upload();
-  for (uint32_t c = 0; c < 40; ++c) EXPECT_EQ(m.vsram[c], 0x0300 + c) << c;
-  EXPECT_EQ(m.vram16(HSCROLL_VRAM), 0x1000);
-  EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2), 0x1000) << "plane B takes $FFE800 too";
-  EXPECT_EQ(m.reg[15], 2);
+  for (int busy : {0, 3, 1000000}) {
+    SCOPED_TRACE(busy);
+    fake_devices().vdp_busy_reads = busy;
+    VdpModel m = upload();
+    for (uint32_t c = 0; c < 40; ++c) EXPECT_EQ(m.vsram[c], 0x0300 + c) << c;
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM), 0x1000);
+    EXPECT_EQ(m.vram16(HSCROLL_VRAM + 2), 0x1000) << "plane B takes $FFE800 too";
+    EXPECT_EQ(m.reg[15], 2);
+    EXPECT_EQ(m.reg[1], 0x64) << "DMA disabled again";
+
+    // The transfer's command word, the status reads, then the rest.
+    const std::vector<DevAccess>& l = log();
+    const auto command = std::find(l.begin(), l.end(), W(0xC00004, 0x0090));
+    ASSERT_NE(command, l.end());
+    const size_t reads = busy < 1000 ? static_cast<size_t>(busy + 1) : size_t{0x10000};
+    ASSERT_GT(static_cast<size_t>(l.end() - command), reads + 1);
+    // The byte at $C00005 reaches the port as a status word read.
+    for (size_t i = 1; i <= reads; ++i) {
+      ASSERT_EQ(command[i].op, 'r') << i;
+      ASSERT_EQ(command[i].address, 0xC00004u) << i;
+    }
+    if (busy < 1000) {
+      EXPECT_EQ(command[reads].value & 2, 0u) << "the last read finds DMA done";
+    }
+    if (busy > 0) {
+      EXPECT_EQ(command[1].value & 2, 2u) << "the first read finds DMA busy";
+    }
+    const std::vector<DevAccess> rest(command + 1 + static_cast<std::ptrdiff_t>(reads), l.end());
+    const std::vector<DevAccess> expected = {W(0xC00004, 0x8164), W(0xA11100, 0), {'L', 0xC00004, 0x40000010},
+                                             W(0xC00000, 0x0300), W(0xC00004, 0x8F02)};
+    EXPECT_EQ(rest, expected);
+  }
 }
 
 // The window: plane A's 240 lines from the source named at $FFEC00, plane

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -186,8 +187,9 @@ TEST(AtomicFile, LeftoverTemporaryFilesDoNotBlock) {
 
 // A writer killed mid-write leaves its temporary file; the next writer of the
 // same target removes it once that process has ended. Leftovers of a live
-// process (this one, another instance), of other targets, and names or kinds
-// that are not a writer's temporary file all stay.
+// process (this one, another instance), one written moments ago (its process
+// may live where this one cannot see it), of other targets, and names or
+// kinds that are not a writer's temporary file all stay.
 TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   ScratchDir dir;
   const std::string file = dir.file("s.ini");
@@ -210,6 +212,7 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   write_text(gone[1], "half");
   const std::string kept[] = {
       leftover(file, live, "3"),              // another instance writing now
+      leftover(file, dead, "5"),              // a write just now, of a process this one cannot see
       leftover(file, getpid(), "4000000000"),  // this process's own
       leftover(dir.file("other.ini"), dead, "1"),
       leftover(dir.file("s.ini.bak"), dead, "1"),
@@ -220,6 +223,10 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   for (const std::string& k : kept) write_text(k, "keep");
   const std::string folder = leftover(file, dead, "2");
   fs::create_directory(folder);
+  // Everything but the fresh one was last written minutes ago.
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path() != kept[1]) fs::last_write_time(e.path(), long_ago);
 
   ASSERT_TRUE(atomic_file_write(file.c_str(), "new"));
   kill(live, SIGKILL);

@@ -180,6 +180,36 @@ TEST_F(WalkerTest, ThrowingVolleyLasts30FramesThenChargesAtThePlayer) {
   }
 }
 
+// The pause counts walker word +96 down once a frame and moves on to the
+// hop's substate in the frame it reaches 0: 40 frames counted from the frame
+// the pause starts in, whether the reaction enters it through the skip or at
+// its start; the hop itself waits for the next frame.
+TEST_F(WalkerTest, ReactionPauseLasts40FramesThenGoesOnToTheHop) {
+  struct Case {
+    uint16_t substate, wait;
+    int frames;
+  } cases[] = {{1, 0, 40}, {3, 0, 40}, {4, 1, 1}, {4, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.substate * 100 + c.wait);
+    walker(W_REACT, c.substate).pos(300, 150).vel(0x12000, 0x3000).facing(1).field(walker::wait, c.wait);
+    int ended = -1;
+    for (int f = 0; f < 45 && ended < 0; ++f) {
+      frames(1, f);
+      if (uget(obj::substate) != 4u) ended = f + 1;
+      if (ended < 0) {
+        EXPECT_EQ(uget(walker::wait), static_cast<uint32_t>((c.wait ? c.wait : 40) - f - 1));
+      }
+    }
+    EXPECT_EQ(ended, c.frames);
+    EXPECT_EQ(uget(obj::substate), 5u);
+    EXPECT_EQ(uget(walker::wait), 0u);
+    EXPECT_EQ(uget(obj::state), static_cast<uint32_t>(W_REACT));
+    EXPECT_EQ(sget(obj::x_vel), 0x12000);
+    EXPECT_EQ(sget(obj::y_vel), 0x3000) << "the hop starts on the next frame";
+    EXPECT_EQ(uget(obj::facing), 1u);
+  }
+}
+
 TEST_F(WalkerTest, ReactionHopLandsOnFlatKindsOnly) {
   for (uint32_t below : {GROUND, HIGH_KIND, 0u}) {
     SCOPED_TRACE(below);

@@ -112,16 +112,18 @@ TEST_F(BombTest, FullEffectPoolAtAFlamesTurnFreesTheBomb) {
 
 // Hit by the player: turned back and flying reflected on the same frame.
 // One frame in eight reverses its velocity; the others aim it from the
-// player through the bomb at speed 240 and add the player's motion.
+// player through the bomb at speed 240 and add the player's motion. A bomb
+// found in state 2 by the table turns back the same way, without the hit.
 TEST_F(BombTest, HitTurnsTheBombBack) {
   struct Case {
     uint16_t frame;
     bool reverses;
+    bool hit;
   };
-  for (Case c : {Case{16, true}, Case{17, false}}) {
-    SCOPED_TRACE(c.frame);
-    bomb(0, 0x2100, 120);
-    SlotBuilder(BOMB, SlotBuilder::keep).hp(-2).field(obj::hidden, 1);
+  for (Case c : {Case{16, true, true}, Case{17, false, true}, Case{16, true, false}}) {
+    SCOPED_TRACE(c.frame * 10 + c.hit);
+    bomb(c.hit ? 0 : 2, 0x2100, 120);
+    SlotBuilder(BOMB, SlotBuilder::keep).hp(c.hit ? -2 : 0).field(obj::hidden, 1);
     thrower(9, 1);
     ram_w16(ram::frame_counter, c.frame);
     ram_w32(ram::player_x, fx(0x2100 - 30));
@@ -130,11 +132,18 @@ TEST_F(BombTest, HitTurnsTheBombBack) {
     ram_w32(ram::player_y_vel, 0xFFFF0000);
     services().sounds.clear();
     run();
-    EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0202}));
-    EXPECT_EQ(slot_get(BOMB, obj::flags), 0x03u) << "no longer hurts, no longer attackable";
-    EXPECT_EQ(slot_get(BOMB, obj::damage), 0x7FFFu);
-    EXPECT_EQ(slot_get(BOMB, obj::hp), 0x7FFFu);
-    EXPECT_EQ(slot_get(BOMB, obj::hidden), 0u);
+    if (c.hit) {
+      EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0202}));
+      EXPECT_EQ(slot_get(BOMB, obj::flags), 0x03u) << "no longer hurts, no longer attackable";
+      EXPECT_EQ(slot_get(BOMB, obj::damage), 0x7FFFu);
+      EXPECT_EQ(slot_get(BOMB, obj::hp), 0x7FFFu);
+      EXPECT_EQ(slot_get(BOMB, obj::hidden), 0u);
+    } else {
+      EXPECT_TRUE(services().sounds.empty());
+      EXPECT_EQ(slot_get(BOMB, obj::flags), 0x53u);
+      EXPECT_EQ(slot_get(BOMB, obj::hp), 0u);
+      EXPECT_EQ(slot_get(BOMB, obj::hidden), 1u);
+    }
     EXPECT_EQ(slot_get(BOMB, obj::state), 3u);
     if (c.reverses) {
       EXPECT_EQ(slot_get_signed(BOMB, obj::x_vel), 0x10000);

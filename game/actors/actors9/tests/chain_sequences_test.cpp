@@ -258,18 +258,47 @@ TEST_F(ChainSequenceTest, SeekRestsAndPausesThenGoesToState2) {
   EXPECT_EQ(leader16(obj::state), 2);
 }
 
-// The steering path that the stored offset never takes: the speed from
-// the rate word, the direction less the offset, and no substate change.
-TEST_F(ChainSequenceTest, SeekSteersWhenTheOffsetIsBelowItsLimit) {
+// The steering paths that the stored offset never takes, on the way in
+// (offset below $80000 after its step down) and out (above $180000 after
+// its step up): the speed from the rate word, the direction less the
+// offset's pixel word before the step, and no substate change.
+TEST_F(ChainSequenceTest, SeekSteersWhenTheOffsetIsPastItsLimit) {
+  struct Case {
+    uint16_t substate;
+    uint32_t offset, offset_after;
+  } cases[] = {{1, 0x00080000, 0x0007FFFF}, {2, 0x00180000, 0x00180001}};
   services().direction = [](int32_t, int32_t) -> uint8_t { return 5; };
-  SlotBuilder(LEADER, SlotBuilder::keep).field(chain::aim_offset, 0x00080000).field(chain::rate, 96);
-  EXPECT_TRUE(frame(SEEK, 1));
-  const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
-  ASSERT_EQ(vel.size(), 1u);
-  EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, (5u - 8u) & 63u);
-  EXPECT_EQ(vel[0].cpu.d[5] & 0xFFFF, 96u);
-  EXPECT_EQ(leader16(obj::substate), 1);
-  EXPECT_EQ(leader32(chain::aim_offset), 0x0007FFFFu);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.substate);
+    SlotBuilder(LEADER, SlotBuilder::keep).field(chain::aim_offset, c.offset).field(chain::rate, 96);
+    EXPECT_TRUE(frame(SEEK, c.substate));
+    const std::vector<StubCall> vel = calls_at(at::math_velocity_from_direction);
+    ASSERT_EQ(vel.size(), 1u);
+    EXPECT_EQ(vel[0].cpu.d[4] & 0xFFFF, (5u - (c.offset >> 16)) & 63u);
+    EXPECT_EQ(vel[0].cpu.d[5] & 0xFFFF, 96u);
+    EXPECT_EQ(leader16(obj::substate), c.substate);
+    EXPECT_EQ(leader32(chain::aim_offset), c.offset_after);
+  }
+}
+
+// The seek's exit: from x -48 on the leader turns toward +y by 0.375 a
+// frame and stays in substate 3; below -48 it stops and goes on to the
+// pause.
+TEST_F(ChainSequenceTest, SeekExitTurnsUntilPastMinus48ThenStops) {
+  struct Case {
+    int track_x;
+    int32_t x_vel, y_vel;
+    uint16_t substate;
+  } cases[] = {{-48, 0x10000 - 0x6000, 0x10000 + 0x6000, 3}, {-49, 0, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track_x);
+    SlotBuilder(LEADER, SlotBuilder::keep).field(chain::track_x, fx(c.track_x)).vel(0x10000, 0x10000);
+    EXPECT_TRUE(frame(SEEK, 3));
+    EXPECT_EQ(s32(obj::x_vel), c.x_vel);
+    EXPECT_EQ(s32(obj::y_vel), c.y_vel);
+    EXPECT_EQ(leader16(obj::substate), c.substate);
+    EXPECT_EQ(leader16(obj::state), SEEK);
+  }
 }
 
 }  // namespace VXM_TEST_FILE
