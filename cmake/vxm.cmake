@@ -80,6 +80,23 @@ function(vxm_test name)
   endif()
 endfunction()
 
+# vxm_runs_program(TARGET CARTS name... [SHOTS])
+# A test or benchmark that runs the program on the assembled test cartridges:
+# built after both, and told where they are (VXM_PROGRAM_PATH and
+# VXM_<NAME>_CART) and, with SHOTS, that it checks the pictures it takes.
+function(vxm_runs_program target)
+  cmake_parse_arguments(R "SHOTS" "" "CARTS" ${ARGN})
+  add_dependencies(${target} vexmarrow carts)
+  target_compile_definitions(${target} PRIVATE VXM_PROGRAM_PATH="$<TARGET_FILE:vexmarrow>")
+  foreach(cart IN LISTS R_CARTS)
+    string(TOUPPER "${cart}" name)
+    target_compile_definitions(${target} PRIVATE VXM_${name}_CART="${VXM_CARTS_DIR}/${cart}.bin")
+  endforeach()
+  if(R_SHOTS)
+    target_compile_definitions(${target} PRIVATE VXM_TEST_SHOTS=1)
+  endif()
+endfunction()
+
 # vxm_bench(NAME SOURCES a.cpp LIBS lib1)
 function(vxm_bench name)
   if(NOT VXM_BUILD_BENCH)
