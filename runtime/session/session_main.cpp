@@ -57,6 +57,9 @@ constexpr uint64_t PSG_SAMPLES = 16384;
 
 const GameDescriptor* descriptor() { return exec_game_descriptor(); }
 
+// `--benchmark` alone: a hidden window, no audio, no pacing, no battery save.
+bool benchmark_run(const SessionOptions& o) { return o.benchmark_frames != 0 && !o.measure_frames; }
+
 const WidescreenOps* widescreen_ops() {
   const GameDescriptor* d = descriptor();
   return d ? d->widescreen_ops : nullptr;
@@ -217,7 +220,7 @@ void present_frame(Session& s) {
 // exit code an input script asked for.
 int frame_loop(Session& s) {
   const SessionOptions& o = s.opt;
-  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  const bool benchmark = benchmark_run(o);
   const uint64_t freq = SDL_GetPerformanceFrequency();
   FramePacer pacer;
   frame_pacer_start(&pacer, freq, s.target_fps);
@@ -437,13 +440,13 @@ int choose_rom(Session& s) {
 
 // Benchmark runs and hidden test runs show no window, so they need no display.
 bool window_hidden(const SessionOptions& o) {
-  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  const bool benchmark = benchmark_run(o);
   return (getenv("ZEP_SCRIPT") && getenv("ZEP_TEST_HIDDEN")) || benchmark;
 }
 
 int create_window(Session& s) {
   const SessionOptions& o = s.opt;
-  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  const bool benchmark = benchmark_run(o);
   int scale = g_settings.window_scale < 1 ? 1 : g_settings.window_scale > 8 ? 8 : g_settings.window_scale;
   int height = 224 * scale;
   int width = 320 * scale;
@@ -692,7 +695,7 @@ int start_up(Session& s) {
   g_present.ws_plane_b_diag = ws_bgdiag;
   g_present.ws_black_bars = ws_bars;
 
-  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  const bool benchmark = benchmark_run(o);
   if (!benchmark) {
     s.audio_ok = audio_open(223721) == 0;
     if (!s.audio_ok && o.measure_frames) {
@@ -842,7 +845,7 @@ int shut_down(Session& s, bool script_exit) {
   // A script's EXIT ends the run inside a frame, before that frame's look at
   // the battery save: what the game wrote in it is caught up here. A benchmark
   // never tracks the save, so it writes none.
-  const bool benchmark = o.benchmark_frames != 0 && !o.measure_frames;
+  const bool benchmark = benchmark_run(o);
   if (script_exit && !benchmark)
     sram_flush_latest();
   else if (sram_dirty())
