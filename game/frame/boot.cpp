@@ -103,10 +103,10 @@ VXM_ROUTINE(0x000208, game_reset) {
   // Power-on test: the I/O control registers read 0 only before the pad
   // ports have been set up.
   op_tst_l(AbsL(0xA10008));  // 000208 tst.l ($A10008).l
-  bool warm = br(CC_NE);      // 00020E bne.s $000214
+  bool warm = br(CC_NE);      // 00020E bne.s $000216: onto the next branch, whose flags still say non-zero
   if (!warm) {
     op_tst_w(AbsL(0xA1000C));  // 000210 tst.w ($A1000C).l
-    warm = br(CC_NE);          // 000216 bne.s $000302
+    warm = br(CC_NE);          // 000216 bne.s $000294: the bra.s over the boot table to $000302
   }
   if (!warm) boot_cold_setup();
 
