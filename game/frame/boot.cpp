@@ -103,12 +103,17 @@ VXM_ROUTINE(0x000208, game_reset) {
   // Power-on test: the I/O control registers read 0 only before the pad
   // ports have been set up.
   op_tst_l(AbsL(0xA10008));  // 000208 tst.l ($A10008).l
-  bool warm = br(CC_NE);      // 00020E bne.s $000214
-  if (!warm) {
+  bool warm = br(CC_NE);      // 00020E bne.s $000216: onto the next branch, whose flags still say non-zero
+  if (warm) {
+    br(CC_NE);                 // 000216 bne.s $000294: taken again on the same flags
+  } else {
     op_tst_w(AbsL(0xA1000C));  // 000210 tst.w ($A1000C).l
-    warm = br(CC_NE);          // 000216 bne.s $000302
+    warm = br(CC_NE);          // 000216 bne.s $000294
   }
-  if (!warm) boot_cold_setup();
+  if (warm)
+    bra();                     // 000294 bra.s $000302: over the boot table
+  else
+    boot_cold_setup();         // ends on the same bra.s
 
   // $000302: let the VDP finish any DMA.
   op_move_w(AbsL(0xC00004), Dn(0));    // 000302 move.w ($C00004).l,d0

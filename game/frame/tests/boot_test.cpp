@@ -16,7 +16,8 @@ class BootTest : public GameTest {
     GameTest::SetUp();
     routines({{at::game_error_trap, game_error_trap}, {at::game_reset, game_reset}, {at::pad_init_ports, pad_init_ports},
               {at::pad_apply_button_layout, pad_apply_button_layout}, {at::snd_load_driver, snd_load_driver}});
-    for (uint32_t a : {at::gfx_init_vdp_registers, at::gfx_clear_tile0, at::gfx_clear_vram, at::raster_reset}) stub(a);
+    stub(at::gfx_init_vdp_registers, [this] { insns_at_video_setup_ = g_machine.insn_count; });
+    for (uint32_t a : {at::gfx_clear_tile0, at::gfx_clear_vram, at::raster_reset}) stub(a);
     install();
     // Boot table: D5 $8000, D6 $0FFF (4,096 longs), D7 $0100, then A0-A4.
     rom_w16(0x000296, 0x8000);
@@ -38,7 +39,13 @@ class BootTest : public GameTest {
     for (uint32_t i = 0; i < 0x1B00; ++i) rom_w8(0x0F8100 + i, static_cast<uint8_t>(i * 7 + 1));
     rom_bytes(0x005E6A, {0x10, 0x20, 0x40});
   }
+  uint64_t insns_at_video_setup_ = 0;
   bool booted() { return (cpu().sr & 0x0700) == 0; }
+  uint64_t instructions_to_video_setup() {
+    uint64_t before = g_machine.insn_count;
+    boot();
+    return insns_at_video_setup_ - before;
+  }
   void boot() {
     start_on_fiber(at::game_reset);
     ASSERT_TRUE(run_slices_until([this] { return booted(); }, 2000, 100000));
@@ -105,6 +112,22 @@ TEST_F(BootTest, WaitsForDmaBeforeTheVideoSetUp) {
   int status_reads = 0;
   for (const DevAccess& a : log()) status_reads += a.op == 'r' && a.address == 0xC00004;
   EXPECT_EQ(status_reads, 4) << "three busy answers, then the one with bit 1 clear";
+}
+
+// Both ways of finding a reset without power-on run through the branch at
+// $000216 and the bra.s at $000294; the second also tests the third port.
+// Counted up to the video set-up's call: the tests, the branches, the bra.s
+// and the DMA wait (a status read, then one pass of three).
+TEST_F(BootTest, WarmResetThroughThePadPortsChargesBothBranchesAndTheBra) {
+  fake_devices().io_ctrl[0] = 0x40;
+  EXPECT_EQ(instructions_to_video_setup(), 4u + 1 + 3);
+  for (const DevAccess& a : log()) EXPECT_NE(a.address, 0xC00011u) << "no cold set-up";
+}
+
+TEST_F(BootTest, WarmResetThroughTheExtensionPortChargesItsTestAndTheBra) {
+  fake_devices().io_ctrl[2] = 0x40;
+  EXPECT_EQ(instructions_to_video_setup(), 5u + 1 + 3);
+  for (const DevAccess& a : log()) EXPECT_NE(a.address, 0xC00011u) << "no cold set-up";
 }
 
 TEST_F(BootTest, ChecksumMismatchStopsOnARedBackground) {

@@ -56,6 +56,12 @@ TEST_F(EndScreensTest, ContinueScreenDrawsThenContinues) {
   EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x06FF});
   cpu().sr = 0x2000;
   frame(at::continue_screen);
+  EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x06B3});
+  EXPECT_EQ(call_addresses(),
+            (std::vector<uint32_t>{at::snd_request, at::decomp_to_vram, at::decomp_to_vram, at::decomp_to_vram,
+                                   at::gfx_fill_plane_b_top, at::gfx_fill_plane_b_bottom, at::gfx_draw_tile_strings,
+                                   at::gfx_draw_tile_strings, at::gfx_draw_tile_strings, at::scroll_set_geometry,
+                                   at::cam_reset_positions, at::pal_start_script, at::obj_clear_slot_a2}));
   EXPECT_EQ(of(at::gfx_draw_tile_strings, 0), (std::vector<uint32_t>{0x006368, 0x006392, 0x0063A4}));
   EXPECT_EQ(of(at::decomp_to_vram, 5), (std::vector<uint32_t>{0x057FEE, 0x059A78, 0x057DF6}));
   for (const StubCall& c : calls()) {
@@ -124,11 +130,29 @@ TEST_F(EndScreensTest, GameOverHoldsFiveHundredTwelveFramesOrUntilStart) {
   ram_w16(ram::palette_scripts, 0);
   frame(at::game_over_screen);
   EXPECT_EQ(ram16(ram::mode_substate), 2) << "state 1 runs in the same frame";
+  EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x06FE});
+  EXPECT_EQ(of(at::pal_start_script, 1), std::vector<uint32_t>{0x013482});
+  EXPECT_EQ(call_addresses(), (std::vector<uint32_t>{at::snd_request, at::pal_start_script}));
   EXPECT_EQ(ram16(ram::palette_target), 0x08A8);
   EXPECT_EQ(ram16(ram::palette_target + 0xFE), 0x08A8);
   frame(at::game_over_screen);
   EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x04F1});
+  cpu().sr = 0x2000;
   frame(at::game_over_screen);
+  EXPECT_EQ(of(at::snd_request, -1), std::vector<uint32_t>{0x06BA});
+  EXPECT_EQ(of(at::gfx_draw_tile_strings, 0), std::vector<uint32_t>{0x0066D6});
+  EXPECT_EQ(call_addresses(),
+            (std::vector<uint32_t>{at::snd_request, at::decomp_to_vram, at::decomp_to_vram, at::decomp_to_vram,
+                                   at::gfx_fill_plane_b_top, at::gfx_fill_plane_b_bottom, at::gfx_draw_tile_strings,
+                                   at::scroll_set_geometry, at::cam_reset_positions, at::pal_start_script,
+                                   at::obj_clear_slot_a2}));
+  for (const StubCall& c : calls()) {
+    if (c.address == at::decomp_to_vram || c.address == at::gfx_draw_tile_strings) {
+      EXPECT_EQ(c.cpu.sr & 0x0700, 0x0700) << "art and text load with interrupts masked";
+      EXPECT_EQ(c.cpu.d[4] & 0xFFFF, 0u);
+    }
+  }
+  EXPECT_EQ(cpu().sr, 0x2000);
   EXPECT_EQ(ram16(ram::screen_timer), 512);
   EXPECT_EQ(ram32(slot::address(slot::PLAYER) + obj::anim_script), 0x006878u);
   EXPECT_EQ(of(at::pal_start_script, 1), std::vector<uint32_t>{0x006880});
@@ -165,20 +189,28 @@ TEST_F(EndScreensTest, GameOverWaitsForThePaletteScriptBeforeItsSound) {
   EXPECT_EQ(ram16(ram::mode_substate), 2);
 }
 
-// The entry inside continue_pick_choice_text's operand ORs into D0.b, which
-// the blink phase then replaces: it draws what the blink phase draws.
-TEST_F(EndScreensTest, TheEntryInsideTheOperandRunsTheBlinkPhase) {
+// The choice text: the pair by continue_cursor (continue at $0063C0, give up
+// at $0063C8), its entry by the blink phase. The entry inside
+// continue_pick_choice_text's operand ORs into D0.b, which the blink phase
+// then replaces: it draws what the blink phase draws from the A0 it is given.
+TEST_F(EndScreensTest, ChoiceTextByCursorAndBlinkPhase) {
   struct Case {
     uint32_t entry;
+    uint16_t cursor;
     uint8_t held;
     uint16_t frame;
     uint32_t text;
   } cases[] = {
-      {at::continue_operand_entry, 0, 4, 0x071004},    {at::continue_operand_entry, 0, 3, 0x071000},
-      {at::continue_operand_entry, 0x40, 4, 0x071000}, {at::continue_blink_phase, 0, 4, 0x071004},
+      {at::continue_pick_choice_text, 0, 0, 3, 0x071000},    {at::continue_pick_choice_text, 0, 0, 4, 0x071004},
+      {at::continue_pick_choice_text, 1, 0, 3, 0x072000},    {at::continue_pick_choice_text, 1, 0, 4, 0x072004},
+      {at::continue_pick_choice_text, 1, 0x40, 4, 0x072000}, {at::continue_pick_choice_text, 1, 0, 0xFFFF, 0x072004},
+      {at::continue_operand_entry, 1, 0, 4, 0x071004},       {at::continue_operand_entry, 0, 0, 3, 0x071000},
+      {at::continue_operand_entry, 0, 0x40, 4, 0x071000},    {at::continue_blink_phase, 1, 0, 4, 0x071004},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " " << c.frame);
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " cursor " << c.cursor << " frame " << c.frame);
+    ram_w16(ram::continue_cursor, c.cursor);
+    ram_w16(ram::continues_setting, 2);
     ram_w16(ram::frame_counter, c.frame);
     ram_w8(ram::pad_held, c.held);
     ram_w8(ram::pad_pressed, 0);
@@ -187,6 +219,9 @@ TEST_F(EndScreensTest, TheEntryInsideTheOperandRunsTheBlinkPhase) {
     cpu().d[0] = 0x12345601;
     call(c.entry);
     EXPECT_EQ(of(at::gfx_draw_tile_strings, 0), std::vector<uint32_t>{c.text});
+    EXPECT_EQ(of(at::gfx_draw_tile_string_cont, 0), std::vector<uint32_t>{0x073002}) << "and the count";
+    EXPECT_EQ(ram16(ram::continue_cursor), c.cursor);
+    EXPECT_EQ(ram16(ram::stage_end_status), 0u);
   }
 }
 

@@ -347,6 +347,54 @@ TEST_F(ContractTest, RandomScreenPointsFoldIntoTheView) {
   }
 }
 
+// Offsets from the random word: x from its low bits AND D6, y from its high
+// byte (sign-extended) AND D7, each less half its mask (arithmetic shift, low
+// word only), as whole pixels; near an actor, added to its 16.16 position.
+TEST_F(ContractTest, RandomOffsetsTakeTheMaskLessHalfOfIt) {
+  SlotBuilder(9).x_fx(0x0064C000).y_fx(0x00328000);
+  struct Case {
+    uint32_t entry;
+    uint16_t random;
+    uint32_t d6, d7;
+    uint32_t d0, d1, d6_after, d7_after;
+    uint16_t ccr;
+  } cases[] = {
+      // $80 sign-extended AND $3F is 0: -31, and D7 halved to $1F.
+      {at::obj_random_offset_y, 0x8000, 0xAAAA003F, 0x5555003F, 0x0F0F0F0F, 0xFFE10000, 0xAAAA003F, 0x5555001F, SR_X | SR_Z},
+      // The high byte sign-extended: $FF80 AND $1FF = $180, less $FF.
+      {at::obj_random_offset_y, 0x8000, 0xAAAA003F, 0x555501FF, 0x0F0F0F0F, 0x00810000, 0xAAAA003F, 0x555500FF, SR_Z},
+      {at::obj_random_offset, 0xABCD, 0xAAAA0000, 0x55550000, 0, 0, 0xAAAA0000, 0x55550000, SR_Z},
+      {at::obj_random_offset, 0xA05A, 0xAAAA00FF, 0x5555007F, 0xFFDB0000, 0xFFE10000, 0xAAAA007F, 0x5555003F, SR_X | SR_Z},
+      // The top of the x range for mask $FF: $FF less $7F is +128.
+      {at::obj_random_offset, 0xA0FF, 0xAAAA00FF, 0x5555007F, 0x00800000, 0xFFE10000, 0xAAAA007F, 0x5555003F, SR_X | SR_Z},
+      // A mask of -1 stays -1 when halved (arithmetic shift): value + 1.
+      {at::obj_random_offset, 0x1234, 0xAAAAFFFF, 0x5555FFFF, 0x12350000, 0x00130000, 0xAAAAFFFF, 0x5555FFFF, SR_X | SR_Z},
+      // The actor's fractions carry: 100.75 - 37 and 50.5 - 31.
+      {at::obj_random_point_near_actor, 0xA05A, 0xAAAA00FF, 0x5555007F, 0x003FC000, 0x00138000, 0xAAAA007F, 0x5555003F, SR_X | SR_C},
+      {at::obj_random_point_near_actor, 0x0000, 0xAAAA0000, 0x55550000, 0x0064C000, 0x00328000, 0xAAAA0000, 0x55550000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.entry << " " << c.random << " " << c.d6 << " " << c.d7);
+    ram_w16(ram::random_value, c.random);
+    cpu().d[0] = 0x0F0F0F0F;
+    cpu().d[1] = 0xF0F0F0F0;
+    cpu().d[2] = 0x22222222;
+    cpu().d[6] = c.d6;
+    cpu().d[7] = c.d7;
+    cpu().a[1] = reg(9);
+    cpu().sr = 0x2700 | SR_X | SR_N | SR_V | SR_C;
+    call(c.entry);
+    EXPECT_EQ(d(0), c.d0);
+    EXPECT_EQ(d(1), c.d1);
+    EXPECT_EQ(d(6), c.d6_after);
+    EXPECT_EQ(d(7), c.d7_after);
+    EXPECT_EQ(d(2), 0x22222222u);
+    EXPECT_EQ(cpu().a[1], reg(9));
+    EXPECT_EQ(cpu().sr & 0x1F, c.ccr);
+    EXPECT_EQ(ram16(ram::random_value), c.random) << "the random word is not advanced";
+  }
+}
+
 TEST_F(ContractTest, TileResponseSnapsTheProbeDownToTheNextBlock) {
   image().word(rom::TILE_RESPONSE_TABLE + 2 * 3, 0x42).word(rom::TILE_RESPONSE_TABLE + 2 * 4, 0x50);
   install();

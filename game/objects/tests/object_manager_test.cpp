@@ -76,26 +76,50 @@ TEST_F(ObjectManagerTest, HandlerThatFreesItsSlotGetsNoAnimationSpriteOrBoxes) {
 TEST_F(ObjectManagerTest, ViewWindowEdgesAndCulling) {
   handler_stub(5);
   install();
+  // With flags bit 2 the position is in screen pixels: the screen position is
+  // x + 128 and y + 128 whatever the screen origin; without it, the position
+  // less the origin.
   struct Case {
     int16_t x, y;
     uint8_t flags;
     bool drawn, kept;
+    int16_t origin_x = 0, origin_y = 0;
   } cases[] = {
       {544, 100, 0x02, true, true},   {545, 100, 0x02, false, false}, {32, 100, 0x02, true, true},
       {31, 100, 0x02, false, false},  {100, 448, 0x02, true, true},   {100, 449, 0x02, false, false},
       {100, 32, 0x02, true, true},    {100, 31, 0x02, false, false},
+      {844, 300, 0x02, true, true, 300, 200},  {845, 300, 0x02, false, false, 300, 200},
+      {100, 231, 0x02, false, false, 0, 200},
+      {416, 100, 0x06, true, true, 300, 200},  {417, 100, 0x06, false, false, 300, 200},
+      {-96, 100, 0x06, true, true, 300, 200},  {-97, 100, 0x06, false, false, 300, 200},
+      {100, 320, 0x06, true, true, -50, -50},  {100, 321, 0x06, false, false, -50, -50},
+      {100, -96, 0x06, true, true, -50, -50},  {100, -97, 0x06, false, false, -50, -50},
       // Without the cull bit an object outside keeps running and keeps its boxes.
       {545, 100, 0x20, false, true},
   };
   for (const Case& c : cases) {
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
+    ram_w16(ram::screen_origin, static_cast<uint16_t>(c.origin_x));
+    ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(c.origin_y));
     uint32_t s = make_slot(2, 5, c.x, c.y, c.flags);
     ram_w16(s + obj::hp, 9);
     ram_w8(s + obj::facing, 1);
     call(at::obj_run_all);
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " flags " << int(c.flags));
     EXPECT_EQ(ram32(entry(10)) != 0, c.drawn);
     EXPECT_EQ(ram16(s + obj::type) != 0, c.kept);
+    if (c.kept) {
+      const bool screen = c.flags & 0x04;
+      const int16_t sx = static_cast<int16_t>(screen ? c.x + 128 : c.x - c.origin_x);
+      const int16_t sy = static_cast<int16_t>(screen ? c.y + 128 : c.y - c.origin_y);
+      EXPECT_EQ(static_cast<int16_t>(ram16(s + obj::screen_x)), sx);
+      EXPECT_EQ(static_cast<int16_t>(ram16(s + obj::screen_y)), sy);
+      if (c.drawn) {
+        // Facing left mirrors the 8-pixel piece about the position.
+        EXPECT_EQ(ram16(entry(10) + 6), static_cast<uint16_t>(sx - 8) & 0x1FF) << "the sprite's x";
+        EXPECT_EQ(ram16(entry(10)), static_cast<uint16_t>(sy) & 0x1FF) << "the sprite's y";
+      }
+    }
     if (!c.kept) {
       // Delete clears type, events/flags, frame, the byte flags, script and timers only.
       EXPECT_EQ(ram16(s + obj::events), 0u);

@@ -125,13 +125,36 @@ TEST_F(WaterBottomTest, GroundAttackStrikesEightBoxesThenStands) {
   for (uint32_t i = 0; i < 8; ++i) want.push_back({(13 + i) & 7, rom::PLAYER_ATTACK_BOXES_WATER_BOTTOM});
   EXPECT_EQ(attack_tests(), want);
   EXPECT_EQ(slot_get(PLAYER, obj::attack_power), 4u);
-  // In its last frame the floor table and then a hurt override the end.
-  SlotBuilder(PLAYER).type(1).state(37).pos(160, 200).timer(7).hp(5);
-  support.sensor3_class = 1;
-  support.hurt = true;
-  setters.clear();
-  frame();
-  EXPECT_EQ(setters, (std::vector<uint16_t>{20, 31, 5}));
+  // The attack's own end, the floor table, the overcharge and a hurt, each
+  // overriding the ones before it in the same frame. The timer is the
+  // value before the frame adds 1.
+  struct Case {
+    const char* what;
+    uint16_t timer;
+    uint16_t floor_class;
+    uint16_t charge_time;
+    bool hurt;
+    std::vector<uint16_t> setters;
+  } cases[] = {
+      {"runs on", 3, 0, 0, false, {}},
+      {"its last frame", 7, 0, 0, false, {20}},
+      {"overcharge", 3, 0, 1800, false, {29}},
+      {"just short of it", 3, 0, 1799, false, {}},
+      {"a charge past the signed range is below it", 3, 0, 0x8000, false, {}},
+      {"overcharge after the end", 7, 0, 1800, false, {20, 29}},
+      {"floor table and hurt after the end", 7, 1, 0, true, {20, 31, 5}},
+      {"everything at once", 7, 1, 0x7FFF, true, {20, 31, 29, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlotBuilder(PLAYER).type(1).state(37).pos(160, 200).timer(c.timer).field(obj::charge_time, c.charge_time).hp(5);
+    support.sensor3_class = c.floor_class;
+    support.hurt = c.hurt;
+    setters.clear();
+    frame();
+    EXPECT_EQ(setters, c.setters);
+    EXPECT_EQ(state(), c.setters.empty() ? 37 : c.setters.back()) << "the last transition stands";
+  }
 }
 
 TEST_F(WaterBottomTest, SinkTurnsToRiseOnUpwardSpeedAndIsPushedWhileJumpIsHeld) {

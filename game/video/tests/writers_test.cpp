@@ -95,8 +95,11 @@ TEST_F(WritersTest, DmaFillPollsTheBusyBit) {
 
 TEST_F(WritersTest, TileStrings) {
   const uint32_t list = 0x032000;
-  // column 2 row 3 attr $80: $41 $42; $FE; column 63 row 0 attr $20: $10 $11 (wraps to row 1); $FE $FE.. $FF
-  rom_bytes(list, {2, 3, 0x80, 0x41, 0x42, 0xFE, 63, 0, 0x20, 0x10, 0x11, 0xFE, 1, 1, 0, 0xFE, 0, 0, 0, 0xFF});
+  // column 2 row 3 attr $80: $41 $42; $FE; column 63 row 0 attr $20: $10 $11 (wraps to row 1); $FE;
+  // column 0 row 64 attr $60: $33 (plane B's first cell); $FE; column 255 row 255 attr $07: $34
+  // (the address wraps past $FFFF); $FE $FE.. $FF
+  rom_bytes(list, {2, 3, 0x80, 0x41, 0x42, 0xFE, 63, 0, 0x20, 0x10, 0x11, 0xFE, 0, 64, 0x60, 0x33, 0xFE,
+                   255, 255, 0x07, 0x34, 0xFE, 1, 1, 0, 0xFE, 0, 0, 0, 0xFF});
   for (uint16_t erase : {0, 1}) {
     clear_log();
     cpu().a[0] = list;
@@ -108,9 +111,11 @@ TEST_F(WritersTest, TileStrings) {
     EXPECT_EQ(m.vram16(0xC186), erase ? 0 : 0x8042);
     EXPECT_EQ(m.vram16(0xC07E), erase ? 0 : 0x2010);
     EXPECT_EQ(m.vram16(0xC080), erase ? 0 : 0x2011) << "column 64 is the first cell of the next row";
-    EXPECT_EQ(log_at(DATA).size(), 4u);
+    EXPECT_EQ(m.vram16(0xE000), erase ? 0 : 0x6033) << "row 64 reaches plane B";
+    EXPECT_EQ(m.vram16(0x417E), erase ? 0 : 0x0734) << "$C000 + 128 x 255 + 2 x 255, modulo 65,536";
+    EXPECT_EQ(log_at(DATA).size(), 6u);
     EXPECT_EQ(cpu().sr & 0x0700, 0);
-    EXPECT_EQ(cpu().a[0], list + 20);
+    EXPECT_EQ(cpu().a[0], list + 30);
     EXPECT_EQ(cpu().d[7], 0xFFu);
   }
 }

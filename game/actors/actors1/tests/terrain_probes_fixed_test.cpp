@@ -44,6 +44,26 @@ TEST_F(FixedProbeTest, ClassifiesBlocksByTheFixedKindTables) {
     EXPECT_EQ(cpu().d[3], 0x33333333u);
     EXPECT_EQ(cpu().d[5], (3u * 32 + 5) << 16);
   }
+  // The class value of each kind (the high word of D2).
+  static const uint32_t class_of_kind[32] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 2, 3, 5, 5, 6, 0, 0, 4, 1, 3};
+  // The first and the last block number of every kind: a search that compares
+  // with a wrong bound moves one of them into a neighbouring kind, and one
+  // that takes a wrong midpoint flips the half flag at one of them.
+  auto image_byte = [](uint32_t a) -> uint32_t { return g_machine.rom_image[a]; };
+  for (int k = 0; k < 32; ++k) {
+    uint32_t first = k == 0 ? 0 : image_byte(rom::FIXED_KIND_BOUNDS + k - 1);
+    uint32_t last = image_byte(rom::FIXED_KIND_BOUNDS + k) - 1u;
+    uint32_t mid = image_byte(rom::FIXED_KIND_MIDPOINTS + k);
+    for (uint32_t number : {first, last}) {
+      SCOPED_TRACE(testing::Message() << "kind " << k << ", block " << number);
+      block(40, 3, static_cast<uint8_t>(number));
+      classify(40 * 32 + 31, 3 * 32 + 5);
+      EXPECT_EQ(cpu().d[2], class_of_kind[k] << 16 | static_cast<uint32_t>(k));
+      EXPECT_EQ(cpu().d[1], number >= mid ? 1u : 0u);
+      EXPECT_EQ(cpu().d[0] & 0xFF, number);
+    }
+  }
 }
 
 TEST_F(FixedProbeTest, NegativeCoordinatesReadNoLayoutAndClassifyAsKindZero) {
