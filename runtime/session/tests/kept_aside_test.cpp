@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
 #include "runtime/session/session_paths.h"
 #include "runtime/session/settings.h"
@@ -32,6 +33,12 @@ namespace fs = std::filesystem;
 enum class Kept { Sram, Settings };
 enum class Why { Foreign, Unreadable };  // wrong size or not settings; cannot be read
 enum class Name { Plain, Link, LinkToLink };
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 std::set<std::string> names_in(const std::string& dir) {
   std::set<std::string> out;
@@ -146,6 +153,46 @@ TEST(KeptAside, OldBytesKeptLinkStaysNextRunReadsTheNewFile) {
         session_set_exe_dir(".");
       }
   sram_attach(nullptr, 0);
+}
+
+// A file that cannot be moved aside is not written over: one line per streak
+// names it and why, it stays as it was, and nothing temporary is left.
+TEST(KeptAside, WhatCannotBeMovedAsideIsNotWrittenOver) {
+  struct FaultOff {
+    ~FaultOff() { atomic_file_set_fault_for_test(nullptr); }
+  } fault_off;
+  TempDir dir;
+  session_set_exe_dir(dir.path().c_str());
+  const std::string srm = dir.file("g.srm"), ini = dir.file("settings.ini");
+  write_file(srm, std::string(100, 'Z'));
+  write_file(ini, "<html>not settings</html>\n");
+  FileWriteFault fault{FileWriteStep::Rename, EIO, ".bak"};
+  atomic_file_set_fault_for_test(&fault);
+
+  uint8_t save[64] = {0};
+  sram_attach(save, sizeof save);
+  testing::internal::CaptureStderr();
+  sram_load("g.bin");
+  save[0] = 'B';
+  for (uint32_t f = 1; f <= 100; ++f) sram_track(f);
+  EXPECT_EQ(sram_flush(), 0);
+  WriteFailureStreak streak;
+  EXPECT_EQ(settings_save(ini.c_str(), &streak), 0);
+  EXPECT_EQ(settings_save(ini.c_str(), &streak), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string sram_line = "[SRAM] could not move the save of the wrong size aside (" + std::string(strerror(EIO)) +
+                                "); not replacing " + srm + "\n";
+  const std::string ini_line = "[config] " + ini + " could not be read as settings nor kept aside (" +
+                               strerror(EIO) + "); not writing over it\n";
+  EXPECT_EQ(count_of(err, "[SRAM] could not move"), 1u) << err;
+  EXPECT_NE(err.find(sram_line), std::string::npos) << err;
+  EXPECT_EQ(count_of(err, "[config]"), 1u) << err;
+  EXPECT_NE(err.find(ini_line), std::string::npos) << err;
+  EXPECT_EQ(read_file(srm), std::string(100, 'Z'));
+  EXPECT_EQ(read_file(ini), "<html>not settings</html>\n");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.srm", "settings.ini"}));
+  sram_attach(nullptr, 0);
+  session_set_exe_dir(".");
 }
 
 }  // namespace VXM_TEST_FILE
