@@ -96,11 +96,12 @@ void remove_dead_leftovers(const std::string& target) {
 // Listing the folder costs as much as the write itself where the folder holds
 // thousands of files (a downloads folder), and a save is written again and
 // again: a target's leftovers are looked for at its first write in the run.
+// Never destroyed: writes made at exit (the final flushes) still use it.
 bool first_write_of(const std::string& target) {
   static std::mutex lock;
-  static std::unordered_set<std::string> written;
+  static auto* written = new std::unordered_set<std::string>;
   std::lock_guard<std::mutex> hold(lock);
-  return written.insert(target).second;
+  return written->insert(target).second;
 }
 
 // The link's text, read whole whatever its length.
