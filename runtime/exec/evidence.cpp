@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -376,8 +377,14 @@ void open_set(int set) {
   }
   if (!r.found) {
     std::string mine = exec_exe_path((std::string(base) + "." + g_run.game_id + ".toml").c_str());
-    if (access(mine.c_str(), F_OK) == 0 && std::rename(mine.c_str(), path.c_str()) == 0) {
+    FileWriteError error;
+    if (file_move(mine.c_str(), path.c_str(), &error)) {
       r = read_set_file(path, s);
+    } else if (error.code != ENOENT || error.refused_type) {
+      // Only a file parked earlier is taken back: a folder or a FIFO at its
+      // name stays there, and this game's file starts afresh.
+      std::fprintf(stderr, "[evidence] could not take back %s.%s.toml as %s.toml: %s\n", base,
+                   g_run.game_id.c_str(), base, error.reason());
     }
   }
   std::string now = utc_now();

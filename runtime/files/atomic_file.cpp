@@ -10,11 +10,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -62,13 +63,13 @@ pid_t leftover_pid(const char* entry, const std::string& name) {
   return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files of this target left by writers that were killed
-// mid-write. Only a process that no longer exists is judged gone: another
-// instance sharing the folder may be writing this very file.
 // A write takes well under a second; a temporary file older than this is
 // no write under way.
 constexpr time_t LEFTOVER_AGE_SECONDS = 60;
 
+// Removes the temporary files of this target left by writers that were killed
+// mid-write. Only a process that no longer exists is judged gone: another
+// instance sharing the folder may be writing this very file.
 void remove_dead_leftovers(const std::string& target) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
@@ -92,6 +93,83 @@ void remove_dead_leftovers(const std::string& target) {
   closedir(dir);
 }
 
+// Listing the folder costs as much as the write itself where the folder holds
+// thousands of files (a downloads folder), and a save is written again and
+// again: a target's leftovers are looked for at its first write in the run.
+// Never destroyed: writes made at exit (the final flushes) still use it.
+bool first_write_of(const std::string& target) {
+  static std::mutex lock;
+  static auto* written = new std::unordered_set<std::string>;
+  std::lock_guard<std::mutex> hold(lock);
+  return written->insert(target).second;
+}
+
+// The link's text, read whole whatever its length.
+int read_link(const std::string& path, size_t size_hint, std::string* text) {
+  std::string buffer(size_hint + 1, '\0');
+  for (;;) {
+    const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      *text = std::move(buffer);
+      return text->empty() ? ENOENT : 0;
+    }
+    // Changed since it was looked at: room for more.
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Renames only when nothing is at to (EEXIST otherwise).
+bool rename_no_replace(const std::string& from, const std::string& to, int* err) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  *err = errno;
+  if (*err != EINVAL && *err != ENOSYS) return false;
+  // A file system without the no-replace rename: look first, then rename.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    *err = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) {
+    *err = errno;
+    return false;
+  }
+  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  *err = errno;
+  return false;
+}
+
+FileWriteError rename_failure(int code) { return FileWriteError{code, FileWriteStep::Rename}; }
+
+FileWriteError refused_move(mode_t mode) {
+  FileWriteError e = refused(mode);
+  e.step = FileWriteStep::Rename;
+  return e;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The end of from's links as the source of a move: it must be a regular file.
+bool move_source(const char* from, FileLinkEnd* end, FileWriteError* error) {
+  if (int err = file_follow_links(from, end)) {
+    *error = rename_failure(err);
+    return false;
+  }
+  if (!end->exists) {
+    *error = rename_failure(ENOENT);
+    return false;
+  }
+  if (!S_ISREG(end->mode)) {
+    *error = refused_move(end->mode);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* FileWriteError::reason() const {
@@ -105,17 +183,74 @@ FileWriteError file_target_check(const char* path) {
   return FileWriteError{};
 }
 
+int file_follow_links(const char* path, FileLinkEnd* end) {
+  *end = FileLinkEnd{};
+  end->path = path ? path : "";
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(end->path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) {
+      end->exists = true;
+      end->mode = st.st_mode;
+      return 0;
+    }
+    if (hops == LINK_HOPS_MAX) return ELOOP;
+    std::string next;
+    if (int err = read_link(end->path, static_cast<size_t>(st.st_size), &next)) return err;
+    // A relative link is read from the link's own folder.
+    const size_t slash = end->path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = end->path.substr(0, slash + 1) + next;
+    end->path = std::move(next);
+  }
+}
+
 bool file_move(const char* from, const char* to, FileWriteError* error) {
   FileWriteError result;
-  struct stat st;
-  if (lstat(to, &st) == 0 && !S_ISREG(st.st_mode)) {
-    result = refused(st.st_mode);
-    result.step = FileWriteStep::Rename;
-  } else if (int injected = fault_at(to, FileWriteStep::Rename)) {
-    result = FileWriteError{injected, FileWriteStep::Rename};
-  } else if (rename(from, to) != 0) {
-    result = FileWriteError{errno, FileWriteStep::Rename};
+  FileLinkEnd source, dest;
+  if (move_source(from, &source, &result)) {
+    if (int err = file_follow_links(to, &dest)) {
+      result = rename_failure(err);
+    } else if (dest.exists && !S_ISREG(dest.mode)) {
+      result = refused_move(dest.mode);
+    } else if (int injected = fault_at(to, FileWriteStep::Rename)) {
+      result = rename_failure(injected);
+    } else if (dest.exists && same_file(source.path, dest.path)) {
+      // One file under both names: the rename would do nothing, and the
+      // file written next at from would replace the one kept.
+      result = rename_failure(EEXIST);
+    } else if (rename(source.path.c_str(), dest.path.c_str()) != 0) {
+      result = rename_failure(errno);
+    }
   }
+  if (error) *error = result;
+  return result.code == 0;
+}
+
+bool file_move_aside(const char* path, std::string* backup, FileWriteError* error) {
+  FileWriteError result;
+  FileLinkEnd file;
+  std::string name;
+  if (move_source(path, &file, &result)) {
+    // Enough names for any real history; past that something is wrong.
+    result = rename_failure(EEXIST);
+    for (int n = 0; n < 10000; ++n) {
+      name = file.path + ".bak" + (n ? std::to_string(n) : std::string());
+      int err = 0;
+      if (int injected = fault_at(name, FileWriteStep::Rename)) {
+        result = rename_failure(injected);
+        break;
+      }
+      if (rename_no_replace(file.path, name, &err)) {
+        result = FileWriteError{};
+        break;
+      }
+      if (err != EEXIST) {
+        result = rename_failure(err);
+        break;
+      }
+    }
+  }
+  if (backup) *backup = result.code == 0 ? name : std::string();
   if (error) *error = result;
   return result.code == 0;
 }
@@ -154,44 +289,24 @@ void AtomicFile::remove_temp() {
   temp_exists_ = false;
 }
 
-// Follows symbolic links to the file the content goes to; a link to a file
-// that does not exist yet names where it is created. Refuses a target that
-// exists and is not a regular file.
+// The file the content goes to, at the end of the links; a link to a file that
+// does not exist yet names where it is created. Refuses a target that exists
+// and is not a regular file.
 bool AtomicFile::resolve_target() {
-  target_ = path_;
-  for (int hops = 0;; ++hops) {
-    struct stat st;
-    if (lstat(target_.c_str(), &st) != 0) {
-      // Absent: the rename creates it (a missing folder fails at the create).
-      if (errno == ENOENT) return true;
-      fail(errno, FileWriteStep::Create);
-      return false;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      if (!S_ISREG(st.st_mode)) {
-        error_ = refused(st.st_mode);
-        return false;
-      }
-      target_exists_ = true;
-      target_mode_ = st.st_mode;
-      return true;
-    }
-    if (hops == LINK_HOPS_MAX) {
-      fail(ELOOP, FileWriteStep::Create);
-      return false;
-    }
-    char dest[PATH_MAX];
-    ssize_t n = readlink(target_.c_str(), dest, sizeof dest);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof dest)) {
-      fail(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG, FileWriteStep::Create);
-      return false;
-    }
-    std::string next(dest, static_cast<size_t>(n));
-    // A relative link is read from the link's own folder.
-    const size_t slash = target_.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next = target_.substr(0, slash + 1) + next;
-    target_ = next;
+  FileLinkEnd end;
+  if (int err = file_follow_links(path_.c_str(), &end)) {
+    // A missing folder fails at the create.
+    fail(err, FileWriteStep::Create);
+    return false;
   }
+  target_ = std::move(end.path);
+  if (end.exists && !S_ISREG(end.mode)) {
+    error_ = refused(end.mode);
+    return false;
+  }
+  target_exists_ = end.exists;
+  target_mode_ = end.mode;
+  return true;
 }
 
 // A new temporary file beside the target, under a name no other writer uses.
@@ -206,7 +321,7 @@ int AtomicFile::create_temp() {
     int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       temp_exists_ = true;
-      remove_dead_leftovers(target_);
+      if (first_write_of(target_)) remove_dead_leftovers(target_);
       return fd;
     }
     err = errno;
@@ -255,7 +370,7 @@ bool AtomicFile::stage(const void* data, size_t size) {
     done += static_cast<size_t>(n);
   }
   if (write_fault) fail(write_fault, FileWriteStep::Write);
-  if (!error_.code && target_exists_) fchmod(fd, target_mode_ & 07777);
+  if (!error_.code && target_exists_ && keep_mode_) fchmod(fd, target_mode_ & 07777);
   if (!error_.code) {
     if (int injected = fault_at(path_, FileWriteStep::Sync))
       fail(injected, FileWriteStep::Sync);

@@ -5,12 +5,16 @@
 // target. On any failure the temporary file is removed and the old file stays
 // as it was, so a full disk or a read-only folder never leaves an empty,
 // partial or temporary file. A writer killed mid-write cannot clean up: the
-// next writer of the same target removes such leftovers of processes that no
-// longer run (never one of a live process, which may be writing it now). A target that is a symbolic link is replaced
-// where the link points (the link survives; a link to a file that does not
-// exist yet creates it there), and a replaced file keeps its permission bits.
-// A target that exists and is not a regular file (a directory, FIFO, device
-// or socket) is refused and left untouched.
+// first write of a target in a run removes such leftovers of processes that
+// no longer run (never one of a live process, which may be writing it now);
+// later writes of it do not list the folder again. A target that is a
+// symbolic link is replaced where the link points (the link survives; a link
+// to a file that does not exist yet creates it there), and a replaced file
+// keeps its permission bits. A target that exists and is not a regular file
+// (a directory, FIFO, device or socket) is refused and left untouched.
+//
+// Moves follow links the same way: what moves is the file a name leads to,
+// and the links stay. A move never takes what is not a regular file.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -38,10 +42,32 @@ struct FileWriteError {
 // it names), else the refusal to report.
 FileWriteError file_target_check(const char* path);
 
-// Renames from over to, as a writer that moves a file aside does: a to that
-// exists and is not a regular file (links included) is refused and left
-// untouched. Also takes the injected rename failure (matched against to).
+// Where the symbolic links from path end: the name the content is at (path
+// itself when it is no link; a link read relative to its own folder). A link
+// to a name that does not exist yet ends at that name. Every writer and move
+// finds a link's file through this one walk.
+struct FileLinkEnd {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;  // of the end when it exists (never a link)
+};
+// 0, or the error that stopped the walk (ELOOP for a circle of links).
+int file_follow_links(const char* path, FileLinkEnd* end);
+
+// Renames the file that from leads to over the name that to leads to: the
+// content moves, links on either side stay (a link at to then leads to the
+// moved file). A from that is not a regular file, and a to that exists and is
+// not one, are refused and left untouched; nothing at from fails with ENOENT.
+// Also takes the injected rename failure (matched against to).
 bool file_move(const char* from, const char* to, FileWriteError* error = nullptr);
+
+// Moves the file that path leads to aside, beside itself, to the first free
+// name of "<file>.bak", "<file>.bak1", "<file>.bak2", ...: an earlier backup
+// is never replaced, and a link at path stays (it leads to nothing until the
+// file is written again). The name taken goes into backup. Nothing at path
+// fails with ENOENT; what is not a regular file is refused and left as it is.
+// Takes the injected rename failure (matched against the backup name).
+bool file_move_aside(const char* path, std::string* backup, FileWriteError* error = nullptr);
 
 // Content built in memory through stream(), then put in place by commit().
 // A file that is not committed leaves nothing behind.
@@ -63,6 +89,11 @@ class AtomicFile {
   // over the target. True when the new content is in place.
   bool commit();
 
+  // The file written is a new one, not a replacement: the old one is moved
+  // aside before the commit. It gets a new file's permission bits, not the
+  // old file's (which may have shut its owner out). Called before staging.
+  void new_file_mode() { keep_mode_ = false; }
+
   const FileWriteError& error() const { return error_; }
   const char* path() const { return path_.c_str(); }
 
@@ -83,6 +114,7 @@ class AtomicFile {
   bool committed_ = false;
   bool temp_exists_ = false;
   bool target_exists_ = false;
+  bool keep_mode_ = true;
   mode_t target_mode_ = 0;
   FileWriteError error_;
 };
@@ -134,7 +166,8 @@ class WriteFailureStreak {
 // into read-only folders): every write to a target whose path contains match
 // (empty: any) fails at step with the error code; at the write step, after
 // bytes_before bytes went into the temporary file. A rename step also fails
-// file_move to a matching name. Null clears it.
+// file_move to a matching name, and file_move_aside to a matching backup
+// name. Null clears it.
 struct FileWriteFault {
   FileWriteStep step;
   int code;

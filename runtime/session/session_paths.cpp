@@ -67,33 +67,3 @@ const char* session_resolve_path(const char* path, char* buffer) {
   snprintf(buffer, SESSION_PATH_MAX, "%s%s", g_exe_dir, path ? path : "");
   return buffer;
 }
-
-int session_move_to_backup(const char* path, char backup[SESSION_BACKUP_NAME_MAX]) {
-  backup[0] = '\0';
-  if (!path || !path[0]) return EINVAL;
-  // Room for ".bak" and the largest number below; a cut name would be wrong.
-  if (strlen(path) + 9 > SESSION_BACKUP_NAME_MAX - 1) return ENAMETOOLONG;
-  // Enough names for any real history; past that something is wrong.
-  for (int n = 0; n < 10000; ++n) {
-    char name[SESSION_BACKUP_NAME_MAX];
-    if (n == 0)
-      snprintf(name, sizeof name, "%s.bak", path);
-    else
-      snprintf(name, sizeof name, "%s.bak%d", path, n);
-    if (renameat2(AT_FDCWD, path, AT_FDCWD, name, RENAME_NOREPLACE) == 0) {
-      snprintf(backup, SESSION_BACKUP_NAME_MAX, "%s", name);
-      return 0;
-    }
-    int err = errno;
-    if (err == EEXIST) continue;
-    if (err != EINVAL && err != ENOSYS) return err;
-    // A file system without the no-replace rename: look first, then rename.
-    struct stat st;
-    if (lstat(name, &st) == 0) continue;
-    if (errno != ENOENT) return errno;
-    if (rename(path, name) != 0) return errno;
-    snprintf(backup, SESSION_BACKUP_NAME_MAX, "%s", name);
-    return 0;
-  }
-  return EEXIST;
-}

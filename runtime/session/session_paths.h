@@ -17,10 +17,3 @@ const char* session_exe_path(const char* name);
 // the executable's directory; written into the caller's SESSION_PATH_MAX buffer.
 const char* session_resolve_path(const char* path, char* buffer);
 bool session_path_is_absolute(const char* path);
-
-// Moves the file at path aside to the first free name of "<path>.bak",
-// "<path>.bak1", "<path>.bak2", ...; an earlier backup is never replaced.
-// The name taken goes into backup. Returns 0 on success, else an errno value
-// (ENOENT: there was nothing to move).
-constexpr size_t SESSION_BACKUP_NAME_MAX = 1024;
-int session_move_to_backup(const char* path, char backup[SESSION_BACKUP_NAME_MAX]);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -123,26 +124,33 @@ bool settings_file_parses(FILE* f) {
   return !ferror(f);
 }
 
-// Before settings.ini is written over: a file that could not be read as
-// settings is kept, under the first free backup name.
-bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
-  // Only a regular file can be lost to the write (a missing one has nothing
-  // to lose, anything else fails the write on its own).
+// True when the file at path is to be kept aside before settings.ini is
+// written over it: it is there and cannot be read as settings. Only a regular
+// file can be lost to the write (a missing one has nothing to lose, anything
+// else fails the write on its own).
+bool settings_to_keep(const char* path) {
   struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   FILE* f = file_open_read(path);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
-  if (parses) return true;
-  char backup[SESSION_BACKUP_NAME_MAX];
-  int err = session_move_to_backup(path, backup);
-  if (err == 0) {
-    fprintf(stderr, "[config] %s could not be read as settings; kept it as %s\n", path, backup);
+  return !parses;
+}
+
+// Keeps such a file under the first free backup name beside it (through a
+// link, beside the file the link leads to; the link stays).
+bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
+  std::string backup;
+  FileWriteError error;
+  if (file_move_aside(path, &backup, &error)) {
+    fprintf(stderr, "[config] %s could not be read as settings; kept it as %s\n", path, backup.c_str());
     return true;
   }
+  // Gone since it was looked at: nothing to keep.
+  if (error.code == ENOENT && !error.refused_type) return true;
   if (!streak || streak->failed())
     fprintf(stderr, "[config] %s could not be read as settings nor kept aside (%s); not writing over it\n", path,
-            strerror(err));
+            error.reason());
   return false;
 }
 
@@ -262,9 +270,13 @@ int settings_save(const char* path, WriteFailureStreak* streak) {
     }
     fprintf(f, "\n");
   }
-  // The old file is set aside only once the new one is written in full.
+  // The old file is set aside only once the new one is written in full; the
+  // new one then takes a new file's permissions (the old one's may be what
+  // made it unreadable).
+  const bool keep_old = settings_to_keep(path);
+  if (keep_old) file.new_file_mode();
   bool staged = file.stage();
-  if (staged && !keep_unparsed_settings(path, streak)) return 0;
+  if (staged && keep_old && !keep_unparsed_settings(path, streak)) return 0;
   if (!staged || !file.commit()) {
     if (!streak || streak->failed()) fprintf(stderr, "[config] could not write %s: %s\n", path, file.error().reason());
     return 0;

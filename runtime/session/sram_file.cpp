@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
@@ -94,19 +95,23 @@ void sram_load(const char* rom_path) {
 int sram_flush() {
   if (!g_sram.tracking) return 0;
   AtomicFile file(g_sram.path);
+  // The save kept aside may be one its owner cannot read: the new save is a
+  // file of its own, readable by the next run.
+  if (g_sram.keep_foreign) file.new_file_mode();
   bool ok = file.stage(g_sram.data, g_sram.size);
-  int move_error = 0;
+  FileWriteError move_error;
   if (ok && g_sram.keep_foreign) {
     // Beside any earlier backup, never over it: each could be someone's save.
-    char bak[SESSION_BACKUP_NAME_MAX];
-    int err = session_move_to_backup(g_sram.path, bak);
-    if (err == 0) {
-      fprintf(stderr, "[SRAM] moved %s to %s\n", kept_save(), bak);
+    // Through a link, the file it leads to is moved and the link stays, so
+    // the new save goes where the link leads.
+    std::string bak;
+    if (file_move_aside(g_sram.path, &bak, &move_error)) {
+      fprintf(stderr, "[SRAM] moved %s to %s\n", kept_save(), bak.c_str());
       g_sram.keep_foreign = KEEP_NONE;
-    } else if (err == ENOENT) {
+    } else if (move_error.code == ENOENT && !move_error.refused_type) {
+      move_error = FileWriteError{};
       g_sram.keep_foreign = KEEP_NONE;
     } else {
-      move_error = err;
       ok = false;
     }
   }
@@ -114,11 +119,11 @@ int sram_flush() {
   if (!ok) {
     // Retried on every later tracked frame: only the first failure of a
     // streak is reported.
-    g_sram.last_failure = move_error ? FileWriteError{move_error, FileWriteStep::Rename} : file.error();
+    g_sram.last_failure = move_error.code ? move_error : file.error();
     if (g_sram.failures.failed()) {
-      if (move_error)
-        fprintf(stderr, "[SRAM] could not move %s aside (%s); not replacing %s\n", kept_save(),
-                strerror(move_error), g_sram.path);
+      if (move_error.code)
+        fprintf(stderr, "[SRAM] could not move %s aside (%s); not replacing %s\n", kept_save(), move_error.reason(),
+                g_sram.path);
       else if (file.error().at_create())
         fprintf(stderr, "[SRAM] flush failed to open %s: %s\n", g_sram.path, file.error().reason());
       else

@@ -291,5 +291,81 @@ TEST_F(EvidenceTest, AFileThatCannotBeMovedAsideIsKept) {
   }
 }
 
+// A FIFO or folder at this game's parked name is no parked file: it is never
+// taken back (nor moved over the set's file), one line says so, it stays
+// where it is, and the set's file is written afresh in this run and the next.
+TEST_F(EvidenceTest, WhatIsNotARegularFileAtTheParkedNameIsNeverTakenBack) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    const std::string parked = path("dispatch_misses.VXM.toml");
+    if (fifo) {
+      ASSERT_EQ(mkfifo(parked.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(parked);
+    }
+    const std::string what = std::string(fifo ? "it is a FIFO" : "it is a directory") +
+                             ", not a regular file; left untouched";
+    std::string log = run("VXM", rom_a_, [] { evidence_add(EVIDENCE_DISPATCH_MISS, 0x1234, 1, nullptr); });
+    EXPECT_EQ(count_of(log, "dispatch_misses.VXM.toml"), 1u) << log;
+    EXPECT_NE(log.find("[evidence] could not take back dispatch_misses.VXM.toml as dispatch_misses.toml: " + what +
+                       "\n"),
+              std::string::npos)
+        << log;
+    // The next run finds its own file and has nothing to take back.
+    log += run("VXM", rom_a_, [] { evidence_add(EVIDENCE_DISPATCH_MISS, 0x5678, 1, nullptr); });
+    EXPECT_EQ(count_of(log, "dispatch_misses.VXM.toml"), 1u) << log;
+    EXPECT_EQ(log.find("could not write"), std::string::npos) << log;
+    const std::string text = slurp(path("dispatch_misses.toml"));
+    EXPECT_NE(text.find("# sessions:       2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0x005678"), std::string::npos) << text;
+    struct stat st;
+    ASSERT_EQ(lstat(parked.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, fifo ? S_IFIFO : S_IFDIR);
+  }
+}
+
+// Moving a file aside at start follows symbolic links as writing does: the
+// entries go to the file a link at the new name leads to (the link stays),
+// and a set's file reached through a link is moved from where the link leads,
+// the link then leading to the set's new file.
+TEST_F(EvidenceTest, MovesAsideFollowSymbolicLinks) {
+  struct Case {
+    const char* name;
+    const char* link;    // made before the second run
+    std::string to;      // where it points
+    const char* old_at;  // where the first run's entries are afterwards
+    const char* new_at;  // where the second run's file is
+  } const cases[] = {
+      {"link at .prev", "dispatch_misses.prev.toml", "real/prev.toml", "real/prev.toml", "dispatch_misses.toml"},
+      {"link to a link at .prev", "dispatch_misses.prev.toml", "mid.toml", "real/prev.toml", "dispatch_misses.toml"},
+      {"the set's file a link", "dispatch_misses.toml", "real/set.toml", "dispatch_misses.prev.toml",
+       "real/set.toml"},
+      {"link at the parked name", "dispatch_misses.OTHER.toml", "real/other.toml", "real/other.toml",
+       "dispatch_misses.toml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(path("real"));
+    const bool other = std::string(c.link).find("OTHER") != std::string::npos;
+    const bool own_file_linked = std::string(c.link) == "dispatch_misses.toml";
+    if (own_file_linked) std::filesystem::create_symlink(c.to, path(c.link));
+    run(other ? "OTHER" : "VXM", rom_a_, [] { evidence_add(EVIDENCE_DISPATCH_MISS, 0x1234, 1, nullptr); });
+    if (!own_file_linked) std::filesystem::create_symlink(c.to, path(c.link));
+    std::filesystem::create_symlink("real/prev.toml", path("mid.toml"));
+    const std::string log = run("VXM", rom_b_, [] { evidence_add(EVIDENCE_DISPATCH_MISS, 0x5678, 2, nullptr); });
+    EXPECT_EQ(log.find("not writing it this run"), std::string::npos) << log;
+    EXPECT_NE(slurp(path(c.old_at)).find("0x001234"), std::string::npos) << log;
+    const std::string now = slurp(path(c.new_at));
+    EXPECT_NE(now.find("0x005678"), std::string::npos) << log;
+    EXPECT_EQ(now.find("0x001234"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_symlink(path(c.link)));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("mid.toml")));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir_.path()));
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

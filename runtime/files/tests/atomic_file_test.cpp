@@ -236,6 +236,18 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   for (const std::string& k : kept) EXPECT_EQ(read_text(k), "keep") << k;
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(names_in(dir.path()).size(), 1u + std::size(kept) + 1u);
+
+  // The folder is looked through once per target in a run, at its first
+  // write: later writes of the file leave a leftover that came since, and
+  // another target's first write clears only its own.
+  const std::string later = leftover(file, dead, "77");
+  const std::string other = dir.file("other.ini");
+  write_text(later, "late");
+  fs::last_write_time(later, long_ago);
+  ASSERT_TRUE(atomic_file_write(file.c_str(), "newer"));
+  ASSERT_TRUE(atomic_file_write(other.c_str(), "other"));
+  EXPECT_EQ(read_text(later), "late");
+  EXPECT_FALSE(fs::exists(leftover(other, dead, "1")));
 }
 
 int make_socket(const std::string& path) {
@@ -332,6 +344,145 @@ TEST(AtomicFile, DanglingLinkCreatesTheFileItNames) {
   FileWriteError error;
   EXPECT_FALSE(atomic_file_write(dir.file("links/lost.bin").c_str(), "x", &error));
   EXPECT_EQ(error.code, ENOENT);
+}
+
+// A file kept aside is the file its name leads to: through links (relative,
+// absolute, a link to a link) the backup is made beside that file, bytes
+// unchanged, the links stay, and the next write through the name puts the new
+// content where the links lead. Earlier backups are never replaced.
+TEST(FileMoveAside, MovesTheFileANameLeadsToAndKeepsTheLinks) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("real"));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // link name, where it points
+    const char* file;  // where the content is
+  } const cases[] = {
+      {"plain file", {}, "g.srm"},
+      {"relative link", {{"g.srm", "real/r.srm"}}, "real/r.srm"},
+      {"absolute link", {{"g.srm", dir.file("real/r.srm")}}, "real/r.srm"},
+      {"link to a link", {{"g.srm", "mid.srm"}, {"mid.srm", "real/r.srm"}}, "real/r.srm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* folder : {"", "real/"})
+      for (const auto& e : fs::directory_iterator(dir.file(folder)))
+        if (!e.is_directory() || e.is_symlink()) fs::remove(e.path());
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir.file(link));
+    const std::string file = dir.file(c.file);
+    write_text(file, "old bytes");
+    write_text(file + ".bak", "an earlier backup");
+    std::string backup;
+    FileWriteError error;
+    ASSERT_TRUE(file_move_aside(dir.file("g.srm").c_str(), &backup, &error)) << error.reason();
+    EXPECT_EQ(error.code, 0);
+    EXPECT_EQ(fs::path(backup).lexically_normal(), fs::path(file + ".bak1").lexically_normal());
+    EXPECT_EQ(read_text(file + ".bak1"), "old bytes");
+    EXPECT_EQ(read_text(file + ".bak"), "an earlier backup");
+    EXPECT_FALSE(fs::exists(file));
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
+    ASSERT_TRUE(atomic_file_write(dir.file("g.srm").c_str(), "new bytes"));
+    EXPECT_EQ(read_text(file), "new bytes");
+    EXPECT_EQ(read_text(dir.file("g.srm")), "new bytes");
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
+  }
+}
+
+// Nothing to move, and what is not a regular file (named or reached through a
+// link), is never moved: the error says so and everything stays in place.
+TEST(FileMoveAside, RefusesWhatIsNotARegularFile) {
+  ScratchDir dir;
+  ASSERT_EQ(mkfifo(dir.file("f.fifo").c_str(), 0600), 0);
+  fs::create_directory(dir.file("folder"));
+  fs::create_symlink("f.fifo", dir.file("to_fifo"));
+  fs::create_symlink("absent", dir.file("dangling"));
+  fs::create_symlink("loop", dir.file("loop"));
+  struct Case {
+    const char* name;
+    int code;
+    mode_t type;
+  } const cases[] = {
+      {"f.fifo", EINVAL, S_IFIFO}, {"folder", EISDIR, S_IFDIR}, {"to_fifo", EINVAL, S_IFIFO},
+      {"absent", ENOENT, 0},       {"dangling", ENOENT, 0},     {"loop", ELOOP, 0},
+  };
+  const std::set<std::string> before = names_in(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string backup = "x";
+    FileWriteError error;
+    EXPECT_FALSE(file_move_aside(dir.file(c.name).c_str(), &backup, &error));
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.refused_type, c.type);
+    EXPECT_EQ(backup, "");
+    EXPECT_EQ(names_in(dir.path()), before);
+  }
+  FileWriteError fifo;
+  file_move_aside(dir.file("f.fifo").c_str(), nullptr, &fifo);
+  EXPECT_STREQ(fifo.reason(), "it is a FIFO, not a regular file; left untouched");
+}
+
+// A move takes the file a name leads to and puts it where the other name
+// leads: a link at either end stays (at the end, it then leads to the moved
+// content). A source that is not a regular file is refused and stays, and so
+// is a move of a file onto itself.
+TEST(FileMove, FollowsLinksAndNeverTakesASpecialFile) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("real"));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // made before the move
+    const char* source_file;  // where the content to move is ("" none)
+    const char* special;      // a FIFO or folder made at this name ("" none)
+    bool fifo;
+    int code;                 // 0: moved
+    mode_t type;              // of a refusal
+    const char* moved_to;     // where the content is afterwards
+  } const cases[] = {
+      {"plain files", {}, "from.toml", "", false, 0, 0, "to.toml"},
+      {"link at the destination", {{"to.toml", "real/prev.toml"}}, "from.toml", "", false, 0, 0, "real/prev.toml"},
+      {"link to a link at the destination",
+       {{"to.toml", "mid.toml"}, {"mid.toml", "real/prev.toml"}}, "from.toml", "", false, 0, 0, "real/prev.toml"},
+      {"link as the source", {{"from.toml", "real/kept.toml"}}, "real/kept.toml", "", false, 0, 0, "to.toml"},
+      {"FIFO as the source", {}, "", "from.toml", true, EINVAL, S_IFIFO, ""},
+      {"folder as the source", {}, "", "from.toml", false, EISDIR, S_IFDIR, ""},
+      {"link to a FIFO as the source", {{"from.toml", "real/pipe"}}, "", "real/pipe", true, EINVAL, S_IFIFO, ""},
+      {"nothing at the source", {}, "", "", false, ENOENT, 0, ""},
+      {"one file under both names", {{"to.toml", "from.toml"}}, "from.toml", "", false, EEXIST, 0, "from.toml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.file("real"));
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    fs::create_directory(dir.file("real"));
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir.file(link));
+    if (c.source_file[0]) write_text(dir.file(c.source_file), "entries");
+    if (c.special[0]) {
+      if (c.fifo)
+        ASSERT_EQ(mkfifo(dir.file(c.special).c_str(), 0600), 0);
+      else
+        fs::create_directory(dir.file(c.special));
+    }
+    const std::set<std::string> before = names_in(dir.path());
+    FileWriteError error;
+    EXPECT_EQ(file_move(dir.file("from.toml").c_str(), dir.file("to.toml").c_str(), &error), c.code == 0);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.refused_type, c.type);
+    if (c.code) {
+      EXPECT_EQ(error.step, FileWriteStep::Rename);
+    }
+    if (c.moved_to[0]) {
+      EXPECT_EQ(read_text(dir.file(c.moved_to)), "entries");
+    }
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
+    if (c.code) {
+      EXPECT_EQ(names_in(dir.path()), before);
+      if (c.special[0]) {
+        struct stat st;
+        ASSERT_EQ(lstat(dir.file(c.special).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.fifo ? S_IFIFO : S_IFDIR);
+      }
+    }
+  }
 }
 
 // Writers that save the same file over and over, each in its own thread or

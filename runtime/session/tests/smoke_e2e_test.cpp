@@ -416,6 +416,46 @@ TEST(SmokeCartridge, UnwritableBatterySaveFailsTheRun) {
   }
 }
 
+// A battery save that is a symbolic link and cannot be loaded (100 bytes, not
+// the cartridge's 2048) is kept aside where the link leads, the link stays and
+// leads to the new save, and the next run loads that save and counts on.
+TEST(SmokeCartridge, ALinkedSaveKeptAsideKeepsItsBytesAndTheLink) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("real"));
+  std::string old_save;
+  for (int i = 0; i < 100; ++i) old_save.push_back(static_cast<char>(i * 37 + 11));
+  write_file(dir.file("real/real.srm"), old_save);
+  std::filesystem::create_symlink("real/real.srm", dir.file("smoke.srm"));
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 10\n"
+             "PRESS START 2\n"
+             "WAIT 40\n"
+             "EXIT 0\n");
+  const std::string srm = dir.file("smoke.srm");
+  const std::string bak = dir.file("real/real.srm.bak");
+  RunResult r = run_program(dir, "--input-script script.txt '" + CART + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("[SRAM] moved the save of the wrong size to " + bak + "\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(srm));
+  EXPECT_EQ(std::filesystem::read_symlink(srm), "real/real.srm");
+  EXPECT_EQ(read_file(bak), old_save);
+  std::string save = read_file(dir.file("real/real.srm"));
+  ASSERT_EQ(save.size(), 2048u) << r.err;
+  EXPECT_EQ((uint8_t)save[1], 1);
+
+  r = run_program(dir, "--input-script script.txt '" + CART + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("[SRAM] loaded 2048/2048 bytes from " + srm + "\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[SRAM] moved"), std::string::npos) << r.err;
+  save = read_file(dir.file("real/real.srm"));
+  ASSERT_EQ(save.size(), 2048u) << r.err;
+  EXPECT_EQ((uint8_t)save[1], 2) << "the second run counted on from the first run's save";
+  EXPECT_TRUE(std::filesystem::is_symlink(srm));
+  EXPECT_EQ(read_file(bak), old_save);
+  EXPECT_FALSE(vxm_test::temporary_file_left(dir.file("real")));
+}
+
 // Saves, screenshots and dumps named by a script never go into what is not a
 // regular file: one line names it and why, it stays as it was, and nothing
 // claims it was saved. A link to a file not there yet creates that file.
