@@ -1,6 +1,8 @@
 #include "input_script.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,18 +52,25 @@ int button_mask(const char* name) {
   return -1;
 }
 
+// Why the last line failed to parse, when the bare "parse error" would not say.
+const char* g_parse_reason = nullptr;
+
 // strtoul with base detection or a fixed base; the whole word must be a number.
+// A number wider than the directive's 32 bits would otherwise wrap silently
+// (WAIT 4294967297 waiting one frame).
 bool parse_number(const char* text, int base, uint32_t* out) {
   if (!text || !text[0]) return false;
   char* end = nullptr;
-  unsigned long v = strtoul(text, &end, base);
+  errno = 0;
+  unsigned long long v = strtoull(text, &end, base);
   if (end == text || *end != '\0') return false;
+  if (errno == ERANGE || v > UINT32_MAX) {
+    g_parse_reason = "the number does not fit in 32 bits";
+    return false;
+  }
   *out = static_cast<uint32_t>(v);
   return true;
 }
-
-// Why the last line failed to parse, when the bare "parse error" would not say.
-const char* g_parse_reason = nullptr;
 
 // A frame count, with base detection. strtoul would take "-5" as about four
 // billion frames: a wait that never ends.

@@ -60,7 +60,7 @@ TEST_F(InputScriptTest, ParseErrorsLeaveNoScript) {
   }
 }
 
-TEST_F(InputScriptTest, NegativeFrameCountsAreRefused) {
+TEST_F(InputScriptTest, NegativeAndOversizedNumbersAreRefused) {
   // strtoul would read them as about four billion frames: a wait without end.
   struct Case {
     const char* line;
@@ -69,6 +69,14 @@ TEST_F(InputScriptTest, NegativeFrameCountsAreRefused) {
       {"WAIT -5\n", "parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
       {"WAIT -0x10\n", "parse error at line 2: WAIT -0x10 (a frame count cannot be negative)"},
       {"PRESS START -1\n", "parse error at line 2: PRESS START -1 (a frame count cannot be negative)"},
+      // Past 32 bits a count or a value would wrap to a small one.
+      {"WAIT 4294967297\n", "parse error at line 2: WAIT 4294967297 (the number does not fit in 32 bits)"},
+      {"PRESS A 0x100000000\n", "parse error at line 2: PRESS A 0x100000000 (the number does not fit in 32 bits)"},
+      {"WRITE_RAM8 1FFFF0000 01\n", "parse error at line 2: WRITE_RAM8 1FFFF0000 01 (the number does not fit in 32 bits)"},
+      {"WRITE_RAM32 FF0000 123456789\n",
+       "parse error at line 2: WRITE_RAM32 FF0000 123456789 (the number does not fit in 32 bits)"},
+      {"WAIT 99999999999999999999999\n",
+       "parse error at line 2: WAIT 99999999999999999999999 (the number does not fit in 32 bits)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -82,7 +90,7 @@ TEST_F(InputScriptTest, NegativeFrameCountsAreRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(load("WAIT 1\nWAIT x\n"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "input_script: parse error at line 2: WAIT x\n");
-  ASSERT_EQ(load("WAIT +3\nPRESS A 0x10\n"), 1);
+  ASSERT_EQ(load("WAIT +3\nPRESS A 0x10\nWAIT 4294967295\nWRITE_RAM32 FF0000 FFFFFFFF\n"), 1);
 }
 
 TEST_F(InputScriptTest, MissingFileAndDirectoryAreReported) {
