@@ -130,7 +130,7 @@ bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
   // to lose, anything else fails the write on its own).
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return true;
-  FILE* f = file_open_read(path);
+  FILE* f = file_open_read(path, nullptr, SETTINGS_FILE_MAX_BYTES);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
   if (parses) return true;
@@ -182,7 +182,7 @@ int settings_load(const char* path) {
   if (!path) return 0;
   // What cannot be read leaves the defaults, as a missing file does; the
   // file is read again after the launcher, so its line is said once.
-  FILE* f = file_open_optional("[config]", path, true);
+  FILE* f = file_open_optional("[config]", path, true, SETTINGS_FILE_MAX_BYTES);
   if (!f) return 0;
   Section section = SEC_NONE;
   int player = 0;
