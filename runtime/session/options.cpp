@@ -18,9 +18,10 @@ namespace {
 
 long parse_long(const char* text) { return strtol(text, nullptr, 10); }
 
-// Take a value whole or not at all: a sign and base-10 digits,
-// nothing before or after, within the range. Read as strtol reads it, "abc"
-// would be 0 (no limit), -1 four billion frames and 4294967296 a wrapped 0.
+// Every numeric option reads its value this way: an optional sign and
+// base-10 digits, nothing before or after, within the option's range. Read
+// as strtol reads it, "abc" would be 0 (no limit), -1 four billion frames and
+// 4294967296 a wrapped 0.
 bool parse_whole_number(const char* text, long long min, long long max, long long* out) {
   if (!text) return false;
   const char* p = text;
