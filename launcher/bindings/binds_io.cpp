@@ -21,9 +21,9 @@ void note_read(const char* path, const FileReadError& error, bool ok) {
 
 }  // namespace
 
-FILE* launcher_open_read(const char* path, FileReadError* error) {
+FILE* launcher_open_read(const char* path, FileReadError* error, size_t max_bytes) {
     FileReadError local;
-    FILE* f = file_open_read(path, &local);
+    FILE* f = file_open_read(path, &local, max_bytes);
     note_read(path, local, f != nullptr);
     if (error) *error = local;
     return f;

@@ -20,10 +20,13 @@ enum class BindsRead { Ok, Absent, Failed };
 
 // Every launcher reader opens its file through these, so that none can wait
 // on a FIFO or read on into a device: a path that is there but is no regular
-// file is refused before a byte is read and said on stderr ("launcher: could
-// not read <path>: it is a FIFO, not a regular file; not read"), once in the
-// run for that path and kind. Other failures stay the caller's.
-FILE* launcher_open_read(const char* path, FileReadError* error = nullptr);
+// file, or a file of more than max_bytes, is refused before a byte is read
+// and said on stderr ("launcher: could not read <path>: it is a FIFO, not a
+// regular file; not read"), once in the run for that path and reason. Other
+// failures stay the caller's. A reader of text passes a bound far above any
+// real file of its kind.
+FILE* launcher_open_read(const char* path, FileReadError* error = nullptr,
+                         size_t max_bytes = FILE_READ_UNBOUNDED);
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
 
 // Reads the whole file. Absent only when the file does not exist; any other

@@ -1,6 +1,9 @@
 #include "launcher_files.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <climits>
 #include <cstdio>
@@ -96,13 +99,35 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
     if (!data || !size) return false;
     *data = nullptr;
     *size = 0;
-    std::string bytes;
-    if (!launcher_read_file(path, &bytes, SIZE_MAX, error)) return false;
-    uint8_t* buf = static_cast<uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-    if (!buf) return false;
-    std::memcpy(buf, bytes.data(), bytes.size());
+    FileReadError local;
+    FILE* f = launcher_open_read(path, &local);
+    auto failed = [&](int code) {
+        if (f) std::fclose(f);
+        if (code) local.code = code;
+        if (error) *error = local;
+        return false;
+    };
+    if (!f) return failed(0);
+    // Sized first and read straight into the caller's buffer: a file too
+    // large for memory is a failed read (ENOMEM), never the end of the
+    // launcher.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0) return failed(errno);
+    if (st.st_size < 0 || uint64_t(st.st_size) >= uint64_t(SIZE_MAX)) return failed(ENOMEM);
+    const size_t want = size_t(st.st_size);
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(want ? want : 1));
+    if (!buf) return failed(ENOMEM);
+    const size_t got = std::fread(buf, 1, want, f);
+    // A file that changed size while it was read is not read completely.
+    const bool whole = got == want && std::fgetc(f) == EOF && !std::ferror(f);
+    if (!whole) {
+        std::free(buf);
+        return failed(EIO);
+    }
+    std::fclose(f);
+    if (error) *error = local;
     *data = buf;
-    *size = bytes.size();
+    *size = want;
     return true;
 }
 
@@ -143,7 +168,8 @@ void copy_file(const char* src, const char* dst) {
 
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
-    FILE* f = launcher_open_read(path, error);
+    // One short line is read: a file far larger is none of these.
+    FILE* f = launcher_open_read(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
     if (!f) return false;
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);

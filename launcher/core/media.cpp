@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "binds_io.h"
 #include "hashes.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
@@ -26,7 +27,9 @@ bool hex_equal_nocase(const char* a, const char* b) {
 
 void identify(LauncherModel* m) {
     FileReadError error;
-    FILE* f = file_open_read(m->media_path, &error);
+    // Through the launcher's reader, so that stderr names a refused medium
+    // too (once), not only the panel.
+    FILE* f = launcher_open_read(m->media_path, &error);
     if (!f) {
         m->media_missing = error.missing() || error.code == ENOTDIR;
         // A folder, FIFO or device is no medium: say what it is, as the

@@ -67,7 +67,8 @@ void moderation_load(const char* dir) {
     if (g_path.size() > 1023) g_path.resize(1023);
     g_count = 0;
     g_loaded = true;
-    FILE* f = launcher_open_read(g_path.c_str());
+    // The entries kept fit in a fraction of this; a far larger file is not read.
+    FILE* f = launcher_open_read(g_path.c_str(), nullptr, size_t(4) << 20);
     if (!f) return;
     char buf[512];
     int section = 0;

@@ -126,7 +126,7 @@ void trim(std::string& s) {
 
 void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!s || !config_is_snes(c)) return;
-    FILE* f = launcher_open_read(ini_path(c).c_str());
+    FILE* f = launcher_open_read(ini_path(c).c_str(), nullptr, BINDS_MAX_FILE_BYTES);
     if (!f) return;
     char buf[2048];
     std::string section;

@@ -37,7 +37,8 @@ void store_value(char* dst, size_t size, const char* value) { peer_text_clean(va
 }  // namespace
 
 bool read_network_settings(NetplayUi* ui) {
-    FILE* f = launcher_open_read(SETTINGS_FILE);
+    // Three short values: a file far larger is not read.
+    FILE* f = launcher_open_read(SETTINGS_FILE, nullptr, size_t(1) << 20);
     if (!f) return false;
     char line[320];
     bool too_long = false;

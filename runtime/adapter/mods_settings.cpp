@@ -31,7 +31,8 @@ void mods_load_settings(const char* settings_path) {
   widescreen_set_spawn_range("expanded");
   // A missing file is the usual case and says nothing; one that is there and
   // cannot be read says why, and the defaults stand.
-  FILE* f = file_open_optional("[mods]", mods_settings_path, true);
+  // A few short lines; far more is no file of ours and is not read.
+  FILE* f = file_open_optional("[mods]", mods_settings_path, true, size_t(1) << 20);
   if (!f) return;
   char line[128];
   bool too_long = false;

@@ -80,7 +80,8 @@ int crash_report_load_symbols(const char* path) {
   crash_report_clear_symbols();
   if (!path) return 0;
   // The table is optional: only a file that is there and cannot be read says so.
-  FILE* f = file_open_optional("[crash_report]", path);
+  // Real tables are well under a megabyte; a far larger file is not read.
+  FILE* f = file_open_optional("[crash_report]", path, false, size_t(64) << 20);
   if (!f) return 0;
   char line[512];
   bool at_line_start = true;

@@ -197,7 +197,9 @@ struct ReadFile {
 // Reads a set file into the set (entries appended); header values returned.
 ReadFile read_set_file(const std::string& path, EvidenceSetState& s) {
   ReadFile r;
-  FILE* f = file_open_read(path.c_str(), &r.error);
+  // Real files hold a few thousand entries, far below this; a larger file
+  // is no evidence file of ours and is kept as it is.
+  FILE* f = file_open_read(path.c_str(), &r.error, size_t(256) << 20);
   if (!f) return r;
   r.found = true;
   char line[1024];

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 
@@ -36,6 +37,11 @@ const char* file_kind_refusal(mode_t type, bool reading) {
 
 const char* FileReadError::reason() const {
   if (refused_type) return file_kind_refusal(refused_type, true);
+  if (too_large()) {
+    std::snprintf(text_, sizeof text_, "it is %llu bytes, over the limit of %llu for this file; not read",
+                  static_cast<unsigned long long>(size), static_cast<unsigned long long>(limit));
+    return text_;
+  }
   return code ? strerror(code) : "no error";
 }
 
@@ -49,9 +55,18 @@ int fail(FileReadError* error, int code, mode_t type = 0) {
   return -1;
 }
 
+int fail_size(FileReadError* error, uint64_t size, size_t limit) {
+  fail(error, EFBIG);
+  if (error) {
+    error->size = size;
+    error->limit = limit;
+  }
+  return -1;
+}
+
 }  // namespace
 
-int file_open_read_fd(const char* path, FileReadError* error) {
+int file_open_read_fd(const char* path, FileReadError* error, size_t max_bytes) {
   if (error) *error = FileReadError{};
   if (!path || !*path) return fail(error, ENOENT);
   // Judged before the open too, so a device is never opened at all (opening
@@ -72,14 +87,18 @@ int file_open_read_fd(const char* path, FileReadError* error) {
     close(fd);
     return fail(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, st.st_mode);
   }
+  if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > max_bytes) {
+    close(fd);
+    return fail_size(error, static_cast<uint64_t>(st.st_size), max_bytes);
+  }
   // A regular file never blocks; the flag is cleared so the stream reads as usual.
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
-FILE* file_open_read(const char* path, FileReadError* error) {
-  const int fd = file_open_read_fd(path, error);
+FILE* file_open_read(const char* path, FileReadError* error, size_t max_bytes) {
+  const int fd = file_open_read_fd(path, error, max_bytes);
   if (fd < 0) return nullptr;
   FILE* f = fdopen(fd, "rb");
   if (!f) {
@@ -91,25 +110,36 @@ FILE* file_open_read(const char* path, FileReadError* error) {
 
 bool file_read_all(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
   if (out) out->clear();
-  const int fd = file_open_read_fd(path, error);
+  const int fd = file_open_read_fd(path, error, max_bytes);
   if (fd < 0) return false;
   std::string data;
   char buf[16384];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail(error, errno);
-      close(fd);
-      return false;
+  // The file's bytes decide how much is held: running out of memory for
+  // them is a failed read, never the end of the program.
+  try {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        fail(error, errno);
+        close(fd);
+        return false;
+      }
+      if (n == 0) break;
+      // Grown since it was looked at: the bound holds all the same.
+      if (data.size() + static_cast<size_t>(n) > max_bytes) {
+        fail_size(error, data.size() + static_cast<uint64_t>(n), max_bytes);
+        close(fd);
+        return false;
+      }
+      data.append(buf, static_cast<size_t>(n));
     }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > max_bytes) {
-      fail(error, EFBIG);
-      close(fd);
-      return false;
-    }
-    data.append(buf, static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    fail(error, ENOMEM);
+    close(fd);
+    return false;
   }
   close(fd);
   if (out) *out = std::move(data);
@@ -125,15 +155,17 @@ void file_read_say_once(const char* who, const char* path, const FileReadError& 
   static std::set<std::string> said;
   {
     std::lock_guard<std::mutex> hold(lock);
-    const std::string key = std::string(who ? who : "") + '\n' + (path ? path : "") + '\n' + error.reason();
+    // Not keyed on who: the session and the launcher read some files alike,
+    // and one line about a file is enough.
+    const std::string key = std::string(path ? path : "") + '\n' + error.reason();
     if (!said.insert(key).second) return;
   }
   file_read_say(who, path, error);
 }
 
-FILE* file_open_optional(const char* who, const char* path, bool once) {
+FILE* file_open_optional(const char* who, const char* path, bool once, size_t max_bytes) {
   FileReadError error;
-  FILE* f = file_open_read(path, &error);
+  FILE* f = file_open_read(path, &error, max_bytes);
   if (!f && !error.missing()) (once ? file_read_say_once : file_read_say)(who, path, error);
   return f;
 }

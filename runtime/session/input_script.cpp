@@ -229,7 +229,7 @@ int input_script_load(const char* path) {
   reset_state();
   if (!path) return 0;
   FileReadError error;
-  FILE* f = file_open_read(path, &error);
+  FILE* f = file_open_read(path, &error, INPUT_SCRIPT_MAX_BYTES);
   if (!f) {
     if (error.refused())
       fprintf(stderr, "input_script: '%s': %s\n", path, error.reason());

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 constexpr int INPUT_SCRIPT_MAX_DIRECTIVES = 4096;
+// Far above the directives' worth of lines and their comments: a larger
+// file is not read.
+constexpr size_t INPUT_SCRIPT_MAX_BYTES = 16u << 20;
 
 enum InputScriptKind : uint32_t {
   ISK_WAIT = 0, ISK_HOLD, ISK_RELEASE, ISK_PRESS,

@@ -115,7 +115,9 @@ int native_state_load(const char* path) {
     if (error.missing())
       fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);
     else
-      file_read_say("[LOAD]", resolved, error);
+      // The save-slot screen looks at the same slots: a slot that is no
+      // file is named once in the run, by whichever comes first.
+      file_read_say_once("[LOAD]", resolved, error);
     return 0;
   }
   // The whole file is read and its layout checked before the machine is touched.

@@ -1,6 +1,10 @@
 #include "runtime/session/options.h"
 
 #include <cerrno>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +18,52 @@ namespace {
 
 long parse_long(const char* text) { return strtol(text, nullptr, 10); }
 
-// A frame count or frame number. As a u32, -5 would be about four billion
-// frames: a run that never ends, or a hash, dump or press that never comes.
-bool parse_frames(const char* option, const char* text, uint32_t* out) {
-  long v = parse_long(text);
-  if (v < 0) {
-    fprintf(stderr, "%s cannot be negative (got %s)\n", option, text);
-    return false;
+// Every numeric option reads its value this way: an optional sign and
+// base-10 digits, nothing before or after, within the option's range. Read
+// as strtol reads it, "abc" would be 0 (no limit), -1 four billion frames and
+// 4294967296 a wrapped 0.
+bool parse_whole_number(const char* text, long long min, long long max, long long* out) {
+  if (!text) return false;
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p < '0' || *p > '9') return false;
+  unsigned long long v = 0;
+  for (; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    // Past every range an option has: no need to go on counting.
+    if (v > (1ull << 40)) return false;
+    v = v * 10 + static_cast<unsigned>(*p - '0');
   }
+  const long long n = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+  if (n < min || n > max) return false;
+  *out = n;
+  return true;
+}
+
+// The same for a value with a fraction ("59.94"), finite.
+bool parse_decimal(const char* text, double* out) {
+  if (!text || !*text || isspace(static_cast<unsigned char>(*text))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = strtod(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+// An option's value that is not a number in its range ends the run (status
+// 2) with this line, rather than running with a value nobody asked for.
+bool number_option(const char* option, const char* text, long long min, long long max, long long* out) {
+  if (parse_whole_number(text, min, max, out)) return true;
+  fprintf(stderr, "%s requires a whole number from %lld to %lld (got \"%s\")\n", option, min, max, text);
+  return false;
+}
+
+// A frame count or frame number (0 = none).
+bool parse_frames(const char* option, const char* text, uint32_t* out) {
+  long long v = 0;
+  if (!number_option(option, text, 0, UINT32_MAX, &v)) return false;
   *out = static_cast<uint32_t>(v);
   return true;
 }
@@ -64,19 +106,17 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
         fprintf(stderr, "--measure-runtime requires a positive frame count\n");
         return 2;
       }
+      long long n = 0;
+      // No leading '-', as strtoul would wrap it.
       const char* v = take();
-      char* end = nullptr;
-      errno = 0;
-      unsigned long n = strtoul(v, &end, 10);
-      if (v[0] == '-' || end == v || *end != '\0' || errno != 0 || n < 1 || n > 1000000) {
+      if (v[0] == '-' || !parse_whole_number(v, 1, 1000000, &n))
         measure_bad = true;
-      } else {
+      else
         o->measure_frames = static_cast<uint32_t>(n);
-      }
     } else if (!strcmp(a, "--benchmark")) {
       benchmark_seen = true;
-      long n = next ? parse_long(take()) : 0;
-      if (n == 0) {
+      long long n = 0;
+      if (!next || !parse_whole_number(take(), 1, INT32_MAX, &n)) {
         fprintf(stderr, "--benchmark requires a positive frame count\n");
         return 2;
       }
@@ -90,15 +130,25 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
     } else if (!strcmp(a, "--no-launcher")) {
       o->no_launcher = 1;
     } else if (!strcmp(a, "--port") && next) {
-      o->port = static_cast<int32_t>(parse_long(take()));
+      long long n = 0;
+      if (!number_option(a, take(), 0, 65535, &n)) return 2;
+      o->port = static_cast<int32_t>(n);
     } else if (!strcmp(a, "--target-fps") && next) {
-      o->target_fps = strtod(take(), nullptr);
+      // Any finite rate: one of 0 or less means "not set".
+      const char* v = take();
+      if (!parse_decimal(v, &o->target_fps)) {
+        fprintf(stderr, "--target-fps requires a number (got \"%s\")\n", v);
+        return 2;
+      }
     } else if (!strcmp(a, "--snd-dump-frame") && next) {
       if (!parse_frames(a, take(), &o->snd_dump_frame)) return 2;
     } else if (!strcmp(a, "--snd-dump-vint") && next) {
       if (!parse_frames(a, take(), &o->snd_dump_vint)) return 2;
     } else if (!strcmp(a, "--psg-vol-div") && next) {
-      o->psg_vol_div = static_cast<int32_t>(parse_long(take()));
+      // The divisors the sound output takes; it would ignore any other.
+      long long n = 0;
+      if (!number_option(a, take(), 1, 64, &n)) return 2;
+      o->psg_vol_div = static_cast<int32_t>(n);
       o->psg_vol_div_set = 1;
     } else if (!strcmp(a, "--script-start") && next) {
       if (!parse_frames(a, take(), &o->script_start)) return 2;
@@ -181,7 +231,8 @@ void debug_ini_read(const char* path, DebugIni* out) {
   if (!path) return;
   // Only a file that reads counts as present; one that is there and cannot
   // be read says why and counts as absent.
-  FILE* f = file_open_optional("[config]", path);
+  // Four keys: a file far larger is not read.
+  FILE* f = file_open_optional("[config]", path, false, DEBUG_INI_MAX_BYTES);
   if (!f) return;
   out->present = 1;
   char line[256];
@@ -214,7 +265,7 @@ int remembered_value_read(const char* path, char* buffer, unsigned size) {
   buffer[0] = '\0';
   if (!path) return 0;
   // Read before and after the launcher: a refusal is said once.
-  FILE* f = file_open_optional("[config]", path, true);
+  FILE* f = file_open_optional("[config]", path, true, REMEMBERED_VALUE_MAX_BYTES);
   if (!f) return 0;
   bool too_long = false;
   // A path cut short would name some other file: then nothing is remembered.

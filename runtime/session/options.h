@@ -1,5 +1,6 @@
 // The command line, debug.ini and the launcher decision.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct SessionOptions {
@@ -50,6 +51,10 @@ struct DebugIni {
   char pacing[32];
   char interlace_display[32];
 };
+// Bounds far above the real files: what is larger is not read.
+constexpr size_t DEBUG_INI_MAX_BYTES = size_t(1) << 20;
+constexpr size_t REMEMBERED_VALUE_MAX_BYTES = size_t(1) << 20;
+
 // Reads debug.ini; an absent file leaves present 0.
 void debug_ini_read(const char* path, DebugIni* out);
 

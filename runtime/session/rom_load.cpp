@@ -1,6 +1,5 @@
 #include "runtime/session/rom_load.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,10 +17,8 @@ FILE* open_rom(const char* path, char* why, size_t cap, long* size) {
   FileReadError error;
   int fd = file_open_read_fd(path, &error);
   if (fd < 0) {
-    if (error.refused_type == S_IFDIR)
-      snprintf(why, cap, "ROM path %s is a directory, not a file", path);
-    else if (error.refused())
-      snprintf(why, cap, "ROM path %s is not a regular file", path);
+    if (error.refused())
+      snprintf(why, cap, "ROM path %s: %s", path, error.reason());
     else
       snprintf(why, cap, "fopen: %s: %s", path, error.reason());
     return nullptr;

@@ -299,10 +299,11 @@ int frame_loop(Session& s) {
 
     if (s.framelog && s.frame <= 9999) frame_log_line(s.framelog, s.frame, g_machine.m68k_ram);
     if (o.snd_dump_frame && s.frame == o.snd_dump_frame) {
+      // Each says that it is not built in; nothing was dumped, so no line
+      // claims it was.
       evq_chip_trace_stub("chip_ring.txt");
       machine_snd_trace_stub("snd_ring.txt");
       machine_z80_dump_stub("z80_ram.bin");
-      fprintf(stderr, "[CHIP-TRACE] auto-dumped chip_ring at frame %u\n", s.frame);
     }
     const uint64_t post_end = now_counter();
     phase[3] = micros(layout_end, post_end, freq);
@@ -420,7 +421,8 @@ int choose_rom(Session& s) {
         snprintf(s.rom_path, sizeof s.rom_path, "%s", remembered);
         return 0;
       }
-      if (error.refused()) file_read_say("[config] remembered ROM", remembered, error);
+      // The launcher that follows may look at the same path: one line for it.
+      if (error.refused()) file_read_say_once("[config] remembered ROM", remembered, error);
     }
   }
   if (!skip) {
@@ -610,8 +612,9 @@ void open_yield_log(Session& s) {
 }
 
 void arm_mem_write_log(const char* spec) {
-  // This program has no memory-write log; every request is refused.
-  fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%.255s)\n", spec);
+  // This program has no memory-write log; every request is refused, and the
+  // line says why, so that it does not read as a fault of the request.
+  fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%.255s): this program has no memory-write log\n", spec);
 }
 
 // A failed script assertion: a crash report naming the address as a read,

@@ -131,7 +131,7 @@ bool settings_file_parses(FILE* f) {
 bool settings_to_keep(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = file_open_read(path);
+  FILE* f = file_open_read(path, nullptr, SETTINGS_FILE_MAX_BYTES);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
   return !parses;
@@ -190,7 +190,7 @@ int settings_load(const char* path) {
   if (!path) return 0;
   // What cannot be read leaves the defaults, as a missing file does; the
   // file is read again after the launcher, so its line is said once.
-  FILE* f = file_open_optional("[config]", path, true);
+  FILE* f = file_open_optional("[config]", path, true, SETTINGS_FILE_MAX_BYTES);
   if (!f) return 0;
   Section section = SEC_NONE;
   int player = 0;

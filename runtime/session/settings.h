@@ -1,5 +1,6 @@
 // The player's runtime settings and settings.ini beside the executable.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Twelve 32-bit values, in this order.
@@ -26,6 +27,9 @@ void settings_defaults();
 int widescreen_default_parse(const char* text);
 int widescreen_aspect_parse(const char* text);
 const char* widescreen_aspect_name(int n);
+// settings.ini is a few kilobytes; a file far beyond this is no settings
+// file and is not read (the launcher reads it with the same bound).
+constexpr size_t SETTINGS_FILE_MAX_BYTES = 16u << 20;
 int settings_load(const char* path);
 class WriteFailureStreak;
 // 1 when the file was written. With a streak, only the first failure of a

@@ -240,7 +240,8 @@ int quiet_check(const char*, char*, size_t) {
 // A remembered ROM that cannot be played is still shown, with why: missing,
 // or not a file at all (the launcher's own words, the game is not asked), the
 // same as when that path is chosen while the launcher runs; PLAY stays off
-// and the remembered file is left as it was.
+// and the remembered file is left as it was. What is not a file is named on
+// stderr too, once.
 TEST(MediaSelection, RememberedPathThatIsNoRomSaysWhy) {
     struct Case {
         const char* name;
@@ -270,8 +271,9 @@ TEST(MediaSelection, RememberedPathThatIsNoRomSaysWhy) {
         LauncherModel& m = fresh_model();
         testing::internal::CaptureStderr();
         init_launcher_model(&m, nullptr, &cfg, nullptr);
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, "");   // the panel says it, not stderr
+        std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = c.words ? "launcher: could not read " + path + ": " + c.words + "; not read\n" : "";
+        EXPECT_EQ(said, line);
         EXPECT_EQ(std::string(m.media_path), path);
         EXPECT_STREQ(m.media_file_name, "game.bin");
         EXPECT_EQ(model_media_verdict(&m), c.words ? MEDIA_VERDICT_REFUSED : MEDIA_VERDICT_MISSING);
@@ -288,9 +290,12 @@ TEST(MediaSelection, RememberedPathThatIsNoRomSaysWhy) {
         // Chosen while the launcher runs: the same verdict and words.
         LauncherModel& picked = fresh_model();
         std::remove(dir.file("rom.cfg").c_str());
+        testing::internal::CaptureStderr();
         init_launcher_model(&picked, nullptr, &cfg, nullptr);
-        ASSERT_EQ(model_media_verdict(&picked), MEDIA_VERDICT_NONE);
+        EXPECT_EQ(model_media_verdict(&picked), MEDIA_VERDICT_NONE);
         select_media_file(&picked, path.c_str());
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "");   // said once in the run already
         EXPECT_EQ(model_media_verdict(&picked), c.words ? MEDIA_VERDICT_REFUSED : MEDIA_VERDICT_MISSING);
         EXPECT_EQ(std::string(picked.media_refusal), reason);
         EXPECT_FALSE(model_ready_to_play(&picked));

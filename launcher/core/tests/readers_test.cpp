@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +21,7 @@
 
 #include "binds.h"
 #include "binds_io.h"
+#include "ini_writer.h"
 #include "emoji.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
@@ -148,6 +152,129 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
             EXPECT_TRUE(SpecialFile::still_there(path, c.kind));
         }
     }
+}
+
+// Every launcher reader of text, settings or pictures, given a sparse file of
+// 3 GiB: refused at once (nothing of it read), said in one line with the
+// reader's bound however often it is asked, and the file left as it was.
+TEST(LauncherReaders, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
+    static LauncherModel model;
+    struct Bounded {
+        const char* name;
+        const char* file;
+        size_t limit;   // 0: the reader's own, not written out here
+        std::function<void(const std::string& dir, const std::string& path)> read;
+    };
+    const std::vector<Bounded> readers = {
+        {"binding file", "settings.ini", BINDS_MAX_FILE_BYTES,
+         [](const std::string&, const std::string& path) {
+             std::string out;
+             EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
+             // Not replaced by a writer that could not read it.
+             EXPECT_FALSE(binds_write_ini_value(path.c_str(), "KeyMap", "Reset", "Ctrl+R"));
+         }},
+        {"launcher bindings", "settings.ini", BINDS_MAX_FILE_BYTES,
+         [](const std::string& dir, const std::string& path) {
+             LauncherConfig config{};
+             config.console_name = "SEGA GENESIS";
+             config.platform_id = "genesis";
+             config.bindings_path = path.c_str();
+             init_launcher_model(&model, nullptr, &config, nullptr);
+             binds_load(&model, (dir + "/config.ini").c_str(), path.c_str());
+         }},
+        {"first line", "password.txt", REMEMBERED_LINE_FILE_MAX_BYTES,
+         [](const std::string&, const std::string& path) {
+             char line[1024];
+             EXPECT_FALSE(read_first_line(path.c_str(), line));
+         }},
+        {"remembered path file", "rom.cfg", REMEMBERED_LINE_FILE_MAX_BYTES,
+         [](const std::string&, const std::string&) {
+             char line[1024];
+             EXPECT_FALSE(read_remembered_line("rom.cfg", line));
+             EXPECT_FALSE(read_remembered_path("rom.cfg", line));
+         }},
+        {"moderation list", "moderation.ini", size_t(4) << 20,
+         [](const std::string& dir, const std::string&) {
+             moderation_load(dir.c_str());
+             EXPECT_EQ(moderation_count(), 0);
+         }},
+        {"console config", "config.ini", BINDS_MAX_FILE_BYTES,
+         [](const std::string&, const std::string& path) {
+             LauncherSettings settings{};
+             settings.volume = 33;
+             LauncherConfig config{};
+             config.console_name = "SUPER NINTENDO";
+             config.config_ini_path = path.c_str();
+             import_snes_config(&settings, &config);
+             EXPECT_EQ(settings.volume, 33);
+         }},
+        {"image", "boxart.tga", 0,
+         [](const std::string&, const std::string& path) {
+             int w = 0, h = 0;
+             EXPECT_EQ(load_image_rgba(path.c_str(), &w, &h), nullptr);
+         }},
+        {"flag sheet", "flags.png", 0,
+         [](const std::string&, const std::string& path) { EXPECT_EQ(kui_flag_sheet_load(path.c_str()), 0); }},
+    };
+    const unsigned long long huge = 3ull << 30;
+    for (const Bounded& r : readers) {
+        SCOPED_TRACE(r.name);
+        ScratchDir dir;
+        const std::string path = dir.file(r.file);
+        dir.write_text(r.file, "");
+        ASSERT_EQ(truncate(path.c_str(), off_t(huge)), 0);
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        r.read(dir.path(), path);
+        r.read(dir.path(), path);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(took, std::chrono::seconds(2));
+        std::string line = "launcher: could not read " + path + ": it is " + std::to_string(huge) +
+                           " bytes, over the limit of ";
+        if (r.limit) line += std::to_string(r.limit) + " for this file; not read\n";
+        EXPECT_EQ(count(said, line), 1u) << said;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ((unsigned long long)st.st_size, huge);
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define VXM_PLAIN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define VXM_PLAIN_ALLOCATOR 1
+#endif
+#endif
+
+// The whole-file reader (ROMs, patches, saves: no bound of its own) given a
+// file larger than the memory the launcher may use: a failed read, never the
+// end of the launcher. In a child held to 512 MiB of address space.
+TEST(LauncherReaders, AWholeFileLargerThanMemoryIsAFailedReadNotACrash) {
+#ifndef VXM_PLAIN_ALLOCATOR
+    GTEST_SKIP() << "the address-space limit does not fit a sanitizer's reservations";
+#else
+    ScratchDir dir;
+    const std::string path = dir.file("game.bin");
+    dir.write_text("game.bin", "");
+    ASSERT_EQ(truncate(path.c_str(), off_t(3) << 30), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{size_t(512) << 20, size_t(512) << 20};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        FileReadError error;
+        const bool read = read_whole_file(path.c_str(), &data, &size, &error);
+        _exit(read ? 11 : (error.code == ENOMEM && !data) ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // A path that turns into something else is said again; the same refusal is

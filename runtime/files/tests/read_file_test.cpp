@@ -6,9 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/scratch_dir.h"
 #include "tests/support/special_files.h"
@@ -81,6 +87,86 @@ TEST(FileRead, RegularFilesMissingFilesAndLimits) {
   EXPECT_FALSE(file_read_all(file.c_str(), &out, 4, &big));
   EXPECT_EQ(big.code, EFBIG);
   EXPECT_TRUE(out.empty());
+}
+
+// A file above the reader's bound is refused when it is opened, before a byte
+// is read (a sparse file of gigabytes would otherwise take many seconds), by
+// every way of opening, through a link too; one at the bound is read.
+TEST(FileRead, FilesAboveTheReadersBoundAreRefusedAtOnce) {
+  ScratchDir dir;
+  const std::string huge = dir.file("huge.ini"), edge = dir.file("edge.ini");
+  for (auto [path, size] : {std::pair{huge, 3ull << 30}, {edge, 1ull << 20}}) {
+    std::ofstream(path, std::ios::binary) << "";
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+  }
+  ASSERT_EQ(symlink("huge.ini", dir.file("to_huge").c_str()), 0);
+  const std::string words = "it is 3221225472 bytes, over the limit of 1048576 for this file; not read";
+  for (const std::string& p : {huge, dir.file("to_huge")}) {
+    FileReadError e;
+    EXPECT_EQ(file_open_read(p.c_str(), &e, 1 << 20), nullptr);
+    EXPECT_TRUE(e.too_large());
+    EXPECT_TRUE(e.refused());
+    EXPECT_FALSE(e.missing());
+    EXPECT_EQ(std::string(e.reason()), words);
+    // A copy says the same.
+    const FileReadError copy = e;
+    EXPECT_EQ(std::string(copy.reason()), words);
+    EXPECT_LT(file_open_read_fd(p.c_str(), &e, 1 << 20), 0);
+    EXPECT_TRUE(e.too_large());
+    std::string out = "old";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(file_read_all(p.c_str(), &out, 1 << 20, &e));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(std::string(e.reason()), words);
+    EXPECT_TRUE(out.empty());
+  }
+  FileReadError e;
+  FILE* f = file_open_read(edge.c_str(), &e, 1 << 20);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  std::string out;
+  EXPECT_TRUE(file_read_all(edge.c_str(), &out, 1 << 20, &e));
+  EXPECT_EQ(out.size(), 1u << 20);
+  // Without a bound the open is as before.
+  f = file_open_read(huge.c_str(), &e);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define VXM_PLAIN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define VXM_PLAIN_ALLOCATOR 1
+#endif
+#endif
+
+// A file whose bytes do not fit in the memory the process may use is a failed
+// read, not the end of the program. Shown in a child held to 512 MiB of
+// address space (a sanitizer's own reservations do not fit in that).
+TEST(FileRead, AFileLargerThanMemoryIsAFailedReadNotACrash) {
+#ifndef VXM_PLAIN_ALLOCATOR
+  GTEST_SKIP() << "the address-space limit does not fit a sanitizer's reservations";
+#else
+  ScratchDir dir;
+  const std::string huge = dir.file("huge.bin");
+  std::ofstream(huge, std::ios::binary) << "";
+  ASSERT_EQ(truncate(huge.c_str(), off_t(3) << 30), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{size_t(512) << 20, size_t(512) << 20};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+    std::string out;
+    FileReadError e;
+    const bool read = file_read_all(huge.c_str(), &out, SIZE_MAX, &e);
+    _exit(read ? 11 : e.code == ENOMEM ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // Streams (logs, dumps, captures) refuse the same paths without waiting for

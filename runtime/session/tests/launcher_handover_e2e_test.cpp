@@ -1,6 +1,7 @@
 // The program opens the launcher, the player chooses Play, and the game starts
 // with the launcher's settings written back beside the executable.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -20,6 +21,12 @@ namespace {
 namespace VXM_TEST_FILE {
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 // Runs the program in dir (its files beside the APPIMAGE path there) under a
 // virtual display, the launcher driven by script; out.txt and err.txt land in
@@ -163,8 +170,8 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
 }
 
 // A remembered ROM that is gone, or names a FIFO or a folder, is shown on the
-// game panel with why (not as no ROM at all), the launcher does not wait on
-// the FIFO, and PLAY does not start the game.
+// game panel with why (not as no ROM at all) and named on stderr in one line,
+// the launcher does not wait on the FIFO, and PLAY does not start the game.
 TEST(LauncherHandover, RememberedPathThatIsNoRomShowsWhyAndCannotBePlayed) {
   if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   ShotDir shots("launcher_remembered");
@@ -209,6 +216,13 @@ TEST(LauncherHandover, RememberedPathThatIsNoRomShowsWhyAndCannotBePlayed) {
     EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
     EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "PLAY started a ROM that is no ROM:\n" << err;
     EXPECT_EQ(read_file(dir + "/rom.cfg"), rom + "\n");
+    if (c.make) {
+      const std::string kind = c.make == std::string("mkfifo") ? "a FIFO" : "a directory";
+      EXPECT_EQ(count_of(err, "launcher: could not read " + rom + ": it is " + kind + ", not a regular file; not read\n"),
+                1u)
+          << err;
+      EXPECT_EQ(count_of(err, rom), 1u) << err;
+    }
     ShotImage shown = shots_load(before), played = shots_load(after);
     ASSERT_TRUE(shown.ok() && played.ok()) << err;
     EXPECT_GT(differ(shown, none, panel_x0, row_y0, panel_x1, row_y1), 50) << "shown as no ROM; kept in " << dir;
@@ -229,6 +243,28 @@ TEST(LauncherHandover, RememberedPathThatIsNoRomShowsWhyAndCannotBePlayed) {
     // PLAY is disabled: the click left the page as it was.
     EXPECT_EQ(differ(shown, played, 0, 0, shown.w, 740), 0);
   }
+}
+
+// The game's remembered ROM (rom-VXM.cfg) naming a FIFO with the skip-launcher
+// setting on: the game does not start it, the launcher opens instead, and the
+// path is named in one line, by the game, not again by the launcher.
+TEST(LauncherHandover, RememberedGameRomThatIsNoFileIsNamedOnce) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  const std::string rom = dir.file("game.bin");
+  ASSERT_EQ(mkfifo(rom.c_str(), 0600), 0);
+  write_file(dir.file("rom-VXM.cfg"), rom + "\n");
+  write_file(dir.file("settings.ini"), "[launcher]\nskip_launcher = 1\n[mods.widescreen]\nenabled = 0\n");
+  int raw = run_program(dir.path(), "wait:3;quit");
+  std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "the game started a FIFO:\n" << err;
+  EXPECT_EQ(count_of(err, "[config] remembered ROM " + rom + ": it is a FIFO, not a regular file; not read\n"), 1u)
+      << err;
+  EXPECT_EQ(count_of(err, rom), 1u) << err;
+  struct stat st;
+  EXPECT_TRUE(lstat(rom.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {

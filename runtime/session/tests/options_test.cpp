@@ -64,13 +64,6 @@ TEST(Options, RefusedCombinationsEndWithStatus2) {
       {{"--runtime-uncapped"}, "--runtime-uncapped requires --measure-runtime\n"},
       {{"--widescreen", "21:9"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
       {{"--widescreen"}, "--widescreen requires off, fit, stage, or W:H and a custom renderer\n"},
-      // Negative frames would wrap to about four billion.
-      {{"--max-frames", "-5"}, "--max-frames cannot be negative (got -5)\n"},
-      {{"--hash-frames", "-60"}, "--hash-frames cannot be negative (got -60)\n"},
-      {{"--snd-dump-frame", "-1"}, "--snd-dump-frame cannot be negative (got -1)\n"},
-      {{"--snd-dump-vint", "-1"}, "--snd-dump-vint cannot be negative (got -1)\n"},
-      {{"--script-start", "-100"}, "--script-start cannot be negative (got -100)\n"},
-      {{"--script-right", "-16"}, "--script-right cannot be negative (got -16)\n"},
   };
   for (const Case& c : cases) {
     SessionOptions o;
@@ -80,15 +73,75 @@ TEST(Options, RefusedCombinationsEndWithStatus2) {
   }
 }
 
+// Every numeric option reads its value one way: the whole argument is a
+// number within the option's range, or the run ends with status 2 and the
+// option's line. Nothing is wrapped, cut or read as 0 ("no limit").
+TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
+  using Get = double (*)(const SessionOptions&);
+  const Get frames = [](const SessionOptions& o) { return double(o.max_frames); };
+  struct Option {
+    const char* name;
+    long long min, max;
+    const char* line;  // the option's own refusal; null: the shared one
+    Get get;
+  } const options[] = {
+      {"--max-frames", 0, 4294967295, nullptr, frames},
+      {"--benchmark", 1, 2147483647, "--benchmark requires a positive frame count\n", frames},
+      {"--measure-runtime", 1, 1000000, "--measure-runtime requires 1..1000000 frames\n", frames},
+      {"--hash-frames", 0, 4294967295, nullptr, [](const SessionOptions& o) { return double(o.hash_frames); }},
+      {"--snd-dump-frame", 0, 4294967295, nullptr, [](const SessionOptions& o) { return double(o.snd_dump_frame); }},
+      {"--snd-dump-vint", 0, 4294967295, nullptr, [](const SessionOptions& o) { return double(o.snd_dump_vint); }},
+      {"--script-start", 0, 4294967295, nullptr, [](const SessionOptions& o) { return double(o.script_start); }},
+      {"--script-right", 0, 4294967295, nullptr, [](const SessionOptions& o) { return double(o.script_right); }},
+      {"--port", 0, 65535, nullptr, [](const SessionOptions& o) { return double(o.port); }},
+      {"--psg-vol-div", 1, 64, nullptr, [](const SessionOptions& o) { return double(o.psg_vol_div); }},
+  };
+  for (const Option& opt : options) {
+    SCOPED_TRACE(opt.name);
+    const std::string shared = std::string(opt.name) + " requires a whole number from " + std::to_string(opt.min) +
+                               " to " + std::to_string(opt.max) + " (got \"";
+    // Taken: both ends of the range, and a leading '+'.
+    for (long long v : {opt.min, opt.max}) {
+      for (const std::string& text : {std::to_string(v), "+" + std::to_string(v)}) {
+        SessionOptions o;
+        std::string err;
+        ASSERT_EQ(parse({opt.name, text}, &o, &err), 0) << text << ": " << err;
+        EXPECT_EQ(opt.get(o), double(v)) << text;
+        EXPECT_EQ(err, "");
+      }
+    }
+    // Refused: just outside the range, far outside it in both directions
+    // (what a 32-bit wrap would make small), and what is not a number.
+    const std::vector<std::string> refused = {
+        std::to_string(opt.min - 1), std::to_string(opt.max + 1), "4294967296", "-4294967295", "-1",
+        "99999999999999999999999", "abc", "10x", "x10", " 5", "5 ", "", "-", "+", "1.5", "0x10", "--turbo"};
+    for (const std::string& text : refused) {
+      SessionOptions o;
+      std::string err;
+      EXPECT_EQ(parse({opt.name, text, "game.bin"}, &o, &err), 2) << text;
+      EXPECT_EQ(err, opt.line ? std::string(opt.line) : shared + text + "\")\n") << text;
+    }
+  }
+  // A rate reads as a decimal number, whole; 0 or less means "not set".
+  for (const char* text : {"50", "59.94", "-1", "0", "1e3"}) {
+    SessionOptions o;
+    ASSERT_EQ(parse({"--target-fps", text}, &o), 0) << text;
+    EXPECT_DOUBLE_EQ(o.target_fps, std::strtod(text, nullptr)) << text;
+  }
+  for (const char* text : {"abc", "", "50fps", " 50", "nan", "inf", "1e999"}) {
+    SessionOptions o;
+    std::string err;
+    EXPECT_EQ(parse({"--target-fps", text}, &o, &err), 2) << text;
+    EXPECT_EQ(err, std::string("--target-fps requires a number (got \"") + text + "\")\n");
+  }
+}
+
 TEST(Options, BenchmarkAndMeasureSetTheirFrames) {
   SessionOptions o;
   ASSERT_EQ(parse({"--benchmark", "300"}, &o), 0);
   EXPECT_EQ(o.max_frames, 300u);
   EXPECT_EQ(o.no_launcher, 1);
   EXPECT_EQ(o.turbo, 1);
-  // Any non-zero count is taken, a negative one too, as a 32-bit frame limit.
-  ASSERT_EQ(parse({"--benchmark", "-5"}, &o), 0);
-  EXPECT_EQ(o.max_frames, 4294967291u);
   ASSERT_EQ(parse({"--max-frames", "0", "--hash-frames", "-0"}, &o), 0);
   EXPECT_EQ(o.max_frames, 0u);
   ASSERT_EQ(parse({"--measure-runtime", "120", "--runtime-uncapped"}, &o), 0);
@@ -181,7 +234,7 @@ TEST(RomLoad, IdentityChecks) {
       {"short.bin", 1, "ROM identity mismatch for Vexmarrow: size=1023, expected=1024."},
       {"changed.bin", 1, "ROM identity mismatch for Vexmarrow: CRC32="},
       {"absent.bin", 1, "/absent.bin: No such file or directory\n"},
-      {"folder", 1, "/folder is a directory"},
+      {"folder", 1, "/folder: it is a directory, not a regular file; not read"},
   };
   for (const Case& c : cases) {
     RomFile f;
@@ -225,8 +278,8 @@ TEST(RomLoad, FileChecksTheLauncherShares) {
       {"big.bin", 1, "ROM size out of range: 12000000 bytes"},
       {"empty.bin", 1, "ROM size out of range: 0 bytes"},
       {"absent.bin", 1, "fopen: " + dir.file("absent.bin") + ": No such file or directory"},
-      {"folder", 1, "ROM path " + dir.file("folder") + " is a directory, not a file"},
-      {"pipe", 1, "ROM path " + dir.file("pipe") + " is not a regular file"},
+      {"folder", 1, "ROM path " + dir.file("folder") + ": it is a directory, not a regular file; not read"},
+      {"pipe", 1, "ROM path " + dir.file("pipe") + ": it is a FIFO, not a regular file; not read"},
   };
   for (const Case& c : cases) {
     char why[600] = "stale";

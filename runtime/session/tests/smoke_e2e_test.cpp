@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -65,6 +67,12 @@ std::vector<std::string> lines_matching(const std::string& text, const std::stri
     pos = end;
   }
   return out;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 const std::string CART = VXM_SMOKE_CART;
@@ -156,26 +164,59 @@ TEST(SmokeCartridge, StartUpRefusals) {
   write_file(dir.file("empty.bin"), "");
   write_file(dir.file("endless.txt"), "WAIT 10\nWAIT -5\nEXIT 0\n");
   std::filesystem::create_directory(dir.file("scripts"));
+  ASSERT_EQ(mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
+  // Sparse: far larger than any script, made in no time.
+  write_file(dir.file("huge.txt"), "");
+  ASSERT_EQ(truncate(dir.file("huge.txt").c_str(), off_t(3) << 30), 0);
+  const std::string benchmark = "--benchmark requires a positive frame count";
   struct Case {
     std::string args;
     int status;
     std::string message;
   } cases[] = {
-      {"--benchmark 0 '" + CART + "'", 2, "--benchmark requires a positive frame count"},
+      {"--benchmark 0 '" + CART + "'", 2, benchmark},
+      // Not wrapped to four billion frames, nor to a normal windowed run.
+      {"--benchmark -1 '" + CART + "'", 2, benchmark},
+      {"--benchmark 4294967296 '" + CART + "'", 2, benchmark},
+      {"--benchmark -4294967295 '" + CART + "'", 2, benchmark},
       {"'" + dir.file("empty.bin") + "'", 1, "ROM size out of range: 0 bytes"},
       {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
-      {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + " is a directory"},
+      {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + ": it is a directory, not a regular file; not read\n"},
+      {"'" + dir.file("pipe.bin") + "'", 1,
+       "ROM path " + dir.file("pipe.bin") + ": it is a FIFO, not a regular file; not read\n"},
       {"--input-script nothing.txt '" + CART + "'", 2, "input_script: cannot open"},
       {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts': it is a directory, not a regular file; not read"},
       {"--input-script endless.txt '" + CART + "'", 2,
        "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
-      {"--max-frames -5 '" + CART + "'", 2, "--max-frames cannot be negative (got -5)"},
+      {"--input-script huge.txt '" + CART + "'", 2,
+       "input_script: 'huge.txt': it is 3221225472 bytes, over the limit of 16777216 for this file; not read\n"},
+      {"--max-frames -5 '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"-5\")\n"},
+      // Not read as 0, which is no limit at all.
+      {"--max-frames abc '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"abc\")\n"},
   };
   for (const Case& c : cases) {
     RunResult r = run_program(dir, c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(count_of(r.err, c.message), 1u) << c.args << "\n" << r.err;
   }
+}
+
+// The sound dumps a run asks for say only that tracing is not built in, and
+// the memory-write log request is refused with why: no line claims a dump or
+// a log that does not exist.
+TEST(SmokeCartridge, DumpAndLogRequestsSayWhatHappened) {
+  TempDir dir;
+  RunResult r = run_program(dir, "--snd-dump-frame 30 --mem-write-log FF0000 --max-frames 40 '" + CART + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(count_of(r.err, "[CHIP] trace not compiled in (build with GEN_DEV_TRACE=ON)\n"), 1u) << r.err;
+  EXPECT_EQ(count_of(r.err, "[SND] trace not compiled in (build with GEN_DEV_TRACE=ON)\n"), 1u) << r.err;
+  EXPECT_EQ(count_of(r.err, "[SND] z80 dump not compiled in (build with GEN_DEV_TRACE=ON)\n"), 1u) << r.err;
+  EXPECT_EQ(count_of(r.err, "dumped"), 0u) << r.err;
+  EXPECT_EQ(count_of(r.err, "[MEM-WRITE-LOG] failed to arm (spec=FF0000): this program has no memory-write log\n"), 1u)
+      << r.err;
+  EXPECT_EQ(count_of(r.err, "MEM-WRITE-LOG"), 1u) << r.err;
+  for (const char* name : {"chip_ring.txt", "snd_ring.txt", "z80_ram.bin", "mem_write_log_native.log"})
+    EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
 }
 
 TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
@@ -194,10 +235,13 @@ TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
 // settings.ini, types keys into it (x_keys steps) once its frame loop runs,
 // then ends it with SIGTERM. Returns how many Start presses the game counted
 // (the cartridge keeps the count in its battery save, written at the end),
-// or -1 when XTEST is missing; err gets the program's stderr.
-int start_presses_after_typing(const std::string& settings, const std::string& keys, std::string* err) {
+// or -1 when XTEST is missing; err gets the program's stderr. prepare, when
+// given, lays out more files in the program's folder first.
+int start_presses_after_typing(const std::string& settings, const std::string& keys, std::string* err,
+                               const std::function<void(const TempDir&)>& prepare = {}) {
   TempDir dir;
   write_file(dir.file("settings.ini"), settings);
+  if (prepare) prepare(dir);
   write_file(dir.file("run.sh"),
              "'" VXM_PROGRAM_PATH "' '" + CART + "' 2>err.txt &\n"
              "p=$!\n"
@@ -238,6 +282,31 @@ TEST(SmokeCartridge, KeysTheMenuHadNeverReachTheGame) {
       &err);
   if (count == -1) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
   EXPECT_EQ(count, 1) << "Start presses the game counted\n" << err;
+}
+
+// A save slot that is no file: loading it with F1 and opening the save-slot
+// screen (F7), each more than once, name it in one line for the whole run.
+TEST(SmokeCartridge, ASlotThatIsNoFileIsNamedOnceByTheLoadAndTheSlotScreen) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const auto& c : vxm_test::special_cases()) {
+    if (c.kind != vxm_test::SpecialKind::Fifo && c.kind != vxm_test::SpecialKind::Directory) continue;
+    SCOPED_TRACE(c.name);
+    std::string slot;
+    std::unique_ptr<vxm_test::SpecialFile> special;
+    std::string err;
+    const int count = start_presses_after_typing(
+        PLAIN_SETTINGS,
+        "sleep:500 tap:F1 sleep:300 tap:F7 sleep:400 tap:F7 sleep:300 tap:F7 sleep:400 tap:Escape sleep:300 "
+        "tap:F1 sleep:400",
+        &err, [&](const TempDir& dir) {
+          slot = dir.file("native_save_1.bin");
+          special = std::make_unique<vxm_test::SpecialFile>(slot, c.kind);
+        });
+    if (count == -1) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
+    ASSERT_TRUE(special && special->ok());
+    EXPECT_EQ(count_of(err, "[LOAD] " + slot + ": " + c.words + "; not read\n"), 1u) << err;
+    EXPECT_EQ(count_of(err, slot), 1u) << err;
+  }
 }
 
 // A key press a host hotkey takes is no button press, and neither is that key
@@ -337,12 +406,6 @@ TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
     ASSERT_EQ(srm.size(), 2048u) << err;
     EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2)) << err;
   }
-}
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 // A battery save that cannot be written: the game goes on, the failure is one

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -188,8 +191,71 @@ TEST(SpecialPaths, EveryReaderRefusesAtOnceWithOneLine) {
   signal(SIGALRM, SIG_DFL);
 }
 
-// The ROM reader keeps the words the launcher shows beside its file picker.
-TEST(SpecialPaths, RomRefusalsKeepTheLauncherWords) {
+// Every reader of a text or settings file, given a sparse file of 3 GiB: it
+// is refused at once with one line naming it and the reader's bound, and the
+// reader goes on as for a missing file. The file is left as it was.
+TEST(SpecialPaths, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
+  struct Bounded {
+    const char* reader;  // a name in readers()
+    size_t limit;
+  } const bounded[] = {
+      {"settings.ini", SETTINGS_FILE_MAX_BYTES},
+      {"vxm-video.ini", size_t(1) << 20},
+      {"evidence file", size_t(256) << 20},
+      {"debug.ini", DEBUG_INI_MAX_BYTES},
+      {"remembered ROM path", REMEMBERED_VALUE_MAX_BYTES},
+      {"input script", INPUT_SCRIPT_MAX_BYTES},
+      {"symbol table", size_t(64) << 20},
+  };
+  const unsigned long long huge = 3ull << 30;
+  for (const Bounded& b : bounded) {
+    const Reader* reader = nullptr;
+    for (const Reader& r : readers())
+      if (std::string(r.name) == b.reader) reader = &r;
+    ASSERT_NE(reader, nullptr) << b.reader;
+    SCOPED_TRACE(b.reader);
+    TempDir dir;
+    const std::string path = dir.file(reader->file);
+    session_test::write_file(path, "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(huge)), 0);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    reader->read(dir);
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(took, std::chrono::seconds(2));
+    const std::string line = with_path(reader->prefix, path) + "it is " + std::to_string(huge) +
+                             " bytes, over the limit of " + std::to_string(b.limit) + " for this file; not read";
+    EXPECT_EQ(count_of(err, line), 1u) << err;
+    EXPECT_EQ(count_of(err, path), 1u) << "named once, in that line only\n" << err;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<unsigned long long>(st.st_size), huge);
+  }
+}
+
+// A settings.ini far too large to be settings is not written over: the
+// writer keeps it aside as it keeps any file it cannot read as settings.
+TEST(SpecialPaths, AHugeSettingsFileIsKeptAsideNotWrittenOver) {
+  TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  session_test::write_file(path, "");
+  ASSERT_EQ(truncate(path.c_str(), off_t(3) << 30), 0);
+  settings_defaults();
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(settings_save(path.c_str()), 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(took, std::chrono::seconds(2));
+  struct stat st;
+  ASSERT_EQ(stat((path + ".bak").c_str(), &st), 0) << err;
+  EXPECT_EQ(st.st_size, off_t(3) << 30);
+  EXPECT_EQ(session_test::read_file(path).rfind("# tessary launcher settings.", 0), 0u);
+}
+
+// The ROM reader says what the path is in the words every reader uses.
+TEST(SpecialPaths, RomRefusalsSayWhatThePathIs) {
   signal(SIGALRM, blocked);
   g_reader = "ROM";
   for (const auto& c : vxm_test::special_cases()) {
@@ -198,9 +264,7 @@ TEST(SpecialPaths, RomRefusalsKeepTheLauncherWords) {
     const std::string path = dir.file("game.bin");
     SpecialFile special(path, c.kind);
     ASSERT_TRUE(special.ok());
-    const std::string words = "ROM path " + path +
-                              (c.kind == vxm_test::SpecialKind::Directory ? " is a directory, not a file"
-                                                                          : " is not a regular file");
+    const std::string words = "ROM path " + path + ": " + c.words + "; not read";
     alarm(20);
     char why[600];
     EXPECT_EQ(rom_file_check(path.c_str(), why, sizeof why), 1);
@@ -229,6 +293,8 @@ TEST(SpecialPaths, FilesReadAgainAreNamedOnce) {
   char value[64];
   for (int i = 0; i < 3; ++i) {
     settings_load(dir.file("settings.ini").c_str());
+    // A load of the slot (F1, LOAD_STATE) and the save-slot screen alike.
+    EXPECT_EQ(native_state_load(dir.file("native_save_4.bin").c_str()), 0);
     thumb_scan_slots();
     remembered_value_read(dir.file("rom-VXM.cfg").c_str(), value, sizeof value);
   }
