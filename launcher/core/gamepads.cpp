@@ -59,7 +59,7 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
             }
         if (slot < 0) {
             for (int s = 0; s < 8; ++s)
-                if (!g_slots[s].pad) {
+                if (!in_use(g_slots[s])) {
                     slot = s;
                     break;
                 }
