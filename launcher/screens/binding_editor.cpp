@@ -219,8 +219,10 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     in.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), true);
     in.capture_active = m->capture_active;
     in.pad_side = pad_side;
-    in.pad_connected = instance != LAUNCHER_PAD_NONE;
-    in.pad_idle = instance == LAUNCHER_PAD_NONE || launcher_gamepad_idle(instance) != 0;
+    // With no pad of its own the player's captures take any pad, so every
+    // connected pad is waited for.
+    in.pad_connected = instance != LAUNCHER_PAD_NONE || gamepad_count > 0;
+    in.pad_idle = binding_pads_idle(m, p);
     int32_t position = 0;
     if (auto_map_advance(in, &position) == AUTO_MAP_CAPTURE) {
         if (pad_side) model_begin_pad_capture(m, order[position]);
@@ -398,10 +400,18 @@ int binding_player_pad(const LauncherModel* m, int player) {
     if (!m) return LAUNCHER_PAD_NONE;
     int p = player < 0 ? 0 : (player > 7 ? 7 : player);
     int pad = m->pad_index[p];
-    if (pad == LAUNCHER_PAD_NONE && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
+    if (pad != LAUNCHER_PAD_NONE)
+        for (int i = 0; i < gamepad_count; ++i)
+            if (gamepad_slots[i].instance_id == pad) return pad;
+    if (m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
         for (int i = 0; i < gamepad_count; ++i)
             if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
     return pad;
+}
+
+bool binding_pads_idle(const LauncherModel* m, int player) {
+    int pad = binding_player_pad(m, player);
+    return pad == LAUNCHER_PAD_NONE ? launcher_gamepads_all_idle() != 0 : launcher_gamepad_idle(pad) != 0;
 }
 
 bool controller_shortcuts_enabled(const LauncherModel* m) {
