@@ -424,47 +424,31 @@ bool controller_shortcuts_enabled(const LauncherModel* m) {
     return false;
 }
 
+namespace {
+
+// One bordered section of the page, as tall as its content.
+template <class Draw>
+void fit_section(const char* id, Draw draw) {
+    bool drawn = kui_begin_child_auto_y(id, 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
+    draw();
+    kui_end_child_auto_y(id, drawn);
+}
+
+}  // namespace
+
 void draw_controller_config(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     int p = config_player(m);
-    s2::begin_fit_child("cfg_src");
-    draw_source_section(m, t, p);
-    s2::end_fit_child();
-    if (p < model_pak_ports(m)) {
-        s2::begin_fit_child("cfg_pak");
-        draw_pak_section(m, t, p);
-        s2::end_fit_child();
-    }
-    if (m->keyboard_mouse_offered && m->settings.device[p] == 1) {
-        s2::begin_fit_child("cfg_mouse");
-        draw_mouse_section(m, t);
-        s2::end_fit_child();
-    }
-    if (m->motion_offered && p == 0) {
-        s2::begin_fit_child("cfg_motion");
-        draw_motion_section(m, t);
-        s2::end_fit_child();
-    }
-    if (p == 0 && camera_feature_enabled(m)) {
-        s2::begin_fit_child("cfg_camera");
-        draw_camera_section(m, t);
-        s2::end_fit_child();
-    }
-    if (!m->bindings_hidden) {
-        s2::begin_fit_child("cfg_binds");
-        draw_binding_grid(m, t, p);
-        s2::end_fit_child();
-    }
-    if (m->zapper_offered) {
-        s2::begin_fit_child("cfg_zapper");
-        draw_zapper_section(m, t);
-        s2::end_fit_child();
-    }
-    if (m->shortcut_count > 0 && m->shortcut_names) {
-        s2::begin_fit_child("cfg_assist_binds");
-        draw_shortcut_section(m, t);
-        s2::end_fit_child();
-    }
+    fit_section("cfg_src", [&] { draw_source_section(m, t, p); });
+    if (p < model_pak_ports(m)) fit_section("cfg_pak", [&] { draw_pak_section(m, t, p); });
+    if (m->keyboard_mouse_offered && m->settings.device[p] == 1)
+        fit_section("cfg_mouse", [&] { draw_mouse_section(m, t); });
+    if (m->motion_offered && p == 0) fit_section("cfg_motion", [&] { draw_motion_section(m, t); });
+    if (p == 0 && camera_feature_enabled(m)) fit_section("cfg_camera", [&] { draw_camera_section(m, t); });
+    if (!m->bindings_hidden) fit_section("cfg_binds", [&] { draw_binding_grid(m, t, p); });
+    if (m->zapper_offered) fit_section("cfg_zapper", [&] { draw_zapper_section(m, t); });
+    if (m->shortcut_count > 0 && m->shortcut_names)
+        fit_section("cfg_assist_binds", [&] { draw_shortcut_section(m, t); });
 }
 
 void draw_controller_config_page(LauncherModel* model, const LauncherTheme& theme) { draw_controller_config(model, theme); }

@@ -499,6 +499,28 @@ TEST(LauncherFrame, CreditsPageIsAsTallAsItsText) {
     EXPECT_LT(page->Size.y, 4.0f * ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().WindowPadding.y);
 }
 
+// Before the box was ever measured (its first frame) it is not a sliver:
+// the heading and every line of a credit that fits are drawn already, and the
+// box settles to its text's height on the next frame.
+TEST(LauncherFrame, CreditsBoxShowsItsTextOnItsFirstFrame) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) text += "Credit line " + std::to_string(i) + (i == 12 ? " END" : "\n");
+    FrameFixture f;
+    f.m->credits_text = text.c_str();
+    f.m->current_screen = 6;
+    f.ui.frame(f.body());
+    ImGuiWindow* page = active_window("/credits_page_");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->Size.y, 12.0f * ImGui::GetTextLineHeight()) << "first frame";
+    std::string lines = headless_runs_text();
+    for (const char* piece : {"CREDITS", "Creditline1", "Creditline12END"})
+        EXPECT_NE(lines.find(piece), std::string::npos) << piece << " on the first frame:\n" << lines;
+    f.ui.frame(f.body());
+    page = active_window("/credits_page_");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NEAR(page->Size.y, page->ContentSize.y + 2.0f * ImGui::GetStyle().WindowPadding.y, 1.0f);
+}
+
 TEST(LauncherFrame, IgnoredAndBlockedNamesShowTheirEmoji) {
     char sheet[1024];
     ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
