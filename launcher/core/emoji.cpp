@@ -95,6 +95,10 @@ struct FlagSheet {
     bool present[26][26] = {};
 } g_sheet;
 
+// The file's bytes go with the face they were read for (a colour font is
+// tens of megabytes).
+void drop_font_bytes() { std::string().swap(g_provider.font_bytes); }
+
 // The font file read through the launcher's reader, so a FIFO or device named
 // as the font is refused instead of waited on.
 FT_Face open_face(const char* path) {
@@ -103,9 +107,20 @@ FT_Face open_face(const char* path) {
     g_provider.font_bytes = std::move(bytes);
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(g_provider.lib, reinterpret_cast<const FT_Byte*>(g_provider.font_bytes.data()),
-                           FT_Long(g_provider.font_bytes.size()), 0, &face) != 0)
+                           FT_Long(g_provider.font_bytes.size()), 0, &face) != 0) {
+        drop_font_bytes();
         return nullptr;
+    }
     return face;
+}
+
+// A set-up that found no usable face keeps nothing: set-up is not tried
+// again, so the face, its file and FreeType itself would only sit there.
+void give_up_font(FT_Face face) {
+    if (face) FT_Done_Face(face);
+    drop_font_bytes();
+    FT_Done_FreeType(g_provider.lib);
+    g_provider.lib = nullptr;
 }
 
 void setup_font() {
@@ -121,16 +136,15 @@ void setup_font() {
         if (face) break;
         face = open_face(p);
     }
-    if (!face) return;
-    if (!FT_HAS_COLOR(face) || face->num_fixed_sizes < 1) {
-        FT_Done_Face(face);
+    if (!face || !FT_HAS_COLOR(face) || face->num_fixed_sizes < 1) {
+        give_up_font(face);
         return;
     }
     int best = 0;
     for (int i = 1; i < face->num_fixed_sizes; ++i)
         if (face->available_sizes[i].height > face->available_sizes[best].height) best = i;
     if (FT_Select_Size(face, best) != 0) {
-        FT_Done_Face(face);
+        give_up_font(face);
         return;
     }
     int strike = face->available_sizes[best].height;

@@ -12,9 +12,40 @@ struct Slot {
     int32_t instance = LAUNCHER_PAD_NONE;
     SDL_GameController* pad = nullptr;
     bool gyro_on = false;
+    // Inputs held at the last mark and not let go since (bit per button 0..20,
+    // bit per axis 0..5).
+    uint32_t marked_buttons = 0;
+    uint32_t marked_axes = 0;
 };
 
 bool in_use(const Slot& s) { return s.pad || s.instance != LAUNCHER_PAD_NONE; }
+
+constexpr int kButtons = 21;   // SDL's buttons up to the touchpad
+constexpr int kAxes = 6;       // both sticks' x and y, both triggers
+constexpr int kIdleBand = 7999;
+
+bool axis_held(int value) { return value < -kIdleBand || value > kIdleBand; }
+
+uint32_t held_buttons(const Slot& s) {
+    uint32_t mask = 0;
+    for (int b = 0; b < kButtons; ++b)
+        if (SDL_GameControllerGetButton(s.pad, SDL_GameControllerButton(b))) mask |= 1u << b;
+    return mask;
+}
+
+uint32_t held_axes(const Slot& s) {
+    uint32_t mask = 0;
+    for (int a = 0; a < kAxes; ++a)
+        if (axis_held(SDL_GameControllerGetAxis(s.pad, SDL_GameControllerAxis(a)))) mask |= 1u << a;
+    return mask;
+}
+
+// Marks of inputs the pad no longer holds are dropped.
+void forget_released(Slot& s) {
+    if (!s.pad || (!s.marked_buttons && !s.marked_axes)) return;
+    s.marked_buttons &= held_buttons(s);
+    s.marked_axes &= held_axes(s);
+}
 
 Slot g_slots[8];
 
@@ -59,7 +90,7 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
             }
         if (slot < 0) {
             for (int s = 0; s < 8; ++s)
-                if (!g_slots[s].pad) {
+                if (!in_use(g_slots[s])) {
                     slot = s;
                     break;
                 }
@@ -82,6 +113,7 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
         slot_seen[slot] = true;
         Slot& s = g_slots[slot];
         if (!s.pad) continue;
+        forget_released(s);
         if (read_gyro) {
             if (!s.gyro_on && SDL_GameControllerHasSensor(s.pad, SDL_SENSOR_GYRO) &&
                 SDL_GameControllerSetSensorEnabled(s.pad, SDL_SENSOR_GYRO, SDL_TRUE) == 0)
@@ -103,23 +135,43 @@ int launcher_poll_gamepads(GamepadInfo* out, int capacity, int read_gyro) {
 
 int launcher_gamepad_idle(int id) {
     Slot* s = find_open(id);
-    if (!s) return 1;
-    for (int b = 0; b <= 20; ++b)
-        if (SDL_GameControllerGetButton(s->pad, SDL_GameControllerButton(b))) return 0;
-    for (int a = 0; a < 6; ++a) {
-        int v = SDL_GameControllerGetAxis(s->pad, SDL_GameControllerAxis(a));
-        if (v < -7999 || v > 7999) return 0;
-    }
-    return 1;
+    return (!s || (held_buttons(*s) == 0 && held_axes(*s) == 0)) ? 1 : 0;
 }
 
 uint32_t launcher_gamepad_buttons(int id) {
     Slot* s = find_open(id);
+    return s ? held_buttons(*s) : 0;
+}
+
+int launcher_gamepads_all_idle() {
+    for (const Slot& s : g_slots)
+        if (s.pad && !launcher_gamepad_idle(s.instance)) return 0;
+    return 1;
+}
+
+void launcher_gamepad_mark_held() {
+    for (Slot& s : g_slots) {
+        s.marked_buttons = s.pad ? held_buttons(s) : 0;
+        s.marked_axes = s.pad ? held_axes(s) : 0;
+    }
+}
+
+int launcher_gamepad_held_over(int id, int kind, int index, int value) {
+    Slot* s = find_open(id);
+    if (!s || index < 0 || index >= 32) return 0;
+    uint32_t bit = 1u << index;
+    uint32_t& marks = kind == 2 ? s->marked_axes : s->marked_buttons;
+    if (!(marks & bit)) return 0;
+    bool let_go = kind == 2 ? !axis_held(value) : value == 0;
+    if (let_go) marks &= ~bit;
+    return 1;
+}
+
+uint32_t launcher_gamepad_new_buttons(int id) {
+    Slot* s = find_open(id);
     if (!s) return 0;
-    uint32_t mask = 0;
-    for (int b = 0; b <= 20; ++b)
-        if (SDL_GameControllerGetButton(s->pad, SDL_GameControllerButton(b))) mask |= 1u << b;
-    return mask;
+    forget_released(*s);
+    return held_buttons(*s) & ~s->marked_buttons;
 }
 
 void launcher_close_gamepads() {

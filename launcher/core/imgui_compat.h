@@ -3,6 +3,7 @@
 #pragma once
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 // Navigation cursor colour slot.
 #define KUI_COL_NAV_CURSOR ImGuiCol_NavHighlight
@@ -29,11 +30,34 @@ inline bool kui_nav_pressed(ImGuiNavInput input) {
 // Child regions whose height follows their content (later releases spell it
 // ImGuiChildFlags_AutoResizeY): the height measured at the end of the last
 // frame sizes the region, so it settles one frame after its content changes.
+// A region not measured yet takes the height left below it (at least a
+// frame's), so its first frame shows its content instead of a sliver; that
+// frame it is drawn without background and border, and what follows it is
+// placed as if it had its measured height already.
+struct KuiFitChild {
+    bool first;
+    float top, line_before, max_before;   // the parent's cursor as the region began
+};
+inline KuiFitChild kui_fit_children[16];
+inline int kui_fit_depth = 0;
+
 inline bool kui_begin_child_auto_y(const char* id, float width, bool border, ImGuiWindowFlags flags = 0) {
-    ImGuiStorage* store = ImGui::GetStateStorage();
-    ImGuiID key = ImGui::GetID(id);
-    float h = store->GetFloat(key, 1.0f);
-    return ImGui::BeginChild(id, ImVec2(width, h < 1.0f ? 1.0f : h), border, flags | ImGuiWindowFlags_NoScrollbar);
+    ImGuiWindow* parent = ImGui::GetCurrentWindow();
+    float h = ImGui::GetStateStorage()->GetFloat(ImGui::GetID(id), 0.0f);
+    const bool first = h <= 0.0f;
+    if (first) {
+        h = ImGui::GetContentRegionAvail().y;
+        if (h < ImGui::GetFrameHeightWithSpacing()) h = ImGui::GetFrameHeightWithSpacing();
+        ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+        ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, 0));
+    }
+    if (kui_fit_depth < 16)
+        kui_fit_children[kui_fit_depth] = {first, parent->DC.CursorPos.y, parent->DC.CurrLineSize.y,
+                                           parent->DC.CursorMaxPos.y};
+    ++kui_fit_depth;
+    bool drawn = ImGui::BeginChild(id, ImVec2(width, h), border, flags | ImGuiWindowFlags_NoScrollbar);
+    if (first) ImGui::PopStyleColor(2);
+    return drawn;
 }
 // Ends a region begun by kui_begin_child_auto_y with the same id; `drawn` is
 // what the begin returned (a skipped region keeps its last height).
@@ -41,8 +65,21 @@ inline void kui_end_child_auto_y(const char* id, bool drawn = true) {
     // Content end in the child's own coordinates plus a bottom margin equal
     // to the top one.
     float content = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + ImGui::GetCursorStartPos().y;
+    if (content < 1.0f) content = 1.0f;
     ImGui::EndChild();
-    if (drawn) ImGui::GetStateStorage()->SetFloat(ImGui::GetID(id), content < 1.0f ? 1.0f : content);
+    KuiFitChild region{false, 0.0f, 0.0f, 0.0f};
+    if (kui_fit_depth > 0 && --kui_fit_depth < 16) region = kui_fit_children[kui_fit_depth];
+    if (!drawn) return;
+    ImGui::GetStateStorage()->SetFloat(ImGui::GetID(id), content);
+    if (!region.first) return;
+    // The parent's layout after the region, redone with the measured height
+    // (as ItemSize lays out an item).
+    ImGuiWindow* parent = ImGui::GetCurrentWindow();
+    float line = region.line_before > content ? region.line_before : content;
+    parent->DC.CursorPos.y = IM_FLOOR(region.top + line + ImGui::GetStyle().ItemSpacing.y);
+    parent->DC.PrevLineSize.y = line;
+    float bottom = parent->DC.CursorPos.y - ImGui::GetStyle().ItemSpacing.y;
+    parent->DC.CursorMaxPos.y = region.max_before > bottom ? region.max_before : bottom;
 }
 
 // Tooltips after the usual hover delay (later releases: ImGuiHoveredFlags_DelayNormal).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gamepads.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
 
@@ -29,6 +30,8 @@ void start_binding_capture(LauncherModel* m, int slot, bool alternate, bool pad_
     m->shortcut_capture = false;
     m->hotkey_capture = false;
     m->capture_pad_side = pad_side;
+    // What the pads hold as the capture starts is not its answer.
+    if (pad_side) launcher_gamepad_mark_held();
 }
 
 bool player_uses_guid_pad(const LauncherModel* m) {

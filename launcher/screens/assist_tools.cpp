@@ -72,7 +72,7 @@ void draw_shortcut_table(LauncherModel* m, const LauncherTheme& t) {
 
 void draw_assist_tools(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
-    s2::begin_fit_child("assist_tools_page");
+    bool fit_drawn = kui_begin_child_auto_y("assist_tools_page", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
     draw_section_heading(launcher_text("ASSIST TOOLS / CHEATS"));
     bool on = m->settings.assist_tools_enabled != 0;
     if (ImGui::Checkbox(launcher_text("Enable Assist Tools / Cheats"), &on)) m->settings.assist_tools_enabled = on ? 1 : 0;
@@ -95,5 +95,5 @@ void draw_assist_tools(LauncherModel* m, const LauncherTheme& t) {
         ImGui::Dummy(ImVec2(0, 8));
         if (m->shortcut_count > 0 && m->shortcut_names) draw_shortcut_table(m, t);
     }
-    s2::end_fit_child();
+    kui_end_child_auto_y("assist_tools_page", fit_drawn);
 }

@@ -123,9 +123,9 @@ bool audio_page_is_long(LauncherModel* m) {
 void draw_audio_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     if (audio_page_is_long(m) || !settings_two_columns) {
-        s2::begin_fit_child("audio");
+        bool fit_drawn = kui_begin_child_auto_y("audio", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
         draw_audio_controls(m, t);
-        s2::end_fit_child();
+        kui_end_child_auto_y("audio", fit_drawn);
     } else {
         ImGui::BeginChild("audio", ImVec2(0, 0), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
         draw_audio_controls(m, t);

@@ -219,8 +219,10 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     in.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), true);
     in.capture_active = m->capture_active;
     in.pad_side = pad_side;
-    in.pad_connected = instance != LAUNCHER_PAD_NONE;
-    in.pad_idle = instance == LAUNCHER_PAD_NONE || launcher_gamepad_idle(instance) != 0;
+    // With no pad of its own the player's captures take any pad, so every
+    // connected pad is waited for.
+    in.pad_connected = instance != LAUNCHER_PAD_NONE || gamepad_count > 0;
+    in.pad_idle = binding_pads_idle(m, p);
     int32_t position = 0;
     if (auto_map_advance(in, &position) == AUTO_MAP_CAPTURE) {
         if (pad_side) model_begin_pad_capture(m, order[position]);
@@ -398,10 +400,18 @@ int binding_player_pad(const LauncherModel* m, int player) {
     if (!m) return LAUNCHER_PAD_NONE;
     int p = player < 0 ? 0 : (player > 7 ? 7 : player);
     int pad = m->pad_index[p];
-    if (pad == LAUNCHER_PAD_NONE && m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
+    if (pad != LAUNCHER_PAD_NONE)
+        for (int i = 0; i < gamepad_count; ++i)
+            if (gamepad_slots[i].instance_id == pad) return pad;
+    if (m->settings.device[p] == 2 && m->settings.pad_guid[p][0])
         for (int i = 0; i < gamepad_count; ++i)
             if (std::strcmp(gamepad_slots[i].guid, m->settings.pad_guid[p]) == 0) return gamepad_slots[i].instance_id;
     return pad;
+}
+
+bool binding_pads_idle(const LauncherModel* m, int player) {
+    int pad = binding_player_pad(m, player);
+    return pad == LAUNCHER_PAD_NONE ? launcher_gamepads_all_idle() != 0 : launcher_gamepad_idle(pad) != 0;
 }
 
 bool controller_shortcuts_enabled(const LauncherModel* m) {
@@ -414,47 +424,31 @@ bool controller_shortcuts_enabled(const LauncherModel* m) {
     return false;
 }
 
+namespace {
+
+// One bordered section of the page, as tall as its content.
+template <class Draw>
+void fit_section(const char* id, Draw draw) {
+    bool drawn = kui_begin_child_auto_y(id, 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
+    draw();
+    kui_end_child_auto_y(id, drawn);
+}
+
+}  // namespace
+
 void draw_controller_config(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     int p = config_player(m);
-    s2::begin_fit_child("cfg_src");
-    draw_source_section(m, t, p);
-    s2::end_fit_child();
-    if (p < model_pak_ports(m)) {
-        s2::begin_fit_child("cfg_pak");
-        draw_pak_section(m, t, p);
-        s2::end_fit_child();
-    }
-    if (m->keyboard_mouse_offered && m->settings.device[p] == 1) {
-        s2::begin_fit_child("cfg_mouse");
-        draw_mouse_section(m, t);
-        s2::end_fit_child();
-    }
-    if (m->motion_offered && p == 0) {
-        s2::begin_fit_child("cfg_motion");
-        draw_motion_section(m, t);
-        s2::end_fit_child();
-    }
-    if (p == 0 && camera_feature_enabled(m)) {
-        s2::begin_fit_child("cfg_camera");
-        draw_camera_section(m, t);
-        s2::end_fit_child();
-    }
-    if (!m->bindings_hidden) {
-        s2::begin_fit_child("cfg_binds");
-        draw_binding_grid(m, t, p);
-        s2::end_fit_child();
-    }
-    if (m->zapper_offered) {
-        s2::begin_fit_child("cfg_zapper");
-        draw_zapper_section(m, t);
-        s2::end_fit_child();
-    }
-    if (m->shortcut_count > 0 && m->shortcut_names) {
-        s2::begin_fit_child("cfg_assist_binds");
-        draw_shortcut_section(m, t);
-        s2::end_fit_child();
-    }
+    fit_section("cfg_src", [&] { draw_source_section(m, t, p); });
+    if (p < model_pak_ports(m)) fit_section("cfg_pak", [&] { draw_pak_section(m, t, p); });
+    if (m->keyboard_mouse_offered && m->settings.device[p] == 1)
+        fit_section("cfg_mouse", [&] { draw_mouse_section(m, t); });
+    if (m->motion_offered && p == 0) fit_section("cfg_motion", [&] { draw_motion_section(m, t); });
+    if (p == 0 && camera_feature_enabled(m)) fit_section("cfg_camera", [&] { draw_camera_section(m, t); });
+    if (!m->bindings_hidden) fit_section("cfg_binds", [&] { draw_binding_grid(m, t, p); });
+    if (m->zapper_offered) fit_section("cfg_zapper", [&] { draw_zapper_section(m, t); });
+    if (m->shortcut_count > 0 && m->shortcut_names)
+        fit_section("cfg_assist_binds", [&] { draw_shortcut_section(m, t); });
 }
 
 void draw_controller_config_page(LauncherModel* model, const LauncherTheme& theme) { draw_controller_config(model, theme); }

@@ -37,12 +37,11 @@ const char* slot_label(const LauncherModel* m, int slot) {
 
 bool pad_ready(const LauncherModel* m, int p) { return m->settings.device[p] == 2 && m->settings.pad_guid[p][0]; }
 
-// A capture that starts while the player's pad still holds something waits
-// for its release, so the held input is not taken as the new binding.
+// A capture that starts while the player's pad (any pad when it has none)
+// still holds something waits for its release, so the held input is not
+// taken as the new binding.
 void wait_if_pad_held(LauncherModel* m, int p) {
-    int pad = binding_player_pad(m, p);
-    if (m->capture_active && m->capture_pad_side && pad != LAUNCHER_PAD_NONE && !launcher_gamepad_idle(pad))
-        m->automap_wait_release = true;
+    if (m->capture_active && m->capture_pad_side && !binding_pads_idle(m, p)) m->automap_wait_release = true;
 }
 
 void tooltip_if(bool enabled, const char* text) {

@@ -395,9 +395,9 @@ bool display_page_is_long(LauncherModel* m) {
 void draw_video_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
     if (display_page_is_long(m) || !settings_two_columns) {
-        s2::begin_fit_child("disp");
+        bool fit_drawn = kui_begin_child_auto_y("disp", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
         draw_display_controls(m, t);
-        s2::end_fit_child();
+        kui_end_child_auto_y("disp", fit_drawn);
     } else {
         ImGui::BeginChild("disp", ImVec2(0, 0), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
         draw_display_controls(m, t);

@@ -326,11 +326,16 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
     bool pad_event = e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP ||
                      e.type == SDL_CONTROLLERAXISMOTION;
     if (!pad_event || n64) return;
-    int which = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+    bool axis = e.type == SDL_CONTROLLERAXISMOTION;
+    int which = axis ? e.caxis.which : e.cbutton.which;
     int pad = listening_pad(m);
     if (pad != LAUNCHER_PAD_NONE && which != pad) return;
+    // A button or stick already held when the capture began is not its answer.
+    if (launcher_gamepad_held_over(which, axis ? 2 : 1, axis ? e.caxis.axis : e.cbutton.button,
+                                   axis ? e.caxis.value : (e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0)))
+        return;
     if (m->automap_wait_release) {
-        if (launcher_gamepad_idle(which)) m->automap_wait_release = false;
+        if (binding_pads_idle(m, m->selected_player)) m->automap_wait_release = false;
         return;
     }
     if (e.type == SDL_CONTROLLERBUTTONDOWN) {
@@ -351,9 +356,9 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
 void pad_capture_poll(LauncherModel* m) {
     if (!m->capture_active || !m->capture_pad_side) return;
     int pad = listening_pad(m);
-    if (m->automap_wait_release && launcher_gamepad_idle(pad)) m->automap_wait_release = false;
+    if (m->automap_wait_release && binding_pads_idle(m, m->selected_player)) m->automap_wait_release = false;
     if (std::strcmp(platform_id(m), "psx") == 0 && m->capture_slot < 4 && pad != LAUNCHER_PAD_NONE) {
-        uint32_t held = launcher_gamepad_buttons(pad);
+        uint32_t held = launcher_gamepad_new_buttons(pad);
         int b = 11 + m->capture_slot;
         if (held & (1u << b)) {
             binds_store_pad(m, m->selected_player + 1, m->capture_slot, 1, b, 0);

@@ -77,7 +77,7 @@ uint32_t hotkeys_offered_mask(const LauncherModel* m) {
 
 void draw_hotkeys_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
-    s2::begin_fit_child("hotkeys");
+    bool fit_drawn = kui_begin_child_auto_y("hotkeys", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
     draw_section_heading(launcher_text("HOTKEYS"));
     uint32_t mask = hotkeys_offered_mask(m);
     float label_w = 0.0f;
@@ -110,7 +110,7 @@ void draw_hotkeys_page(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndTable();
     }
-    s2::end_fit_child();
+    kui_end_child_auto_y("hotkeys", fit_drawn);
 }
 
 bool input_page_visible(LauncherModel* m) {
@@ -119,7 +119,7 @@ bool input_page_visible(LauncherModel* m) {
 
 void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
-    s2::begin_fit_child("input");
+    bool fit_drawn = kui_begin_child_auto_y("input", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
     draw_section_heading(launcher_text("INPUT"));
     bool first = true;
     auto gap = [&]() {
@@ -156,12 +156,12 @@ void draw_input_page(LauncherModel* m, const LauncherTheme& t) {
         ImGui::Checkbox(launcher_text("Virtual Stylus"), &on);
         if (on != model_virtual_stylus_on(m)) model_toggle_virtual_stylus(m);
     }
-    s2::end_fit_child();
+    kui_end_child_auto_y("input", fit_drawn);
 }
 
 void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
-    s2::begin_fit_child("identity");
+    bool fit_drawn = kui_begin_child_auto_y("identity", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
     draw_section_heading(launcher_text("ONLINE"));
     ImGui::TextUnformatted(launcher_text("Player name"));
     ImGui::SetNextItemWidth(-1.0f);
@@ -174,12 +174,12 @@ void draw_identity_page(LauncherModel* m, const LauncherTheme& t) {
         ImGui::Dummy(ImVec2(0, 4));
         s2::text_wrapped_in(t.text_dim, launcher_text(m->identity_note));
     }
-    s2::end_fit_child();
+    kui_end_child_auto_y("identity", fit_drawn);
 }
 
 void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
     if (!m) return;
-    s2::begin_fit_child("solar");
+    bool fit_drawn = kui_begin_child_auto_y("solar", 0.0f, true, ImGuiWindowFlags_NoScrollWithMouse);
     draw_section_heading(launcher_text("SOLAR SENSOR"));
     ImGui::AlignTextToFramePadding();
     s2::text_in(t.text_dim, launcher_text("Light source"));
@@ -221,5 +221,5 @@ void draw_solar_page(LauncherModel* m, const LauncherTheme& t) {
             ImGui::SetTooltip("%s", launcher_text("Irradiance that reads as a full gauge. Lower it in winter or at high "
                                                   "latitude."));
     }
-    s2::end_fit_child();
+    kui_end_child_auto_y("solar", fit_drawn);
 }

@@ -23,9 +23,14 @@ void input_code_text(BindingCode code, char* out, size_t size);
 // The same, with the PlayStation "select + " chord prefix; out holds 112 bytes.
 void shortcut_pad_text(const LauncherModel* model, BindingCode code, char* out);
 bool controller_shortcuts_enabled(const LauncherModel* model);
-// The SDL instance of a player's pad: its own id, else the connected pad
-// with its GUID when it uses a gamepad; LAUNCHER_PAD_NONE when none is found.
+// The SDL instance of a player's pad: its own id while that is connected,
+// else the connected pad with its GUID when it uses a gamepad (a pad plugged
+// back in comes back under a new id); its own id, or LAUNCHER_PAD_NONE when
+// it has none, when neither is found.
 int binding_player_pad(const LauncherModel* model, int player);
+// Whether the pads a capture for the player listens to are idle: its own pad,
+// or every connected pad when it has none.
+bool binding_pads_idle(const LauncherModel* model, int player);
 
 // Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or
 // more, gamepad navigation of the interface stays off.

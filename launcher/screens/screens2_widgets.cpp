@@ -21,30 +21,6 @@ void text_wrapped_in(const ThemeColor& c, const char* text) {
     ImGui::PopStyleColor();
 }
 
-namespace {
-// Keys of the open fit children (they may nest a little).
-ImGuiID fit_stack[8];
-int fit_depth = 0;
-}  // namespace
-
-void begin_fit_child(const char* id) {
-    ImGuiID key = ImGui::GetID(id);
-    float h = ImGui::GetStateStorage()->GetFloat(key, 0.0f);
-    if (h <= 0.0f) h = 40.0f;
-    if (fit_depth < 8) fit_stack[fit_depth] = key;
-    ++fit_depth;
-    ImGui::BeginChild(id, ImVec2(0, h), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-}
-
-void end_fit_child() {
-    // Content height plus the child's own padding, kept for the next frame.
-    float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y - ImGui::GetStyle().ItemSpacing.y;
-    ImGui::EndChild();
-    if (fit_depth <= 0) return;
-    --fit_depth;
-    if (fit_depth < 8) ImGui::GetStateStorage()->SetFloat(fit_stack[fit_depth], content);
-}
-
 void copy(char* dst, size_t size, const char* src) {
     if (!dst || !size) return;
     if (!src) src = "";

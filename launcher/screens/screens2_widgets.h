@@ -15,10 +15,6 @@ inline ImVec4 col(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 void text_in(const ThemeColor& c, const char* text);
 void text_wrapped_in(const ThemeColor& c, const char* text);
 
-// A bordered child as tall as its content was on the previous frame.
-void begin_fit_child(const char* id);
-void end_fit_child();
-
 // Copies text bounded by the destination, always NUL-terminated.
 void copy(char* dst, size_t size, const char* src);
 

@@ -3,16 +3,10 @@
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
-extern char** environ;
+#include "tests/support/run_alone.h"
 
 namespace vxm_test {
 
@@ -82,26 +76,11 @@ class VirtualPad {
 // the test runs again, alone, in a fresh copy of this program, and its result
 // counts here. Inside that copy, where 0 must be free, it fails instead.
 inline void run_test_again_alone() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (!test) return;
-  if (std::getenv("VXM_TEST_ALONE")) {
+  if (running_alone()) {
     ADD_FAILURE() << "the first pad of a fresh process is not instance 0";
     return;
   }
-  std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-  std::string self = "/proc/self/exe";
-  std::vector<char*> argv = {self.data(), filter.data(), nullptr};
-  std::string alone = "VXM_TEST_ALONE=1";
-  std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(alone.data());
-  env.push_back(nullptr);
-  pid_t child = -1;
-  int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), env.data());
-  ASSERT_EQ(spawned, 0) << "could not run the test again: " << spawned;
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test failed when run alone (output above)";
+  run_test_alone();
 }
 
 }  // namespace vxm_test

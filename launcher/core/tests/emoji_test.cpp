@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,11 @@
 
 #include "emoji.h"
 #include "test_util.h"
+#include "tests/support/run_alone.h"
+
+#if defined(VXM_SANITIZE)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 namespace VXM_TEST_FILE {
@@ -23,6 +32,16 @@ std::string u8(std::initializer_list<uint32_t> cps) {
         else { s += char(0xF0 | c >> 18); s += char(0x80 | (c >> 12 & 0x3F)); s += char(0x80 | (c >> 6 & 0x3F)); s += char(0x80 | (c & 0x3F)); }
     }
     return s;
+}
+
+// Bytes the program holds on its heap now.
+size_t heap_in_use() {
+#if defined(VXM_SANITIZE)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace
@@ -162,6 +181,49 @@ TEST(EmojiProvider, FallsBackGracefullyWithoutAColourFont) {
     int r = kui_emoji_render(grin.data(), grin.size(), 16, &img);
     EXPECT_EQ(r == 1, kui_emoji_available());
     kui_emoji_image_free(&img);
+}
+
+// A font file the provider rejects is not kept: neither one FreeType cannot
+// read nor one without colour glyphs. Each is 64 MiB, so keeping it shows in
+// the heap; the provider is set up once per process, so each runs alone.
+TEST(EmojiProvider, ARejectedFontFileIsNotKeptInMemory) {
+    constexpr size_t kFileSize = size_t(64) << 20;
+    if (vxm_test::running_alone()) {
+        const size_t before = heap_in_use();
+        const std::string name = kui_emoji_backend_name();   // sets the provider up
+        const size_t after = heap_in_use();
+        const char* want = std::getenv("VXM_EMOJI_WANT");
+        if (want && *want) {
+            EXPECT_EQ(name, want);
+        }
+        // A colour font installed on the system may take the place of one
+        // FreeType cannot read; such a font is far smaller than the file.
+        EXPECT_LT(after > before ? after - before : 0, kFileSize / 2) << std::getenv("KESTREL_UI_EMOJI_FONT");
+        return;
+    }
+    ScratchDir dir;
+    const char* plain_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::ifstream plain(plain_font, std::ios::binary);
+    struct Case {
+        const char* what;
+        std::string head;   // the file's first bytes, then zeros
+        const char* want;   // the provider's name
+    } cases[] = {
+        {"not a font", "", nullptr},
+        {"a font without colour glyphs", std::string(std::istreambuf_iterator<char>(plain), {}), "none"},
+    };
+    for (const Case& c : cases) {
+        if (c.want && c.head.empty()) {
+            std::printf("skipped \"%s\": no plain font at %s\n", c.what, plain_font);
+            continue;
+        }
+        std::string path = dir.write_text("font.ttf", c.head);
+        ASSERT_EQ(truncate(path.c_str(), off_t(kFileSize)), 0) << c.what;
+        // After a file FreeType cannot read the system's fonts are tried; a
+        // font that opens without colour glyphs is the end of it.
+        SCOPED_TRACE(c.what);
+        vxm_test::run_test_alone({"KESTREL_UI_EMOJI_FONT=" + path, std::string("VXM_EMOJI_WANT=") + (c.want ? c.want : "")});
+    }
 }
 
 }  // namespace VXM_TEST_FILE

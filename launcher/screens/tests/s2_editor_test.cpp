@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "binds.h"
 #include "launcher_screens.h"
@@ -181,6 +182,29 @@ TEST_F(Editor, ThePlayersPadAtInstanceZeroIsFoundByEveryLookUp) {
     }
     model_set_player_device(m, 0, 1, 0, nullptr, nullptr);
     EXPECT_EQ(m->pad_index[0], LAUNCHER_PAD_NONE);
+}
+
+// The page's sections fit their content, measured as they are drawn: on
+// the page's very first frame each section already stands where it stays,
+// and the last one's controls are drawn.
+TEST_F(Editor, SectionsStandInPlaceFromTheFirstFrame) {
+    LauncherModel* m = model();
+    m->keyboard_mouse_offered = true;   // a third section, the mouse
+    const char* labels[] = {"CONTROLLER - PLAYER 1", "Deadzone", "MOUSE", "Invert Y", "INPUT BINDINGS - PLAYER 1",
+                            "Auto Map All"};
+    std::vector<ImVec2> first;
+    ui_.frame();
+    for (const char* label : labels) {
+        ImVec2 at;
+        ASSERT_TRUE(s2_find_label(label, &at)) << label << " on the first frame:\n" << s2_drawn_lines();
+        first.push_back(at);
+    }
+    ui_.frames(2);
+    for (size_t i = 0; i < first.size(); ++i) {
+        ImVec2 at;
+        ASSERT_TRUE(s2_find_label(labels[i], &at)) << labels[i];
+        EXPECT_FLOAT_EQ(at.y, first[i].y) << labels[i];
+    }
 }
 
 TEST_F(Editor, KeysOnlyProfilesLayoutsAndAHiddenGrid) {

@@ -347,7 +347,17 @@ TEST(NetplayFrame, NetplayButtonBesidePlayOpensThePlayModeScreen) {
     for (int screen : {0, 1}) {
         f.m->current_screen = screen;
         f.frames(2);
-        ASSERT_TRUE(f.click("NETPLAY")) << screen << f.last;
+        // Player 1's card on the home screen is headed ".. / NETPLAY" too: the
+        // button is the lowest NETPLAY, in the footer.
+        ImVec2 button(0.0f, -1.0f);
+        for (const std::vector<DrawnGlyph>& run : drawn_runs()) {
+            std::string text;
+            for (const DrawnGlyph& g : run) text += g.c;
+            if (text == "NETPLAY" && run.front().min.y > button.y)
+                button = ImVec2((run.front().min.x + run.back().max.x) * 0.5f, run.front().min.y + 4.0f);
+        }
+        ASSERT_GE(button.y, 0.0f) << screen << f.last;
+        s2_click_at(button, [&f] { f.frame(); });
         EXPECT_EQ(f.m->current_screen, 8) << screen;
         EXPECT_TRUE(has(f.last, "How do you want to play?")) << f.last;
     }

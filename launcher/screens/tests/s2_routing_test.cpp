@@ -507,6 +507,157 @@ TEST_F(PadRouting, AutoMapWaitsForThePlayersPadAtInstanceZeroToBeReleased) {
     other_->set(SDL_CONTROLLER_BUTTON_B, false);
 }
 
+SDL_Event pad_button_up(int which, int button) {
+    SDL_Event e = pad_button(which, button);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    return e;
+}
+
+// With no pad chosen (this game's host passes none, so every start is so),
+// Auto Map waits for every connected pad to be released: a stick held as it
+// starts, and still held after it took Up, is taken for neither Up nor Down.
+TEST_F(PadRouting, WithNoPadChosenAutoMapWaitsForEveryPadToBeReleased) {
+    VirtualPad& first = attach("First Pad");
+    VirtualPad& second = attach("Second Pad");
+    ASSERT_TRUE(first.ok() && second.ok()) << SDL_GetError();
+    LauncherModel* m = model();
+    m->settings.device[0] = 2;   // a gamepad, none chosen: as the host starts it
+    ASSERT_EQ(binding_player_pad(m, 0), LAUNCHER_PAD_NONE);
+    S2ClickGui ui;
+    ui.body = [&] { draw_controller_config(m, m_->theme); };
+    ui.frames(2);
+    const std::string up_before = m->pad_text[0][0], down_before = m->pad_text[0][1];
+    const char* release = "Auto Map - release the controller to continue";
+
+    second.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+    auto_map_next = 0;
+    auto_map_player = 0;
+    EXPECT_TRUE(has(ui.frames(2), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    route(pad_axis(second.id(), SDL_CONTROLLER_AXIS_LEFTY, -32767));   // the held stick moves on
+    EXPECT_TRUE(has(ui.frame(), release)) << ui.last;
+    EXPECT_EQ(std::string(m->pad_text[0][0]), up_before);
+    second.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_TRUE(has(ui.frame(), "Auto Map 1/8 - press Up on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active && m->capture_pad_side);
+
+    // Up from the first pad's stick, which stays held; a button of the
+    // second pad meanwhile: Down waits for both.
+    first.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+    route(pad_axis(first.id(), SDL_CONTROLLER_AXIS_LEFTY, -32000));
+    const std::string up = m->pad_text[0][0];
+    EXPECT_NE(up, up_before);
+    second.set(SDL_CONTROLLER_BUTTON_X, true);
+    EXPECT_TRUE(has(ui.frames(2), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    first.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_TRUE(has(ui.frame(), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    second.set(SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_TRUE(has(ui.frame(), "Auto Map 2/8 - press Down on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active);
+    EXPECT_EQ(m->capture_slot, 1);
+    EXPECT_EQ(std::string(m->pad_text[0][1]), down_before);
+
+    // Down from either pad; it is not the stick that gave Up.
+    first.tilt(SDL_CONTROLLER_AXIS_LEFTY, 32000);
+    route(pad_axis(first.id(), SDL_CONTROLLER_AXIS_LEFTY, 32000));
+    EXPECT_NE(std::string(m->pad_text[0][1]), down_before);
+    EXPECT_NE(std::string(m->pad_text[0][1]), up);
+    EXPECT_EQ(std::string(m->pad_text[0][0]), up);
+    first.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    auto_map_stop();
+}
+
+// A capture ignores what a pad already held when it began: the held input
+// counts again only once it was let go. With no pad chosen every pad is
+// listened to, so each pad's holds are set apart.
+TEST_F(PadRouting, ACaptureIgnoresInputHeldWhenItBegan) {
+    VirtualPad& first = attach("First Pad");
+    VirtualPad& second = attach("Second Pad");
+    ASSERT_TRUE(first.ok() && second.ok()) << SDL_GetError();
+    LauncherModel* m = model();
+    m->settings.device[0] = 2;
+    const int a = first.id(), b = second.id();
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool stored;
+    } cases[] = {
+        {"the held button's press", {pad_button(a, SDL_CONTROLLER_BUTTON_X)}, false},
+        {"the held stick moving on", {pad_axis(a, SDL_CONTROLLER_AXIS_LEFTY, -32767)}, false},
+        {"the held button let go, then pressed",
+         {pad_button_up(a, SDL_CONTROLLER_BUTTON_X), pad_button(a, SDL_CONTROLLER_BUTTON_X)}, true},
+        {"the held stick back at rest, then tilted",
+         {pad_axis(a, SDL_CONTROLLER_AXIS_LEFTY, 0), pad_axis(a, SDL_CONTROLLER_AXIS_LEFTY, -32000)}, true},
+        {"the stick barely eased, then pushed again",
+         {pad_axis(a, SDL_CONTROLLER_AXIS_LEFTY, -9000), pad_axis(a, SDL_CONTROLLER_AXIS_LEFTY, -32000)}, false},
+        {"another button of the same pad", {pad_button(a, SDL_CONTROLLER_BUTTON_Y)}, true},
+        {"the same button of another pad", {pad_button(b, SDL_CONTROLLER_BUTTON_X)}, true},
+    };
+    for (const Case& c : cases) {
+        first.set(SDL_CONTROLLER_BUTTON_X, true);
+        first.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+        binds_store_pad(m, 1, 2, 0, 0, 0);
+        const std::string unbound = m->pad_text[0][2];
+        model_begin_pad_capture(m, 2);
+        for (const SDL_Event& e : c.events) {
+            if (!m->capture_active) break;
+            route(e);
+        }
+        EXPECT_EQ(!m->capture_active, c.stored) << c.what;
+        EXPECT_EQ(std::string(m->pad_text[0][2]) != unbound, c.stored) << c.what << ": " << m->pad_text[0][2];
+        model_cancel_capture(m);
+    }
+    first.hold({});
+    first.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+}
+
+// A chosen pad unplugged and plugged back comes back under a new instance id;
+// its GUID finds it again, and the other pad stays ignored meanwhile.
+TEST_F(PadRouting, AChosenPadPluggedBackInIsFoundByItsGuid) {
+    attach("Own Pad");
+    VirtualPad& other = attach("Other Pad");
+    VirtualPad* own = pads_[0].get();
+    ASSERT_TRUE(own->ok() && other.ok()) << SDL_GetError();
+    LauncherModel* m = model();
+    ASSERT_STREQ(gamepad_slots[0].name, "Own Pad");
+    const std::string guid = gamepad_slots[0].guid;
+    ASSERT_STRNE(guid.c_str(), gamepad_slots[1].guid);
+    const int first_id = own->id();
+    model_set_player_device(m, 0, 2, first_id, "Own Pad", guid.c_str());
+    ASSERT_EQ(binding_player_pad(m, 0), first_id);
+
+    struct Step {
+        const char* what;
+        bool plugged;
+    } steps[] = {{"unplugged", false}, {"plugged back", true}};
+    for (const Step& s : steps) {
+        if (s.plugged) {
+            pads_.push_back(std::make_unique<VirtualPad>("Own Pad"));
+            own = pads_.back().get();
+            ASSERT_TRUE(own->ok()) << SDL_GetError();
+            ASSERT_NE(own->id(), first_id);
+        } else {
+            own->detach();
+        }
+        poll();
+        EXPECT_EQ(m->pad_index[0], first_id) << s.what;   // the stored id is the old one
+        EXPECT_EQ(binding_player_pad(m, 0), s.plugged ? own->id() : first_id) << s.what;
+        binds_store_pad(m, 1, 0, 0, 0, 0);
+        const std::string unbound = m->pad_text[0][0];
+        model_begin_pad_capture(m, 0);
+        route(pad_button(other.id(), SDL_CONTROLLER_BUTTON_Y));
+        EXPECT_TRUE(m->capture_active) << s.what << ": the other pad's button was taken";
+        if (s.plugged) {
+            route(pad_button(own->id(), SDL_CONTROLLER_BUTTON_Y));
+            EXPECT_FALSE(m->capture_active) << s.what;
+            EXPECT_NE(std::string(m->pad_text[0][0]), unbound) << s.what;
+        }
+        model_cancel_capture(m);
+    }
+}
+
 TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
     VirtualPad& first = attach("Pad");
     ASSERT_TRUE(first.ok()) << SDL_GetError();

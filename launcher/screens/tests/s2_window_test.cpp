@@ -151,5 +151,77 @@ TEST_F(Screens2Window, RomPatchBoxAndOutputDeviceRowWhereTheHostOffersThem) {
     EXPECT_GT(devices.light_pixels(560, 120, 1060, 480), no_devices.light_pixels(560, 120, 1060, 480) + 150);
 }
 
+// The header as the game shows it (its host offers mods): the brand mark
+// 96 x 32 at the left with the title 12 units after it, and the two buttons,
+// 110 wide and 6 apart, in a 226-unit row flush with the content's right edge
+// (x 1076 in the 1100-wide window).
+TEST_F(Screens2Window, HeaderRowOfTheHomeScreen) {
+    std::string home = dir_ + "/home.png";
+    ASSERT_EQ(run("wait:3;shot:" + home + ";quit"), 0) << shots_read_file(dir_ + "/stderr.txt");
+    ShotImage img;
+    ASSERT_TRUE(img.load(home));
+    expect_screen(img, 40, 120, 1060, 420, 780, 790, "home");
+    // A button's face (also under the scanlines) is lighter than the page.
+    auto face = [](int r, int g, int b) { return r + g + b >= 74; };
+    const int y0 = 32, y1 = 62;
+    struct Span {
+        const char* what;
+        int x0, x1;
+        bool button;
+    } spans[] = {{"before the row", 790, 849, false}, {"Settings", 851, 959, true}, {"the gap", 961, 965, false},
+                 {"Mods", 967, 1075, true},         {"past the edge", 1077, 1100, false}};
+    for (const Span& s : spans) {
+        int area = (s.x1 - s.x0) * (y1 - y0);
+        int n = img.count_where(s.x0, y0, s.x1, y1, face);
+        if (s.button) {
+            EXPECT_GT(n, area * 9 / 10) << s.what;
+        } else {
+            EXPECT_EQ(n, 0) << s.what;
+        }
+    }
+    // The brand mark: its blue in x 24..120, nothing in the 12 units before
+    // the title, which starts at 132.
+    EXPECT_GT(img.accent_pixels(24, 20, 120, 62), 300);
+    EXPECT_EQ(img.light_pixels(121, 20, 131, 62, 150), 0);
+    EXPECT_GT(img.light_pixels(132, 25, 160, 55), 30);
+}
+
+// "Restore default settings?" from the settings screen's footer, where the
+// host gives default settings: the prompt centred over the dimmed page with
+// its text and two buttons; Cancel keeps the settings, Restore Defaults puts
+// the host's in (volume 35, window scale 5), and either closes it.
+TEST_F(Screens2Window, RestoreDefaultsPromptAndItsButtons) {
+    struct Case {
+        const char* button;
+        const char* click;   // the button's centre
+        const char* settings;
+    } cases[] = {{"Cancel", "379,488", "volume=80 window_scale=3"},
+                 {"Restore Defaults", "531,488", "volume=35 window_scale=5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::string prompt = dir_ + "/prompt.png", after = dir_ + "/after.png";
+        ASSERT_EQ(run("view:settings;wait:3;click:99,818;wait:3;shot:" + prompt + ";click:" + c.click + ";wait:3;shot:" +
+                          after + ";quit",
+                      {"--defaults", "1"}),
+                  0)
+            << shots_read_file(dir_ + "/stderr.txt");
+        std::string out = shots_read_file(dir_ + "/stdout.txt");
+        EXPECT_NE(out.find(c.settings), std::string::npos) << out;
+
+        ShotImage img;
+        ASSERT_TRUE(img.load(prompt));
+        auto title_bar = [](int r, int, int b) { return b > 80 && b > r + 40; };
+        EXPECT_GT(img.count_where(300, 356, 800, 382, title_bar), 10000);
+        EXPECT_GT(img.light_pixels(320, 405, 790, 465), 300);   // the wrapped text
+        EXPECT_GT(img.light_pixels(320, 472, 440, 504), 50);    // Cancel
+        EXPECT_GT(img.light_pixels(456, 472, 606, 504), 80);    // Restore Defaults
+        // The page around it is dimmed.
+        EXPECT_EQ(img.light_pixels(30, 560, 280, 760, 40), 0);
+        ASSERT_TRUE(img.load(after));
+        EXPECT_LT(img.count_where(300, 356, 800, 382, title_bar), 100);
+        EXPECT_GT(img.light_pixels(30, 560, 280, 760, 40), 250 * 200 / 2) << "the page is no longer dimmed";
+    }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -6,11 +6,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "emoji.h"
 #include "launcher_files.h"
@@ -497,6 +499,180 @@ TEST(LauncherFrame, CreditsPageIsAsTallAsItsText) {
     ImGuiWindow* page = active_window("/credits_page_");
     ASSERT_NE(page, nullptr);
     EXPECT_LT(page->Size.y, 4.0f * ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().WindowPadding.y);
+}
+
+// Before the box was ever measured (its first frame) it is not a sliver:
+// the heading and every line of a credit that fits are drawn already, and the
+// box settles to its text's height on the next frame.
+TEST(LauncherFrame, CreditsBoxShowsItsTextOnItsFirstFrame) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) text += "Credit line " + std::to_string(i) + (i == 12 ? " END" : "\n");
+    FrameFixture f;
+    f.m->credits_text = text.c_str();
+    f.m->current_screen = 6;
+    f.ui.frame(f.body());
+    ImGuiWindow* page = active_window("/credits_page_");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->Size.y, 12.0f * ImGui::GetTextLineHeight()) << "first frame";
+    std::string lines = headless_runs_text();
+    for (const char* piece : {"CREDITS", "Creditline1", "Creditline12END"})
+        EXPECT_NE(lines.find(piece), std::string::npos) << piece << " on the first frame:\n" << lines;
+    f.ui.frame(f.body());
+    page = active_window("/credits_page_");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NEAR(page->Size.y, page->ContentSize.y + 2.0f * ImGui::GetStyle().WindowPadding.y, 1.0f);
+}
+
+// Where a texture was drawn in the last frame: the box of its vertices.
+bool drawn_texture_box(uint32_t texture, ImVec2* min, ImVec2* max) {
+    bool found = false;
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.TextureId != reinterpret_cast<ImTextureID>(uintptr_t(texture))) continue;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                const ImVec2& p = list->VtxBuffer[int(cmd.VtxOffset + list->IdxBuffer[int(cmd.IdxOffset + i)])].pos;
+                if (!found) *min = *max = p;
+                min->x = std::min(min->x, p.x);
+                min->y = std::min(min->y, p.y);
+                max->x = std::max(max->x, p.x);
+                max->y = std::max(max->y, p.y);
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+// The header's right-aligned buttons on the home screen: 110 wide, 6 apart,
+// the last flush with the content's right edge, their row 6 below the
+// header's top and 34 high; "< Back" alone elsewhere.
+TEST(LauncherFrame, HeaderButtonsLineUpFromTheRightEdge) {
+    ModsService mods{};
+    struct Case {
+        int screen;
+        bool mods, assist, credits;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {0, false, false, false, {"Settings"}},
+        {0, true, false, false, {"Settings", "Mods"}},
+        {0, true, false, true, {"Settings", "Mods", "Credits"}},
+        {0, true, true, true, {"Settings", "Mods", "Assist Tools", "Credits"}},
+        {1, true, true, true, {"< Back"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels.back());
+        FrameFixture f;
+        f.m->current_screen = c.screen;
+        f.m->mods_service = c.mods ? &mods : nullptr;
+        f.m->assist_tools_offered = c.assist;
+        f.m->credits_text = c.credits ? "Thanks." : nullptr;
+        f.ui.frames(2, f.body());
+        ImGuiWindow* root = ImGui::FindWindowByName("##launcher");
+        ASSERT_NE(root, nullptr);
+        const float right = root->ContentRegionRect.Max.x, top = root->ContentRegionRect.Min.y;
+        const int n = int(c.labels.size());
+        const float left = right - (float(n - 1) * 6.0f + float(n) * 110.0f);
+        for (int i = 0; i < n; ++i) {
+            ImVec2 at;
+            ASSERT_TRUE(headless_find_label(c.labels[size_t(i)], &at)) << c.labels[size_t(i)] << headless_runs_text();
+            EXPECT_NEAR(at.x, left + float(i) * 116.0f + 55.0f, 2.5f) << c.labels[size_t(i)];
+            EXPECT_NEAR(at.y, top + 6.0f + 17.0f, 2.5f) << c.labels[size_t(i)];
+        }
+    }
+}
+
+// The brand mark before the title: a platform that names its image fits it
+// in at most 130 x 32, keeping its shape; without a name it fits 44 x 33. It
+// is centred on the title line, and the title follows 12 units after it.
+TEST(LauncherFrame, BrandMarkFitsItsBoxOnTheTitleLine) {
+    struct Case {
+        const char* brand_image;   // the profile's name for it
+        int width, height;         // the image
+        float drawn_w, drawn_h;
+    } cases[] = {
+        {"brand_genesis.tga", 300, 60, 130.0f, 26.0f},   // the width limit
+        {"brand_genesis.tga", 96, 32, 96.0f, 32.0f},     // as the bundled mark
+        {"brand_genesis.tga", 60, 300, 6.4f, 32.0f},     // the height limit
+        {nullptr, 300, 60, 44.0f, 8.8f},
+        {nullptr, 30, 40, 24.75f, 33.0f},
+    };
+    const LauncherTexture saved = brand_texture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.brand_image ? " named" : ""));
+        FrameFixture f;
+        PlatformProfile profile = *f.m->platform_profile;
+        profile.brand_image = c.brand_image;
+        f.m->platform_profile = &profile;
+        brand_texture = LauncherTexture{77, c.width, c.height};
+        f.ui.frames(2, f.body());
+        ImVec2 min, max;
+        ASSERT_TRUE(drawn_texture_box(77, &min, &max));
+        EXPECT_NEAR(max.x - min.x, c.drawn_w, 0.01f);
+        EXPECT_NEAR(max.y - min.y, c.drawn_h, 0.01f);
+        ImGuiWindow* root = ImGui::FindWindowByName("##launcher");
+        ASSERT_NE(root, nullptr);
+        const float line = ImGui::GetTextLineHeight() * 1.55f + ImGui::GetStyle().ItemSpacing.y;
+        EXPECT_NEAR((min.y + max.y) * 0.5f, root->ContentRegionRect.Min.y + line * 0.5f, 0.51f);
+        EXPECT_FLOAT_EQ(min.x, root->ContentRegionRect.Min.x);
+        // The title's first letter: the leftmost glyph on the title line
+        // (the header buttons stand far to the right).
+        float title_left = -1.0f;
+        for (const std::vector<DrawnGlyph>& run : headless_drawn_runs(0.0f))
+            for (const DrawnGlyph& g : run)
+                if (g.max.y < root->ContentRegionRect.Min.y + line && g.min.x < 500.0f &&
+                    (title_left < 0.0f || g.min.x < title_left))
+                    title_left = g.min.x;
+        EXPECT_NEAR(title_left, max.x + 12.0f, 2.0f) << f.m->title << "\n" << headless_runs_text();
+    }
+    brand_texture = saved;
+}
+
+// "Restore default settings?": Cancel leaves every setting as it was and
+// closes; Restore Defaults puts the host's defaults in and closes. The
+// prompt opens from the settings screen's footer.
+TEST(LauncherFrame, RestoreDefaultsPromptButtons) {
+    const char* body_text = "This resets display, audio, controller, and launcher choices.";
+    struct Case {
+        const char* button;
+        bool restored;
+    } cases[] = {{"Cancel", false}, {"Restore Defaults", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        FrameFixture f;
+        LauncherSettings defaults = f.m->settings;
+        defaults.volume = 35;
+        defaults.window_scale = 5;
+        defaults.skip_launcher = 1;
+        f.m->default_settings = defaults;
+        f.m->has_defaults = true;
+        f.m->settings.volume = 90;
+        const LauncherSettings before = f.m->settings;
+        f.m->current_screen = 1;
+        auto body = f.body();
+        f.ui.frames(2, body);
+        ASSERT_TRUE(click(f.ui, "Restore Defaults", body));
+        ASSERT_TRUE(f.m->restore_defaults_prompt);
+        std::string drawn = f.ui.frames(2, body);
+        ASSERT_TRUE(has(drawn, body_text)) << drawn;
+        // The prompt's buttons side by side, Cancel first, over the footer's.
+        ImVec2 cancel, restore;
+        ASSERT_TRUE(headless_find_label("Cancel", &cancel)) << headless_runs_text();
+        ASSERT_TRUE(headless_find_label("Restore Defaults", &restore, 1)) << headless_runs_text();
+        EXPECT_FLOAT_EQ(cancel.y, restore.y);
+        EXPECT_LT(cancel.x, restore.x);
+        ASSERT_TRUE(click(f.ui, c.button, body, c.restored ? 1 : 0));
+        EXPECT_FALSE(f.m->restore_defaults_prompt);
+        EXPECT_FALSE(has(f.ui.frames(2, body), body_text)) << f.ui.frames(1, body);
+        const LauncherSettings& want = c.restored ? defaults : before;
+        EXPECT_EQ(f.m->settings.volume, want.volume);
+        EXPECT_EQ(f.m->settings.window_scale, want.window_scale);
+        EXPECT_EQ(f.m->settings.skip_launcher, want.skip_launcher);
+        if (!c.restored) {
+            EXPECT_EQ(std::memcmp(&f.m->settings, &before, sizeof before), 0);
+        }
+    }
 }
 
 TEST(LauncherFrame, IgnoredAndBlockedNamesShowTheirEmoji) {

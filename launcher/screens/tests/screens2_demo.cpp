@@ -2,9 +2,12 @@
 // host's widescreen table wrapped by the game adapter), for the window tests
 // of the second-half screens.
 //   screens2_demo [--base-dir DIR] [--bindings PATH] [--start-screen N] [--mods-view N]
-//                 [--rom-patch PATH] [--audio-devices 1]
+//                 [--rom-patch PATH] [--audio-devices 1] [--defaults 1]
 // --rom-patch offers the ROM patch box with PATH chosen and a note;
-// --audio-devices lists two output devices on the audio page.
+// --audio-devices lists two output devices on the audio page; --defaults
+// gives the host's default settings (volume 35, window scale 5), so the
+// settings screen offers Restore Defaults. The volume and window scale the
+// launcher hands back are printed at the end.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     const char* bindings = nullptr;
     const char* rom_patch = nullptr;
     bool audio_devices = false;
+    bool defaults = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--bindings")) bindings = argv[i + 1];
         else if (!std::strcmp(argv[i], "--base-dir")) launcher_set_base_dir_override(argv[i + 1]);
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--mods-view")) start_mods_view = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--rom-patch")) rom_patch = argv[i + 1];
         else if (!std::strcmp(argv[i], "--audio-devices")) audio_devices = std::strcmp(argv[i + 1], "0") != 0;
+        else if (!std::strcmp(argv[i], "--defaults")) defaults = std::strcmp(argv[i + 1], "0") != 0;
     }
     // The host's own table (it only needs to know that widescreen exists),
     // wrapped by the game's decorator, as the program builds it.
@@ -88,8 +93,16 @@ int main(int argc, char** argv) {
         config.audio_devices = devices;
         config.audio_device_count = 2;
     }
+    static LauncherSettings default_settings;
+    if (defaults) {
+        default_settings = settings;
+        default_settings.volume = 35;
+        default_settings.window_scale = 5;
+        config.default_settings = &default_settings;
+        config.has_defaults = 1;
+    }
     char result[600] = {0};
     int rc = run_window("Vexmarrow", &settings, &config, "assets", nullptr, result, sizeof result);
-    std::printf("result=%d\n", rc);
+    std::printf("result=%d volume=%d window_scale=%d\n", rc, settings.volume, settings.window_scale);
     return 0;
 }
