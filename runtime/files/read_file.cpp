@@ -125,7 +125,9 @@ void file_read_say_once(const char* who, const char* path, const FileReadError& 
   static std::set<std::string> said;
   {
     std::lock_guard<std::mutex> hold(lock);
-    const std::string key = std::string(who ? who : "") + '\n' + (path ? path : "") + '\n' + error.reason();
+    // Not keyed by who: a file that two readers look at (settings.ini, read
+    // by the program and by its launcher) is named once, by the first.
+    const std::string key = std::string(path ? path : "") + '\n' + error.reason();
     if (!said.insert(key).second) return;
   }
   file_read_say(who, path, error);

@@ -36,9 +36,9 @@ bool file_read_all(const char* path, std::string* out, size_t max_bytes, FileRea
 // The one line a reader prints for a refusal or failure:
 // "<who> <path>: <reason>" to stderr.
 void file_read_say(const char* who, const char* path, const FileReadError& error);
-// The same line, said only the first time for this who, path and reason in the run:
-// for a file read again on later events (a menu, the launcher), so a refusal
-// is not repeated each time.
+// The same line, said only the first time for this path and reason in the
+// run, whoever says it: for a file read again on later events (a menu, the
+// launcher) or by more than one reader, so a refusal is not repeated.
 void file_read_say_once(const char* who, const char* path, const FileReadError& error);
 
 // For a file that may well be absent: opens it as file_open_read does; when
