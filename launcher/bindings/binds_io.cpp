@@ -41,7 +41,12 @@ BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;
     FileReadError error;
-    if (launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error)) return BindsRead::Ok;
+    if (launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error)) {
+        // A UTF-8 byte-order mark (some editors write one) is no part of the
+        // first line: it would hide that line's section header.
+        if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
+        return BindsRead::Ok;
+    }
     return error.missing() ? BindsRead::Absent : BindsRead::Failed;
 }
 

@@ -29,9 +29,9 @@ FILE* launcher_open_read(const char* path, FileReadError* error = nullptr,
                          size_t max_bytes = FILE_READ_UNBOUNDED);
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
 
-// Reads the whole file. Absent only when the file does not exist; any other
-// problem (permissions, a directory or other non-file, too large, read error)
-// is Failed.
+// Reads the whole file, less a UTF-8 byte-order mark at its start. Absent only
+// when the file does not exist; any other problem (permissions, a directory or
+// other non-file, too large, read error) is Failed.
 BindsRead binds_slurp(const char* path, std::string& out);
 
 // Splits at LF. One CR before each LF (and at the end of a last line without

@@ -7,6 +7,7 @@
 
 #include "launcher/core/launcher.h"
 #include "launcher/core/launcher_files.h"
+#include "runtime/files/atomic_file.h"
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
@@ -24,6 +25,11 @@ struct HostMods {
   char error[128];
 };
 HostMods g_mods;
+
+// The launcher's mod save and the save at Play write the same settings.ini
+// one after the other: a file that cannot take them is named once, not by
+// each.
+WriteFailureStreak g_settings_writes;
 
 constexpr const char* WS_PACKAGE = "custom-widescreen";
 constexpr const char* WS_FEATURE = "widescreen";
@@ -137,7 +143,7 @@ int mods_save_settings(void*, const char*) {
   settings_load(g_mods.settings_path);
   g_settings.mods_widescreen_enabled = enabled;
   g_settings.mods_widescreen_aspect = aspect;
-  if (!settings_save(g_mods.settings_path))
+  if (!settings_save(g_mods.settings_path, &g_settings_writes))
     snprintf(g_mods.error, sizeof g_mods.error, "Unable to save widescreen settings.ini");
   return 1;
 }
@@ -235,8 +241,8 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
     g_input_config[p].deadzone = ls.stick_deadzone[p];
   }
   // The game starts with these settings even when the file cannot take them;
-  // settings_save has said which file and why.
-  settings_save(settings_path);
+  // settings_save has said which file and why (once with the mod save).
+  settings_save(settings_path, &g_settings_writes);
   if (!chosen[0]) return SESSION_LAUNCHER_FAILED;
   snprintf(rom_path, rom_path_size, "%s", chosen);
   return SESSION_LAUNCHER_PLAY;
@@ -245,6 +251,7 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
 ModsService* host_mods_create(const WidescreenOps* ops, const char* settings_path) {
   if (!ops) return nullptr;
   memset(&g_mods, 0, sizeof g_mods);
+  g_settings_writes = WriteFailureStreak{};  // a new launcher has said nothing yet
   snprintf(g_mods.settings_path, sizeof g_mods.settings_path, "%.599s", settings_path ? settings_path : "");
   ModsService& s = g_mods.service;
   s.user_data = nullptr;

@@ -563,6 +563,7 @@ void build_menu(Session& s) {
   cat.base.changed = settings_save_menu;
   s.menu = kui_menu_build_catalogue(&cat);
   native_state_set_menu(s.menu);  // "Resume" closes the menu through it
+  settings_set_menu_host(&s.menu_ctx);
 }
 
 void set_interlace(Session& s) {
@@ -866,6 +867,7 @@ int shut_down(Session& s, bool script_exit) {
   g_present.texture = nullptr;
   presentation_shutdown();
   pad_close_all();
+  settings_set_menu_host(nullptr);
   kui_menu_destroy(s.menu);
   SDL_DestroyRenderer(s.renderer);
   SDL_DestroyWindow(s.window);

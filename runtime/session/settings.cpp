@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <SDL.h>
@@ -42,6 +43,49 @@ enum Section { SEC_NONE, SEC_VIDEO, SEC_AUDIO, SEC_LAUNCHER, SEC_MODS_WS, SEC_RE
 // non-digit, so a trailing comment does no harm; no number reads as 0.
 int32_t read_number(const char* text) { return static_cast<int32_t>(strtol(text, nullptr, 10)); }
 
+bool starts_with_number(const char* text) {
+  char* end = nullptr;
+  strtol(text, &end, 10);
+  return end != text;
+}
+
+// Past a UTF-8 byte-order mark, which some editors put at the start of a file.
+char* skip_byte_order_mark(char* text) { return strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text; }
+
+// Lines of one read of settings.ini that were not understood. Each is named
+// once in the run (the file is read again after the launcher and at each mod
+// save), and one read names a few at most.
+class LineNotes {
+ public:
+  explicit LineNotes(const char* path) : path_(path) {}
+  ~LineNotes() {
+    if (unnamed_ > 0) say(std::string(path_) + ": " + std::to_string(unnamed_) + " more lines not understood");
+  }
+  void at(int line) { line_ = line; }
+  // what: the key and why, or why alone for the whole line.
+  void note(const std::string& what) {
+    if (named_ == MAX_NAMED) {
+      ++unnamed_;
+      return;
+    }
+    if (say(std::string(path_) + " line " + std::to_string(line_) + ": " + what)) ++named_;
+  }
+
+ private:
+  static constexpr int MAX_NAMED = 8;
+  // True when the text was said now, false when it was said before.
+  static bool say(const std::string& text) {
+    static std::set<std::string> said;
+    if (!said.insert(text).second) return false;
+    fprintf(stderr, "[config] %s\n", text.c_str());
+    return true;
+  }
+  const char* path_;
+  int line_ = 0;
+  int named_ = 0;
+  int unnamed_ = 0;
+};
+
 void strip(char*& begin) {
   while (*begin == ' ' || *begin == '\t') ++begin;
   size_t n = strlen(begin);
@@ -49,57 +93,71 @@ void strip(char*& begin) {
     begin[--n] = '\0';
 }
 
-void read_pad_binding(PadBinding* b, const char* value) {
+// False when the value is none of "none", "button:N" and "axis:N..." (the
+// binding is then none).
+bool read_pad_binding(PadBinding* b, const char* value) {
   *b = {PAD_BIND_NONE, 0, 0};
   if (strncmp(value, "button:", 7) == 0) {
     *b = {PAD_BIND_BUTTON, read_number(value + 7), 0};
-  } else if (strncmp(value, "axis:", 5) == 0) {
+    return starts_with_number(value + 7);
+  }
+  if (strncmp(value, "axis:", 5) == 0) {
     const char* last_colon = strrchr(value, ':');
     int32_t sign = last_colon[1] == '-' ? -1 : 1;
     *b = {PAD_BIND_AXIS, read_number(value + 5), sign};
+    return starts_with_number(value + 5);
   }
+  return strcmp(value, "none") == 0;
 }
 
-void apply_key(Section section, int player, const char* key, const char* value) {
+void apply_key(Section section, int player, const char* key, const char* value, LineNotes& notes) {
+  // A number key: the number as read; a value that is no number reads as 0
+  // and is named.
+  auto number = [&]() {
+    if (!starts_with_number(value)) notes.note(key + std::string(" is not a number; read as 0"));
+    return read_number(value);
+  };
   switch (section) {
     case SEC_VIDEO:
-      if (!strcmp(key, "window_scale")) g_settings.window_scale = read_number(value);
+      if (!strcmp(key, "window_scale")) g_settings.window_scale = number();
       else if (!strcmp(key, "fullscreen")) {
-        int32_t v = read_number(value);
+        int32_t v = number();
         g_settings.fullscreen = v < 0 ? 0 : v > 2 ? 2 : v;
-      } else if (!strcmp(key, "linear_filter")) g_settings.linear_filter = read_number(value);
-      else if (!strcmp(key, "widescreen")) g_settings.widescreen = read_number(value);
-      else if (!strcmp(key, "widescreen_cells")) g_settings.widescreen_cells = read_number(value);
+      } else if (!strcmp(key, "linear_filter")) g_settings.linear_filter = number();
+      else if (!strcmp(key, "widescreen")) g_settings.widescreen = number();
+      else if (!strcmp(key, "widescreen_cells")) g_settings.widescreen_cells = number();
       break;
     case SEC_AUDIO:
-      if (!strcmp(key, "volume")) g_settings.volume = read_number(value);
+      if (!strcmp(key, "volume")) g_settings.volume = number();
       break;
     case SEC_LAUNCHER:
-      if (!strcmp(key, "skip_launcher")) g_settings.skip_launcher = read_number(value);
+      if (!strcmp(key, "skip_launcher")) g_settings.skip_launcher = number();
       break;
     case SEC_MODS_WS:
-      if (!strcmp(key, "enabled")) g_settings.mods_widescreen_enabled = read_number(value) == 1 ? 1 : 0;
+      if (!strcmp(key, "enabled")) g_settings.mods_widescreen_enabled = number() == 1 ? 1 : 0;
       else if (!strcmp(key, "aspect")) {
         int a = widescreen_aspect_parse(value);
+        if (a < 0) notes.note(key + std::string(" is not fit, adaptive, 16:9, 21:9 or 32:9; read as fit"));
         g_settings.mods_widescreen_aspect = a < 0 ? 0 : a;
       }
       break;
     case SEC_REWIND:
-      if (!strcmp(key, "enabled")) g_settings.rewind_enabled = read_number(value) != 0;
-      else if (!strcmp(key, "depth")) g_settings.rewind_depth = read_number(value);
-      else if (!strcmp(key, "interval")) g_settings.rewind_interval = read_number(value);
+      if (!strcmp(key, "enabled")) g_settings.rewind_enabled = number() != 0;
+      else if (!strcmp(key, "depth")) g_settings.rewind_depth = number();
+      else if (!strcmp(key, "interval")) g_settings.rewind_interval = number();
       break;
     case SEC_INPUT: {
       PlayerInputConfig& c = g_input_config[player];
-      if (!strcmp(key, "device")) c.device = read_number(value);
-      else if (!strcmp(key, "pad_type")) c.pad_type = read_number(value);
-      else if (!strcmp(key, "deadzone")) c.deadzone = read_number(value);
+      if (!strcmp(key, "device")) c.device = number();
+      else if (!strcmp(key, "pad_type")) c.pad_type = number();
+      else if (!strcmp(key, "deadzone")) c.deadzone = number();
       else if (!strncmp(key, "key.", 4)) {
         int b = pad_button_index(key + 4);
-        if (b >= 0) c.keys[b] = read_number(value);
+        if (b >= 0) c.keys[b] = number();
       } else if (!strncmp(key, "pad.", 4)) {
         int b = pad_button_index(key + 4);
-        if (b >= 0) read_pad_binding(&c.pad_bindings[b], value);
+        if (b >= 0 && !read_pad_binding(&c.pad_bindings[b], value))
+          notes.note(key + std::string(" is not button:N, axis:N:+, axis:N:- or none; read as none"));
       }
       break;
     }
@@ -113,8 +171,8 @@ void apply_key(Section section, int player, const char* key, const char* value) 
 bool settings_file_parses(FILE* f) {
   char line[512];
   bool too_long = false;
-  while (read_text_line(f, line, sizeof line, &too_long)) {
-    char* text = line;
+  for (bool first = true; read_text_line(f, line, sizeof line, &too_long); first = false) {
+    char* text = first ? skip_byte_order_mark(line) : line;
     strip(text);
     if (*text == '#' || *text == ';') continue;
     if (too_long) return false;
@@ -122,6 +180,13 @@ bool settings_file_parses(FILE* f) {
     if (*text == '[' ? !strchr(text, ']') : !strchr(text, '=')) return false;
   }
   return !ferror(f);
+}
+
+// A failed write of settings.ini: the caller's note when it has one (the
+// menu's), else the writer's own words, then which file and why.
+void say_not_written(const char* note, const char* path, const char* why) {
+  if (note) fprintf(stderr, "%s: %s: %s\n", note, path, why);
+  else fprintf(stderr, "[config] could not write %s: %s\n", path, why);
 }
 
 // True when the file at path is to be kept aside before settings.ini is
@@ -139,7 +204,7 @@ bool settings_to_keep(const char* path) {
 
 // Keeps such a file under the first free backup name beside it (through a
 // link, beside the file the link leads to; the link stays).
-bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
+bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak, const char* note) {
   std::string backup;
   FileWriteError error;
   if (file_move_aside(path, &backup, &error)) {
@@ -148,9 +213,12 @@ bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak) {
   }
   // Gone since it was looked at: nothing to keep.
   if (error.code == ENOENT && !error.refused_type) return true;
-  if (!streak || streak->failed())
-    fprintf(stderr, "[config] %s could not be read as settings nor kept aside (%s); not writing over it\n", path,
+  if (!streak || streak->failed()) {
+    if (note) fprintf(stderr, "%s: ", note);
+    else fprintf(stderr, "[config] ");
+    fprintf(stderr, "%s could not be read as settings nor kept aside (%s); not writing over it\n", path,
             error.reason());
+  }
   return false;
 }
 
@@ -194,13 +262,20 @@ int settings_load(const char* path) {
   if (!f) return 0;
   Section section = SEC_NONE;
   int player = 0;
+  LineNotes notes(path);
   char line[512];
   bool too_long = false;
-  while (read_text_line(f, line, sizeof line, &too_long)) {
-    // No setting is this long: the whole line is skipped, comment or not.
-    if (too_long) continue;
-    char* text = line;
+  for (int number = 1; read_text_line(f, line, sizeof line, &too_long); ++number) {
+    notes.at(number);
+    char* text = number == 1 ? skip_byte_order_mark(line) : line;
     strip(text);
+    // No setting is this long: the whole line is skipped, comment or not.
+    // Its tail is not read as a line of its own, which could take a setting
+    // out of the middle of a comment or a value.
+    if (too_long) {
+      if (*text != '#' && *text != ';') notes.note("longer than 511 characters; skipped");
+      continue;
+    }
     if (!*text || *text == '#' || *text == ';') continue;
     if (*text == '[') {
       char* close = strchr(text, ']');
@@ -226,19 +301,19 @@ int settings_load(const char* path) {
     char* value = eq + 1;
     strip(key);
     strip(value);
-    apply_key(section, player, key, value);
+    apply_key(section, player, key, value, notes);
   }
   fclose(f);
   return 1;
 }
 
-int settings_save(const char* path, WriteFailureStreak* streak) {
+int settings_save(const char* path, WriteFailureStreak* streak, const char* failure_note) {
   if (!path) return 0;
   // Built whole, then put in place: a failed write keeps the old file.
   AtomicFile file(path);
   FILE* f = file.stream();
   if (!f) {
-    if (!streak || streak->failed()) fprintf(stderr, "[config] could not write %s: %s\n", path, strerror(ENOMEM));
+    if (!streak || streak->failed()) say_not_written(failure_note, path, strerror(ENOMEM));
     return 0;
   }
   const RuntimeSettings& s = g_settings;
@@ -276,9 +351,9 @@ int settings_save(const char* path, WriteFailureStreak* streak) {
   const bool keep_old = settings_to_keep(path);
   if (keep_old) file.new_file_mode();
   bool staged = file.stage();
-  if (staged && keep_old && !keep_unparsed_settings(path, streak)) return 0;
+  if (staged && keep_old && !keep_unparsed_settings(path, streak, failure_note)) return 0;
   if (!staged || !file.commit()) {
-    if (!streak || streak->failed()) fprintf(stderr, "[config] could not write %s: %s\n", path, file.error().reason());
+    if (!streak || streak->failed()) say_not_written(failure_note, path, file.error().reason());
     return 0;
   }
   if (streak) streak->succeeded();
@@ -286,6 +361,9 @@ int settings_save(const char* path, WriteFailureStreak* streak) {
 }
 
 namespace {
+
+// The runtime menu's context while the game runs, for the view mode.
+MenuHostContext* g_menu_host = nullptr;
 
 const WidescreenOps* game_widescreen_ops() {
   const GameDescriptor* d = exec_game_descriptor();
@@ -380,8 +458,10 @@ int settings_save_menu(void*) {
   // Every change in the menu saves again: a folder that stays read-only is
   // reported once, not at every change.
   static WriteFailureStreak failures;
-  return settings_save(session_exe_path("settings.ini"), &failures);
+  return settings_save(session_exe_path("settings.ini"), &failures, "[NOTE] Could not save runtime settings.ini");
 }
+
+void settings_set_menu_host(MenuHostContext* ctx) { g_menu_host = ctx; }
 
 int settings_request_classic_widescreen(int flag) {
   g_classic_widescreen = flag != 0;
@@ -394,5 +474,6 @@ int settings_apply_video_mode(const char* name, int width, int height) {
   if (name && name[0] && !(ops && ops->set_mode && ops->set_mode(name))) return 0;
   if (width && height) SDL_SetWindowSize(g_present.window, width, height);
   g_classic_widescreen = 0;
+  if (g_menu_host) g_menu_host->view_mode = widescreen_mode_on(ops) ? 2 : 0;
   return 1;
 }

@@ -33,8 +33,9 @@ constexpr size_t SETTINGS_FILE_MAX_BYTES = 16u << 20;
 int settings_load(const char* path);
 class WriteFailureStreak;
 // 1 when the file was written. With a streak, only the first failure of a
-// run of failures is reported.
-int settings_save(const char* path, WriteFailureStreak* streak = nullptr);
+// run of failures is reported. A failure is said as "<failure_note>: <path>:
+// <why>" when a note is given, else "[config] could not write <path>: <why>".
+int settings_save(const char* path, WriteFailureStreak* streak = nullptr, const char* failure_note = nullptr);
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -63,5 +64,12 @@ int settings_get_key(MenuHostContext* ctx, const char* key, int32_t* out);
 int settings_set_key(MenuHostContext* ctx, const char* key, int32_t value);
 // The menu's changed callback: saves settings.ini; 1 when it was written.
 int settings_save_menu(void* user);
+// The context the runtime menu was built with (null: none); its view mode
+// follows settings_apply_video_mode.
+void settings_set_menu_host(MenuHostContext* ctx);
 int settings_request_classic_widescreen(int flag);
+// Refused (0) without a renderer, for a size above 65535 or with only one side
+// 0, or for a mode name the game refuses; else resizes the window (both sides
+// non-zero), clears the classic widescreen request and sets the menu's view
+// mode to 2 when the game's widescreen mode is on, else 0.
 int settings_apply_video_mode(const char* name, int width, int height);

@@ -249,6 +249,21 @@ TEST(GenesisBinds, KeyValuesAndRepeatedSections) {
     EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 5), 300);
 }
 
+// A byte-order mark before the first header (some editors write one) hides
+// nothing: the launcher shows what the game reads, and a capture edits that
+// section instead of adding another.
+TEST(GenesisBinds, AByteOrderMarkIsNoPartOfTheFirstHeader) {
+    ScratchDir dir;
+    std::string file = dir.path("settings.ini");
+    write_text(file, "\xEF\xBB\xBF[input.p1]\nkey.A = 44\n");
+    genesis_binds_defaults(file.c_str());
+    EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 4), 44);
+    genesis_binds_set_key(file.c_str(), 0, 5, 45);
+    const std::string text = read_text(file);
+    EXPECT_EQ(text.find("[input.p1]"), text.rfind("[input.p1]")) << text;
+    EXPECT_EQ(text.rfind("[input.p1]\nkey.A = 44\n", 0), 0u) << text;
+}
+
 TEST(GenesisBinds, OtherPlayersAndRangesAreLeftAlone) {
     ScratchDir dir;
     std::string file = dir.path("settings.ini");

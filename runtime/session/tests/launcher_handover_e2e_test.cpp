@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "test_support.h"
@@ -39,16 +41,28 @@ size_t count_of(const std::string& text, const std::string& what) {
 // resets when its last client leaves drops a client that connects while it
 // is still tearing down (under load the two meet, and the game finds no
 // display). A desktop's display server has other clients and never resets.
-int run_program(const std::string& dir, const std::string& script) {
+// limits: shell commands run before the program in its own shell (a file
+// size limit); its stderr reaches err.txt through a pipe, out of their reach.
+int run_program(const std::string& dir, const std::string& script, const std::string& limits = "") {
+  write_file(dir + "/run.sh",
+             "cd '" + dir + "' && rm -f err.pipe && mkfifo err.pipe || exit 125\n"
+             "cat err.pipe >err.txt & c=$!\n"
+             "(" + limits + "exec env APPIMAGE='" + dir + "/vexmarrow' '" VXM_PROGRAM_PATH "') >out.txt 2>err.pipe & p=$!\n"
+             "i=0; while [ $i -lt 600 ] && kill -0 $p 2>/dev/null && ! grep -q 'VIDEO. window' err.txt; do\n"
+             "  sleep 0.1; i=$((i+1))\n"
+             "done\n"
+             "kill -0 $p 2>/dev/null && kill -TERM $p\n"
+             "wait $p; s=$?; wait $c; rm -f err.pipe; exit $s\n");
   std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " +
                     "ASAN_OPTIONS=detect_leaks=0 ZEP_SCRIPT='" + script + "' ZEP_FORCE_USABLE_BOUNDS=1920x1080 " +
-                    "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' " +
-                    "sh -c \"APPIMAGE='" + dir + "/vexmarrow' '" VXM_PROGRAM_PATH "' & p=\\$!; " +
-                    "i=0; while [ \\$i -lt 600 ] && kill -0 \\$p 2>/dev/null && ! grep -q 'VIDEO. window' '" + dir +
-                    "/err.txt'; do sleep 0.1; i=\\$((i+1)); done; " +
-                    "kill -0 \\$p 2>/dev/null && kill -TERM \\$p; wait \\$p\" >'" + dir + "/out.txt' 2>'" + dir +
-                    "/err.txt'";
+                    "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh run.sh >'" + dir + "/xvfb.txt' 2>&1";
   return std::system(cmd.c_str());
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
@@ -77,6 +91,56 @@ TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   ASSERT_NE(real, nullptr);
   EXPECT_EQ(read_file(dir.file("rom.cfg")), std::string(real) + "\n");
   free(real);
+}
+
+// PLAY with a settings.ini that cannot be read or written: the launcher and
+// the game both read it, and the launcher's mod save and the game's save at
+// PLAY both write it, yet each refusal or failure is one line naming the file
+// and why; the game starts with the launcher's settings, and what stands at
+// the name stays as it was.
+TEST(LauncherHandover, PlayNamesAnUnusableSettingsFileOnce) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    const char* name;
+    const char* make;    // shell command that makes settings.ini, or null for a regular one
+    const char* limits;  // before the program, in its shell
+    const char* read;    // the reading refusal after the path, or null for none
+    std::string write;   // the write failure after the path
+  } cases[] = {
+      {"fifo", "mkfifo", "", ": it is a FIFO, not a regular file; not read",
+       ": it is a FIFO, not a regular file; left untouched"},
+      {"directory", "mkdir", "", ": it is a directory, not a regular file; not read",
+       ": it is a directory, not a regular file; left untouched"},
+      // Writes stop part-way, as on a full disk; the limit holds for root too.
+      {"full disk", nullptr, "trap '' XFSZ; ulimit -f 1; ", nullptr, std::string(": ") + strerror(EFBIG)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    write_file(dir.file("rom-VXM.cfg"), std::string(VXM_SMOKE_CART) + "\n");
+    const std::string old_settings = "[audio]\nvolume = 55\n";
+    if (c.make)
+      ASSERT_EQ(std::system((std::string(c.make) + " '" + path + "'").c_str()), 0);
+    else
+      write_file(path, old_settings);
+    int raw = run_program(dir.path(), "wait:3;click:960,820;wait:2", c.limits);
+    const std::string err = read_file(dir.file("err.txt"));
+    ASSERT_TRUE(WIFEXITED(raw)) << err;
+    EXPECT_NE(err.find("[VIDEO] window"), std::string::npos) << "the game never started:\n" << err;
+    if (c.read) {
+      EXPECT_EQ(count_of(err, path + ": "), 2u) << err;  // the refusal to read and the one to write
+      EXPECT_EQ(count_of(err, path + c.read + "\n"), 1u) << err;
+    }
+    EXPECT_EQ(count_of(err, "could not write " + path + ": "), 1u) << err;
+    EXPECT_EQ(count_of(err, "could not write " + path + c.write + "\n"), 1u) << err;
+    struct stat st{};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    if (c.make)
+      EXPECT_EQ(st.st_mode & S_IFMT, std::string(c.make) == "mkfifo" ? S_IFIFO : S_IFDIR);
+    else
+      EXPECT_EQ(read_file(path), old_settings);
+  }
 }
 
 // The game's own ROM checks reach the launcher: a file the game would refuse

@@ -1,7 +1,9 @@
 #include "runtime/session/settings.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
 #include "runtime/session/input_config.h"
+#include "runtime/session/presentation.h"
 #include "test_support.h"
 
 using session_test::read_file;
@@ -72,21 +75,101 @@ TEST_F(SettingsTest, ClampsAndLenientValues) {
 }
 
 TEST_F(SettingsTest, LongLinesAreSkippedWhole) {
-  // The tail of a 511-character comment is no setting of its own.
+  // The tail of a 511-character comment or value is no setting of its own.
+  // A long comment is a comment; a long line of anything else is named.
+  testing::internal::CaptureStderr();
   ASSERT_EQ(load("[mods.widescreen]\n# " + std::string(509, 'x') + "enabled = 0\n"
                  "[input.p1]\n; " + std::string(600, 'y') + "\n[input.p2]\ndeadzone = 7\n"
-                 "[audio]\nvolume = 40" + std::string(600, ' ') + "\nvolume = 60\n"),
+                 "[audio]\nvolume = 40" + std::string(600, ' ') + "\nvolume = 60\n"
+                 "[video]\nwindow_scale = 3 " + std::string(494, '-') + "window_scale = 5\n"),
             1);
+  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g_settings.mods_widescreen_enabled, 1);
   EXPECT_EQ(g_input_config[0].deadzone, 25);
   EXPECT_EQ(g_input_config[1].deadzone, 7);
   EXPECT_EQ(g_settings.volume, 60);
+  EXPECT_EQ(g_settings.window_scale, 2);
+  const std::string path = dir_.file("settings.ini");
+  EXPECT_EQ(err, "[config] " + path + " line 8: longer than 511 characters; skipped\n"
+                 "[config] " + path + " line 11: longer than 511 characters; skipped\n");
+}
+
+// A value that is not what its key takes reads as the Part's lenient format
+// has it (0, fit, none), and the line is named once in the run, however often
+// the file is read; a byte-order mark at the start is no part of the first
+// line.
+TEST_F(SettingsTest, ValuesNotUnderstoodAreNamedOnce) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;  // after "[config] <path> ", or "" for nothing
+    int32_t RuntimeSettings::*field;
+    int32_t value;
+  } cases[] = {
+      {"fullscreen", "[video]\nfullscreen = true\n", "line 2: fullscreen is not a number; read as 0\n",
+       &RuntimeSettings::fullscreen, 0},
+      {"enabled", "# mine\n\n[mods.widescreen]\nenabled = yes\n", "line 4: enabled is not a number; read as 0\n",
+       &RuntimeSettings::mods_widescreen_enabled, 0},
+      {"empty", "[rewind]\ndepth =\n", "line 2: depth is not a number; read as 0\n", &RuntimeSettings::rewind_depth, 0},
+      {"aspect", "[mods.widescreen]\naspect = 4:3\n",
+       "line 2: aspect is not fit, adaptive, 16:9, 21:9 or 32:9; read as fit\n",
+       &RuntimeSettings::mods_widescreen_aspect, 0},
+      // What the reader takes says nothing.
+      {"comment after a number", "[audio]\nvolume =  -3 ; quieter\n", "", &RuntimeSettings::volume, -3},
+      {"not ours", "fullscreen = true\n[other]\nvolume = loud\n[video]\nsize = big\n", "",
+       &RuntimeSettings::volume, 100},
+      {"byte-order mark", "\xEF\xBB\xBF[video]\nwindow_scale = 3\n", "", &RuntimeSettings::window_scale, 3},
+      {"byte-order mark, CRLF", "\xEF\xBB\xBF[audio]\r\nvolume = 7\r\n", "", &RuntimeSettings::volume, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_defaults();
+    const std::string path = dir_.file(std::string(c.name) + ".ini");
+    write_file(path, c.text);
+    for (int read = 0; read < 2; ++read) {
+      testing::internal::CaptureStderr();
+      ASSERT_EQ(settings_load(path.c_str()), 1);
+      const std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(err, read == 0 && c.said[0] ? "[config] " + path + " " + c.said : "") << read;
+      EXPECT_EQ(g_settings.*c.field, c.value);
+    }
+  }
+
+  // Bindings: a pad value that is no binding is none; a key that is no
+  // number is scancode 0.
+  const std::string path = dir_.file("input.ini");
+  write_file(path, "\xEF\xBB\xBF[input.p1]\npad.Up = hat:0\npad.Down = button:x\npad.Left = none\nkey.A = space\n");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(settings_load(path.c_str()), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "[config] " + path + " line 2: pad.Up is not button:N, axis:N:+, axis:N:- or none; read as none\n"
+                 "[config] " + path + " line 3: pad.Down is not button:N, axis:N:+, axis:N:- or none; read as none\n"
+                 "[config] " + path + " line 5: key.A is not a number; read as 0\n");
+  EXPECT_EQ(g_input_config[0].pad_bindings[0].kind, PAD_BIND_NONE);
+  EXPECT_EQ(g_input_config[0].keys[4], 0);
+
+  // A file of nothing but such lines: a few are named, the rest counted.
+  std::string many = "[video]\n";
+  for (int i = 0; i < 20; ++i) many += "window_scale = big\n";
+  const std::string many_path = dir_.file("many.ini");
+  write_file(many_path, many);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(settings_load(many_path.c_str()), 1);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(many_path + " line 9: window_scale is not a number"), std::string::npos) << err;
+  EXPECT_EQ(err.find(many_path + " line 10:"), std::string::npos) << err;
+  EXPECT_NE(err.find("[config] " + many_path + ": 12 more lines not understood\n"), std::string::npos) << err;
 }
 
 TEST_F(SettingsTest, UnparsedFileIsKeptBeforeItIsWrittenOver) {
   const std::string path = dir_.file("settings.ini");
   // Ours (and anything that reads as settings) is simply replaced.
   write_file(path, "# mine\n[video]\nwindow_scale = 3\n\n[other]\nkey=1\n");
+  ASSERT_EQ(settings_save(path.c_str()), 1);
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+
+  // So is one that starts with a byte-order mark.
+  write_file(path, "\xEF\xBB\xBF[video]\nwindow_scale = 3\n");
   ASSERT_EQ(settings_save(path.c_str()), 1);
   EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
 
@@ -192,9 +275,11 @@ using namespace VXM_TEST_FILE;
 namespace {
 namespace VXM_TEST_FILE {
 
-// A widescreen stand-in that records what the settings asked of it.
+// A widescreen stand-in that records what the settings asked of it (and
+// refuses a name it does not know, as the game does).
 std::vector<std::string> g_modes;
 int fake_set_mode(const char* name) {
+  if (!strcmp(name, "stage")) return 0;
   g_modes.push_back(name);
   return 1;
 }
@@ -250,6 +335,68 @@ TEST_F(SettingsByKeyTest, AspectChangesGoThroughTheModeOperation) {
   ASSERT_EQ(settings_set_key(&ctx_, "display.view_mode", 1), 1);
   EXPECT_EQ(g_modes.back(), "off");
   EXPECT_EQ(g_classic_widescreen, 1);
+}
+
+// A video mode applied from outside the menu: what it may refuse, the window
+// size it sets, and the menu's view mode following the game's widescreen mode.
+TEST_F(SettingsByKeyTest, ApplyVideoModeSetsTheViewMode) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("t", 0, 0, 640, 448, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  presentation_reset();
+  g_present.window = window;
+  ctx_ = MenuHostContext{window, renderer, 1};
+  settings_set_menu_host(&ctx_);
+
+  // No renderer yet: refused, nothing changes.
+  g_classic_widescreen = 1;
+  EXPECT_EQ(settings_apply_video_mode("fit", 0, 0), 0);
+  EXPECT_TRUE(g_modes.empty());
+  EXPECT_EQ(ctx_.view_mode, 1);
+  g_present.renderer = renderer;
+
+  struct Case {
+    const char* name;
+    int width, height;
+    int result;
+    int32_t view_mode;      // the menu's view mode after the call
+    int window_w, window_h;  // the window after the call
+  } cases[] = {
+      {"fit", 0, 0, 1, 2, 640, 448},      // the fitted widescreen: view 2, the size kept
+      {"off", 1280, 896, 1, 0, 1280, 896},  // the console's picture: view 0, the new size
+      {nullptr, 796, 448, 1, 0, 796, 448},  // no name: the mode as it is
+      {"16:9", 0, 0, 1, 2, 796, 448},
+      {"", 640, 448, 1, 2, 640, 448},
+      {"stage", 0, 0, 0, 2, 640, 448},  // refused by the game
+      {"off", 640, 0, 0, 2, 640, 448},  // one side 0
+      {"off", 65536, 448, 0, 2, 640, 448},
+      {"off", 640, 65536, 0, 2, 640, 448},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name ? c.name : "(null)") + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    g_classic_widescreen = 1;
+    EXPECT_EQ(settings_apply_video_mode(c.name, c.width, c.height), c.result);
+    EXPECT_EQ(ctx_.view_mode, c.view_mode);
+    EXPECT_EQ(g_classic_widescreen, c.result ? 0 : 1);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.window_w);
+    EXPECT_EQ(h, c.window_h);
+  }
+  // The menu reads the view mode it now holds.
+  int32_t view = -1;
+  ASSERT_EQ(settings_get_key(&ctx_, "display.view_mode", &view), 1);
+  EXPECT_EQ(view, 2);
+
+  settings_set_menu_host(nullptr);
+  presentation_reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
 }
 
 TEST_F(SettingsByKeyTest, WithoutWidescreenTheModKeysAreRefused) {

@@ -42,11 +42,14 @@ const char* const DUMMY_VIDEO = "env SDL_VIDEODRIVER=dummy";
 const char* const NO_DISPLAY =
     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 timeout 60";
 
+// The console's own 320-pixel picture, whatever the game's default view.
+const char* const CONSOLE_PICTURE = "[mods.widescreen]\nenabled = 0\n";
+
 // Runs the program with the executable directory moved into dir (through
 // APPIMAGE), so settings, saves and screenshots stay inside the test's folder.
-RunResult run_program(const TempDir& dir, const std::string& args, const char* video = DUMMY_VIDEO) {
-  // The console's own 320-pixel picture, whatever the game's default view.
-  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+RunResult run_program(const TempDir& dir, const std::string& args, const char* video = DUMMY_VIDEO,
+                      const std::string& settings = CONSOLE_PICTURE) {
+  write_file(dir.file("settings.ini"), settings);
   std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") +
                     "' SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 " + video + " '" VXM_PROGRAM_PATH "' " + args +
                     " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
@@ -229,6 +232,45 @@ TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
   r = run_program(dir, "--benchmark 30 '" + CART + "'", NO_DISPLAY);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"frames\":30"), std::string::npos) << r.out;
+}
+
+// The start-up as the player's files and options set it: the window's size
+// from the scale and the game's widescreen mode, the frame rate from
+// debug.ini, and the pacing mode, each as the start-up lines say it.
+TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
+  const std::string off = CONSOLE_PICTURE;
+  struct Case {
+    const char* name;
+    std::string settings;
+    const char* debug_ini;  // null: none
+    const char* args;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"defaults", "", nullptr, "",
+       {"[VIDEO] window 796x448 (16:9 widescreen)\n", "[pacer] target frame rate: 59.9401 fps\n",
+        "[pacing] mode=fiber\n"}},
+      {"widescreen off", off, nullptr, "", {"[VIDEO] window 640x448 (4:3)\n"}},
+      {"widescreen off by option", "", nullptr, "--widescreen off", {"[VIDEO] window 640x448 (4:3)\n"}},
+      {"scale 0", "[video]\nwindow_scale = 0\n" + off, nullptr, "", {"[VIDEO] window 320x224 (4:3)\n"}},
+      {"scale 12", "[video]\nwindow_scale = 12\n" + off, nullptr, "", {"[VIDEO] window 2560x1792 (4:3)\n"}},
+      {"scale 12, widescreen", "[video]\nwindow_scale = 12\n", nullptr, "",
+       {"[VIDEO] window 3186x1792 (16:9 widescreen)\n"}},
+      {"debug.ini frame rate", off, "port=0\n  target_fps  =  50  \n", "",
+       {"[pacer] target frame rate: 50.0000 fps\n"}},
+      {"option over debug.ini", off, "target_fps = 50\npacing = accurate\n", "--target-fps 30 --pacing fiber",
+       {"[pacer] target frame rate: 30.0000 fps\n", "[pacing] mode=fiber\n"}},
+      {"debug.ini pacing", off, "pacing = accurate\n", "", {"[pacing] mode=accurate\n"}},
+      {"unknown pacing", off, nullptr, "--pacing warp",
+       {"[pacing] unknown mode 'warp' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.debug_ini) write_file(dir.file("debug.ini"), c.debug_ini);
+    RunResult r = run_program(dir, std::string("--max-frames 1 ") + c.args + " '" + CART + "'", DUMMY_VIDEO, c.settings);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
+  }
 }
 
 // Runs the program in a window on a virtual X display with the given

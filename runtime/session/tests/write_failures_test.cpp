@@ -155,9 +155,10 @@ TEST_F(StateTest, SlotScreenSaveFailureShowsAndSaysWhy) {
 }
 
 // The runtime settings menu where settings.ini cannot be written: a changed
-// Volume or save-state Slot shows "Save failed", never "Saved"; stderr names
-// the file and the reason once for the whole streak; the first change that is
-// written shows "Saved", and a later streak is reported again.
+// Volume or save-state Slot shows "Save failed", never "Saved"; stderr says
+// the menu's note with the file and the reason once for the whole streak; the
+// first change that is written shows "Saved", and a later streak is reported
+// again.
 TEST_F(StateTest, SettingsMenuSaysWhenItsSaveFailed) {
   static const RuntimeMenuItem SLOT{"states.slot", "Save states", "Slot", nullptr, KUI_ITEM_RANGE, 1, 9, 1,
                                     nullptr,       0,             nullptr};
@@ -194,7 +195,7 @@ TEST_F(StateTest, SettingsMenuSaysWhenItsSaveFailed) {
     EXPECT_EQ(change(0, KUI_INPUT_LEFT), "Save failed");
     EXPECT_EQ(change(1, KUI_INPUT_LEFT), "Save failed");
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "[config] could not write " + path + ": " + strerror(EROFS) + "\n");
+    EXPECT_EQ(log, "[NOTE] Could not save runtime settings.ini: " + path + ": " + strerror(EROFS) + "\n");
     EXPECT_FALSE(std::filesystem::exists(path));
 
     atomic_file_set_fault_for_test(nullptr);
