@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +41,19 @@ const char* const ASPECT_NAMES[4] = {"fit", "16:9", "21:9", "32:9"};
 enum Section { SEC_NONE, SEC_VIDEO, SEC_AUDIO, SEC_LAUNCHER, SEC_MODS_WS, SEC_REWIND, SEC_INPUT };
 
 // Optionally signed decimal after optional white space; stops at the first
-// non-digit, so a trailing comment does no harm; no number reads as 0.
-int32_t read_number(const char* text) { return static_cast<int32_t>(strtol(text, nullptr, 10)); }
+// non-digit, so a trailing comment does no harm; no number reads as 0. A
+// number past 32 bits is held at the nearest end instead of wrapping
+// (4294967340 would otherwise read as 44).
+int32_t read_number(const char* text) {
+  long long v = strtoll(text, nullptr, 10);
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+bool number_fits(const char* text) {
+  errno = 0;
+  long long v = strtoll(text, nullptr, 10);
+  return errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
+}
 
 bool starts_with_number(const char* text) {
   char* end = nullptr;
@@ -115,6 +127,7 @@ void apply_key(Section section, int player, const char* key, const char* value, 
   // and is named.
   auto number = [&]() {
     if (!starts_with_number(value)) notes.note(key + std::string(" is not a number; read as 0"));
+    else if (!number_fits(value)) notes.note(key + std::string(" is out of range; read as ") + std::to_string(read_number(value)));
     return read_number(value);
   };
   switch (section) {

@@ -59,12 +59,6 @@ int run_program(const std::string& dir, const std::string& script, const std::st
   return std::system(cmd.c_str());
 }
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(LauncherHandover, PlayWritesSettingsAndRememberedRom) {
   if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   TempDir dir;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -114,6 +115,11 @@ TEST_F(SettingsTest, ValuesNotUnderstoodAreNamedOnce) {
       {"aspect", "[mods.widescreen]\naspect = 4:3\n",
        "line 2: aspect is not fit, adaptive, 16:9, 21:9 or 32:9; read as fit\n",
        &RuntimeSettings::mods_widescreen_aspect, 0},
+      // Past 32 bits a number is held at the nearest end, not wrapped.
+      {"past 32 bits", "[audio]\nvolume = 4294967340\n", "line 2: volume is out of range; read as 2147483647\n",
+       &RuntimeSettings::volume, INT32_MAX},
+      {"below 32 bits", "[rewind]\ndepth = -99999999999999999999\n",
+       "line 2: depth is out of range; read as -2147483648\n", &RuntimeSettings::rewind_depth, INT32_MIN},
       // What the reader takes says nothing.
       {"comment after a number", "[audio]\nvolume =  -3 ; quieter\n", "", &RuntimeSettings::volume, -3},
       {"not ours", "fullscreen = true\n[other]\nvolume = loud\n[video]\nsize = big\n", "",
