@@ -368,7 +368,7 @@ int settings_save_menu(void*) {
   // Every change in the menu saves again: a folder that stays read-only is
   // reported once, not at every change.
   static WriteFailureStreak failures;
-  return settings_save(session_exe_path("settings.ini"), &failures);
+  return settings_save(session_exe_path("settings.ini").c_str(), &failures);
 }
 
 int settings_request_classic_widescreen(int flag) {
