@@ -889,6 +889,10 @@ void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* f
 }
 
 int session_main(int argc, char** argv) {
+  // A closed output pipe (the output piped into a command that ended early,
+  // a terminal's tee ended by Ctrl+C) never ends the run: writes to it fail
+  // quietly and the run goes on to its own end, saves and reports included.
+  broken_pipes_ignore();
   static Session s;
   s.argv0 = argc > 0 ? argv[0] : nullptr;
   exec_set_game_descriptor(&GAME_DESCRIPTOR);

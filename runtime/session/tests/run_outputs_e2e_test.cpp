@@ -1,6 +1,7 @@
 // What a run of the real program leaves behind: wherever the program lives,
 // wherever its output goes, and however the run ends.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +168,118 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
   for (const std::string& path : files_under(dir.path(), {dir.file("run.sh"), dir.file("out.txt"),
                                                           dir.file("err.txt"), dir.file("keys.txt")}))
     EXPECT_EQ(path.rfind(deep.folder, 0), 0u) << path << " is outside the program's folder";
+}
+
+// Starts the program in dir (its files there, through APPIMAGE) with its
+// stdout and stderr on out_fd, as started from a terminal: the signals the
+// test runner ignores or blocks are back to their defaults.
+pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, int out_fd) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (chdir(dir.path().c_str()) != 0) _exit(126);
+  dup2(out_fd, 1);
+  dup2(out_fd, 2);
+  setenv("APPIMAGE", dir.file("vexmarrow").c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("GENESIS_FORCE_INTERP", "1", 1);
+  std::vector<char*> argv{const_cast<char*>(VXM_PROGRAM_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(VXM_PROGRAM_PATH, argv.data());
+  _exit(127);
+}
+
+// Waits up to the time limit; false (and the program killed) when it is not over.
+bool wait_for(pid_t pid, int* raw, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (waitpid(pid, raw, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, raw, 0);
+  return false;
+}
+
+// The frames the evidence file says this session ran: written at the start
+// with 0 and again at the end of the run.
+long session_frames_in(const std::string& toml) {
+  const std::string text = read_file(toml);
+  const std::string key = "# session_frames: ";
+  const size_t at = text.find(key);
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + key.size()));
+}
+
+// The program's stdout and stderr on a pipe nobody reads any more (a pager
+// closed, a command like head that stopped reading): its writes fail, and
+// the run goes on to its own end with status 0, the battery save and the
+// evidence files written.
+TEST(RunOutputs, AClosedOutputPipeNeverEndsTheRun) {
+  struct Case {
+    const char* name;
+    const char* reader;  // what reads the pipe, in the shell
+  } cases[] = {
+      {"no reader at all", "true"},
+      {"a reader that takes one line", "head -1 >/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("script.txt"), "WAIT 200\nPRESS START 2\nWAIT 40\nEXIT 0\n");
+    const std::string cmd = "cd '" + dir.path() + "' && ( APPIMAGE='" + dir.file("vexmarrow") + "' " + HEADLESS +
+                            " '" VXM_PROGRAM_PATH "' --input-script script.txt '" + CART +
+                            "' 2>&1; echo $? >status.txt ) | " + c.reader;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_file(dir.file("status.txt")), "0\n");
+    expect_one_press_saved(dir.file("smoke.srm"), "");
+    EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 200);
+  }
+}
+
+// Ctrl+C on a run whose output goes through a pipe (tee) ends the reader
+// too, so the run's last lines find the pipe closed: the run still ends as a
+// quit, with the battery save and the evidence files written and status 0.
+TEST(RunOutputs, SigintWithAClosedOutputPipeStillWritesTheSaveAndTheEvidence) {
+  TempDir dir;
+  // Ten frames a second: the flush three seconds after the press is out of
+  // the signal's way.
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 10\n"
+             "PRESS START 2\n"
+             "WAIT 4\n"
+             "DUMP_RAM pressed.bin\n"
+             "WAIT 100000\n"
+             "EXIT 3\n");
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  const pid_t pid = start_program(dir, {"--target-fps", "10", "--input-script", "script.txt", CART}, fds[1]);
+  close(fds[1]);
+  ASSERT_GT(pid, 0);
+  // Read as tee would, until the press is in.
+  int raw = 0;
+  bool ended = false;
+  char sink[4096];
+  for (int i = 0; i < 6000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+    while (read(fds[0], sink, sizeof sink) > 0) {
+    }
+    if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(ended) << "the run ended before the signal: status " << raw;
+  EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the signal: the run proves nothing";
+  close(fds[0]);  // the reader ends with the same Ctrl+C
+  kill(pid, SIGINT);
+  ASSERT_TRUE(wait_for(pid, &raw, 60));
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  expect_one_press_saved(dir.file("smoke.srm"), "");
+  EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0);
 }
 
 }  // namespace VXM_TEST_FILE
