@@ -714,6 +714,8 @@ int start_up(Session& s) {
 
   machine_init();
   game_dispatch_install();
+  // Asked before the execution core opens the evidence files, or it comes too late.
+  if (o.fresh_evidence) evidence_request_fresh();
   glue_init(s.rom.data, s.rom.size);
   mixer_init_chips();
   screen_model_init_from_env();
@@ -747,7 +749,6 @@ int start_up(Session& s) {
   rewind_init(session_exe_dir(), g_settings.rewind_enabled && !vetoed, g_settings.rewind_depth,
               g_settings.rewind_interval);
   audio_set_running(o.turbo ? 0 : 1);
-  if (o.fresh_evidence) evidence_request_fresh();
   input_set_script_frames(o.script_start, o.script_right);
   s.measured = o.benchmark_frames != 0 || o.measure_frames != 0;
   if (s.measured) {

@@ -282,5 +282,48 @@ TEST(RunOutputs, SigintWithAClosedOutputPipeStillWritesTheSaveAndTheEvidence) {
   EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0);
 }
 
+// Runs the program to its end in dir (its files there, through APPIMAGE);
+// returns the status, with stderr in err.
+int run_program(const TempDir& dir, const std::string& args, std::string* err) {
+  const std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") + "' " + HEADLESS + " '" +
+                          VXM_PROGRAM_PATH "' " + args + " >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  *err = read_file(dir.file("err.txt"));
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// --fresh-evidence starts the evidence files of this build afresh: the
+// entries of the earlier sessions move to the previous generation's file and
+// the count of sessions starts again.
+TEST(RunOutputs, FreshEvidenceStartsTheEvidenceFilesAfresh) {
+  TempDir dir;
+  const std::string run = "--benchmark 30 '" + CART + "'";
+  std::string err;
+  ASSERT_EQ(run_program(dir, run, &err), 0) << err;
+  EXPECT_NE(err.find("; session 1 of this build\n"), std::string::npos) << err;
+  // An entry, as a dispatch miss of this first session would have left it.
+  const std::string toml = dir.file("dispatch_misses.toml");
+  std::string text = read_file(toml);
+  const size_t list = text.find("extra = [\n");
+  ASSERT_NE(list, std::string::npos) << text;
+  text.insert(list + 10, "  0x000300, # session 1 frame 5\n");
+  write_file(toml, text);
+
+  ASSERT_EQ(run_program(dir, run, &err), 0) << err;
+  EXPECT_NE(err.find("[evidence] dispatch_misses.toml: 1 entries from 1 earlier session(s) of this build\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("; session 2 of this build\n"), std::string::npos) << err;
+
+  ASSERT_EQ(run_program(dir, "--fresh-evidence " + run, &err), 0) << err;
+  EXPECT_NE(err.find("[evidence] dispatch_misses.toml: fresh evidence requested (exe="), std::string::npos) << err;
+  EXPECT_NE(err.find("; moved 1 entries to dispatch_misses.prev.toml\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("; session 1 of this build\n"), std::string::npos) << err;
+  EXPECT_EQ(read_file(toml).find("0x000300"), std::string::npos) << read_file(toml);
+  EXPECT_NE(read_file(toml).find("# sessions:       1\n"), std::string::npos) << read_file(toml);
+  EXPECT_NE(read_file(dir.file("dispatch_misses.prev.toml")).find("  0x000300, # session 1 frame 5\n"),
+            std::string::npos);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace
