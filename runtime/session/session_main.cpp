@@ -616,6 +616,97 @@ void arm_mem_write_log(const char* spec) {
   fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%.255s)\n", spec);
 }
 
+// How a run ended, for the end-of-run reports.
+enum class RunEnd {
+  Normal,      // frame limit, a stop by the post-frame hook
+  UserQuit,    // the window closed, a quit signal, a quit inside a screen
+  ScriptExit,  // an input script's EXIT
+  Fatal,       // a trap of the execution core or a failed script assertion
+};
+
+// The run the fatal-exit hook reports on.
+Session* g_session = nullptr;
+
+void write_exec_coverage(const char* path) {
+  int forced = glue_force_interp_enabled();
+  AtomicFile file(path);
+  FILE* f = file.stream();
+  long count = -1;
+  if (f) {
+    fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
+    fprintf(f, "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
+               "otherwise it is floor capsules only.\n", forced);
+    count = m68k_interp_write_coverage(f);
+  }
+  if (!file.commit()) {
+    fprintf(stderr, file.error().at_create() ? "[EXECCOV] cannot open '%s' for writing: %s\n"
+                                           : "[EXECCOV] cannot write '%s': %s\n",
+            path, file.error().reason());
+  } else if (count < 0) {
+    fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
+                    "to interpret the whole program.\n", path);
+  } else {
+    fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, path);
+  }
+}
+
+// The end-of-run lines and files, whichever way the run ended: what a run
+// was asked to report is not lost because a script or a trap ended it.
+void end_of_run_reports(const Session& s, RunEnd end) {
+  const SessionOptions& o = s.opt;
+  if (env_switch_on("GENESIS_RUN_DONE"))
+    fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
+            static_cast<unsigned long long>(machine_state_hash(nullptr)));
+  if (const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT"); shot && shot[0]) screenshot_png(shot);
+  rb_probe_report();
+  if (o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
+  if (s.measured) {
+    MachineHashRecord rec{};
+    uint64_t state = machine_state_hash(&rec);
+    uint64_t audio_hash = 0x14650FB0739D0383ull;
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_FM]);
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_PSG]);
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_EVQ]);
+    AudioDeliveryStats stats{};
+    audio_delivery_stats(&stats);
+    uint64_t pushed = 0, drops = 0;
+    audio_bridge_counters(&pushed, &drops);
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    BenchmarkLine b{};
+    b.game = game_short_name();
+    b.frames = s.frame;
+    b.seconds = static_cast<double>(now_counter() - s.start_counter) / static_cast<double>(freq);
+    b.cpu_seconds = process_cpu_seconds() - s.start_cpu;
+    b.state_hash = state;
+    b.audio_state_hash = audio_hash;
+    b.vdp_plane_impl = vdp_plane_impl_name();
+    b.workload_scope = o.measure_frames ? (o.runtime_uncapped ? "uncapped-runtime" : "paced-runtime") : "uncapped-core";
+    b.requested_frames = o.measure_frames ? o.measure_frames : static_cast<uint32_t>(o.benchmark_frames);
+    b.audio_flushes = stats.flushes;
+    b.mixed_fm_frames = stats.total_fm_frames;
+    b.mixed_psg_frames = stats.total_psg_frames;
+    b.audio_pushed_frames = pushed;
+    b.audio_overflow_drops = drops;
+    benchmark_line_print(stdout, b);
+  }
+  if (!(end == RunEnd::UserQuit && !host_timing_dump_enabled())) {
+    fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
+            static_cast<int>(glue_hybrid_jmp_count()), glue_unique_miss_count(),
+            static_cast<unsigned long long>(glue_miss_event_count()));
+    fprintf(stderr, "[VBLA] cvblank_fires=%llu VBla_Exit=%d VBla_Music=%d loc_B88=%d\n", 0ull, 0, 0, 0);
+  }
+  if (o.exec_coverage_path) write_exec_coverage(o.exec_coverage_path);
+}
+
+// Every trap that ends the process on the spot (watchdogs, runaways, a failed
+// script assertion, an illegal instruction): the battery save first, unless
+// the run is a benchmark, which never tracks it; then the end-of-run reports.
+void fatal_exit_hook() {
+  if (!g_session) return;
+  if (!benchmark_run(g_session->opt)) sram_flush_on_abnormal_exit();
+  end_of_run_reports(*g_session, RunEnd::Fatal);
+}
+
 // A failed script assertion: a crash report naming the address as a read,
 // then the end of the run with status 3.
 void script_assert_failed(const char* message, uint32_t address, uint64_t frame) {
@@ -725,8 +816,9 @@ int start_up(Session& s) {
   sram_attach(bus_sram_data(&g_chip.bus), bus_sram_size(&g_chip.bus));
   sram_load(s.rom_path.c_str());
   rom_file_free(&s.rom);
-  // A trap that ends the run still writes the battery save, or names it.
-  glue_set_fatal_exit_hook([] { sram_flush_on_abnormal_exit(); });
+  // A trap that ends the run still writes the battery save, or names it, and
+  // the end-of-run reports.
+  glue_set_fatal_exit_hook(fatal_exit_hook);
   input_script_set_assert_failure(script_assert_failed);
 
   debug_ini_read(session_exe_path("debug.ini").c_str(), &s.debug);
@@ -760,12 +852,12 @@ int start_up(Session& s) {
 
 // End-of-run reports and releases, after the frame loop. Returns the status:
 // 1 when the battery save could not be written.
-// A script's EXIT skips the reports and the measured-run line but still
-// finalises what must not be lost (battery save, WAV, evidence).
+// A script's EXIT gives no loop-ended line; the script's own line says why
+// the run ended.
 int shut_down(Session& s, bool script_exit) {
   const SessionOptions& o = s.opt;
   if (script_exit) {
-    // no loop-ended line, no reports
+    // no loop-ended line
   } else if (s.user_quit) {
     SDL_HideWindow(s.window);
     audio_close();
@@ -777,71 +869,7 @@ int shut_down(Session& s, bool script_exit) {
     if (host_timing_dump_enabled()) host_timing_dump(s.timing, stderr);
     fprintf(stderr, "[session] loop ended: running=%d frame=%u\n", s.running, s.frame);
   }
-  if (!script_exit && env_switch_on("GENESIS_RUN_DONE"))
-    fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
-            static_cast<unsigned long long>(machine_state_hash(nullptr)));
-  if (const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT"); !script_exit && shot && shot[0]) {
-    screenshot_png(shot);
-  }
-  if (!script_exit) rb_probe_report();
-  if (!script_exit && o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
-  if (!script_exit && s.measured) {
-    MachineHashRecord rec{};
-    uint64_t state = machine_state_hash(&rec);
-    uint64_t audio_hash = 0x14650FB0739D0383ull;
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_FM]);
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_PSG]);
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_EVQ]);
-    AudioDeliveryStats stats{};
-    audio_delivery_stats(&stats);
-    uint64_t pushed = 0, drops = 0;
-    audio_bridge_counters(&pushed, &drops);
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    BenchmarkLine b{};
-    b.game = game_short_name();
-    b.frames = s.frame;
-    b.seconds = static_cast<double>(now_counter() - s.start_counter) / static_cast<double>(freq);
-    b.cpu_seconds = process_cpu_seconds() - s.start_cpu;
-    b.state_hash = state;
-    b.audio_state_hash = audio_hash;
-    b.vdp_plane_impl = vdp_plane_impl_name();
-    b.workload_scope = o.measure_frames ? (o.runtime_uncapped ? "uncapped-runtime" : "paced-runtime") : "uncapped-core";
-    b.requested_frames = o.measure_frames ? o.measure_frames : static_cast<uint32_t>(o.benchmark_frames);
-    b.audio_flushes = stats.flushes;
-    b.mixed_fm_frames = stats.total_fm_frames;
-    b.mixed_psg_frames = stats.total_psg_frames;
-    b.audio_pushed_frames = pushed;
-    b.audio_overflow_drops = drops;
-    benchmark_line_print(stdout, b);
-  }
-  if (!script_exit && !(s.user_quit && !host_timing_dump_enabled())) {
-    fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
-            static_cast<int>(glue_hybrid_jmp_count()), glue_unique_miss_count(),
-            static_cast<unsigned long long>(glue_miss_event_count()));
-    fprintf(stderr, "[VBLA] cvblank_fires=%llu VBla_Exit=%d VBla_Music=%d loc_B88=%d\n", 0ull, 0, 0, 0);
-  }
-  if (!script_exit && o.exec_coverage_path) {
-    int forced = glue_force_interp_enabled();
-    AtomicFile file(o.exec_coverage_path);
-    FILE* f = file.stream();
-    long count = -1;
-    if (f) {
-      fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
-      fprintf(f, "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
-                 "otherwise it is floor capsules only.\n", forced);
-      count = m68k_interp_write_coverage(f);
-    }
-    if (!file.commit()) {
-      fprintf(stderr, file.error().at_create() ? "[EXECCOV] cannot open '%s' for writing: %s\n"
-                                             : "[EXECCOV] cannot write '%s': %s\n",
-              o.exec_coverage_path, file.error().reason());
-    } else if (count < 0) {
-      fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
-                      "to interpret the whole program.\n", o.exec_coverage_path);
-    } else {
-      fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
-    }
-  }
+  end_of_run_reports(s, script_exit ? RunEnd::ScriptExit : s.user_quit ? RunEnd::UserQuit : RunEnd::Normal);
   // A script's EXIT ends the run inside a frame, before that frame's look at
   // the battery save: what the game wrote in it is caught up here. A benchmark
   // never tracks the save, so it writes none.
@@ -895,6 +923,7 @@ int session_main(int argc, char** argv) {
   // quietly and the run goes on to its own end, saves and reports included.
   broken_pipes_ignore();
   static Session s;
+  g_session = &s;
   s.argv0 = argc > 0 ? argv[0] : nullptr;
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   session_init_exe_dir(argc > 0 ? argv[0] : nullptr);

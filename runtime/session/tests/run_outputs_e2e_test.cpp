@@ -325,5 +325,74 @@ TEST(RunOutputs, FreshEvidenceStartsTheEvidenceFilesAfresh) {
             std::string::npos);
 }
 
+// Every way a run ends writes the end-of-run reports it was asked for (here
+// the interpreter's executed-address list, and a benchmark's measured-run
+// line), and a benchmark, which never tracks the battery save, writes none
+// at any of them, while a normal run writes it at each.
+TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave) {
+  struct Way {
+    const char* name;
+    const char* script;  // after the boot and the Start press
+    bool limit;          // ended by the frame limit
+    bool signal;         // ended by SIGTERM once the press is in
+    int status;
+  } ways[] = {
+      {"frame limit", "WAIT 100000\n", true, false, 0},
+      {"script EXIT", "EXIT 0\n", false, false, 0},
+      {"failed script assertion", "ASSERT_RAM8 FFB083 02\nEXIT 0\n", false, false, 3},
+      {"SIGTERM", "DUMP_RAM pressed.bin\nWAIT 100000\n", false, true, 0},
+  };
+  for (const Way& way : ways) {
+    for (const bool benchmark : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (benchmark ? ", benchmark" : ", normal run"));
+      TempDir dir;
+      write_file(dir.file("script.txt"), std::string("WAIT_RAM16 FFB002 0001\nWAIT 10\nPRESS START 2\nWAIT 4\n") +
+                                             way.script);
+      std::vector<std::string> args;
+      if (benchmark) args = {"--benchmark", way.limit ? "90" : "1000000"};
+      else if (way.limit) args = {"--max-frames", "90"};
+      // Ten frames a second: the save's flush is out of the signal's way.
+      else if (way.signal) args = {"--target-fps", "10"};
+      for (const char* a : {"--exec-coverage-out", "cov.txt", "--input-script", "script.txt"}) args.push_back(a);
+      args.push_back(CART);
+      const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ASSERT_GE(out, 0);
+      const pid_t pid = start_program(dir, args, out);
+      close(out);
+      ASSERT_GT(pid, 0);
+      int raw = 0;
+      if (way.signal) {
+        bool ended = false;
+        for (int i = 0; i < 6000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+          if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+        kill(pid, SIGTERM);
+        ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
+      } else {
+        ASSERT_TRUE(wait_for(pid, &raw, 120)) << read_file(dir.file("out.txt"));
+      }
+      const std::string output = read_file(dir.file("out.txt"));
+      ASSERT_TRUE(WIFEXITED(raw)) << output;
+      EXPECT_EQ(WEXITSTATUS(raw), way.status) << output;
+
+      // The executed-address list of the interpreter, which ran the whole game.
+      EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
+      const std::string cov = read_file(dir.file("cov.txt"));
+      EXPECT_EQ(cov.rfind("# executed-PC coverage from the Tier-3 interpreter", 0), 0u) << cov;
+      EXPECT_GT(count_of(cov, "\n"), 100u) << cov;
+      if (benchmark) {
+        EXPECT_EQ(count_of(output, "TESSARY_BENCHMARK {"), 1u) << output;
+        EXPECT_EQ(count_of(output, "\"complete\":true"), way.limit ? 1u : 0u) << output;
+        EXPECT_FALSE(fs::exists(dir.file("smoke.srm")));
+        EXPECT_EQ(count_of(output, "[SRAM] flushed"), 0u) << output;
+      } else {
+        expect_one_press_saved(dir.file("smoke.srm"), output);
+      }
+    }
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace
