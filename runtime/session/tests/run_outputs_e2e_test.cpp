@@ -35,6 +35,13 @@ size_t count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The file's size, 0 when it is not there.
+uintmax_t size_of(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t n = fs::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
 // The boot, one Start press that the cartridge counts in its battery save,
 // and the half second after it.
 const char* const PRESS_START =
@@ -116,9 +123,9 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsFilesThere) {
                                   "[RAMDUMP] wrote " + deep.folder + "ram.bin\n"})
     EXPECT_EQ(count_of(err, line), 1u) << line << err;
   expect_one_press_saved(deep.folder + "smoke.srm", err);
-  EXPECT_GT(fs::file_size(deep.folder + "native_save_1.bin"), 65536u);
-  EXPECT_GT(fs::file_size(deep.folder + "shot.png"), 0u);
-  EXPECT_EQ(fs::file_size(deep.folder + "ram.bin"), 65536u);
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin"), 65536u);
+  EXPECT_GT(size_of(deep.folder + "shot.png"), 0u);
+  EXPECT_EQ(size_of(deep.folder + "ram.bin"), 65536u);
   for (const char* toml : {"dispatch_misses.toml", "floor_coverage.toml", "interior_label_misses.toml",
                            "floor_unsafe.toml"})
     EXPECT_TRUE(fs::is_regular_file(deep.folder + toml)) << toml;
@@ -160,8 +167,8 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
   EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
 
   EXPECT_EQ(count_of(err, "[SAVE] saved " + deep.folder + "native_save_1.bin\n"), 1u) << err;
-  EXPECT_GT(fs::file_size(deep.folder + "native_save_1.bin"), 65536u);
-  EXPECT_GT(fs::file_size(deep.folder + "native_save_1.bin.thumb"), 0u);
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin"), 65536u);
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin.thumb"), 0u);
   EXPECT_NE(read_file(deep.folder + "settings.ini").find("linear_filter = 1\n"), std::string::npos)
       << read_file(deep.folder + "settings.ini") << err;
   expect_one_press_saved(deep.folder + "smoke.srm", err);
