@@ -27,7 +27,15 @@ void session_init_exe_dir(const char* argv0) {
   if (appimage && appimage[0]) {
     path = appimage;
   } else if (!read_link_whole("/proc/self/exe", &path) || path.empty()) {
+    // No /proc, or a folder deeper than the kernel will name: the files go
+    // beside the name the program was started by, which may be only the
+    // current folder, so say which.
+    const int err = errno;
     path = argv0 ? argv0 : "";
+    g_exe_dir = folder_of(path);
+    fprintf(stderr, "[paths] cannot read /proc/self/exe (%s); keeping the program's files in %s\n", strerror(err),
+            g_exe_dir.c_str());
+    return;
   }
   g_exe_dir = folder_of(path);
 }

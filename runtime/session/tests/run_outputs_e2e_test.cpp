@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,39 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsFilesThere) {
   for (const std::string& path : files_under(dir.path(), {dir.file("script.txt"), dir.file("out.txt"),
                                                           dir.file("err.txt")}))
     EXPECT_EQ(path.rfind(deep.folder, 0), 0u) << path << " is outside the program's folder";
+}
+
+// A folder deeper than the kernel names (its path is longer than PATH_MAX, so
+// /proc/self/exe cannot be read), the program started there as ./vexmarrow:
+// one line says where the files go, and they go into that folder.
+TEST(RunOutputs, AProgramDeeperThanTheKernelNamesKeepsItsFilesWhereItWasStarted) {
+  TempDir dir;
+  write_file(dir.file("script.txt"), std::string(PRESS_START) + "SAVE_STATE native_save_1.bin\nEXIT 0\n");
+  // Made, run and removed by the shell one folder at a time: no path of it
+  // is whole anywhere but in the kernel's own walk.
+  write_file(dir.file("run.sh"),
+             "top=$(pwd)\n"
+             "for i in $(seq 20); do d=d${i}" + std::string(230, 'x') + "; mkdir $d && cd -P $d || exit 9; done\n"
+             "ln '" VXM_PROGRAM_PATH "' vexmarrow 2>/dev/null || cp '" VXM_PROGRAM_PATH "' vexmarrow\n"
+             "cp '" + CART + "' smoke.bin\n"
+             "./vexmarrow --input-script \"$top/script.txt\" smoke.bin >\"$top/out.txt\" 2>\"$top/err.txt\"\n"
+             "echo $? >\"$top/status.txt\"\n"
+             "ls >\"$top/listing.txt\"\n"
+             "cp smoke.srm \"$top/deep.srm\"\n"
+             "cd \"$top\" && rm -rf d1" + std::string(230, 'x') + "\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u APPIMAGE " + HEADLESS + " sh run.sh";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string err = read_file(dir.file("err.txt"));
+  EXPECT_EQ(read_file(dir.file("status.txt")), "0\n") << err;
+  EXPECT_NE(err.find("[paths] cannot read /proc/self/exe (" + std::string(strerror(ENAMETOOLONG)) +
+                     "); keeping the program's files in ./\n"),
+            std::string::npos)
+      << err;
+  const std::string listing = read_file(dir.file("listing.txt"));
+  for (const char* name : {"smoke.srm\n", "native_save_1.bin\n", "dispatch_misses.toml\n"})
+    EXPECT_NE(listing.find(name), std::string::npos) << name << listing;
+  expect_one_press_saved(dir.file("deep.srm"), err);
+  EXPECT_FALSE(fs::exists(dir.file("smoke.srm")));
 }
 
 // What only keys reach, in a window on a virtual display: Shift+F1 saves
