@@ -183,9 +183,13 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
   const std::string keys =
       "sleep:500 down:Shift_L tap:F1 up:Shift_L sleep:300 tap:Escape tap:Down tap:Return tap:Return tap:Escape "
       "tap:Escape sleep:600 tap:Return sleep:400";
-  write_file(dir.file("run.sh"), "'" + deep.program + "' '" + CART + "' 2>err.txt &\n"
+  // The keys wait until the game has booted (a save state is refused before);
+  // the script presses nothing itself.
+  write_file(dir.file("script.txt"), "WAIT_RAM16 FFB002 0001\nWAIT 10\nDUMP_RAM booted.bin\nWAIT 1000000\nEXIT 0\n");
+  write_file(dir.file("run.sh"), "'" + deep.program + "' --input-script script.txt '" + CART + "' 2>err.txt &\n"
                                  "p=$!\n"
-                                 "i=0; while [ $i -lt 600 ] && ! grep -q 'pacing. mode' err.txt; do sleep 0.1; i=$((i+1)); done\n"
+                                 "i=0; while [ $i -lt 600 ] && ! [ -f '" + deep.folder + "booted.bin' ]; do sleep 0.1; "
+                                 "i=$((i+1)); done\n"
                                  "'" VXM_X_KEYS_PATH "' $p " + keys + " 2>keys.txt\n"
                                  "k=$?\n"
                                  "kill -TERM $p; wait $p; s=$?\n"
@@ -206,8 +210,9 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
   EXPECT_NE(read_file(deep.folder + "settings.ini").find("linear_filter = 1\n"), std::string::npos)
       << read_file(deep.folder + "settings.ini") << err;
   expect_one_press_saved(deep.folder + "smoke.srm", err);
-  for (const std::string& path : files_under(dir.path(), {dir.file("run.sh"), dir.file("out.txt"),
-                                                          dir.file("err.txt"), dir.file("keys.txt")}))
+  for (const std::string& path : files_under(dir.path(), {dir.file("run.sh"), dir.file("script.txt"),
+                                                          dir.file("out.txt"), dir.file("err.txt"),
+                                                          dir.file("keys.txt")}))
     EXPECT_EQ(path.rfind(deep.folder, 0), 0u) << path << " is outside the program's folder";
 }
 
