@@ -2,10 +2,12 @@
 // and the decorator that adds the cheats to the launcher's mod list.
 #pragma once
 #include <cstddef>
+#include <string>
 
 struct ModsService;
 
-extern char mods_settings_path[1024];
+// vxm-video.ini beside settings.ini, whole however long its folder.
+extern std::string mods_settings_path;
 extern char mods_error_text[160];
 
 void mods_load_settings(const char* settings_path);

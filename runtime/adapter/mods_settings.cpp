@@ -9,7 +9,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
 
-char mods_settings_path[1024] = "";
+std::string mods_settings_path;
 char mods_error_text[160] = "";
 
 namespace {
@@ -18,21 +18,15 @@ constexpr const char* SAVE_ERROR = "Unable to save VXM mod settings";
 }  // namespace
 
 void mods_load_settings(const char* settings_path) {
-  std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", settings_path ? settings_path : "");
-  char* slash = std::strrchr(mods_settings_path, '/');
-  char* backslash = std::strrchr(mods_settings_path, '\\');
-  char* cut = slash > backslash ? slash : backslash;
-  if (cut) {
-    size_t used = static_cast<size_t>(cut + 1 - mods_settings_path);
-    std::snprintf(cut + 1, sizeof mods_settings_path - used, "%s", SETTINGS_FILE);
-  } else {
-    std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", SETTINGS_FILE);
-  }
+  mods_settings_path = settings_path ? settings_path : "";
+  const size_t cut = mods_settings_path.find_last_of("/\\");
+  mods_settings_path.resize(cut == std::string::npos ? 0 : cut + 1);
+  mods_settings_path += SETTINGS_FILE;
   widescreen_set_spawn_range("expanded");
   // A missing file is the usual case and says nothing; one that is there and
   // cannot be read says why, and the defaults stand.
   // A few short lines; far more is no file of ours and is not read.
-  FILE* f = file_open_optional("[mods]", mods_settings_path, true, size_t(1) << 20);
+  FILE* f = file_open_optional("[mods]", mods_settings_path.c_str(), true, size_t(1) << 20);
   if (!f) return;
   char line[128];
   bool too_long = false;
@@ -51,15 +45,15 @@ void mods_load_settings(const char* settings_path) {
 // Replaced whole or not at all, so a failed write never leaves a truncated
 // settings file behind.
 int mods_write_settings_file() {
-  AtomicFile file(mods_settings_path);
+  AtomicFile file(mods_settings_path.c_str());
   FILE* f = file.stream();
   if (f) {
     std::fprintf(f, "spawn_range=%s\n", widescreen_get_spawn_range());
     cheats_write_ini(f);
   }
   if (!file.commit()) {
-    std::fprintf(stderr, "[mods] could not write %s: %s\n", mods_settings_path[0] ? mods_settings_path : SETTINGS_FILE,
-                 file.error().reason());
+    std::fprintf(stderr, "[mods] could not write %s: %s\n",
+                 mods_settings_path.empty() ? SETTINGS_FILE : mods_settings_path.c_str(), file.error().reason());
     std::snprintf(mods_error_text, sizeof mods_error_text, "%s", SAVE_ERROR);
     return 0;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "machine.h"
 #include "runtime/files/atomic_file.h"
@@ -27,7 +28,7 @@ uint32_t g_trail[64];
 uint32_t g_trail_total = 0;
 uint32_t g_trail_index = 0;
 
-char g_log_path[256] = "last_error.log";
+std::string g_log_path = "last_error.log";
 bool g_log_enabled = true;
 
 const char RULE[] = "=========================================================================";
@@ -153,7 +154,7 @@ void crash_report_set_log_path(const char* path) {
     return;
   }
   g_log_enabled = true;
-  std::snprintf(g_log_path, sizeof g_log_path, "%s", path);
+  g_log_path = path;
 }
 
 void crash_report_print(FILE* out, const char* reason, const CpuBlock* cpu, uint32_t address, int is_write,
@@ -209,7 +210,7 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   crash_report_print(stderr, reason, cpu, address, is_write, frame);
   std::fflush(stderr);
   if (!g_log_enabled) return;
-  FILE* log = file_open_stream_or_say("[crash_report]", g_log_path, true);
+  FILE* log = file_open_stream_or_say("[crash_report]", g_log_path.c_str(), true);
   if (!log) return;
   char stamp[32];
   std::time_t now = std::time(nullptr);

@@ -15,6 +15,7 @@
 #include "exec_internal.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
+#include "runtime/files/read_link.h"
 
 #ifndef VXM_GAME_VERSION
 #define VXM_GAME_VERSION "dev"
@@ -439,9 +440,7 @@ std::string exec_exe_path(const char* name) {
     if (appimage && *appimage) {
       exe = appimage;
     } else {
-      char buf[4096];
-      ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-      if (n > 0) exe.assign(buf, static_cast<size_t>(n));
+      if (!read_link_whole("/proc/self/exe", &exe)) exe.clear();
     }
     size_t slash = exe.rfind('/');
     g_exe_dir = slash == std::string::npos ? "." : exe.substr(0, slash);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "launcher/core/launcher.h"
 #include "launcher/core/launcher_files.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct HostMods {
   ModsService service;
-  char settings_path[600];
+  std::string settings_path;
   char error[128];
 };
 HostMods g_mods;
@@ -140,10 +141,10 @@ int mods_save_settings(void*, const char*) {
   g_mods.error[0] = '\0';
   const int32_t enabled = g_settings.mods_widescreen_enabled;
   const int32_t aspect = g_settings.mods_widescreen_aspect;
-  settings_load(g_mods.settings_path);
+  settings_load(g_mods.settings_path.c_str());
   g_settings.mods_widescreen_enabled = enabled;
   g_settings.mods_widescreen_aspect = aspect;
-  if (!settings_save(g_mods.settings_path, &g_settings_writes))
+  if (!settings_save(g_mods.settings_path.c_str(), &g_settings_writes))
     snprintf(g_mods.error, sizeof g_mods.error, "Unable to save widescreen settings.ini");
   return 1;
 }
@@ -205,15 +206,9 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
 
   // The launcher keeps its files (rom.cfg and the rest) where the session keeps
   // its own, which follows APPIMAGE, not always where the binary itself lies.
-  char base[SESSION_PATH_MAX];
-  snprintf(base, sizeof base, "%s", session_exe_dir());
-  const size_t base_len = strlen(base);
-  if (base_len > 1 && (base[base_len - 1] == '/' || base[base_len - 1] == '\\')) base[base_len - 1] = '\0';
-  launcher_set_base_dir_override(base);
-  char assets[SESSION_PATH_MAX];
-  snprintf(assets, sizeof assets, "%sassets", session_exe_dir());
+  launcher_set_base_dir_override(session_exe_dir());
   char chosen[600] = {0};
-  int result = run_window(title, &ls, &lc, assets, remembered, chosen, sizeof chosen);
+  int result = run_window(title, &ls, &lc, session_exe_path("assets").c_str(), remembered, chosen, sizeof chosen);
   if (result == 1) return SESSION_LAUNCHER_QUIT;
   if (result != 0) return launcher_no_display() ? SESSION_LAUNCHER_NO_DISPLAY : SESSION_LAUNCHER_FAILED;
 
@@ -250,9 +245,9 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
 
 ModsService* host_mods_create(const WidescreenOps* ops, const char* settings_path) {
   if (!ops) return nullptr;
-  memset(&g_mods, 0, sizeof g_mods);
+  g_mods = HostMods{};
   g_settings_writes = WriteFailureStreak{};  // a new launcher has said nothing yet
-  snprintf(g_mods.settings_path, sizeof g_mods.settings_path, "%.599s", settings_path ? settings_path : "");
+  g_mods.settings_path = settings_path ? settings_path : "";
   ModsService& s = g_mods.service;
   s.user_data = nullptr;
   s.package_count = mods_package_count;

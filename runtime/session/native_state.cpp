@@ -75,8 +75,8 @@ bool read_bounded(FILE* f, size_t limit, Buffer* out) {
 const char* native_state_blocker() { return live_blocker(); }
 
 int native_state_save(const char* path) {
-  char buffer[SESSION_PATH_MAX];
-  const char* resolved = session_resolve_path(path ? path : "", buffer);
+  const std::string whole = session_resolve_path(path ? path : "");
+  const char* resolved = whole.c_str();
   if (const char* why = live_blocker()) {
     fprintf(stderr, "[SAVE] unavailable: %s\n", why);
     return 0;
@@ -107,8 +107,8 @@ int native_state_save(const char* path) {
 }
 
 int native_state_load(const char* path) {
-  char buffer[SESSION_PATH_MAX];
-  const char* resolved = session_resolve_path(path ? path : "", buffer);
+  const std::string whole = session_resolve_path(path ? path : "");
+  const char* resolved = whole.c_str();
   FileReadError error;
   FILE* f = file_open_read(resolved, &error);
   if (!f) {

@@ -12,6 +12,8 @@ bool g_installed[sizeof SIGNALS / sizeof SIGNALS[0]];
 
 void note_signal(int sig) { g_received = sig; }
 
+void ignore_signal(int) {}
+
 }  // namespace
 
 void quit_signals_install() {
@@ -35,3 +37,13 @@ void quit_signals_restore() {
 }
 
 int quit_signal_received() { return g_received; }
+
+void broken_pipes_ignore() {
+  struct sigaction before {};
+  if (sigaction(SIGPIPE, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = ignore_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &action, nullptr);
+}

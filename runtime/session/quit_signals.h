@@ -11,3 +11,11 @@ void quit_signals_restore();
 // The signal that asked the run to end, or 0. It stays set: every loop that
 // waits for input sees it.
 int quit_signal_received();
+
+// A write to a pipe or socket whose reader has gone (output piped into a
+// command that ended) fails with EPIPE instead of killing the process. A
+// handler that does nothing, not SIG_IGN, so that the commands the program
+// starts (the desktop file pickers) get the usual behaviour back. Left as
+// it is when the process was started with the signal ignored. Stays for the
+// whole process: the exit-time writes need it too.
+void broken_pipes_ignore();

@@ -45,10 +45,6 @@ bool env_number(const char* name, int* out) {
   return true;
 }
 
-void slot_name(int slot, const char* suffix, char* out, size_t capacity) {
-  snprintf(out, capacity, "%snative_save_%d.bin%s", g_rewind.directory, slot, suffix);
-}
-
 void ring_free(bool report) {
   if (report) fprintf(stderr, "[rewind] shutdown: %d snapshots retained\n", g_rewind.retained);
   snapstore_destroy(g_rewind.store);
@@ -215,7 +211,7 @@ uint32_t snapstore_max_key(const SnapshotStore* store) {
 
 void rewind_init(const char* exe_dir, int enabled, int depth, int interval) {
   if (g_rewind.store) ring_free(true);
-  snprintf(g_rewind.directory, sizeof g_rewind.directory, "%s", exe_dir ? exe_dir : "");
+  g_rewind.directory = exe_dir ? exe_dir : "";
   const char* off = getenv("TESSARY_REWIND");
   if (off && off[0] == '0') enabled = 0;
   env_number("TESSARY_REWIND_DEPTH", &depth);
@@ -310,9 +306,13 @@ int rewind_go_back(int back) {
   return 1;
 }
 
+std::string slot_path(int slot, const char* suffix) {
+  return g_rewind.directory + "native_save_" + std::to_string(slot) + ".bin" + (suffix ? suffix : "");
+}
+
 void thumb_write_slot(int slot) {
-  char path[600];
-  slot_name(slot, ".thumb", path, sizeof path);
+  const std::string whole = slot_path(slot, ".thumb");
+  const char* path = whole.c_str();
   static uint8_t file[sizeof THUMB_MAGIC + THUMB_PIXELS * 4];
   memcpy(file, THUMB_MAGIC, sizeof THUMB_MAGIC);
   uint8_t* le = file + sizeof THUMB_MAGIC;
@@ -331,8 +331,8 @@ void thumb_save_after_native_save(int slot) {
 
 void thumb_scan_slots() {
   for (int n = 1; n <= 9; ++n) {
-    char path[600];
-    slot_name(n, "", path, sizeof path);
+    std::string whole = slot_path(n);
+    const char* path = whole.c_str();
     // A slot that is not a regular file is no save (the writer refuses it
     // too); the screen is opened often, so each is named once.
     FileReadError error;
@@ -341,7 +341,8 @@ void thumb_scan_slots() {
     if (f) fclose(f);
     else if (!error.missing()) file_read_say_once("[LOAD]", path, error);
     g_slot_thumb_ok[n - 1] = 0;
-    slot_name(n, ".thumb", path, sizeof path);
+    whole = slot_path(n, ".thumb");
+    path = whole.c_str();
     f = file_open_read(path, &error);
     if (!f) {
       if (!error.missing()) file_read_say_once("[LOAD]", path, error);

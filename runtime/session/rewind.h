@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int THUMB_W = 128;
 constexpr int THUMB_H = 90;
@@ -62,7 +63,7 @@ struct RewindRing {
   int retained;
   int frames_since;
   uint32_t sequence;
-  char directory[512];
+  std::string directory;  // the save slots' folder, ending in a separator
 };
 extern RewindRing g_rewind;
 
@@ -77,5 +78,7 @@ void rewind_clear();
 int rewind_go_back(int back);
 // The thumbnail of the capture `back` steps before the newest; null when absent.
 const uint32_t* rewind_thumb(int back);
+// "<folder>native_save_<slot>.bin<suffix>" in the slots' folder.
+std::string slot_path(int slot, const char* suffix = "");
 void thumb_write_slot(int slot);
 void thumb_scan_slots();

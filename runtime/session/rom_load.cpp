@@ -117,13 +117,10 @@ void rom_file_free(RomFile* rom) {
   rom->size = 0;
 }
 
-void rom_symbol_table_path(const char* rom_path, char* buffer, size_t size) {
+std::string rom_symbol_table_path(const char* rom_path) {
   const char* slash = strrchr(rom_path, '/');
   const char* backslash = strrchr(rom_path, '\\');
   const char* last = slash > backslash ? slash : backslash;
-  if (last) {
-    snprintf(buffer, size, "%.*sannotations_from_disasm.csv", static_cast<int>(last - rom_path + 1), rom_path);
-  } else {
-    snprintf(buffer, size, "annotations_from_disasm.csv");
-  }
+  const std::string name = "annotations_from_disasm.csv";
+  return last ? std::string(rom_path, static_cast<size_t>(last - rom_path + 1)) + name : name;
 }

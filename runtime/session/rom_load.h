@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr uint32_t ROM_FILE_MAX = 8388608;
 
@@ -25,4 +26,4 @@ void rom_file_free(RomFile* rom);
 
 // "<directory of the ROM>annotations_from_disasm.csv", or the bare name when
 // the path has no directory.
-void rom_symbol_table_path(const char* rom_path, char* buffer, size_t size);
+std::string rom_symbol_table_path(const char* rom_path);

@@ -102,8 +102,8 @@ int png_write_rgb(const char* path, const uint32_t* pixels, int width, int heigh
 }
 
 int screenshot_png(const char* path) {
-  char buffer[SESSION_PATH_MAX];
-  const char* resolved = session_resolve_path(path, buffer);
+  const std::string whole = session_resolve_path(path);
+  const char* resolved = whole.c_str();
   const Presentation& p = g_present;
   // A write error is a failure, not a screenshot.
   FileWriteError error;

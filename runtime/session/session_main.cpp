@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "launcher/core/launcher_files.h"
 #include "launcher/core/platform.h"
@@ -95,9 +96,9 @@ uint32_t micros(uint64_t from, uint64_t to, uint64_t freq) {
 struct Session {
   SessionOptions opt;
   DebugIni debug;
-  char settings_path[SESSION_PATH_MAX];
-  char remembered_path[SESSION_PATH_MAX];
-  char rom_path[1024];
+  std::string settings_path;
+  std::string remembered_path;
+  std::string rom_path;
   bool remember_rom = false;  // the launcher chose it: remembered once it loads
   RomFile rom;
   SDL_Window* window = nullptr;
@@ -124,8 +125,8 @@ void print_usage(const char* argv0) {
 }
 
 // The desktop file pickers, tried in order. Each command is a fixed text; the
-// picked path only comes back on the pipe.
-bool run_desktop_pickers(char* out, size_t size) {
+// picked path only comes back on the pipe, read whole however long.
+bool run_desktop_pickers(std::string* out) {
   static const char* const COMMANDS[] = {
       "command -v zenity >/dev/null 2>&1 && zenity --file-selection --title='Select Genesis/Mega Drive ROM' "
       "--file-filter='Genesis ROMs | *.bin *.md *.gen *.smd *.BIN *.MD *.GEN *.SMD' --file-filter='All files | *' "
@@ -139,14 +140,16 @@ bool run_desktop_pickers(char* out, size_t size) {
   for (const char* cmd : COMMANDS) {
     FILE* p = popen(cmd, "r");
     if (!p) continue;
-    char line[1024] = {0};
-    bool got = fgets(line, sizeof line, p) != nullptr;
+    char* line = nullptr;
+    size_t capacity = 0;
+    const ssize_t got = getline(&line, &capacity, p);
+    std::string picked = got > 0 ? std::string(line, static_cast<size_t>(got)) : std::string();
+    free(line);
     int status = pclose(p);
-    if (!got) continue;
-    size_t n = strlen(line);
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = '\0';
-    if (n > 0 && status == 0) {
-      snprintf(out, size, "%s", line);
+    if (got <= 0) continue;
+    while (!picked.empty() && (picked.back() == '\n' || picked.back() == '\r')) picked.pop_back();
+    if (!picked.empty() && status == 0) {
+      *out = picked;
       return true;
     }
   }
@@ -154,8 +157,8 @@ bool run_desktop_pickers(char* out, size_t size) {
 }
 
 void dump_ram(const char* name) {
-  char buffer[SESSION_PATH_MAX];
-  const char* path = session_resolve_path(name, buffer);
+  const std::string whole = session_resolve_path(name);
+  const char* path = whole.c_str();
   FileWriteError error;
   if (!atomic_file_write(path, g_machine.m68k_ram, WORK_RAM_SIZE, &error)) {
     fprintf(stderr, error.at_create() ? "[RAMDUMP] failed to open %s: %s\n" : "[RAMDUMP] failed while writing %s: %s\n",
@@ -166,8 +169,8 @@ void dump_ram(const char* name) {
 }
 
 void dump_vram(const char* name) {
-  char buffer[SESSION_PATH_MAX];
-  const char* path = session_resolve_path(name, buffer);
+  const std::string whole = session_resolve_path(name);
+  const char* path = whole.c_str();
   FileWriteError error;
   if (!atomic_file_write(path, g_chip.vdp.vram, sizeof g_chip.vdp.vram, &error)) {
     fprintf(stderr, error.at_create() ? "[VRAMDUMP] failed to open %s: %s\n" : "[VRAMDUMP] failed while writing %s: %s\n",
@@ -389,36 +392,34 @@ int frame_loop(Session& s) {
 
 // Configuration from the compiled defaults, settings.ini and the mods file.
 void configure(Session& s) {
-  snprintf(s.settings_path, sizeof s.settings_path, "%s", session_exe_path("settings.ini"));
-  char cfg_name[64];
-  snprintf(cfg_name, sizeof cfg_name, "rom-%s.cfg", game_short_name());
-  snprintf(s.remembered_path, sizeof s.remembered_path, "%s", session_exe_path(cfg_name));
+  s.settings_path = session_exe_path("settings.ini");
+  s.remembered_path = session_exe_path((std::string("rom-") + game_short_name() + ".cfg").c_str());
   const GameDescriptor* d = descriptor();
   if (widescreen_ops() && !widescreen_default_parse(d->default_video_mode))
     fprintf(stderr, "[config] ignoring invalid video_default \"%s\"; widescreen stays opt-in\n",
             d->default_video_mode ? d->default_video_mode : "");
   settings_defaults();
-  settings_load(s.settings_path);
-  if (d && d->load_mod_settings) d->load_mod_settings(s.settings_path);
+  settings_load(s.settings_path.c_str());
+  if (d && d->load_mod_settings) d->load_mod_settings(s.settings_path.c_str());
 }
 
 // Decides where the ROM path comes from. Returns 0 to go on, or an exit status.
 int choose_rom(Session& s) {
   const SessionOptions& o = s.opt;
   if (o.rom_path) {
-    snprintf(s.rom_path, sizeof s.rom_path, "%s", o.rom_path);
+    s.rom_path = o.rom_path;
     return 0;
   }
   bool skip = options_skip_launcher(o);
   if (!skip && g_settings.skip_launcher && !o.force_launcher) {
     char remembered[600];
-    if (remembered_value_read(s.remembered_path, remembered, sizeof remembered)) {
+    if (remembered_value_read(s.remembered_path.c_str(), remembered, sizeof remembered)) {
       // Looked at without waiting on it; what is not a file shows the launcher.
       FileReadError error;
       const int fd = file_open_read_fd(remembered, &error);
       if (fd >= 0) {
         close(fd);
-        snprintf(s.rom_path, sizeof s.rom_path, "%s", remembered);
+        s.rom_path = remembered;
         return 0;
       }
       // The launcher that follows may look at the same path: one line for it.
@@ -426,16 +427,19 @@ int choose_rom(Session& s) {
     }
   }
   if (!skip) {
-    int r = session_launcher_handover(s.settings_path, s.remembered_path, s.rom_path, sizeof s.rom_path);
+    // Larger than any path the launcher hands back.
+    char chosen[1024] = {0};
+    int r = session_launcher_handover(s.settings_path.c_str(), s.remembered_path.c_str(), chosen, sizeof chosen);
     if (r == SESSION_LAUNCHER_QUIT) return 0x100;  // quit before SDL starts: status 0
-    if (r == SESSION_LAUNCHER_PLAY && s.rom_path[0]) {
+    if (r == SESSION_LAUNCHER_PLAY && chosen[0]) {
+      s.rom_path = chosen;
       s.remember_rom = true;
       return 0;
     }
     // The desktop pickers need a display just as much.
     if (r == SESSION_LAUNCHER_NO_DISPLAY) return 1;
   }
-  if (run_desktop_pickers(s.rom_path, sizeof s.rom_path)) return 0;
+  if (run_desktop_pickers(&s.rom_path)) return 0;
   print_usage(s.argv0);
   return 1;
 }
@@ -600,22 +604,111 @@ void open_yield_log(Session& s) {
   const char* env = getenv("GENESIS_YIELD_LOG");
   const bool env_on = env && env[0] && env[0] != '0';
   if (!s.opt.yield_log && !env_on) return;
-  char path[SESSION_PATH_MAX];
-  if (env && env[0] && strcmp(env, "1") != 0 && env[0] != '0')
-    snprintf(path, sizeof path, "%s", env);
-  else
-    snprintf(path, sizeof path, "%s", session_exe_path("yield_log_native.log"));
-  s.yield_log = file_open_stream_or_say("[yield-log] cannot open", path, false);
+  const std::string path = env && env[0] && strcmp(env, "1") != 0 && env[0] != '0'
+                               ? std::string(env)
+                               : session_exe_path("yield_log_native.log");
+  s.yield_log = file_open_stream_or_say("[yield-log] cannot open", path.c_str(), false);
   if (!s.yield_log) return;
   fprintf(s.yield_log, "# frame cycle_acc v_vblank_count vbla_routine\n");
   glue_set_yield_log(s.yield_log);
-  fprintf(stderr, "[yield-log] writing %s\n", path);
+  fprintf(stderr, "[yield-log] writing %s\n", path.c_str());
 }
 
 void arm_mem_write_log(const char* spec) {
   // This program has no memory-write log; every request is refused, and the
   // line says why, so that it does not read as a fault of the request.
   fprintf(stderr, "[MEM-WRITE-LOG] failed to arm (spec=%.255s): this program has no memory-write log\n", spec);
+}
+
+// How a run ended, for the end-of-run reports.
+enum class RunEnd {
+  Normal,      // frame limit, a stop by the post-frame hook
+  UserQuit,    // the window closed, a quit signal, a quit inside a screen
+  ScriptExit,  // an input script's EXIT
+  Fatal,       // a trap of the execution core or a failed script assertion
+};
+
+// The run the fatal-exit hook reports on.
+Session* g_session = nullptr;
+
+void write_exec_coverage(const char* path) {
+  int forced = glue_force_interp_enabled();
+  AtomicFile file(path);
+  FILE* f = file.stream();
+  long count = -1;
+  if (f) {
+    fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
+    fprintf(f, "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
+               "otherwise it is floor capsules only.\n", forced);
+    count = m68k_interp_write_coverage(f);
+  }
+  if (!file.commit()) {
+    fprintf(stderr, file.error().at_create() ? "[EXECCOV] cannot open '%s' for writing: %s\n"
+                                           : "[EXECCOV] cannot write '%s': %s\n",
+            path, file.error().reason());
+  } else if (count < 0) {
+    fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
+                    "to interpret the whole program.\n", path);
+  } else {
+    fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, path);
+  }
+}
+
+// The end-of-run lines and files, whichever way the run ended: what a run
+// was asked to report is not lost because a script or a trap ended it.
+void end_of_run_reports(const Session& s, RunEnd end) {
+  const SessionOptions& o = s.opt;
+  if (env_switch_on("GENESIS_RUN_DONE"))
+    fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
+            static_cast<unsigned long long>(machine_state_hash(nullptr)));
+  if (const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT"); shot && shot[0]) screenshot_png(shot);
+  rb_probe_report();
+  if (o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
+  if (s.measured) {
+    MachineHashRecord rec{};
+    uint64_t state = machine_state_hash(&rec);
+    uint64_t audio_hash = 0x14650FB0739D0383ull;
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_FM]);
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_PSG]);
+    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_EVQ]);
+    AudioDeliveryStats stats{};
+    audio_delivery_stats(&stats);
+    uint64_t pushed = 0, drops = 0;
+    audio_bridge_counters(&pushed, &drops);
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    BenchmarkLine b{};
+    b.game = game_short_name();
+    b.frames = s.frame;
+    b.seconds = static_cast<double>(now_counter() - s.start_counter) / static_cast<double>(freq);
+    b.cpu_seconds = process_cpu_seconds() - s.start_cpu;
+    b.state_hash = state;
+    b.audio_state_hash = audio_hash;
+    b.vdp_plane_impl = vdp_plane_impl_name();
+    b.workload_scope = o.measure_frames ? (o.runtime_uncapped ? "uncapped-runtime" : "paced-runtime") : "uncapped-core";
+    b.requested_frames = o.measure_frames ? o.measure_frames : static_cast<uint32_t>(o.benchmark_frames);
+    b.audio_flushes = stats.flushes;
+    b.mixed_fm_frames = stats.total_fm_frames;
+    b.mixed_psg_frames = stats.total_psg_frames;
+    b.audio_pushed_frames = pushed;
+    b.audio_overflow_drops = drops;
+    benchmark_line_print(stdout, b);
+  }
+  if (!(end == RunEnd::UserQuit && !host_timing_dump_enabled())) {
+    fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
+            static_cast<int>(glue_hybrid_jmp_count()), glue_unique_miss_count(),
+            static_cast<unsigned long long>(glue_miss_event_count()));
+    fprintf(stderr, "[VBLA] cvblank_fires=%llu VBla_Exit=%d VBla_Music=%d loc_B88=%d\n", 0ull, 0, 0, 0);
+  }
+  if (o.exec_coverage_path) write_exec_coverage(o.exec_coverage_path);
+}
+
+// Every trap that ends the process on the spot (watchdogs, runaways, a failed
+// script assertion, an illegal instruction): the battery save first, unless
+// the run is a benchmark, which never tracks it; then the end-of-run reports.
+void fatal_exit_hook() {
+  if (!g_session) return;
+  if (!benchmark_run(g_session->opt)) sram_flush_on_abnormal_exit();
+  end_of_run_reports(*g_session, RunEnd::Fatal);
 }
 
 // A failed script assertion: a crash report naming the address as a read,
@@ -629,21 +722,20 @@ void script_assert_failed(const char* message, uint32_t address, uint64_t frame)
 int start_up(Session& s) {
   const SessionOptions& o = s.opt;
   const GameDescriptor* d = descriptor();
-  if (rom_load_checked(s.rom_path, game_title() ? game_title() : "game", d ? d->rom_size : 0, d ? d->rom_crc32 : 0,
-                       &s.rom) != 0)
+  if (rom_load_checked(s.rom_path.c_str(), game_title() ? game_title() : "game", d ? d->rom_size : 0,
+                       d ? d->rom_crc32 : 0, &s.rom) != 0)
     return 1;
   // Only a ROM the game takes is offered again on the next start.
-  if (s.remember_rom) remembered_value_write(s.remembered_path, s.rom_path);
+  if (s.remember_rom) remembered_value_write(s.remembered_path.c_str(), s.rom_path.c_str());
   if (o.input_script_path && !input_script_load(o.input_script_path)) {
     // Running on unscripted would make a test pass or fail for the wrong reason.
     fprintf(stderr, "[input_script] refusing to run without the script %s\n", o.input_script_path);
     rom_file_free(&s.rom);
     return 2;
   }
-  char symbols[640];
-  rom_symbol_table_path(s.rom_path, symbols, sizeof symbols);
-  int nsym = crash_report_load_symbols(symbols);
-  if (nsym > 0) fprintf(stderr, "[crash_report] loaded %d symbols from %s\n", nsym, symbols);
+  const std::string symbols = rom_symbol_table_path(s.rom_path.c_str());
+  int nsym = crash_report_load_symbols(symbols.c_str());
+  if (nsym > 0) fprintf(stderr, "[crash_report] loaded %d symbols from %s\n", nsym, symbols.c_str());
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -717,6 +809,8 @@ int start_up(Session& s) {
 
   machine_init();
   game_dispatch_install();
+  // Asked before the execution core opens the evidence files, or it comes too late.
+  if (o.fresh_evidence) evidence_request_fresh();
   glue_init(s.rom.data, s.rom.size);
   mixer_init_chips();
   screen_model_init_from_env();
@@ -724,13 +818,14 @@ int start_up(Session& s) {
   bus_sram_from_header(&g_chip.bus);
   if (d && d->sram_start < d->sram_end) bus_sram_set_range(&g_chip.bus, d->sram_start, d->sram_end);
   sram_attach(bus_sram_data(&g_chip.bus), bus_sram_size(&g_chip.bus));
-  sram_load(s.rom_path);
+  sram_load(s.rom_path.c_str());
   rom_file_free(&s.rom);
-  // A trap that ends the run still writes the battery save, or names it.
-  glue_set_fatal_exit_hook([] { sram_flush_on_abnormal_exit(); });
+  // A trap that ends the run still writes the battery save, or names it, and
+  // the end-of-run reports.
+  glue_set_fatal_exit_hook(fatal_exit_hook);
   input_script_set_assert_failure(script_assert_failed);
 
-  debug_ini_read(session_exe_path("debug.ini"), &s.debug);
+  debug_ini_read(session_exe_path("debug.ini").c_str(), &s.debug);
   set_interlace(s);
   s.target_fps = o.target_fps > 0 ? o.target_fps : s.debug.target_fps > 0 ? s.debug.target_fps : DEFAULT_FPS;
   fprintf(stderr, "[pacer] target frame rate: %.4f fps\n", s.target_fps);
@@ -750,7 +845,6 @@ int start_up(Session& s) {
   rewind_init(session_exe_dir(), g_settings.rewind_enabled && !vetoed, g_settings.rewind_depth,
               g_settings.rewind_interval);
   audio_set_running(o.turbo ? 0 : 1);
-  if (o.fresh_evidence) evidence_request_fresh();
   input_set_script_frames(o.script_start, o.script_right);
   s.measured = o.benchmark_frames != 0 || o.measure_frames != 0;
   if (s.measured) {
@@ -762,12 +856,12 @@ int start_up(Session& s) {
 
 // End-of-run reports and releases, after the frame loop. Returns the status:
 // 1 when the battery save could not be written.
-// A script's EXIT skips the reports and the measured-run line but still
-// finalises what must not be lost (battery save, WAV, evidence).
+// A script's EXIT gives no loop-ended line; the script's own line says why
+// the run ended.
 int shut_down(Session& s, bool script_exit) {
   const SessionOptions& o = s.opt;
   if (script_exit) {
-    // no loop-ended line, no reports
+    // no loop-ended line
   } else if (s.user_quit) {
     SDL_HideWindow(s.window);
     audio_close();
@@ -779,73 +873,7 @@ int shut_down(Session& s, bool script_exit) {
     if (host_timing_dump_enabled()) host_timing_dump(s.timing, stderr);
     fprintf(stderr, "[session] loop ended: running=%d frame=%u\n", s.running, s.frame);
   }
-  if (!script_exit && env_switch_on("GENESIS_RUN_DONE"))
-    fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
-            static_cast<unsigned long long>(machine_state_hash(nullptr)));
-  if (const char* shot = getenv("GENESIS_SCREENSHOT_AT_EXIT"); !script_exit && shot && shot[0]) {
-    char name[600];
-    snprintf(name, sizeof name, "%.599s", shot);
-    screenshot_png(name);
-  }
-  if (!script_exit) rb_probe_report();
-  if (!script_exit && o.max_frames) fprintf(stderr, "[DONE] %u frames completed\n", s.frame);
-  if (!script_exit && s.measured) {
-    MachineHashRecord rec{};
-    uint64_t state = machine_state_hash(&rec);
-    uint64_t audio_hash = 0x14650FB0739D0383ull;
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_FM]);
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_PSG]);
-    audio_hash = fnv1a64_u64(audio_hash, rec.digest[MH_EVQ]);
-    AudioDeliveryStats stats{};
-    audio_delivery_stats(&stats);
-    uint64_t pushed = 0, drops = 0;
-    audio_bridge_counters(&pushed, &drops);
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    BenchmarkLine b{};
-    b.game = game_short_name();
-    b.frames = s.frame;
-    b.seconds = static_cast<double>(now_counter() - s.start_counter) / static_cast<double>(freq);
-    b.cpu_seconds = process_cpu_seconds() - s.start_cpu;
-    b.state_hash = state;
-    b.audio_state_hash = audio_hash;
-    b.vdp_plane_impl = vdp_plane_impl_name();
-    b.workload_scope = o.measure_frames ? (o.runtime_uncapped ? "uncapped-runtime" : "paced-runtime") : "uncapped-core";
-    b.requested_frames = o.measure_frames ? o.measure_frames : static_cast<uint32_t>(o.benchmark_frames);
-    b.audio_flushes = stats.flushes;
-    b.mixed_fm_frames = stats.total_fm_frames;
-    b.mixed_psg_frames = stats.total_psg_frames;
-    b.audio_pushed_frames = pushed;
-    b.audio_overflow_drops = drops;
-    benchmark_line_print(stdout, b);
-  }
-  if (!script_exit && !(s.user_quit && !host_timing_dump_enabled())) {
-    fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
-            static_cast<int>(glue_hybrid_jmp_count()), glue_unique_miss_count(),
-            static_cast<unsigned long long>(glue_miss_event_count()));
-    fprintf(stderr, "[VBLA] cvblank_fires=%llu VBla_Exit=%d VBla_Music=%d loc_B88=%d\n", 0ull, 0, 0, 0);
-  }
-  if (!script_exit && o.exec_coverage_path) {
-    int forced = glue_force_interp_enabled();
-    AtomicFile file(o.exec_coverage_path);
-    FILE* f = file.stream();
-    long count = -1;
-    if (f) {
-      fprintf(f, "# executed-PC coverage from the Tier-3 interpreter (m68k_interp). One word-aligned address per line.\n");
-      fprintf(f, "# force_interp=%d \xE2\x80\x94 with GENESIS_FORCE_INTERP=1 this is the\n# complete set for the run; "
-                 "otherwise it is floor capsules only.\n", forced);
-      count = m68k_interp_write_coverage(f);
-    }
-    if (!file.commit()) {
-      fprintf(stderr, file.error().at_create() ? "[EXECCOV] cannot open '%s' for writing: %s\n"
-                                             : "[EXECCOV] cannot write '%s': %s\n",
-              o.exec_coverage_path, file.error().reason());
-    } else if (count < 0) {
-      fprintf(stderr, "[EXECCOV] nothing was interpreted this run; '%s' has no addresses. Set GENESIS_FORCE_INTERP=1 "
-                      "to interpret the whole program.\n", o.exec_coverage_path);
-    } else {
-      fprintf(stderr, "[EXECCOV] wrote %ld executed PCs to %s\n", count, o.exec_coverage_path);
-    }
-  }
+  end_of_run_reports(s, script_exit ? RunEnd::ScriptExit : s.user_quit ? RunEnd::UserQuit : RunEnd::Normal);
   // A script's EXIT ends the run inside a frame, before that frame's look at
   // the battery save: what the game wrote in it is caught up here. A benchmark
   // never tracks the save, so it writes none.
@@ -895,10 +923,17 @@ void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* f
 }
 
 int session_main(int argc, char** argv) {
+  // A closed output pipe (the output piped into a command that ended early,
+  // a terminal's tee ended by Ctrl+C) never ends the run: writes to it fail
+  // quietly and the run goes on to its own end, saves and reports included.
+  broken_pipes_ignore();
   static Session s;
+  g_session = &s;
   s.argv0 = argc > 0 ? argv[0] : nullptr;
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   session_init_exe_dir(argc > 0 ? argv[0] : nullptr);
+  // The evidence files go where every other file of the program goes.
+  exec_set_exe_dir(session_exe_dir());
   // The launcher keeps its files (rom.cfg, config.ini, ...) beside the program's.
   launcher_set_base_dir_override(session_exe_dir());
   input_config_defaults();

@@ -9,51 +9,45 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-char g_exe_dir[SESSION_PATH_MAX] = "./";
-char g_exe_path_buffer[SESSION_PATH_MAX];
+#include "runtime/files/read_link.h"
 
-void cut_after_last_separator(char* path) {
-  char* slash = strrchr(path, '/');
-  char* backslash = strrchr(path, '\\');
-  char* last = slash > backslash ? slash : backslash;
-  if (last) {
-    last[1] = '\0';
-  } else {
-    snprintf(path, SESSION_PATH_MAX, "./");
-  }
+namespace {
+std::string g_exe_dir = "./";
+
+// The folder part of a path, separator included; "./" when it has none.
+std::string folder_of(const std::string& path) {
+  const size_t last = path.find_last_of("/\\");
+  return last == std::string::npos ? std::string("./") : path.substr(0, last + 1);
 }
 }  // namespace
 
 void session_init_exe_dir(const char* argv0) {
-  char path[SESSION_PATH_MAX] = {0};
+  std::string path;
   const char* appimage = getenv("APPIMAGE");
   if (appimage && appimage[0]) {
-    snprintf(path, sizeof path, "%.511s", appimage);
-  } else {
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) {
-      path[n] = '\0';
-    } else if (argv0) {
-      snprintf(path, sizeof path, "%.511s", argv0);
-    }
+    path = appimage;
+  } else if (!read_link_whole("/proc/self/exe", &path) || path.empty()) {
+    // No /proc, or a folder deeper than the kernel will name: the files go
+    // beside the name the program was started by, which may be only the
+    // current folder, so say which.
+    const int err = errno;
+    path = argv0 ? argv0 : "";
+    g_exe_dir = folder_of(path);
+    fprintf(stderr, "[paths] cannot read /proc/self/exe (%s); keeping the program's files in %s\n", strerror(err),
+            g_exe_dir.c_str());
+    return;
   }
-  cut_after_last_separator(path);
-  snprintf(g_exe_dir, sizeof g_exe_dir, "%s", path);
+  g_exe_dir = folder_of(path);
 }
 
 void session_set_exe_dir(const char* dir) {
-  size_t n = strlen(dir);
-  bool has_sep = n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\');
-  snprintf(g_exe_dir, sizeof g_exe_dir, "%s%s", dir, has_sep ? "" : "/");
+  g_exe_dir = dir ? dir : "";
+  if (g_exe_dir.empty() || (g_exe_dir.back() != '/' && g_exe_dir.back() != '\\')) g_exe_dir += '/';
 }
 
-const char* session_exe_dir() { return g_exe_dir; }
+const char* session_exe_dir() { return g_exe_dir.c_str(); }
 
-const char* session_exe_path(const char* name) {
-  snprintf(g_exe_path_buffer, sizeof g_exe_path_buffer, "%s%s", g_exe_dir, name);
-  return g_exe_path_buffer;
-}
+std::string session_exe_path(const char* name) { return g_exe_dir + (name ? name : ""); }
 
 bool session_path_is_absolute(const char* path) {
   if (!path || !path[0]) return false;
@@ -62,8 +56,7 @@ bool session_path_is_absolute(const char* path) {
   return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
 }
 
-const char* session_resolve_path(const char* path, char* buffer) {
+std::string session_resolve_path(const char* path) {
   if (session_path_is_absolute(path)) return path;
-  snprintf(buffer, SESSION_PATH_MAX, "%s%s", g_exe_dir, path ? path : "");
-  return buffer;
+  return session_exe_path(path);
 }

@@ -1,8 +1,9 @@
 // Every runtime file lives beside the executable unless given as an absolute path.
+// Paths are built whole, however long: a path cut to fit would name another
+// file, often one in an ancestor folder.
 #pragma once
 #include <cstddef>
-
-constexpr size_t SESSION_PATH_MAX = 512;
+#include <string>
 
 // Finds the executable's directory: APPIMAGE when set and not empty, else the
 // link /proc/self/exe, else argv0. Always ends in a separator ("./" when none).
@@ -11,9 +12,9 @@ void session_init_exe_dir(const char* argv0);
 void session_set_exe_dir(const char* dir);
 const char* session_exe_dir();
 
-// The directory joined with a name, in one shared buffer valid until the next call.
-const char* session_exe_path(const char* name);
+// The directory joined with a name.
+std::string session_exe_path(const char* name);
 // An absolute path ('/', '\\' or a drive letter and ':') unchanged, else joined to
-// the executable's directory; written into the caller's SESSION_PATH_MAX buffer.
-const char* session_resolve_path(const char* path, char* buffer);
+// the executable's directory.
+std::string session_resolve_path(const char* path);
 bool session_path_is_absolute(const char* path);

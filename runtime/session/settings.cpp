@@ -471,7 +471,7 @@ int settings_save_menu(void*) {
   // Every change in the menu saves again: a folder that stays read-only is
   // reported once, not at every change.
   static WriteFailureStreak failures;
-  return settings_save(session_exe_path("settings.ini"), &failures, "[NOTE] Could not save runtime settings.ini");
+  return settings_save(session_exe_path("settings.ini").c_str(), &failures, "[NOTE] Could not save runtime settings.ini");
 }
 
 void settings_set_menu_host(MenuHostContext* ctx) { g_menu_host = ctx; }

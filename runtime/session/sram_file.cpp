@@ -16,7 +16,7 @@ struct SramState {
   uint8_t* data;
   size_t size;
   int tracking;
-  char path[512];
+  std::string path;
   uint64_t digest;
   int dirty;
   uint32_t change_frame;
@@ -49,27 +49,27 @@ void sram_load(const char* rom_path) {
   const char* slash = strrchr(rom_path, '/');
   const char* backslash = strrchr(rom_path, '\\');
   const char* last = slash > backslash ? slash : backslash;
-  char base[256];
-  snprintf(base, sizeof base, "%s", last ? last + 1 : rom_path);
-  char* dot = strrchr(base, '.');
-  if (dot) *dot = '\0';
-  size_t len = strlen(base);
-  snprintf(base + len, sizeof base - len, ".srm");
-  snprintf(g_sram.path, sizeof g_sram.path, "%s", session_exe_path(base));
+  // Whole: a name the file system cannot take is refused when it is opened,
+  // never shortened into the name of some other file.
+  std::string base = last ? last + 1 : rom_path;
+  const size_t dot = base.rfind('.');
+  if (dot != std::string::npos) base.resize(dot);
+  base += ".srm";
+  g_sram.path = session_exe_path(base.c_str());
 
   FileReadError error;
-  FILE* f = file_open_read(g_sram.path, &error);
+  FILE* f = file_open_read(g_sram.path.c_str(), &error);
   if (!f && error.missing()) {
-    fprintf(stderr, "[SRAM] no save file yet (%s) \xE2\x80\x94 starting fresh\n", g_sram.path);
+    fprintf(stderr, "[SRAM] no save file yet (%s) \xE2\x80\x94 starting fresh\n", g_sram.path.c_str());
   } else if (!f && error.refused()) {
     // Not a save: nothing to keep, and the writer refuses it in turn, so the
     // game's changes are reported as not written at the end.
-    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 %s; starting fresh\n", g_sram.path, error.reason());
+    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 %s; starting fresh\n", g_sram.path.c_str(), error.reason());
   } else if (!f) {
     // A save that is there but cannot be read is still someone's save: it is
     // moved aside at the first flush rather than replaced.
     g_sram.keep_foreign = KEEP_UNREADABLE;
-    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 cannot read it: %s; starting fresh\n", g_sram.path,
+    fprintf(stderr, "[SRAM] IGNORING %s \xE2\x80\x94 cannot read it: %s; starting fresh\n", g_sram.path.c_str(),
             error.reason());
   } else {
     long file_size = -1;
@@ -77,14 +77,14 @@ void sram_load(const char* rom_path) {
     rewind(f);
     if (file_size == static_cast<long>(g_sram.size)) {
       size_t got = fread(g_sram.data, 1, g_sram.size, f);
-      fprintf(stderr, "[SRAM] loaded %zu/%zu bytes from %s\n", got, g_sram.size, g_sram.path);
+      fprintf(stderr, "[SRAM] loaded %zu/%zu bytes from %s\n", got, g_sram.size, g_sram.path.c_str());
     } else {
       // The file stays untouched until the first flush, which moves it aside.
       g_sram.keep_foreign = KEEP_WRONG_SIZE;
       fprintf(stderr,
               "[SRAM] IGNORING %s \xE2\x80\x94 file %ld B != cart SRAM %zu B (truncated/oversized/foreign); starting "
               "fresh\n",
-              g_sram.path, file_size, g_sram.size);
+              g_sram.path.c_str(), file_size, g_sram.size);
     }
     fclose(f);
   }
@@ -94,7 +94,7 @@ void sram_load(const char* rom_path) {
 
 int sram_flush() {
   if (!g_sram.tracking) return 0;
-  AtomicFile file(g_sram.path);
+  AtomicFile file(g_sram.path.c_str());
   // The save kept aside may be one its owner cannot read: the new save is a
   // file of its own, readable by the next run.
   if (g_sram.keep_foreign) file.new_file_mode();
@@ -105,7 +105,7 @@ int sram_flush() {
     // Through a link, the file it leads to is moved and the link stays, so
     // the new save goes where the link leads.
     std::string bak;
-    if (file_move_aside(g_sram.path, &bak, &move_error)) {
+    if (file_move_aside(g_sram.path.c_str(), &bak, &move_error)) {
       fprintf(stderr, "[SRAM] moved %s to %s\n", kept_save(), bak.c_str());
       g_sram.keep_foreign = KEEP_NONE;
     } else if (move_error.code == ENOENT && !move_error.refused_type) {
@@ -123,11 +123,11 @@ int sram_flush() {
     if (g_sram.failures.failed()) {
       if (move_error.code)
         fprintf(stderr, "[SRAM] could not move %s aside (%s); not replacing %s\n", kept_save(), move_error.reason(),
-                g_sram.path);
+                g_sram.path.c_str());
       else if (file.error().at_create())
-        fprintf(stderr, "[SRAM] flush failed to open %s: %s\n", g_sram.path, file.error().reason());
+        fprintf(stderr, "[SRAM] flush failed to open %s: %s\n", g_sram.path.c_str(), file.error().reason());
       else
-        fprintf(stderr, "[SRAM] atomic flush failed: %s: %s\n", g_sram.path, file.error().reason());
+        fprintf(stderr, "[SRAM] atomic flush failed: %s: %s\n", g_sram.path.c_str(), file.error().reason());
     }
     return 0;
   }
@@ -135,7 +135,7 @@ int sram_flush() {
   g_sram.last_failure = FileWriteError{};
   g_sram.written = 1;
   g_sram.dirty = 0;
-  fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path);
+  fprintf(stderr, "[SRAM] flushed %zu bytes to %s\n", g_sram.size, g_sram.path.c_str());
   return 1;
 }
 
@@ -159,7 +159,7 @@ void sram_track(uint32_t frame) {
 
 int sram_dirty() { return g_sram.dirty; }
 int sram_tracking() { return g_sram.tracking; }
-const char* sram_path() { return g_sram.path; }
+const char* sram_path() { return g_sram.path.c_str(); }
 
 int sram_unsaved() { return g_sram.tracking && g_sram.dirty && g_sram.failures.failing(); }
 
@@ -178,7 +178,8 @@ int sram_flush_on_abnormal_exit() {
 
 int sram_report_unsaved() {
   if (!sram_unsaved()) return 0;
-  fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); %s\n", g_sram.path, g_sram.last_failure.reason(),
+  fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); %s\n", g_sram.path.c_str(),
+          g_sram.last_failure.reason(),
           g_sram.written ? "the latest changes to it are lost" : "this run's changes to it are lost");
   return 1;
 }

@@ -316,8 +316,8 @@ int state_screen_accept() {
   if (g_screen.mode != STATE_SCREEN_SLOTS) return 0;
   const int slot = g_screen.selection + 1;
   if (!g_slot_exists[slot - 1]) return 0;
-  char path[600];
-  snprintf(path, sizeof path, "%snative_save_%d.bin", g_rewind.directory, slot);
+  const std::string whole = slot_path(slot);
+  const char* path = whole.c_str();
   if (!native_state_load(path)) {
     set_status(TEXT_LOAD_FAILED);
     return 0;
@@ -329,8 +329,8 @@ int state_screen_accept() {
 int slot_screen_save() {
   if (g_screen.mode != STATE_SCREEN_SLOTS) return 0;
   const int slot = g_screen.selection + 1;
-  char path[600];
-  snprintf(path, sizeof path, "%snative_save_%d.bin", g_rewind.directory, slot);
+  const std::string whole = slot_path(slot);
+  const char* path = whole.c_str();
   if (!native_state_save(path)) {
     set_status(TEXT_SAVE_FAILED);
     return 0;

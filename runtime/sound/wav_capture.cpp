@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "audio_output.h"
 #include "runtime/files/atomic_file.h"
@@ -143,11 +144,8 @@ void audio_predrc_dump(size_t fm_frames, size_t psg_samples) {
     g_dump.checked = true;
     const char* base = std::getenv("GENESIS_AUDIO_PREDRC");
     if (base && *base) {
-      char path[512];
-      std::snprintf(path, sizeof path, "%s.fm.s16", base);
-      g_dump.fm = file_open_stream_or_say("[PREDRC]", path, false);
-      std::snprintf(path, sizeof path, "%s.psg.s16", base);
-      g_dump.psg = file_open_stream_or_say("[PREDRC]", path, false);
+      g_dump.fm = file_open_stream_or_say("[PREDRC]", (std::string(base) + ".fm.s16").c_str(), false);
+      g_dump.psg = file_open_stream_or_say("[PREDRC]", (std::string(base) + ".psg.s16").c_str(), false);
       if (g_dump.fm || g_dump.psg) sound_register_exit_close();
       std::fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", base);
     }

@@ -56,13 +56,13 @@ TEST_F(ModsTest, SettingsPathBesideSettingsIni) {
   };
   for (const Case& c : cases) {
     mods_load_settings(c.in);
-    EXPECT_STREQ(mods_settings_path, c.out);
+    EXPECT_EQ(mods_settings_path, c.out);
   }
-  // A path longer than the buffer is truncated, never overrun.
-  std::string longer(2000, 'a');
-  longer += "/settings.ini";
-  mods_load_settings(longer.c_str());
-  EXPECT_LT(std::strlen(mods_settings_path), sizeof mods_settings_path);
+  // However long the folder, the file stays in it: a cut path would name
+  // another file.
+  const std::string longer(2000, 'a');
+  mods_load_settings((longer + "/settings.ini").c_str());
+  EXPECT_EQ(mods_settings_path, longer + "/vxm-video.ini");
 }
 
 TEST_F(ModsTest, MissingFileGivesDefaults) {
@@ -129,7 +129,7 @@ TEST_F(ModsTest, FailedWriteKeepsTheOldFile) {
   // Target is a directory: refused, and nothing is left behind.
   std::string as_dir = dir_ + "/blocked";
   ASSERT_EQ(mkdir(as_dir.c_str(), 0700), 0);
-  std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s", as_dir.c_str());
+  mods_settings_path = as_dir;
   EXPECT_EQ(mods_save_settings(), 0);
   EXPECT_FALSE(vxm_test::temporary_file_left(dir_));
   EXPECT_EQ(rmdir(as_dir.c_str()), 0);  // still the empty folder it was
@@ -518,7 +518,7 @@ TEST_F(ModsTest, DecoratorApplyWritesTheFileAfterTheBase) {
   // Our write fails (a read-only folder): the settings hold for the game
   // about to start, so Play goes on; our text stays until the next good apply.
   g_host.apply_result = 1;
-  std::snprintf(mods_settings_path, sizeof mods_settings_path, "%s/none/vxm-video.ini", dir_.c_str());
+  mods_settings_path = dir_ + "/none/vxm-video.ini";
   EXPECT_EQ(s->apply(s->user_data, nullptr), 1);
   EXPECT_STREQ(s->last_error(s->user_data), "Unable to save VXM mod settings");
   EXPECT_EQ(cheat_enabled(CHEAT_INFINITE_HEALTH), 1);

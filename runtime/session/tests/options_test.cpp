@@ -295,11 +295,11 @@ TEST(RomLoad, FileChecksTheLauncherShares) {
 }
 
 TEST(RomLoad, SymbolTableBesideTheRom) {
-  char buf[640];
-  rom_symbol_table_path("/roms/sub/game.bin", buf, sizeof buf);
-  EXPECT_STREQ(buf, "/roms/sub/annotations_from_disasm.csv");
-  rom_symbol_table_path("game.bin", buf, sizeof buf);
-  EXPECT_STREQ(buf, "annotations_from_disasm.csv");
+  EXPECT_EQ(rom_symbol_table_path("/roms/sub/game.bin"), "/roms/sub/annotations_from_disasm.csv");
+  EXPECT_EQ(rom_symbol_table_path("game.bin"), "annotations_from_disasm.csv");
+  // However deep the ROM's folder, the table is looked for in that folder.
+  const std::string deep = "/" + std::string(700, 'd') + "/";
+  EXPECT_EQ(rom_symbol_table_path((deep + "game.bin").c_str()), deep + "annotations_from_disasm.csv");
 }
 
 }  // namespace VXM_TEST_FILE

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) return 0;
   if (rom.size != size || memcmp(rom.data, data, size) != 0) vxm_fuzz::fail("the image read differs from the file");
 
-  char symbols[640];
-  rom_symbol_table_path(path.c_str(), symbols, sizeof symbols);
+  const std::string symbols = rom_symbol_table_path(path.c_str());
 
   // The machine takes what fits of the image; a shorter one leaves the rest zero.
   static size_t last = 0;

@@ -62,7 +62,7 @@ const Writer WRITERS[] = {
      "[config] could not write ", "[config] could not write "},
     {"ModSettings", "vxm-video.ini",
      [] {
-       snprintf(mods_settings_path, sizeof mods_settings_path, "%svxm-video.ini", exe_dir().c_str());
+       mods_settings_path = exe_dir() + "vxm-video.ini";
        mods_write_settings_file();
      },
      "[mods] could not write ", "[mods] could not write "},

@@ -1,0 +1,444 @@
+// What a run of the real program leaves behind: wherever the program lives,
+// wherever its output goes, and however the run ends.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+using session_test::read_file;
+using session_test::TempDir;
+using session_test::write_file;
+
+namespace {
+namespace VXM_TEST_FILE {
+
+namespace fs = std::filesystem;
+
+const std::string CART = VXM_SMOKE_CART;
+const char* const HEADLESS = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1";
+
+size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The file's size, 0 when it is not there.
+uintmax_t size_of(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t n = fs::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+// The boot, one Start press that the cartridge counts in its battery save,
+// and the half second after it.
+const char* const PRESS_START =
+    "WAIT_RAM16 FFB002 0001\n"
+    "WAIT 10\n"
+    "PRESS START 2\n"
+    "WAIT 40\n";
+
+// The battery save counts the one Start press of the run.
+void expect_one_press_saved(const std::string& srm_path, const std::string& err) {
+  const std::string srm = read_file(srm_path);
+  ASSERT_EQ(srm.size(), 2048u) << srm_path << "\n" << err;
+  EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2)) << err;
+}
+
+// A folder far deeper than any fixed buffer a path was once cut to fit (512
+// bytes), with the program in it: hard-linked when the file system allows,
+// else copied. It finds its folder through /proc/self/exe, not APPIMAGE.
+struct DeepProgram {
+  std::string folder;  // ends in '/'
+  std::string program;
+
+  explicit DeepProgram(const TempDir& dir) {
+    folder = dir.path() + "/";
+    for (int i = 0; i < 12; ++i) folder += std::string(55, static_cast<char>('a' + i)) + "/";
+    fs::create_directories(folder);
+    program = folder + "vexmarrow";
+    std::error_code ec;
+    fs::create_hard_link(VXM_PROGRAM_PATH, program, ec);
+    if (ec) fs::copy_file(VXM_PROGRAM_PATH, program);
+  }
+};
+
+// Every regular file under root, but the ones the test itself put there.
+std::vector<std::string> files_under(const std::string& root, const std::vector<std::string>& besides) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const std::string path = e.path().string();
+    bool mine = false;
+    for (const std::string& b : besides) mine = mine || path == b;
+    if (!mine) out.push_back(path);
+  }
+  return out;
+}
+
+// The program in a 700-character folder: the battery save, a save state, a
+// screenshot, a memory dump, the evidence files and the settings it reads
+// are all in that folder, and nothing lands in an ancestor.
+TEST(RunOutputs, AProgramInADeepFolderKeepsItsFilesThere) {
+  TempDir dir;
+  DeepProgram deep(dir);
+  ASSERT_GT(deep.folder.size(), 600u);
+  fs::copy_file(CART, deep.folder + "smoke.bin");
+  // Read from the program's folder: a window scale of 2 shows in the window's size.
+  write_file(deep.folder + "settings.ini", "[video]\nwindow_scale = 2\n[mods.widescreen]\nenabled = 0\n");
+  // Beside the ROM.
+  write_file(deep.folder + "annotations_from_disasm.csv", "addr,name\n200,start\n");
+  write_file(dir.file("script.txt"), std::string(PRESS_START) +
+                                         "SAVE_STATE native_save_1.bin\n"
+                                         "SCREENSHOT shot.png\n"
+                                         "DUMP_RAM ram.bin\n"
+                                         "EXIT 0\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u APPIMAGE " + HEADLESS + " '" + deep.program +
+                          "' --input-script '" + dir.file("script.txt") + "' '" + deep.folder +
+                          "smoke.bin' >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+
+  EXPECT_NE(err.find("[VIDEO] window 640x448"), std::string::npos) << err;
+  EXPECT_NE(err.find("[crash_report] loaded 1 symbols from " + deep.folder + "annotations_from_disasm.csv\n"),
+            std::string::npos)
+      << err;
+  for (const std::string& line : {"[SRAM] flushed 2048 bytes to " + deep.folder + "smoke.srm\n",
+                                  "[SAVE] saved " + deep.folder + "native_save_1.bin\n",
+                                  "[SCREENSHOT] wrote " + deep.folder + "shot.png\n",
+                                  "[RAMDUMP] wrote " + deep.folder + "ram.bin\n"})
+    EXPECT_EQ(count_of(err, line), 1u) << line << err;
+  expect_one_press_saved(deep.folder + "smoke.srm", err);
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin"), 65536u);
+  EXPECT_GT(size_of(deep.folder + "shot.png"), 0u);
+  EXPECT_EQ(size_of(deep.folder + "ram.bin"), 65536u);
+  for (const char* toml : {"dispatch_misses.toml", "floor_coverage.toml", "interior_label_misses.toml",
+                           "floor_unsafe.toml"})
+    EXPECT_TRUE(fs::is_regular_file(deep.folder + toml)) << toml;
+  // Outside the program's folder only what the test wrote there.
+  for (const std::string& path : files_under(dir.path(), {dir.file("script.txt"), dir.file("out.txt"),
+                                                          dir.file("err.txt")}))
+    EXPECT_EQ(path.rfind(deep.folder, 0), 0u) << path << " is outside the program's folder";
+}
+
+// A folder deeper than the kernel names (its path is longer than PATH_MAX, so
+// /proc/self/exe cannot be read), the program started there as ./vexmarrow:
+// one line says where the files go, and they go into that folder.
+TEST(RunOutputs, AProgramDeeperThanTheKernelNamesKeepsItsFilesWhereItWasStarted) {
+  TempDir dir;
+  write_file(dir.file("script.txt"), std::string(PRESS_START) + "SAVE_STATE native_save_1.bin\nEXIT 0\n");
+  // Made, run and removed by the shell one folder at a time: no path of it
+  // is whole anywhere but in the kernel's own walk.
+  write_file(dir.file("run.sh"),
+             "top=$(pwd)\n"
+             "for i in $(seq 20); do d=d${i}" + std::string(230, 'x') + "; mkdir $d && cd -P $d || exit 9; done\n"
+             "ln '" VXM_PROGRAM_PATH "' vexmarrow 2>/dev/null || cp '" VXM_PROGRAM_PATH "' vexmarrow\n"
+             "cp '" + CART + "' smoke.bin\n"
+             "./vexmarrow --input-script \"$top/script.txt\" smoke.bin >\"$top/out.txt\" 2>\"$top/err.txt\"\n"
+             "echo $? >\"$top/status.txt\"\n"
+             "ls >\"$top/listing.txt\"\n"
+             "cp smoke.srm \"$top/deep.srm\"\n"
+             "cd \"$top\" && rm -rf d1" + std::string(230, 'x') + "\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u APPIMAGE " + HEADLESS + " sh run.sh";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string err = read_file(dir.file("err.txt"));
+  EXPECT_EQ(read_file(dir.file("status.txt")), "0\n") << err;
+  EXPECT_NE(err.find("[paths] cannot read /proc/self/exe (" + std::string(strerror(ENAMETOOLONG)) +
+                     "); keeping the program's files in ./\n"),
+            std::string::npos)
+      << err;
+  const std::string listing = read_file(dir.file("listing.txt"));
+  for (const char* name : {"smoke.srm\n", "native_save_1.bin\n", "dispatch_misses.toml\n"})
+    EXPECT_NE(listing.find(name), std::string::npos) << name << listing;
+  expect_one_press_saved(dir.file("deep.srm"), err);
+  EXPECT_FALSE(fs::exists(dir.file("smoke.srm")));
+}
+
+// What only keys reach, in a window on a virtual display: Shift+F1 saves
+// slot 1 with its picture, a change in the settings menu writes
+// settings.ini, and Enter (Start) changes the battery save, written when the
+// run is ended. All in the program's deep folder.
+TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  DeepProgram deep(dir);
+  write_file(deep.folder + "settings.ini", "[video]\nlinear_filter = 0\n[mods.widescreen]\nenabled = 0\n");
+  // Esc opens the menu, Down reaches "Graphics", Enter opens it and Enter
+  // switches its first item, the linear filter; Esc twice closes the menu.
+  const std::string keys =
+      "sleep:500 down:Shift_L tap:F1 up:Shift_L sleep:300 tap:Escape tap:Down tap:Return tap:Return tap:Escape "
+      "tap:Escape sleep:600 tap:Return sleep:400";
+  // The keys wait until the game has booted (a save state is refused before);
+  // the script presses nothing itself.
+  write_file(dir.file("script.txt"), "WAIT_RAM16 FFB002 0001\nWAIT 10\nDUMP_RAM booted.bin\nWAIT 1000000\nEXIT 0\n");
+  write_file(dir.file("run.sh"), "'" + deep.program + "' --input-script script.txt '" + CART + "' 2>err.txt &\n"
+                                 "p=$!\n"
+                                 "i=0; while [ $i -lt 600 ] && ! [ -f '" + deep.folder + "booted.bin' ]; do sleep 0.1; "
+                                 "i=$((i+1)); done\n"
+                                 "'" VXM_X_KEYS_PATH "' $p " + keys + " 2>keys.txt\n"
+                                 "k=$?\n"
+                                 "kill -TERM $p; wait $p; s=$?\n"
+                                 "if [ $k -ne 0 ]; then exit $k; fi\n"
+                                 "exit $s\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u SDL_VIDEODRIVER -u APPIMAGE SDL_AUDIODRIVER=dummy " +
+                          "GENESIS_FORCE_INTERP=1 ASAN_OPTIONS=detect_leaks=0 " +
+                          "xvfb-run -a -s '-screen 0 1280x1024x24' sh run.sh >out.txt 2>&1";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt")) + read_file(dir.file("keys.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  if (WEXITSTATUS(raw) == 77) GTEST_SKIP() << "no XTEST to type keys with:\n" << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+
+  EXPECT_EQ(count_of(err, "[SAVE] saved " + deep.folder + "native_save_1.bin\n"), 1u) << err;
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin"), 65536u);
+  EXPECT_GT(size_of(deep.folder + "native_save_1.bin.thumb"), 0u);
+  EXPECT_NE(read_file(deep.folder + "settings.ini").find("linear_filter = 1\n"), std::string::npos)
+      << read_file(deep.folder + "settings.ini") << err;
+  expect_one_press_saved(deep.folder + "smoke.srm", err);
+  for (const std::string& path : files_under(dir.path(), {dir.file("run.sh"), dir.file("script.txt"),
+                                                          dir.file("out.txt"), dir.file("err.txt"),
+                                                          dir.file("keys.txt")}))
+    EXPECT_EQ(path.rfind(deep.folder, 0), 0u) << path << " is outside the program's folder";
+}
+
+// Starts the program in dir (its files there, through APPIMAGE) with its
+// stdout and stderr on out_fd, as started from a terminal: the signals the
+// test runner ignores or blocks are back to their defaults.
+pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, int out_fd) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (chdir(dir.path().c_str()) != 0) _exit(126);
+  dup2(out_fd, 1);
+  dup2(out_fd, 2);
+  setenv("APPIMAGE", dir.file("vexmarrow").c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("GENESIS_FORCE_INTERP", "1", 1);
+  std::vector<char*> argv{const_cast<char*>(VXM_PROGRAM_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(VXM_PROGRAM_PATH, argv.data());
+  _exit(127);
+}
+
+// Waits up to the time limit; false (and the program killed) when it is not over.
+bool wait_for(pid_t pid, int* raw, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (waitpid(pid, raw, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, raw, 0);
+  return false;
+}
+
+// The frames the evidence file says this session ran: written at the start
+// with 0 and again at the end of the run.
+long session_frames_in(const std::string& toml) {
+  const std::string text = read_file(toml);
+  const std::string key = "# session_frames: ";
+  const size_t at = text.find(key);
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + key.size()));
+}
+
+// The program's stdout and stderr on a pipe nobody reads any more (a pager
+// closed, a command like head that stopped reading): its writes fail, and
+// the run goes on to its own end with status 0, the battery save and the
+// evidence files written.
+TEST(RunOutputs, AClosedOutputPipeNeverEndsTheRun) {
+  struct Case {
+    const char* name;
+    const char* reader;  // what reads the pipe, in the shell
+  } cases[] = {
+      {"no reader at all", "true"},
+      {"a reader that takes one line", "head -1 >/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("script.txt"), "WAIT 200\nPRESS START 2\nWAIT 40\nEXIT 0\n");
+    const std::string cmd = "cd '" + dir.path() + "' && ( APPIMAGE='" + dir.file("vexmarrow") + "' " + HEADLESS +
+                            " '" VXM_PROGRAM_PATH "' --input-script script.txt '" + CART +
+                            "' 2>&1; echo $? >status.txt ) | " + c.reader;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(read_file(dir.file("status.txt")), "0\n");
+    expect_one_press_saved(dir.file("smoke.srm"), "");
+    EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 200);
+  }
+}
+
+// Ctrl+C on a run whose output goes through a pipe (tee) ends the reader
+// too, so the run's last lines find the pipe closed: the run still ends as a
+// quit, with the battery save and the evidence files written and status 0.
+TEST(RunOutputs, SigintWithAClosedOutputPipeStillWritesTheSaveAndTheEvidence) {
+  TempDir dir;
+  // Ten frames a second: the flush three seconds after the press is out of
+  // the signal's way.
+  write_file(dir.file("script.txt"),
+             "WAIT_RAM16 FFB002 0001\n"
+             "WAIT 10\n"
+             "PRESS START 2\n"
+             "WAIT 4\n"
+             "DUMP_RAM pressed.bin\n"
+             "WAIT 100000\n"
+             "EXIT 3\n");
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  const pid_t pid = start_program(dir, {"--target-fps", "10", "--input-script", "script.txt", CART}, fds[1]);
+  close(fds[1]);
+  ASSERT_GT(pid, 0);
+  // Read as tee would, until the press is in.
+  int raw = 0;
+  bool ended = false;
+  char sink[4096];
+  for (int i = 0; i < 6000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+    while (read(fds[0], sink, sizeof sink) > 0) {
+    }
+    if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(ended) << "the run ended before the signal: status " << raw;
+  EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the signal: the run proves nothing";
+  close(fds[0]);  // the reader ends with the same Ctrl+C
+  kill(pid, SIGINT);
+  ASSERT_TRUE(wait_for(pid, &raw, 60));
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  expect_one_press_saved(dir.file("smoke.srm"), "");
+  EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0);
+}
+
+// Runs the program to its end in dir (its files there, through APPIMAGE);
+// returns the status, with stderr in err.
+int run_program(const TempDir& dir, const std::string& args, std::string* err) {
+  const std::string cmd = "cd '" + dir.path() + "' && APPIMAGE='" + dir.file("vexmarrow") + "' " + HEADLESS + " '" +
+                          VXM_PROGRAM_PATH "' " + args + " >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  *err = read_file(dir.file("err.txt"));
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// --fresh-evidence starts the evidence files of this build afresh: the
+// entries of the earlier sessions move to the previous generation's file and
+// the count of sessions starts again.
+TEST(RunOutputs, FreshEvidenceStartsTheEvidenceFilesAfresh) {
+  TempDir dir;
+  const std::string run = "--benchmark 30 '" + CART + "'";
+  std::string err;
+  ASSERT_EQ(run_program(dir, run, &err), 0) << err;
+  EXPECT_NE(err.find("; session 1 of this build\n"), std::string::npos) << err;
+  // An entry, as a dispatch miss of this first session would have left it.
+  const std::string toml = dir.file("dispatch_misses.toml");
+  std::string text = read_file(toml);
+  const size_t list = text.find("extra = [\n");
+  ASSERT_NE(list, std::string::npos) << text;
+  text.insert(list + 10, "  0x000300, # session 1 frame 5\n");
+  write_file(toml, text);
+
+  ASSERT_EQ(run_program(dir, run, &err), 0) << err;
+  EXPECT_NE(err.find("[evidence] dispatch_misses.toml: 1 entries from 1 earlier session(s) of this build\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("; session 2 of this build\n"), std::string::npos) << err;
+
+  ASSERT_EQ(run_program(dir, "--fresh-evidence " + run, &err), 0) << err;
+  EXPECT_NE(err.find("[evidence] dispatch_misses.toml: fresh evidence requested (exe="), std::string::npos) << err;
+  EXPECT_NE(err.find("; moved 1 entries to dispatch_misses.prev.toml\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("; session 1 of this build\n"), std::string::npos) << err;
+  EXPECT_EQ(read_file(toml).find("0x000300"), std::string::npos) << read_file(toml);
+  EXPECT_NE(read_file(toml).find("# sessions:       1\n"), std::string::npos) << read_file(toml);
+  EXPECT_NE(read_file(dir.file("dispatch_misses.prev.toml")).find("  0x000300, # session 1 frame 5\n"),
+            std::string::npos);
+}
+
+// Every way a run ends writes the end-of-run reports it was asked for (here
+// the interpreter's executed-address list, and a benchmark's measured-run
+// line), and a benchmark, which never tracks the battery save, writes none
+// at any of them, while a normal run writes it at each.
+TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave) {
+  struct Way {
+    const char* name;
+    const char* script;  // after the boot and the Start press
+    bool limit;          // ended by the frame limit
+    bool signal;         // ended by SIGTERM once the press is in
+    int status;
+  } ways[] = {
+      {"frame limit", "WAIT 100000\n", true, false, 0},
+      {"script EXIT", "EXIT 0\n", false, false, 0},
+      {"failed script assertion", "ASSERT_RAM8 FFB083 02\nEXIT 0\n", false, false, 3},
+      {"SIGTERM", "DUMP_RAM pressed.bin\nWAIT 100000\n", false, true, 0},
+  };
+  for (const Way& way : ways) {
+    for (const bool benchmark : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (benchmark ? ", benchmark" : ", normal run"));
+      TempDir dir;
+      write_file(dir.file("script.txt"), std::string("WAIT_RAM16 FFB002 0001\nWAIT 10\nPRESS START 2\nWAIT 4\n") +
+                                             way.script);
+      std::vector<std::string> args;
+      if (benchmark) args = {"--benchmark", way.limit ? "90" : "1000000"};
+      else if (way.limit) args = {"--max-frames", "90"};
+      // Ten frames a second: the save's flush is out of the signal's way.
+      else if (way.signal) args = {"--target-fps", "10"};
+      for (const char* a : {"--exec-coverage-out", "cov.txt", "--input-script", "script.txt"}) args.push_back(a);
+      args.push_back(CART);
+      const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ASSERT_GE(out, 0);
+      const pid_t pid = start_program(dir, args, out);
+      close(out);
+      ASSERT_GT(pid, 0);
+      int raw = 0;
+      if (way.signal) {
+        bool ended = false;
+        for (int i = 0; i < 6000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+          if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+        kill(pid, SIGTERM);
+        ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
+      } else {
+        ASSERT_TRUE(wait_for(pid, &raw, 120)) << read_file(dir.file("out.txt"));
+      }
+      const std::string output = read_file(dir.file("out.txt"));
+      ASSERT_TRUE(WIFEXITED(raw)) << output;
+      EXPECT_EQ(WEXITSTATUS(raw), way.status) << output;
+
+      // The executed-address list of the interpreter, which ran the whole game.
+      EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
+      const std::string cov = read_file(dir.file("cov.txt"));
+      EXPECT_EQ(cov.rfind("# executed-PC coverage from the Tier-3 interpreter", 0), 0u) << cov;
+      EXPECT_GT(count_of(cov, "\n"), 100u) << cov;
+      if (benchmark) {
+        EXPECT_EQ(count_of(output, "TESSARY_BENCHMARK {"), 1u) << output;
+        EXPECT_EQ(count_of(output, "\"complete\":true"), way.limit ? 1u : 0u) << output;
+        EXPECT_FALSE(fs::exists(dir.file("smoke.srm")));
+        EXPECT_EQ(count_of(output, "[SRAM] flushed"), 0u) << output;
+      } else {
+        expect_one_press_saved(dir.file("smoke.srm"), output);
+      }
+    }
+  }
+}
+
+}  // namespace VXM_TEST_FILE
+}  // namespace
