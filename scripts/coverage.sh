@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
-# Lists the translated routines that no test runs, and optionally the lines
-# inside the routines that did run which no test reached.
+# Lists the translated routines that no test runs, and optionally every line
+# of the game's code that no test reached.
 #
-#   scripts/coverage.sh [--lines] [--no-run] [build-dir]   (default: build-coverage)
+#   scripts/coverage.sh [--lines] [--no-run] [-j N] [build-dir]   (default: build-coverage)
 #
 # Builds every test with clang's source-based coverage in its own build tree,
 # runs them all with CTest, merges the profiles and prints, grouped by source
 # file under game/, each VXM_ROUTINE whose body never ran. The rom_data_*
 # entries stand on data and are never reached by design, so they are left out.
 #
-#   --lines   also lists, for the routines that ran, the lines of their bodies
-#             that no test ran, as `game/x/y.cpp:120-124 in routine_name`. A line
-#             counts as not run when any code on it never ran, so the taken arm
-#             of a one-line `if (br(CC_NE)) TR_RTS();` shows up as well as a
-#             whole switch case. game/testing and tests are left out, and so
-#             are lines holding only braces, `else` or comments.
+#   --lines   also lists the lines under game/ that no test ran, in routines,
+#             in the helpers they share and in the headers whose inline
+#             functions they use (game/testing and tests left out), as
+#             `game/x/y.cpp:120-124 in name`, name being the function around
+#             them. Every line llvm-cov's own report counts as not run is there,
+#             and so is a line where some code ran but a region starting on it
+#             never did, such as the taken arm of `if (br(CC_NE)) TR_RTS();`.
+#             The lines llvm-cov counts as not run although their code ran, and
+#             the game sources no test binary holds, follow on their own; the
+#             last line gives the counts, the first of them llvm-cov's total.
 #   --no-run  neither builds nor runs the tests: merges the profiles already in
 #             <build-dir>/coverage-profiles and reports. After changing a few
 #             tests, rebuild just their binaries in the coverage tree and run
 #             them with LLVM_PROFILE_FILE=<build-dir>/coverage-profiles/%8m.profraw,
 #             then report with --no-run instead of running everything again.
+#   -j N      builds and runs the tests N at a time (default: every core), for a
+#             machine shared with other work.
 #
 # The build tree is kept between runs (and compiled through ccache when it is
 # installed), so a second run rebuilds only what changed.
@@ -31,16 +37,21 @@ root=$PWD
 lines=0
 run=1
 build=build-coverage
-for arg in "$@"; do
-  case $arg in
+jobs=$(nproc)
+usage() { echo "usage: scripts/coverage.sh [--lines] [--no-run] [-j N] [build-dir]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case $1 in
     --lines) lines=1 ;;
     --no-run) run=0 ;;
-    -*) echo "usage: scripts/coverage.sh [--lines] [--no-run] [build-dir]" >&2; exit 2 ;;
-    *) build=$arg ;;
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift ;;
+    -j*) jobs=${1#-j} ;;
+    -*) usage ;;
+    *) build=$1 ;;
   esac
+  shift
 done
+case $jobs in '' | *[!0-9]* | 0) usage ;; esac
 case $build in /*) ;; *) build=$root/$build ;; esac
-jobs=$(nproc)
 
 find_tool() {
   local name
@@ -138,84 +149,165 @@ if [ ! -s "$objects" ]; then
   echo "coverage: no test binaries in $build"
   exit 0
 fi
-# The body of each routine that ran: from its VXM_ROUTINE line to the first
-# closing brace at the start of a line. Never-run routines are listed above.
-bodies=$build/coverage-bodies.txt
-cut -d' ' -f1 "$routines" | LC_ALL=C sort -u | while read -r file; do
-  awk -v file="$file" '
-    /^VXM_ROUTINE\(/ { name = $0; sub(/^VXM_ROUTINE\(0x[0-9A-Fa-f]*, */, "", name); sub(/\).*/, "", name)
-                       start = FNR; next }
-    start && /^}/ { print file, start, FNR, name; start = 0 }' "$file"
-done | awk 'NR == FNR { count[$1] += $2; next }
-            $4 !~ /^rom_data_/ && count["_Z" length($4) $4 "v"] > 0' "$counts" - >"$bodies"
-
 # Per source file (as a path from the repository root), the coverage segments
 # [line, column, count, has count, region entry, gap] of all the test binaries
-# together, one per line.
+# together, one per line: llvm-cov merges the regions of every copy of a
+# function (a header's inline functions are compiled into many units) into one
+# list per file. An object that ccache took from another checkout of the tree
+# names its sources there: a game/ path is read as the same path in this one.
 first=$(head -n1 "$objects")
 mapfile -t others < <(tail -n +2 "$objects" | sed 's/^/-object=/')
 segments=$build/coverage-segments.txt
 "$llvm_cov" export -format=text -skip-expansions -skip-functions -instr-profile "$merged" \
   "$first" "${others[@]}" 2>"$build/coverage-export.log" |
   grep -oE '"filename":"[^"]*"|\[[0-9]+,[0-9]+,[0-9]+,(true|false),(true|false),(true|false)\]' |
-  sed -E "s|^\"filename\":\"|F |; :a; s#/[^/]+/\.\./#/#; ta; s|^F $root/|F |; s|^\[||; s|\]$||; s|,| |g" >"$segments"
+  sed -E "s|^\"filename\":\"|F |; s|\"$||; :a; s#/[^/]+/\.\./#/#; ta; s|^F $root/|F |; s|^F /.*/(game/)|F \1|;
+          s|^\[||; s|\]$||; s|,| |g" >"$segments"
 
-# A line is not run when a region with a count of zero starts on it, or when it
-# lies wholly inside one. Lines of braces, `else` and comments alone are skipped.
+# Every line of game/ (the test kit and the tests left out) that no test ran,
+# as `file line kind`:
+#   M  llvm-cov counts the line as not run (its line rule: the line has code,
+#      and neither a region starting on it nor the region running into it ran);
+#   P  some code on the line ran, but a region starting on it never did, such
+#      as the taken arm of `if (br(CC_NE)) TR_RTS();`;
+#   R  llvm-cov counts the line as not run, but no region starts on it and the
+#      code at its first column ran: llvm-cov took the count of the empty gap
+#      region that ends the line before (the `;` after a do-while's condition).
+# A file that appears more than once (the same source reached by two paths)
+# takes, line by line, the largest count.
+notrun=$build/coverage-notrun.txt
 awk -v root="$root" '
-  FILENAME == ARGV[1] { body[$1] = body[$1] " " $2 ":" $3 ":" $4; next }
-  /^F / { flush(); file = $2; sub(/"$/, "", file); n = 0; next }
-  { n++; sl[n] = $1; sc[n] = $3; has[n] = ($4 == "true"); entry[n] = ($5 == "true"); gap[n] = ($6 == "true") }
-  END { flush(); printf "%d lines in %d routines that ran are never run in a test\n", total, nroutines }
+  /^F / { flush(); file = $2; n = 0; next }
+  { n++; sl[n] = $1; segcol[n] = $2; sc[n] = $3; has[n] = ($4 == "true"); entry[n] = ($5 == "true")
+    gap[n] = ($6 == "true") }
+  END {
+    flush()
+    for (k in mapped) {
+      split(k, fl, SUBSEP)
+      if (count[k] == 0) print fl[1], fl[2], ((k in ran) ? "R" : "M")
+      else if (k in partial) print fl[1], fl[2], "P"
+    }
+  }
 
-  function code_line(f, l,    text) {
-    if (!(f in loaded)) { loaded[f] = 1; k = 0
+  function wanted(f,    line) {
+    if (f !~ /^game\// || f ~ /^game\/testing\// || f ~ /\/tests\//) return 0
+    if (!(f in exists)) { exists[f] = ((getline line < (root "/" f)) >= 0); close(root "/" f) }
+    return exists[f]
+  }
+  # The column of the first character that is not blank on line l of the file.
+  function first_column(f, l,    text, k) {
+    if (!(f in loaded)) {
+      loaded[f] = 1; k = 0
       while ((getline text < (root "/" f)) > 0) src[f, ++k] = text
-      close(root "/" f) }
+      close(root "/" f)
+    }
     text = src[f, l]
+    return match(text, /[^[:space:]]/)
+  }
+  function flush(    j, l, first, starts, maxc, zero, skipped, haswrap, wrap_has, wrap_count, wrap_gap,
+                     c, k, i, col, at_has, at_gap, at_count) {
+    if (file == "" || !n || !wanted(file)) { file = ""; return }
+    haswrap = 0
+    j = 1
+    for (l = sl[1]; l <= sl[n]; l++) {
+      first = j
+      starts = 0; maxc = 0; zero = 0; skipped = 0
+      while (j <= n && sl[j] == l) {
+        if (j == first && !has[j] && entry[j]) skipped = 1
+        if (has[j] && !gap[j] && entry[j]) {
+          starts++
+          if (sc[j] > maxc) maxc = sc[j]
+          if (sc[j] == 0) zero = 1
+        }
+        j++
+      }
+      if (!skipped && ((haswrap && wrap_has) || starts)) {
+        c = haswrap ? wrap_count : 0
+        if (starts && maxc > c) c = maxc
+        k = file SUBSEP l
+        if (!(k in mapped) || c > count[k]) count[k] = c
+        mapped[k] = 1
+        if (zero) partial[k] = 1
+        if (c == 0 && !starts) {
+          # The segment in force at the first character of the line.
+          col = first_column(file, l)
+          at_has = haswrap && wrap_has; at_gap = wrap_gap; at_count = wrap_count
+          for (i = first; i < j; i++) {
+            if (segcol[i] > col) break
+            at_has = has[i]; at_gap = gap[i]; at_count = sc[i]
+          }
+          if (col && at_has && !at_gap && at_count > 0) ran[k] = 1
+        }
+      }
+      if (j > first) { haswrap = 1; wrap_has = has[j - 1]; wrap_count = sc[j - 1]; wrap_gap = gap[j - 1] }
+    }
+    file = ""
+  }' "$segments" | LC_ALL=C sort -k1,1 -k2,2n >"$notrun"
+# The lines of kinds M and P in ranges, `game/x/y.cpp:120-124 in name`, name
+# being the function around them (a VXM_ROUTINE's routine name, or a helper's
+# or inline function's name): a range runs on over blank lines, comments and
+# braces inside one function. The lines of kind R follow on their own, and a
+# game source that no test binary holds is named on a line of its own.
+awk -v root="$root" '
+  FILENAME == ARGV[1] { held[$1] = 1; next }
+  FILENAME == ARGV[2] { if (!($1 in held)) absent[++nabsent] = $1; next }
+  $1 != file { finish(); start_file($1) }
+  $3 == "R" { ran_lines[++nran] = file ":" $2 (fn[$2] != "" ? " in " fn[$2] : ""); next }
+  { if (from && ($2 > to + 1 && !bridged(to + 1, $2 - 1) || fn[$2] != fn[to])) finish_range()
+    if (!from) from = $2
+    to = $2
+    if ($3 == "M") missed++
+    else partly++ }
+  END {
+    finish()
+    if (nran) {
+      print "lines llvm-cov counts as not run although their code ran (it takes the count of the empty"
+      print "gap region that ends the line before, after a do-while condition):"
+      for (i = 1; i <= nran; i++) print "  " ran_lines[i]
+    }
+    if (nabsent) {
+      print "sources under game/ that no test binary holds (no line of them runs in a test):"
+      for (i = 1; i <= nabsent; i++) print "  " absent[i]
+    }
+    printf "%d lines under game/ that llvm-cov counts as not run: %d in the ranges, %d that ran; %d more lines run only in part\n",
+      missed + nran, missed, nran, partly
+  }
+
+  function start_file(f,    text, k, name, open_fn) {
+    file = f; from = 0
+    delete src; delete fn
+    k = 0; name = ""; open_fn = 0
+    while ((getline text < (root "/" f)) > 0) {
+      src[++k] = text
+      if (text ~ /^VXM_ROUTINE\(/) {
+        name = text; sub(/^VXM_ROUTINE\(0x[0-9A-Fa-f]*, */, "", name); sub(/\).*/, "", name); open_fn = 1
+      } else if (text ~ /^[A-Za-z_][^;=]*[A-Za-z0-9_]\(/ &&
+                 text !~ /^(namespace|struct|class|enum|union|using|typedef|static_assert)[^A-Za-z0-9_]/) {
+        name = text; sub(/\(.*/, "", name); sub(/.*[^A-Za-z0-9_:~]/, "", name); open_fn = 1
+      }
+      fn[k] = open_fn ? name : ""
+      if (open_fn && text ~ /^}/) open_fn = 0
+    }
+    close(root "/" f)
+  }
+  function code(l,    text) {
+    text = src[l]
     sub(/\/\/.*/, "", text)
     gsub(/[{}[:space:]]|else/, "", text)
     return text != ""
   }
-  function flush(    j, l, wrapped, prevwrap, started, nb, parts, b, r, from, to) {
-    if (file == "" || !(file in body)) { file = ""; return }
-    delete zero
-    # Walk the lines from the first segment to the last.
-    wrapped = -1
-    prevwrap = -1
-    j = 1
-    for (l = (n ? sl[1] : 0); n && l <= sl[n]; l++) {
-      started = 0
-      while (j <= n && sl[j] == l) {
-        if (has[j] && !gap[j] && entry[j] && sc[j] == 0) zero[l] = 1
-        if (has[j] && !gap[j] && entry[j]) started = 1
-        wrapped = (has[j] && !gap[j]) ? sc[j] : -1
-        j++
-      }
-      if (!started && prevwrap == 0) zero[l] = 1
-      prevwrap = wrapped
-    }
-    nb = split(body[file], parts, " ")
-    for (b = 1; b <= nb; b++) {
-      split(parts[b], r, ":")
-      from = 0
-      for (l = r[1] + 1; l <= r[2]; l++) {
-        if ((l in zero) && code_line(file, l)) {
-          if (!from) from = l
-          to = l
-          continue
-        }
-        if (from && l < r[2] && !code_line(file, l)) continue
-        if (from) { report(file, from, to, r[3]); from = 0 }
-      }
-      if (from) report(file, from, to, r[3])
-    }
-    file = ""
+  function bridged(a, b,    l) {
+    for (l = a; l <= b; l++) if (code(l)) return 0
+    return 1
   }
-  function report(f, from, to, name,    l) {
-    if (from == to) printf "%s:%d in %s\n", f, from, name
-    else printf "%s:%d-%d in %s\n", f, from, to, name
-    for (l = from; l <= to; l++) if ((f, l) in src && code_line(f, l)) total++
-    if (!((f, name) in seen)) { seen[f, name] = 1; nroutines++ }
-  }' "$bodies" "$segments"
-echo "(binaries: $objects; llvm-cov messages: $build/coverage-export.log)"
+  function finish_range() {
+    if (from == to) printf "%s:%d", file, from
+    else printf "%s:%d-%d", file, from, to
+    if (fn[from] != "") printf " in %s", fn[from]
+    printf "\n"
+    from = 0
+  }
+  function finish() { if (file != "" && from) finish_range() }' \
+  <(cut -d' ' -f1 "$notrun"; grep '^F ' "$segments" | cut -d' ' -f2) \
+  <(find game -name '*.cpp' ! -path 'game/testing/*' ! -path '*/tests/*' | LC_ALL=C sort) "$notrun"
+echo "(binaries: $objects; every line: $notrun; llvm-cov messages: $build/coverage-export.log)"

@@ -163,19 +163,31 @@ class CameraModeTest : public CameraTest {
   }
 };
 
+// Full speed toward the target while a step stays short of it; the step that
+// would pass it is the excess instead, which overshoots by as much, and the
+// next one comes back onto the target pixel. Both ways.
 TEST_F(CameraModeTest, PanOvershootsByTheExcessAndArrivesOnTheTargetPixel) {
-  ram_w16(ram::camera_mode, 3);
-  ram_w16(ram::pan_state_x, 0);
-  ram_w16(ram::pan_state_y, 2);
-  fixed(ram::camera_x, 0x00658000);  // 101.5: the first call drops the fraction
-  fixed(ram::pan_speed_x, 0x40000);
-  fixed(ram::pan_target_x, 0x006E0000);  // 110
-  std::vector<int32_t> steps;
-  for (int i = 0; i < 6; ++i) steps.push_back(static_cast<int32_t>(frame()) >> 16);
-  EXPECT_EQ(steps, (std::vector<int32_t>{4, 4, 3, -2, 0, 0}));
-  EXPECT_EQ(pixel(ram::camera_x), 110);
-  EXPECT_EQ(ram16(ram::pan_state_x), 2);
-  EXPECT_EQ(ram32(ram::camera_y_step), 0u) << "an idle axis leaves its step";
+  struct Case { int32_t start; std::vector<int32_t> steps; } cases[] = {
+      {0x00658000, {4, 4, 3, -2, 0, 0}},     // 101.5: the first call drops the fraction
+      {0x00778000, {-4, -4, -3, 2, 0, 0}},   // 119.5
+      {0x00760000, {-4, -4, 0, 0, 0, 0}},    // 118: the second step ends on the target
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.start);
+    ram_w16(ram::camera_mode, 3);
+    ram_w16(ram::pan_state_x, 0);
+    ram_w16(ram::pan_state_y, 2);
+    ram_w32(ram::camera_y_step, 0);
+    fixed(ram::camera_x, c.start);
+    fixed(ram::pan_speed_x, 0x40000);
+    fixed(ram::pan_target_x, 0x006E0000);  // 110
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 6; ++i) steps.push_back(static_cast<int32_t>(frame()) >> 16);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(pixel(ram::camera_x), 110);
+    EXPECT_EQ(ram16(ram::pan_state_x), 2);
+    EXPECT_EQ(ram32(ram::camera_y_step), 0u) << "an idle axis leaves its step";
+  }
 }
 
 TEST_F(CameraModeTest, StepsAreLimitedTo32PixelsExceptInModeZero) {

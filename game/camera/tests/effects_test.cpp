@@ -275,19 +275,23 @@ TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
   // 32 rows from its parameter record.
   image().lng(DATA, 0).lng(DATA + 4, 0x10000).lng(DATA + 8, 31);
   for (uint32_t i = 0; i < 32; ++i) image().word(DATA + 12 + 2 * i, 0);
+  // The 32-band member runs its first row itself and the others in the
+  // shared row loop: a hook handled there ends it at row 1.
   struct Case {
     uint32_t routine, speeds, shift_table;
     int bands;
     uint32_t hook;
+    uint32_t declined = 0;  // a hook site passed before, 0 none
   } cases[] = {
       {at::scroll_fx_bands15, rom::BANDS15_SPEEDS, rom::BANDS15_SHIFTS, 15, 0x0069BE},
       {at::scroll_fx_bands15_far, rom::BANDS15_FAR_SPEEDS, rom::BANDS15_FAR_SHIFTS, 15, 0x006AD2},
       {at::scroll_fx_bands32, rom::BANDS32_SPEEDS, rom::BANDS32_SHIFTS, 32, 0x006BDA},
+      {at::scroll_fx_bands32, rom::BANDS32_SPEEDS, rom::BANDS32_SHIFTS, 32, 0x0069BE, 0x006BDA},
       {at::scroll_fx_bands15_far_b, rom::BANDS15_FAR_B_SPEEDS, rom::BANDS15_FAR_B_SHIFTS, 15, 0x00803A},
       {at::scroll_fx_bands_record, 0, 0, 0, 0x007964},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.routine);
+    SCOPED_TRACE(testing::Message() << std::hex << c.routine << " " << c.hook);
     if (c.speeds) tables(c.speeds, c.shift_table, c.bands);
     ram_w16(ram::scroll_mode_step, 1);
     for (uint32_t i = 0; i < 32; ++i) ram_w16(TABLE_A + 2 * i, 0x7777);
@@ -295,8 +299,11 @@ TEST_F(BandsTest, AHandledHookEndsTheRoutineAtThatRow) {
     clear_hooks();
     cpu().a[2] = DATA;
     call(c.routine);
-    EXPECT_EQ(hook_sites(), std::vector<uint32_t>{c.hook});
-    EXPECT_EQ(ram16(TABLE_A + 2), 0x7777) << "no row after the hook";
+    const uint32_t ended_row = c.declined ? 1 : 0;
+    const std::vector<uint32_t> sites =
+        c.declined ? std::vector<uint32_t>{c.declined, c.hook} : std::vector<uint32_t>{c.hook};
+    EXPECT_EQ(hook_sites(), sites);
+    EXPECT_EQ(ram16(TABLE_A + 2 * (ended_row + 1)), 0x7777) << "no row after the hook";
     handle_at = 0;
     clear_hooks();
     cpu().a[2] = DATA;

@@ -113,6 +113,7 @@ TEST_F(LayoutSpawnTest, WhichCellsARowVisits) {
       {260, 2000, {0x41, 0x42, 0x43}},   // left edge 228: cells 0, 1 and 2
       {480, 2000, {0x43, 0x44}},         // cells 1, 2 and 3
       {260, -64, {0x41}},                // the stage ends at 256: only the first cell
+      {260, 100, {0x41, 0x42}},          // the stage ends at 420: not the third cell
       {10, 2000, {0x40, 0x41, 0x42}},    // left edge clamped to 0
   };
   for (const Case& c : cases) {

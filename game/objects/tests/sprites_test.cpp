@@ -163,10 +163,14 @@ TEST_F(SpritesTest, SpriteTableTransferSequence) {
 
 TEST_F(SpritesTest, PlayerDriverDrawsQueuesArtAndLinksTheBlock) {
   mapping_frames({{{0, 0, 0x05, 0x10}, {16, 0, 0x05, 0x14}, {0, 16, 0x05, 0x18}}}, rom::PLAYER_MAPPING_TABLE, 26, 0);
-  struct Case { int16_t x; bool drawn; } cases[] = {{384, true}, {385, false}, {-64, true}, {-65, false}};
+  // The drawing window: screen x 64-512 and screen y 64-416.
+  struct Case { int16_t x, y; bool drawn; } cases[] = {
+      {384, 0, true}, {385, 0, false}, {-64, 0, true}, {-65, 0, false},
+      {0, 288, true}, {0, 289, false}, {0, -64, true}, {0, -65, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.x);
-    uint32_t s = make_slot(0, 1, c.x, 0);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    uint32_t s = make_slot(0, 1, c.x, c.y);
     ram_w16(ram::screen_origin, static_cast<uint16_t>(-128));  // screen_x = x + 128
     ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(-128));
     ram_w16(ram::dynamic_art_pending, 7);

@@ -20,19 +20,23 @@ class PickupsTest : public Actors1Test {
 };
 
 TEST_F(PickupsTest, HealthItemsRefillUpToSixtyThreeAndAlwaysConsumeTheItem) {
-  struct Case { uint32_t entry; int16_t hp; int16_t after; } cases[] = {
-      {at::actor_hp8_item, 60, 63}, {at::actor_hp8_item, 55, 63}, {at::actor_hp8_item, 40, 48},
-      {at::actor_hp8_item, 0, 8},   {at::actor_hp32_item, 63, 63}, {at::actor_hp32_item, 20, 52},
-      {at::actor_hp32_item_touch, 31, 63}, {at::actor_branch_on_player_touch, 10, 18},
+  // State 0 runs the set-up and the body first; a touch-only entry after its
+  // set-up (state 1) goes from its own touch test straight to the collect.
+  struct Case { uint32_t entry; uint32_t state; int16_t hp; int16_t after; } cases[] = {
+      {at::actor_hp8_item, 0, 60, 63}, {at::actor_hp8_item, 0, 55, 63}, {at::actor_hp8_item, 0, 40, 48},
+      {at::actor_hp8_item, 0, 0, 8},   {at::actor_hp32_item, 0, 63, 63}, {at::actor_hp32_item, 0, 20, 52},
+      {at::actor_hp32_item_touch, 0, 31, 63}, {at::actor_branch_on_player_touch, 0, 10, 18},
+      {at::actor_hp32_item_touch, 1, 0, 32},  {at::actor_hp32_item_touch, 1, 40, 63},
+      {at::actor_branch_on_player_touch, 1, 0, 8}, {at::actor_branch_on_player_touch, 1, 57, 63},
   };
   touching = true;
   for (const Case& c : cases) {
     services().sounds.clear();
-    item();
+    item(c.state);
     ram_w16(ram::player_hp, static_cast<uint16_t>(c.hp));
     HandlerRun r = run(c.entry);
     EXPECT_TRUE(r.freed);
-    EXPECT_EQ(static_cast<int16_t>(ram16(ram::player_hp)), c.after) << c.hp;
+    EXPECT_EQ(static_cast<int16_t>(ram16(ram::player_hp)), c.after) << c.hp << " state " << c.state;
     EXPECT_EQ(services().sounds, (std::vector<uint16_t>{0x0490}));
   }
 }

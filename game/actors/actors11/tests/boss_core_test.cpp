@@ -235,6 +235,33 @@ TEST_F(CoreTest, TheBurstStateBurstsLeftoverObjectsShakesAndLastsEightyOneFrames
   EXPECT_EQ(slot_get(CORE, obj::state), 5u) << "on the 81st frame";
 }
 
+// State 5 starts an explosion in every frame and draws its blocks once the
+// timer goes negative: on its first frame with the -1 that state 3 leaves,
+// later when the timer holds more.
+TEST_F(CoreTest, TheExplosionStateBlastsEveryFrameUntilItsTimerGoesNegative) {
+  struct Case { uint16_t timer; size_t frames; } cases[] = {{0xFFFF, 1}, {0, 1}, {1, 2}, {3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timer);
+    clear_calls();
+    fill_effect_pool(0);
+    SlotBuilder(CORE).type(CORE_TYPE).state(5).timer(c.timer);
+    for (size_t f = 1; f < c.frames; ++f) {
+      run();
+      EXPECT_EQ(slot_get(CORE, obj::state), 5u);
+      EXPECT_EQ(slot_get(CORE, obj::timer), static_cast<uint16_t>(c.timer - f));
+      EXPECT_TRUE(drawn_areas().empty());
+    }
+    run();
+    EXPECT_EQ(slot_get(CORE, obj::state), 6u);
+    EXPECT_EQ(slot_get(CORE, obj::timer), static_cast<uint16_t>(c.timer - c.frames));
+    EXPECT_EQ(drawn_areas(), (std::vector<uint32_t>{rom::CORE_BLOCKS_EXPLODED}));
+    const std::vector<SetPieceCall> blasts = calls_of(at::actor_chain_effect_03deae);
+    ASSERT_EQ(blasts.size(), c.frames);
+    for (size_t f = 0; f < c.frames; ++f)
+      EXPECT_EQ(blasts[f].a2 & 0xFFFFFF, slot::address(slot::LAST - static_cast<int>(f))) << "frame " << f;
+  }
+}
+
 // States 5 to 11 with the anchor falling by its y velocity, as the object
 // manager moves it before the core runs.
 TEST_F(CoreTest, TheEndExplodesLetsTheFigureFallClearsTheSetPieceAndBecomesType358) {

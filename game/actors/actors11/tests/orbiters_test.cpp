@@ -184,28 +184,34 @@ TEST_F(OrbiterTest, WaveBPlacesType224ObjectsAndLeavesTheirFieldsToThem) {
 TEST_F(OrbiterTest, ReleaseStaysBelowSlotCE00AndStopsOnTheHooksWord) {
   struct Case {
     const char* what;
+    uint16_t wave;
     int orbiter;
     std::vector<int> used;
     int hook_stop;  // the hook call that answers non-zero, -1 none
     std::vector<int> released;
   } cases[] = {
-      {"last slot before the bound", 27, {}, -1, {28}},
-      {"the last general slot tests the next one", 31, {}, -1, {32}},
-      {"cut short by used slots", 24, {26}, -1, {25, 27}},
-      {"hook answers on the second object", 10, {}, 1, {11, 12}},
+      {"last slot before the bound", 0, 27, {}, -1, {28}},
+      {"the last general slot tests the next one", 0, 31, {}, -1, {32}},
+      {"cut short by used slots", 0, 24, {26}, -1, {25, 27}},
+      {"hook answers on the second object", 0, 10, {}, 1, {11, 12}},
+      {"wave B: last slot before the bound", 1, 27, {}, -1, {28}},
+      {"wave B: cut short by used slots", 1, 24, {26}, -1, {25, 27}},
+      {"wave B: hook answers on the third object", 1, 10, {}, 2, {11, 12, 13}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::memset(g_machine.m68k_ram, 0, sizeof g_machine.m68k_ram);
     clear_hooks();
     hook_answer_at_call = c.hook_stop;
-    releasing(c.orbiter, 0);
+    releasing(c.orbiter, c.wave);
     for (int n : c.used) fill_slots(n, n, 77);
     dying(c.orbiter);
+    const uint32_t type = c.wave ? 224u : 297u;
     std::vector<int> released;
     for (int n = c.orbiter + 1; n < 64; ++n)
-      if (slot_get(n, obj::type) == 297u) released.push_back(n);
+      if (slot_get(n, obj::type) == type) released.push_back(n);
     EXPECT_EQ(released, c.released);
+    for (int n : c.used) EXPECT_EQ(slot_get(n, obj::type), 77u);
     if (c.hook_stop >= 0) {
       const int last = c.released.back();
       EXPECT_EQ(slot_get(last, obj::x), 336u << 16);

@@ -111,36 +111,45 @@ struct Flight {
   bool freed = false;
 };
 
+// The start delay is the timer the spawner gives: the shooter flies off in
+// frame timer + 1, and everything after moves on by as many frames.
 TEST_F(ShootersTest, TheStrafersFlightLegByLegWithShotsEveryEightyOneFrames) {
-  SlotBuilder(SHOOTER).type(SHOOTER_TYPE).pos(340, 100).timer(0);
-  ram_w16(ram::random_value, 0x0105);  // first shot on the 6th count
-  ram_w32(ram::player_y, fx(160));
-  Flight f;
-  for (int frame = 0; frame < 400; ++frame) {
-    clear_calls();
-    HandlerRun r = run_handler(at::actor_strafing_shooter, SHOOTER);
-    f.frames += r.frames;
-    if (r.freed) {
-      f.freed = true;
-      break;
+  for (int delay : {0, 4}) {
+    SCOPED_TRACE(delay);
+    SlotBuilder(SHOOTER).type(SHOOTER_TYPE).pos(340, 100).timer(static_cast<uint16_t>(delay));
+    ram_w16(ram::random_value, 0x0105);  // first shot on the 6th count
+    ram_w32(ram::player_y, fx(160));
+    Flight f;
+    for (int frame = 0; frame < 400; ++frame) {
+      clear_calls();
+      HandlerRun r = run_handler(at::actor_strafing_shooter, SHOOTER);
+      f.frames += r.frames;
+      if (r.freed) {
+        f.freed = true;
+        break;
+      }
+      uint16_t s = static_cast<uint16_t>(slot_get(SHOOTER, obj::state));
+      if (f.states.empty() || f.states.back() != s) f.states.push_back(s);
+      if (f.first_flying_frame < 0 && slot_get_signed(SHOOTER, obj::x_vel) == -0x35000) f.first_flying_frame = frame;
+      if (s == 1) {
+        EXPECT_EQ(slot_get(SHOOTER, obj::timer), static_cast<uint16_t>(delay - frame)) << "waits in place";
+        EXPECT_EQ(slot_get(SHOOTER, obj::x_vel), 0u);
+      }
+      if (s == 4) ++f.pause_frames;
+      if (calls_to(at::obj_fire_at_player) == 1) f.shots.push_back(frame);
+      if (s == 4) {
+        EXPECT_EQ(slot_get_signed(SHOOTER, obj::y_vel), 0x1E000) << "drifts down toward the player";
+      }
     }
-    uint16_t s = static_cast<uint16_t>(slot_get(SHOOTER, obj::state));
-    if (f.states.empty() || f.states.back() != s) f.states.push_back(s);
-    if (f.first_flying_frame < 0 && slot_get_signed(SHOOTER, obj::x_vel) == -0x35000) f.first_flying_frame = frame;
-    if (s == 4) ++f.pause_frames;
-    if (calls_to(at::obj_fire_at_player) == 1) f.shots.push_back(frame);
-    if (s == 4) {
-      EXPECT_EQ(slot_get_signed(SHOOTER, obj::y_vel), 0x1E000) << "drifts down toward the player";
-    }
+    EXPECT_TRUE(f.freed);
+    EXPECT_EQ(f.first_flying_frame, 1 + delay) << "flies in frame timer + 1";
+    EXPECT_EQ(f.states, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(f.pause_frames, 10) << "states 3 and 4 together last 11 frames";
+    ASSERT_FALSE(f.shots.empty());
+    EXPECT_EQ(f.shots[0], 2 + 5 + delay) << "countdown 5: the 6th count from the first frame of state 2";
+    for (size_t i = 1; i < f.shots.size(); ++i) EXPECT_EQ(f.shots[i] - f.shots[i - 1], 81);
+    EXPECT_EQ(slot_get(SHOOTER, strafer::result), 0u) << "left at the right";
   }
-  EXPECT_TRUE(f.freed);
-  EXPECT_EQ(f.first_flying_frame, 1) << "timer 0: flies in its second frame";
-  EXPECT_EQ(f.states, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(f.pause_frames, 10) << "states 3 and 4 together last 11 frames";
-  ASSERT_FALSE(f.shots.empty());
-  EXPECT_EQ(f.shots[0], 2 + 5) << "countdown 5: the 6th count from the first frame of state 2";
-  for (size_t i = 1; i < f.shots.size(); ++i) EXPECT_EQ(f.shots[i] - f.shots[i - 1], 81);
-  EXPECT_EQ(slot_get(SHOOTER, strafer::result), 0u) << "left at the right";
 }
 
 TEST_F(ShootersTest, APlacedShooterLeftOfTheFirstLegEndPassesItAtOnce) {

@@ -73,14 +73,20 @@ TEST_F(SinkingPartTest, WaitsThenSinksDropsFourPiecesRisesAndWaitsAgain) {
   EXPECT_TRUE(services().sounds.empty());
 }
 
+// Without a free slot the release and each drop frame skip their object;
+// the states run on as with one.
 TEST_F(SinkingPartTest, NoFreeSlotSkipsTheObjectButNotTheState) {
   frame();
   slot_put(PART, obj::state, 2);
-  services().free_slots = {NO_SLOT};
+  services().free_slots = std::deque<int>(8, NO_SLOT);
   frame();
   frame();
   EXPECT_EQ(slot_get(PART, obj::state), 4u);
   EXPECT_EQ(count_type(309), 0);
+  for (int f = 2; f < 67; ++f) frame();
+  EXPECT_EQ(slot_get(PART, obj::state), 6u) << "in frame 67, as with free slots";
+  EXPECT_EQ(count_type(308), 0);
+  EXPECT_EQ(services().free_slots.size(), 3u) << "one search for the release, one in each of four drop frames";
 }
 
 TEST_F(SinkingPartTest, ReactivationWhileSunkSinksOnFromTheCurrentOffset) {
