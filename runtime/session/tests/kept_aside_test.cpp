@@ -22,6 +22,7 @@
 #include "test_support.h"
 
 using session_test::read_file;
+using session_test::count_of;
 using session_test::TempDir;
 using session_test::write_file;
 
@@ -33,12 +34,6 @@ namespace fs = std::filesystem;
 enum class Kept { Sram, Settings };
 enum class Why { Foreign, Unreadable };  // wrong size or not settings; cannot be read
 enum class Name { Plain, Link, LinkToLink };
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::set<std::string> names_in(const std::string& dir) {
   std::set<std::string> out;

@@ -16,6 +16,7 @@
 #include "window_shots.h"
 
 using session_test::read_file;
+using session_test::count_of;
 using session_test::TempDir;
 using session_test::write_file;
 
@@ -23,12 +24,6 @@ namespace {
 namespace VXM_TEST_FILE {
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Runs the program in dir (its files beside the APPIMAGE path there) under a
 // virtual display, the launcher driven by script; out.txt and err.txt land in

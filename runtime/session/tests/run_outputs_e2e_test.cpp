@@ -19,6 +19,7 @@
 #include "test_support.h"
 
 using session_test::read_file;
+using session_test::count_of;
 using session_test::TempDir;
 using session_test::write_file;
 
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 
 const std::string CART = VXM_SMOKE_CART;
 const char* const HEADLESS = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1";
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // The file's size, 0 when it is not there.
 uintmax_t size_of(const std::string& path) {

@@ -22,6 +22,7 @@
 #include "tests/support/special_files.h"
 
 using session_test::read_file;
+using session_test::count_of;
 using session_test::TempDir;
 using session_test::write_file;
 
@@ -70,12 +71,6 @@ std::vector<std::string> lines_matching(const std::string& text, const std::stri
     pos = end;
   }
   return out;
-}
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 const std::string CART = VXM_SMOKE_CART;

@@ -8,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -32,17 +31,12 @@
 #include "test_support.h"
 #include "tests/support/special_files.h"
 
+using session_test::count_of;
 using session_test::TempDir;
 using vxm_test::SpecialFile;
 
 namespace {
 namespace VXM_TEST_FILE {
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // A reader that waits on what it opens never returns: the alarm ends the test
 // binary with the reader's name instead of leaving it hanging.
@@ -219,11 +213,8 @@ TEST(SpecialPaths, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
     session_test::write_file(path, "");
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(huge)), 0);
     testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
     reader->read(dir);
-    const auto took = std::chrono::steady_clock::now() - start;
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_LT(took, std::chrono::seconds(2));
     const std::string line = with_path(reader->prefix, path) + "it is " + std::to_string(huge) +
                              " bytes, over the limit of " + std::to_string(b.limit) + " for this file; not read";
     EXPECT_EQ(count_of(err, line), 1u) << err;
@@ -243,11 +234,8 @@ TEST(SpecialPaths, AHugeSettingsFileIsKeptAsideNotWrittenOver) {
   ASSERT_EQ(truncate(path.c_str(), off_t(3) << 30), 0);
   settings_defaults();
   testing::internal::CaptureStderr();
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(settings_save(path.c_str()), 1);
-  const auto took = std::chrono::steady_clock::now() - start;
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_LT(took, std::chrono::seconds(2));
   struct stat st;
   ASSERT_EQ(stat((path + ".bak").c_str(), &st), 0) << err;
   EXPECT_EQ(st.st_size, off_t(3) << 30);

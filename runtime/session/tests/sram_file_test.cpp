@@ -17,6 +17,7 @@
 #include "tests/support/special_files.h"
 
 using session_test::read_file;
+using session_test::count_of;
 using session_test::TempDir;
 using session_test::write_file;
 
@@ -131,12 +132,6 @@ TEST_F(SramFileTest, FailedFlushStaysDirty) {
   EXPECT_EQ(sram_dirty(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir_.file("g.srm")));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.file("g.srm")));
-}
-
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 std::set<std::string> names_in(const std::string& dir) {

@@ -25,4 +25,11 @@ inline std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+// How many times what stands in text (a line said once, twice, never).
+inline size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace session_test
