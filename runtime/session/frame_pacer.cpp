@@ -2,6 +2,16 @@
 
 #include "runtime/session/session_main.h"
 
+void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* frac) {
+  // A rate from debug.ini or the command line can be as small as a double
+  // goes: its period is held to one the tick counter can express.
+  const double longest = 9223372036854775808.0;  // 2^63 ticks
+  double p = static_cast<double>(freq) / fps;
+  if (!(p < longest)) p = longest;
+  *period = static_cast<uint64_t>(p);
+  *frac = p - static_cast<double>(*period);
+}
+
 namespace {
 
 void advance(FramePacer* p, uint64_t from) {

@@ -912,16 +912,6 @@ int shut_down(Session& s, bool script_exit) {
 
 SessionLauncherHandover session_launcher_handover = session_launcher_run;
 
-void session_frame_period(uint64_t freq, double fps, uint64_t* period, double* frac) {
-  // A rate from debug.ini or the command line can be as small as a double
-  // goes: its period is held to one the tick counter can express.
-  const double longest = 9223372036854775808.0;  // 2^63 ticks
-  double p = static_cast<double>(freq) / fps;
-  if (!(p < longest)) p = longest;
-  *period = static_cast<uint64_t>(p);
-  *frac = p - static_cast<double>(*period);
-}
-
 int session_main(int argc, char** argv) {
   // A closed output pipe (the output piped into a command that ended early,
   // a terminal's tee ended by Ctrl+C) never ends the run: writes to it fail
