@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "runtime/files/read_file.h"
 
@@ -43,6 +44,9 @@ bool file_opens(const char* path, FileReadError* error = nullptr);
 
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.
+bool launcher_exe_dir(std::string& out);
+// The same into a fixed buffer: a folder that does not fit is refused with one
+// line (said once for that folder), never cut to an ancestor.
 bool launcher_exe_dir(char* out, size_t cap);
 // The host hands over the directory it keeps its own files in, so that both
 // use one place (tests point it elsewhere too); a trailing separator is
