@@ -74,6 +74,19 @@ bool path_basename_equal_nocase(const char* a, const char* b) {
     return text_equal_nocase(path_file_name(a), path_file_name(b));
 }
 
+bool path_fits(const char* path, size_t cap, const char* what) {
+    if (!path) return true;
+    size_t n = std::strlen(path);
+    if (n < cap) return true;
+    static std::string said;
+    if (said != path) {
+        said = path;
+        std::fprintf(stderr, "launcher: not using %s as the %s: its path is %zu characters long, more than the %zu the launcher keeps\n",
+                     path, what ? what : "file", n, cap - 1);
+    }
+    return false;
+}
+
 void copy_text_bounded(char* out, size_t cap, const char* text) {
     if (!out || cap == 0) return;
     if (!text) text = "";

@@ -17,6 +17,11 @@ bool text_equal_nocase_locale(const char* a, const char* b);
 bool path_basename_equal_nocase(const char* a, const char* b);
 bool path_join(const char* dir, const char* name, char* out, size_t cap);
 void copy_text_bounded(char* out, size_t cap, const char* text);
+// True when path fits a field of cap bytes whole. A longer one is never cut
+// (a cut path names some other file, or none): one line names it and what it
+// was for, said once for that path, and false tells the caller to leave the
+// field as it was.
+bool path_fits(const char* path, size_t cap, const char* what);
 size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 

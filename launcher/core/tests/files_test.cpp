@@ -13,6 +13,7 @@
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "moderation.h"
+#include "rom_patch.h"
 #include "test_util.h"
 #include "runtime/files/atomic_file.h"
 
@@ -231,6 +232,56 @@ TEST(LauncherFiles, ProgramLinkInDeepFolderIsReadWhole) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(scratch.read_text("probe.txt"), deep);
+}
+
+// A chosen file in a folder deeper than a model field holds is refused with
+// one line naming it, said once, and the field keeps the file chosen before;
+// a cut copy would name some other file (or none) and be remembered.
+TEST(LauncherFiles, PathLongerThanItsFieldIsRefusedNotCut) {
+    ScratchDir scratch;
+    const std::string deep = make_deep_folder(scratch.path(), 700);
+    ASSERT_FALSE(deep.empty());
+    const std::string longer = scratch.write(deep.substr(scratch.path().size() + 1) + "/game.bin", pattern_bytes(64));
+    const std::string shorter = scratch.write("short.bin", pattern_bytes(64));
+    ASSERT_GT(longer.size(), 511u);
+    struct Field {
+        const char* what;
+        std::function<void(LauncherModel*, const char*)> set;
+        std::function<const char*(const LauncherModel*)> get;
+    };
+    const Field fields[] = {
+        {"game file", select_media_file, [](const LauncherModel* m) { return m->media_path; }},
+        {"patch", model_set_rom_patch, [](const LauncherModel* m) { return m->settings.patch_path; }},
+        {"memory card", [](LauncherModel* m, const char* p) { model_set_memcard_path(m, 0, p); },
+         [](const LauncherModel* m) { return m->settings.memcard_paths[0]; }},
+        {"shader preset", model_set_shader_preset, [](const LauncherModel* m) { return m->settings.shader_preset; }},
+        {"MSU-1 folder", model_set_msu1_folder, [](const LauncherModel* m) { return m->settings.msu1_folder; }},
+        {"HD pack folder", model_set_hd_pack_folder, [](const LauncherModel* m) { return m->settings.hd_pack_folder; }},
+    };
+    for (const Field& f : fields) {
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        LauncherSettings host{};
+        static LauncherModel m;
+        init_launcher_model(&m, &host, &cfg, nullptr);
+        m.rom_patch_offered = true;
+        m.shader_offered = true;
+        f.set(&m, shorter.c_str());
+        ASSERT_EQ(std::string(f.get(&m)), shorter) << f.what;
+        testing::internal::CaptureStderr();
+        f.set(&m, longer.c_str());
+        f.set(&m, longer.c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(f.get(&m)), shorter) << f.what;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << f.what << ": " << err;
+        EXPECT_NE(err.find(longer), std::string::npos) << f.what;
+        EXPECT_NE(err.find(std::string("as the ") + f.what + ":"), std::string::npos) << err;
+        // Said once for that path: the next refusal of another path speaks again.
+        testing::internal::CaptureStderr();
+        f.set(&m, (longer + "x").c_str());
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << f.what;
+    }
 }
 
 TEST(LauncherFiles, HostDirectoryLosesItsTrailingSeparator) {
