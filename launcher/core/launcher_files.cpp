@@ -206,7 +206,15 @@ bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);
-    // The start of a longer path names some other file: no line at all.
+    // The start of a longer path names some other file: no line at all, and
+    // one line says so (once for that file: it is asked for again and again).
+    if (too_long) {
+        static std::string said;
+        if (said != path) {
+            said = path;
+            std::fprintf(stderr, "launcher: not using the first line of %s: it is longer than the 1023 characters it is read with\n", path);
+        }
+    }
     if (!got || too_long) {
         out[0] = '\0';
         return false;

@@ -32,10 +32,9 @@ const char* launcher_asset_path(const char* relative, char* out, size_t cap) {
 #ifdef VXM_LAUNCHER_SOURCE_ROOT
     // Development builds run from the build tree, where nothing is installed
     // beside the program: the source tree's assets stand in.
-    char dev[1100];
-    std::snprintf(dev, sizeof dev, "%s/%s", VXM_LAUNCHER_SOURCE_ROOT, relative);
-    if (file_opens(dev)) {
-        copy_text_bounded(out, cap, dev);
+    std::string dev = std::string(VXM_LAUNCHER_SOURCE_ROOT) + "/" + relative;
+    if (dev.size() < cap && file_opens(dev.c_str())) {
+        copy_text_bounded(out, cap, dev.c_str());
         return out;
     }
 #endif

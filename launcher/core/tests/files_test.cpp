@@ -106,7 +106,11 @@ TEST(LauncherFiles, LongLinesAreReadWhole) {
     // A remembered path too long for the buffer names no file at all.
     char line[1024];
     dir.write_text("rom.cfg", "/" + std::string(1100, 'r') + "\n/short\n");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(read_first_line(dir.file("rom.cfg").c_str(), line));
+    EXPECT_FALSE(read_first_line(dir.file("rom.cfg").c_str(), line));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "launcher: not using the first line of " + dir.file("rom.cfg") +
+                                                          ": it is longer than the 1023 characters it is read with\n");
     EXPECT_STREQ(line, "");
 }
 
