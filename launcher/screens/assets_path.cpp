@@ -18,7 +18,6 @@ const char* launcher_asset_path(const char* relative, char* out, size_t cap) {
         if (path.size() < cap) {
             copy_text_bounded(out, cap, path.c_str());
             if (file_opens(out)) return out;
-            out[0] = '\0';
         } else {
             // A cut name would open some other file, or none: said once.
             static std::string said;
