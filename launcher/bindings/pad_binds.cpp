@@ -12,6 +12,18 @@
 
 namespace {
 
+void path_too_long(const char* path, size_t cap) {
+    static std::string said;
+    if (said == path) return;
+    said = path;
+    fprintf(stderr, "[pad_binds] not using %s: its path is %zu characters long, more than the %zu kept for it\n", path,
+            strlen(path), cap - 1);
+}
+
+}  // namespace
+
+namespace {
+
 const char* const PSX_INPUTS[] = {"up",    "down",     "left",    "right",   "triangle", "circle",
                                   "cross", "square",   "l1",      "l2",      "r1",       "r2",
                                   "l3",    "r3",       "start",   "select",  "ls_up",    "ls_down",
@@ -203,6 +215,13 @@ const PadBindsSpec N64_PAD_SPEC = {N64_INPUTS, N64_DEFAULTS, 18, 4, 15, 0, N64_H
 
 PadBindsStore* pad_binds_store_for(const PadBindsSpec* spec, const char* path) {
     if (!spec) return nullptr;
+    // The store keeps its file's name, and saves there later: a name it cannot
+    // hold whole is refused (one line, said once), never saved to cut short.
+    // An empty one is what sibling_path leaves for such a name.
+    if (path && (!*path || strlen(path) >= sizeof g_stores[0].path)) {
+        if (*path) path_too_long(path, sizeof g_stores[0].path);
+        return nullptr;
+    }
     for (auto& s : g_stores) {
         if (s.spec != spec) continue;
         if (s.loaded && path && s.path[0] && strcmp(s.path, path) == 0) return &s;
@@ -517,6 +536,11 @@ void sibling_path(const char* base, const char* file_name, char* out, size_t out
     const char* slash = base ? strrchr(base, '/') : nullptr;
     if (slash) r.assign(base, static_cast<size_t>(slash - base + 1));
     r += file_name;
+    if (r.size() >= out_size) {
+        path_too_long(r.c_str(), out_size);
+        out[0] = '\0';
+        return;
+    }
     binds_copy(out, out_size, r.c_str());
 }
 

@@ -24,7 +24,12 @@ int launcher_hand_back(LauncherModel* model, const LauncherSettings* snapshot, L
     }
     if (result && capacity) {
         const char* launch = model_launch_path(model);
-        copy_text_bounded(result, capacity, (launch && *launch) ? launch : (rom_path ? rom_path : ""));
+        const char* start = (launch && *launch) ? launch : (rom_path ? rom_path : "");
+        // A cut path would start some other file: none is handed back instead.
+        if (path_fits(start, capacity, "game to start"))
+            copy_text_bounded(result, capacity, start);
+        else
+            result[0] = '\0';
     }
     if (action == 1) return 0;
     if (model->job_result_text[0])

@@ -26,6 +26,25 @@ char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool is_absolute(const char* p) { return p && p[0] == '/'; }
 
+// Where a remembered-path file named name lives: as given when absolute,
+// else beside the executable, however long that folder's path is.
+bool remembered_file_path(const char* name, std::string& path) {
+    if (is_absolute(name)) {
+        path = name;
+        return true;
+    }
+    std::string dir;
+    if (!launcher_exe_dir(dir)) return false;
+    if (std::strchr(name, '/') || std::strchr(name, '\\')) {
+        path = name;
+        return true;
+    }
+    path = dir;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return true;
+}
+
 }  // namespace
 
 bool text_equal_nocase(const char* a, const char* b) {
@@ -53,6 +72,19 @@ const char* path_file_name(const char* path) {
 bool path_basename_equal_nocase(const char* a, const char* b) {
     if (!a || !b || !*a || !*b) return false;
     return text_equal_nocase(path_file_name(a), path_file_name(b));
+}
+
+bool path_fits(const char* path, size_t cap, const char* what) {
+    if (!path) return true;
+    size_t n = std::strlen(path);
+    if (n < cap) return true;
+    static std::string said;
+    if (said != path) {
+        said = path;
+        std::fprintf(stderr, "launcher: not using %s as the %s: its path is %zu characters long, more than the %zu the launcher keeps\n",
+                     path, what ? what : "file", n, cap - 1);
+    }
+    return false;
 }
 
 void copy_text_bounded(char* out, size_t cap, const char* text) {
@@ -174,7 +206,15 @@ bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);
-    // The start of a longer path names some other file: no line at all.
+    // The start of a longer path names some other file: no line at all, and
+    // one line says so (once for that file: it is asked for again and again).
+    if (too_long) {
+        static std::string said;
+        if (said != path) {
+            said = path;
+            std::fprintf(stderr, "launcher: not using the first line of %s: it is longer than the 1023 characters it is read with\n", path);
+        }
+    }
     if (!got || too_long) {
         out[0] = '\0';
         return false;
@@ -195,7 +235,6 @@ void write_line_file(const char* dir, const char* name, const char* text) {
     } else {
         path = name;
     }
-    if (path.size() > 1099) return;
     if (!text || !*text) {
         std::remove(path.c_str());
         return;
@@ -210,40 +249,57 @@ void launcher_set_base_dir_override(const char* dir) {
     while (d.size() > 1 && (d.back() == '/' || d.back() == '\\')) d.pop_back();
 }
 
+bool launcher_exe_dir(std::string& out) {
+    out.clear();
+    if (g_base_dir_overridden) {
+        out = g_base_dir_override;
+        return !out.empty();
+    }
+    // The link is read whole, however deep the folder: a cut one would name
+    // an ancestor folder and every file would be written there.
+    std::string link(256, '\0');
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", &link[0], link.size());
+        if (n <= 0) return false;
+        if (size_t(n) < link.size()) {
+            link.resize(size_t(n));
+            break;
+        }
+        link.resize(link.size() * 2);
+    }
+    size_t slash = link.rfind('/');
+    if (slash == std::string::npos) return false;
+    out = slash == 0 ? std::string("/") : link.substr(0, slash);
+    return true;
+}
+
 bool launcher_exe_dir(char* out, size_t cap) {
     if (!out || cap == 0) return false;
     out[0] = '\0';
-    if (g_base_dir_overridden) {
-        if (g_base_dir_override.empty() || g_base_dir_override.size() >= cap) return false;
-        copy_text_bounded(out, cap, g_base_dir_override.c_str());
-        return true;
+    std::string dir;
+    if (!launcher_exe_dir(dir)) return false;
+    if (dir.size() >= cap) {
+        // Said once: every frame may ask again.
+        static std::string said;
+        if (said != dir) {
+            said = dir;
+            std::fprintf(stderr, "launcher: the folder %s is %zu characters long, more than the %zu this file's name is built in: the file is not used\n",
+                         dir.c_str(), dir.size(), cap - 1);
+        }
+        return false;
     }
-    char link[1024];
-    ssize_t n = readlink("/proc/self/exe", link, sizeof link - 1);
-    if (n <= 0) return false;
-    link[n] = '\0';
-    char* slash = std::strrchr(link, '/');
-    if (!slash) return false;
-    *slash = '\0';
-    if (slash == link) { link[0] = '/'; link[1] = '\0'; }
-    if (std::strlen(link) >= cap) return false;
-    copy_text_bounded(out, cap, link);
+    copy_text_bounded(out, cap, dir.c_str());
     return true;
 }
 
 bool read_remembered_line(const char* name, char out[1024]) {
     out[0] = '\0';
-    if (!name || !*name || std::strlen(name) > 1023) return false;
+    if (!name || !*name) return false;
     // Absolute names are read where they point; relative ones beside the
     // executable (never from whatever the current directory happens to be).
-    char path[1024];
-    if (is_absolute(name)) {
-        copy_text_bounded(path, sizeof path, name);
-    } else {
-        char dir[1024];
-        if (!launcher_exe_dir(dir, sizeof dir) || !path_join(dir, name, path, sizeof path)) return false;
-    }
-    return read_first_line(path, out);
+    std::string path;
+    if (!remembered_file_path(name, path)) return false;
+    return read_first_line(path.c_str(), out);
 }
 
 bool read_remembered_path(const char* name, char out[1024]) {
@@ -281,15 +337,8 @@ bool identity_passes(const LauncherModel* m) {
 }
 
 void write_remembered(const char* name, const char* text) {
-    char dir[1024];
-    if (is_absolute(name)) {
-        write_line_file(nullptr, name, text);
-        return;
-    }
-    if (launcher_exe_dir(dir, sizeof dir)) {
-        char path[1100];
-        if (path_join(dir, name, path, sizeof path)) write_line_file(nullptr, path, text);
-    }
+    std::string path;
+    if (remembered_file_path(name, path)) write_line_file(nullptr, path.c_str(), text);
 }
 
 }  // namespace
@@ -300,10 +349,22 @@ void remember_verified_rom(LauncherModel* m) {
     if (m->platform_profile && m->platform_profile->is_disc_platform) return;
     if (!m->media_path[0] || !file_opens(m->media_path) || m->media_refusal[0]) return;
     if (!identity_passes(m)) return;
-    char real[PATH_MAX];
-    if (!realpath(m->media_path, real) || std::strlen(real) > 1023) return;
+    char* real = realpath(m->media_path, nullptr);
+    if (!real) return;
     const char* name = (m->remembered_media_file && *m->remembered_media_file) ? m->remembered_media_file : "rom.cfg";
-    write_remembered(name, real);
+    // The file is read back one line of at most 1023 characters: a longer one
+    // would name no file then, so it is not written.
+    if (std::strlen(real) > 1023) {
+        static std::string said;
+        if (said != real) {
+            said = real;
+            std::fprintf(stderr, "launcher: not remembering %s in %s: its path is %zu characters long, more than the 1023 that file is read with\n",
+                         real, name, std::strlen(real));
+        }
+    } else {
+        write_remembered(name, real);
+    }
+    std::free(real);
 }
 
 void model_save(LauncherModel* m, LauncherSettings* host) {
@@ -313,8 +374,9 @@ void model_save(LauncherModel* m, LauncherSettings* host) {
 }
 
 void save_launcher_selections(LauncherModel* m) {
-    char dir[1024];
-    bool have_dir = launcher_exe_dir(dir, sizeof dir);
+    std::string exe_dir;
+    bool have_dir = launcher_exe_dir(exe_dir);
+    const char* dir = exe_dir.c_str();
     if (!m) {
         if (have_dir)
             for (const char* n : {"rom.cfg", "disc.cfg", "bios.cfg"}) write_line_file(dir, n, nullptr);
@@ -340,7 +402,7 @@ void save_launcher_selections(LauncherModel* m) {
         const char* s = std::strrchr(m->job_result_text, '/');
         const char* b = std::strrchr(m->job_result_text, '\\');
         const char* last = s > b ? s : b;
-        if (last && last > m->job_result_text && last - m->job_result_text <= 1023) {
+        if (last && last > m->job_result_text) {
             std::string jd(m->job_result_text, size_t(last - m->job_result_text));
             write_line_file(jd.c_str(), "rom.cfg", rom);
             write_line_file(jd.c_str(), "disc.cfg", disc);

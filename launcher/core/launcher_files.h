@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "runtime/files/read_file.h"
 
@@ -16,6 +17,11 @@ bool text_equal_nocase_locale(const char* a, const char* b);
 bool path_basename_equal_nocase(const char* a, const char* b);
 bool path_join(const char* dir, const char* name, char* out, size_t cap);
 void copy_text_bounded(char* out, size_t cap, const char* text);
+// True when path fits a field of cap bytes whole. A longer one is never cut
+// (a cut path names some other file, or none): one line names it and what it
+// was for, said once for that path, and false tells the caller to leave the
+// field as it was.
+bool path_fits(const char* path, size_t cap, const char* what);
 size_t path_stem_lower(const char* path, char out[128]);
 const char* path_file_name(const char* path);   // part after the last '/' or '\'
 
@@ -43,6 +49,9 @@ bool file_opens(const char* path, FileReadError* error = nullptr);
 
 // Directory of the running executable (no trailing '/'); false when unknown.
 // Every launcher file is resolved against it.
+bool launcher_exe_dir(std::string& out);
+// The same into a fixed buffer: a folder that does not fit is refused with one
+// line (said once for that folder), never cut to an ancestor.
 bool launcher_exe_dir(char* out, size_t cap);
 // The host hands over the directory it keeps its own files in, so that both
 // use one place (tests point it elsewhere too); a trailing separator is

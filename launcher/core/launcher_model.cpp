@@ -364,7 +364,8 @@ void init_launcher_model(LauncherModel* m, const LauncherSettings* settings, con
     // remembered path is selected all the same, so the panel says why it is
     // not offered (missing, a folder, a FIFO...) instead of "No ROM loaded".
     char chosen[1024];
-    copy_text_bounded(chosen, sizeof chosen, media_path ? media_path : "");
+    if (path_fits(media_path, sizeof chosen, "game file")) copy_text_bounded(chosen, sizeof chosen, media_path ? media_path : "");
+    else chosen[0] = '\0';
     if (!chosen[0] || !file_opens(chosen)) {
         const char* name = (m->remembered_media_file && *m->remembered_media_file) ? m->remembered_media_file : "rom.cfg";
         const char* names[3] = {name, nullptr, nullptr};

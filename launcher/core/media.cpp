@@ -140,7 +140,7 @@ void publish_track_layout(LauncherModel* m) {
 }  // namespace
 
 void select_media_file(LauncherModel* m, const char* path) {
-    if (!m) return;
+    if (!m || !path_fits(path, sizeof m->media_path, "game file")) return;
     if (ends_with_sbi(path)) {
         m->setup_status_text[0] = '\0';
         if (m->media_selected && m->resolve_sbi) {
@@ -230,7 +230,7 @@ void model_select_disc(LauncherModel* m, int i) {
 }
 
 void model_set_disc_path(LauncherModel* m, int i, const char* path) {
-    if (!m || i < 0 || i >= m->disc_count) return;
+    if (!m || i < 0 || i >= m->disc_count || !path_fits(path, sizeof m->disc_paths[i], "disc")) return;
     char resolved[512];
     if (ends_with_sbi(path)) {
         const char* disc = model_disc_path(m, i);

@@ -162,7 +162,7 @@ uint32_t model_memcard_blocks(LauncherModel* m, int slot) {
 }
 
 void model_set_memcard_path(LauncherModel* m, int slot, const char* path) {
-    if (!m || slot < 0 || slot > 1) return;
+    if (!m || slot < 0 || slot > 1 || !path_fits(path, 512, "memory card")) return;
     copy_text_bounded(m->settings.memcard_paths[slot], 512, path ? path : "");
     m->memcard_created[slot] = m->memcard_inspected[slot] = m->memcard_valid[slot] = false;
     m->memcard_blocks[slot] = 0;
@@ -226,14 +226,14 @@ int model_pak_ports(const LauncherModel* m) {
 }
 
 void model_set_tpak_rom(LauncherModel* m, int port, const char* path) {
-    if (!m || port < 0 || port >= model_pak_ports(m)) return;
+    if (!m || port < 0 || port >= model_pak_ports(m) || !path_fits(path, 512, "transfer pak ROM")) return;
     copy_text_bounded(m->settings.tpak_rom_paths[port], 512, path ? path : "");
     if (m->settings.tpak_rom_paths[port][0]) m->settings.tpak_state[port] = 1;
     model_refresh_tpak_info(m, port);
 }
 
 void model_set_tpak_save(LauncherModel* m, int port, const char* path) {
-    if (!m || port < 0 || port >= model_pak_ports(m)) return;
+    if (!m || port < 0 || port >= model_pak_ports(m) || !path_fits(path, 512, "transfer pak save")) return;
     copy_text_bounded(m->settings.tpak_save_paths[port], 512, path ? path : "");
     model_refresh_tpak_info(m, port);
 }
@@ -276,7 +276,7 @@ void model_toggle_msu1_music(LauncherModel* m) {
 }
 
 void model_set_msu1_folder(LauncherModel* m, const char* path) {
-    if (m) copy_text_bounded(m->settings.msu1_folder, 512, path ? path : "");
+    if (m && path_fits(path, 512, "MSU-1 folder")) copy_text_bounded(m->settings.msu1_folder, 512, path ? path : "");
 }
 
 void model_set_solar_postal_code(LauncherModel* m, const char* text) {
@@ -308,7 +308,7 @@ void model_toggle_hd_textures(LauncherModel* m) {
 }
 
 void model_set_hd_pack_folder(LauncherModel* m, const char* path) {
-    if (m) copy_text_bounded(m->settings.hd_pack_folder, 512, path ? path : "");
+    if (m && path_fits(path, 512, "HD pack folder")) copy_text_bounded(m->settings.hd_pack_folder, 512, path ? path : "");
 }
 
 void model_toggle_zapper_mouse(LauncherModel* m) {

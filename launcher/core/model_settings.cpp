@@ -483,7 +483,7 @@ const char* model_fmv_filter_name(const LauncherModel* m) {
 }
 
 void model_set_shader_preset(LauncherModel* m, const char* path) {
-    if (!m || !m->shader_offered) return;
+    if (!m || !m->shader_offered || !path_fits(path, sizeof m->settings.shader_preset, "shader preset")) return;
     copy_text_bounded(m->settings.shader_preset, sizeof m->settings.shader_preset, path ? path : "");
     if (m->settings.shader_preset[0]) {
         m->settings.video_backend = 2;

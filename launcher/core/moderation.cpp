@@ -64,7 +64,6 @@ int find(const char* id) {
 void moderation_load(const char* dir) {
     g_path = (dir && *dir) ? dir : ".";
     g_path += "/moderation.ini";
-    if (g_path.size() > 1023) g_path.resize(1023);
     g_count = 0;
     g_loaded = true;
     // The entries kept fit in a fraction of this; a far larger file is not read.

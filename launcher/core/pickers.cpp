@@ -148,14 +148,13 @@ bool picker_find_in_path(const char* name) {
     const char* path = std::getenv("PATH");
     if (!path || !name || !*name) return false;
     std::string copy(path);
-    if (copy.size() > 4095) copy.resize(4095);
     size_t start = 0;
     while (start <= copy.size()) {
         size_t end = copy.find(':', start);
         if (end == std::string::npos) end = copy.size();
         if (end > start) {
             std::string cand = copy.substr(start, end - start) + "/" + name;
-            if (cand.size() <= 511 && access(cand.c_str(), X_OK) == 0) return true;
+            if (access(cand.c_str(), X_OK) == 0) return true;
         }
         start = end + 1;
     }
@@ -267,7 +266,8 @@ int run_picker_process(const char* const* argv, char* out, size_t cap) {
             ssize_t got = read(fds[i].fd, buf, sizeof buf);
             if (got > 0) {
                 std::string& dst = i == 0 ? collected : errors;
-                size_t limit = i == 0 ? 4095 : 511;
+                // A path is kept whole (one far longer is refused below, not cut).
+                size_t limit = i == 0 ? 65535 : 511;
                 if (dst.size() < limit) dst.append(buf, size_t(got) > limit - dst.size() ? limit - dst.size() : size_t(got));
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
                 (i == 0 ? open_out : open_err) = false;
@@ -293,9 +293,14 @@ int run_picker_process(const char* const* argv, char* out, size_t cap) {
         if (cut != std::string::npos) collected.resize(cut);
         if (collected.empty()) return report(program, "exited 0 without printing a path", detail);
         if (out && cap) {
-            size_t n = collected.size() < cap - 1 ? collected.size() : cap - 1;
-            std::memcpy(out, collected.data(), n);
-            out[n] = '\0';
+            // A cut path names some other file: the choice is refused instead.
+            if (collected.size() >= cap) {
+                char what[160];
+                std::snprintf(what, sizeof what, "printed a path longer than the %zu characters it is kept in", cap - 1);
+                return report(program, what, nullptr);
+            }
+            std::memcpy(out, collected.data(), collected.size());
+            out[collected.size()] = '\0';
         }
         return 1;
     }

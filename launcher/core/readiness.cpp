@@ -21,11 +21,16 @@ bool disc_accepted(const LauncherModel* m) {
 
 bool has_prepare(const LauncherModel* m) { return m->prepare_disc_progress || m->prepare_disc; }
 
-void real_or_same(const char* path, char out[512]) {
+// False (and one line) when the path, resolved, is longer than the field.
+bool real_or_same(const char* path, char out[512]) {
     out[0] = '\0';
-    if (!path || !path[0]) return;
-    char real[PATH_MAX];
-    copy_text_bounded(out, 512, realpath(path, real) ? real : path);
+    if (!path || !path[0]) return true;
+    char* real = realpath(path, nullptr);
+    const char* chosen = real ? real : path;
+    bool fits = path_fits(chosen, 512, "BIOS");
+    if (fits) copy_text_bounded(out, 512, chosen);
+    std::free(real);
+    return fits;
 }
 
 const char* kRebuildNeeded =
@@ -142,7 +147,7 @@ void model_evaluate_bios(LauncherModel* m) {
 void model_apply_bios_path(LauncherModel* m, const char* path) {
     if (!m) return;
     char real[512];
-    real_or_same(path, real);
+    if (!real_or_same(path, real)) return;
     copy_text_bounded(m->settings.bios_path, sizeof m->settings.bios_path, real);
     m->pending_bios_path[0] = '\0';
     m->bios_restore_saved = false;
@@ -154,7 +159,7 @@ void model_apply_bios_path(LauncherModel* m, const char* path) {
 void model_set_bios_path(LauncherModel* m, const char* path) {
     if (!m) return;
     char real[512];
-    real_or_same(path, real);
+    if (!real_or_same(path, real)) return;
     if (std::strcmp(real, m->settings.bios_path) == 0) return;
     if (!m->check_bios) {
         model_apply_bios_path(m, real);

@@ -347,7 +347,7 @@ void model_skip_msu1_patch(LauncherModel* m) {
 }
 
 void model_set_rom_patch(LauncherModel* m, const char* path) {
-    if (!m || !m->rom_patch_offered) return;
+    if (!m || !m->rom_patch_offered || !path_fits(path, sizeof m->settings.patch_path, "patch")) return;
     copy_text_bounded(m->settings.patch_path, sizeof m->settings.patch_path, path ? path : "");
     m->settings.patch_enabled = m->settings.patch_path[0] != '\0';
     m->patched_rom_path[0] = '\0';

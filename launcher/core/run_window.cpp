@@ -33,14 +33,16 @@ int run_window(const char* title, LauncherSettings* settings, const LauncherConf
     }
     LauncherTheme theme = launcher_default_theme();
     // config.ini lives beside the executable like every other launcher file.
-    char config_ini[1100] = {0};
+    std::string config_ini;
     const char* config_path = config ? config->config_ini_path : nullptr;
     if (!config_path || !*config_path) {
-        char dir[1024];
-        if (launcher_exe_dir(dir, sizeof dir) && path_join(dir, "config.ini", config_ini, sizeof config_ini))
-            config_path = config_ini;
-        else
+        std::string dir;
+        if (launcher_exe_dir(dir)) {
+            config_ini = dir + (dir.back() == '/' ? "" : "/") + "config.ini";
+            config_path = config_ini.c_str();
+        } else {
             config_path = nullptr;
+        }
     }
     if (config) {
         set_window_icon(&platform, config->window_icon_path);

@@ -61,8 +61,8 @@ bool row_on(const SnesIniKey& k, const LauncherConfig* c) { return !k.gate || (c
 // The host's file, or config.ini beside the executable like every launcher file.
 std::string ini_path(const LauncherConfig* c) {
     if (c->config_ini_path && *c->config_ini_path) return c->config_ini_path;
-    char dir[1024], path[1100];
-    if (launcher_exe_dir(dir, sizeof dir) && path_join(dir, "config.ini", path, sizeof path)) return path;
+    std::string dir;
+    if (launcher_exe_dir(dir)) return dir + (dir.back() == '/' ? "" : "/") + "config.ini";
     return "config.ini";
 }
 

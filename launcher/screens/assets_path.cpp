@@ -12,18 +12,28 @@ const char* launcher_asset_path(const char* relative, char* out, size_t cap) {
         copy_text_bounded(out, cap, relative);
         return out;
     }
-    char dir[1024];
-    if (launcher_exe_dir(dir, sizeof dir)) {
-        std::snprintf(out, cap, "%s/%s", dir, relative);
-        if (file_opens(out)) return out;
+    std::string dir;
+    if (launcher_exe_dir(dir)) {
+        std::string path = dir + "/" + relative;
+        if (path.size() < cap) {
+            copy_text_bounded(out, cap, path.c_str());
+            if (file_opens(out)) return out;
+        } else {
+            // A cut name would open some other file, or none: said once.
+            static std::string said;
+            if (said != path) {
+                said = path;
+                std::fprintf(stderr, "launcher: not using %s: its path is %zu characters long, more than the %zu it is kept in\n",
+                             path.c_str(), path.size(), cap - 1);
+            }
+        }
     }
 #ifdef VXM_LAUNCHER_SOURCE_ROOT
     // Development builds run from the build tree, where nothing is installed
     // beside the program: the source tree's assets stand in.
-    char dev[1100];
-    std::snprintf(dev, sizeof dev, "%s/%s", VXM_LAUNCHER_SOURCE_ROOT, relative);
-    if (file_opens(dev)) {
-        copy_text_bounded(out, cap, dev);
+    std::string dev = std::string(VXM_LAUNCHER_SOURCE_ROOT) + "/" + relative;
+    if (dev.size() < cap && file_opens(dev.c_str())) {
+        copy_text_bounded(out, cap, dev.c_str());
         return out;
     }
 #endif

@@ -519,8 +519,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
                             asset("assets/fonts/NotoSansSymbols2-Regular.ttf"),
                             asset("assets/fonts/OpenMoji-black-glyf.ttf")};
     launcher_load_debug_script();
-    char dir[1024];
-    moderation_load(launcher_exe_dir(dir, sizeof dir) ? dir : nullptr);
+    std::string exe_dir;
+    moderation_load(launcher_exe_dir(exe_dir) ? exe_dir.c_str() : nullptr);
     const char* smoke = SDL_getenv("ZEP_SMOKE_FRAMES");
     long long budget = smoke ? SDL_atoi(smoke) : 0, frames = 0;
     float built_scale = 0.0f;

@@ -145,7 +145,7 @@ void toolchain_page(LauncherModel* m, const LauncherTheme& t) {
             r.start_path = m->toolchain_zip_path;
             r.embedded = true;
             r.on_result = [m](const char* path) {
-                if (!path) return;
+                if (!path || !path_fits(path, sizeof m->toolchain_zip_path, "toolchain archive")) return;
                 copy_text_bounded(m->toolchain_zip_path, sizeof m->toolchain_zip_path, path);
                 clear_status(m);
             };

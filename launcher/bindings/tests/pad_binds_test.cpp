@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 
@@ -281,6 +282,29 @@ TEST_F(PadBinds, MalformedLinesAreIgnored) {
     EXPECT_EQ(psx_pad_binds_device_count(ini.c_str()), 0);
 }
 
+// A file deeper than the store can name is refused with one line, said once:
+// nothing is loaded from or saved to its name cut short.
+TEST_F(PadBinds, PathLongerThanTheStoreHoldsIsRefused) {
+    std::string deep = dir.path("");
+    while (deep.size() < 1500) {
+        deep += std::string(200, 'd') + "/";
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    const std::string ini = deep + "input.ini";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(psx_pad_binds_reload(ini.c_str()), nullptr);
+    EXPECT_FALSE(psx_pad_binds_set_pad_source(ini.c_str(), "guid1", 0, 1, 0, 0));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(contains(err, ini)) << err;
+    struct stat st;
+    EXPECT_NE(stat(ini.c_str(), &st), 0);
+    EXPECT_NE(stat(ini.substr(0, 1023).c_str(), &st), 0);
+    char out[1024];
+    sibling_path(ini.c_str(), "keybinds.ini", out, sizeof out);
+    EXPECT_STREQ(out, "");
+}
+
 TEST(PadBindsHelpers, SiblingPathAndSnesLookups) {
     char out[64];
     sibling_path("/a/b/keybinds.ini", "input.ini", out, sizeof out);
@@ -291,8 +315,12 @@ TEST(PadBindsHelpers, SiblingPathAndSnesLookups) {
     EXPECT_STREQ(out, "input.ini");
     sibling_path("/a/", "", out, sizeof out);
     EXPECT_STREQ(out, "");
+    // A name the buffer cannot hold is refused, never cut to another file's.
+    testing::internal::CaptureStderr();
     sibling_path("/abcdef/x", "input.ini", out, 6);
-    EXPECT_STREQ(out, "/abcd");
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[pad_binds] not using /abcdef/input.ini: its path is 17 characters long, more than the 5 kept for it\n");
 
     EXPECT_STREQ(snes_pad_alias("DpadUp"), "dpup");
     EXPECT_STREQ(snes_pad_alias("LB"), "leftshoulder");

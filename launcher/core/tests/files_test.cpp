@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <unistd.h>
+#include <sys/wait.h>
 #include <string>
 
 #include "hashes.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
+#include "moderation.h"
+#include "rom_patch.h"
 #include "test_util.h"
 #include "runtime/files/atomic_file.h"
 
@@ -100,8 +106,186 @@ TEST(LauncherFiles, LongLinesAreReadWhole) {
     // A remembered path too long for the buffer names no file at all.
     char line[1024];
     dir.write_text("rom.cfg", "/" + std::string(1100, 'r') + "\n/short\n");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(read_first_line(dir.file("rom.cfg").c_str(), line));
+    EXPECT_FALSE(read_first_line(dir.file("rom.cfg").c_str(), line));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "launcher: not using the first line of " + dir.file("rom.cfg") +
+                                                          ": it is longer than the 1023 characters it is read with\n");
     EXPECT_STREQ(line, "");
+}
+
+// Nested folders whose path is at least `at_least` characters long.
+std::string make_deep_folder(const std::string& base, size_t at_least) {
+    std::string p = base;
+    for (int i = 0; p.size() < at_least; ++i) {
+        p += "/" + std::string(200, char('a' + i % 26));
+        if (mkdir(p.c_str(), 0755) != 0) return "";
+    }
+    return p;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+// Every launcher file beside the program is written in a folder far deeper
+// than any fixed buffer, or refused with one line: never in an ancestor
+// folder, and never under a name cut short.
+TEST(LauncherFiles, DeepFolderIsUsedWholeOrRefusedOnce) {
+    ScratchDir scratch;
+    const std::string deep = make_deep_folder(scratch.path(), 1500);
+    ASSERT_GE(deep.size(), 1500u);
+    launcher_set_base_dir_override(deep.c_str());
+
+    std::string whole;
+    ASSERT_TRUE(launcher_exe_dir(whole));
+    EXPECT_EQ(whole, deep);
+
+    struct Site {
+        const char* what;
+        const char* file;
+        std::function<void()> write;
+        std::function<bool()> read_back;
+    };
+    const Site sites[] = {
+        {"line file", "disc.cfg", [&] { write_line_file(deep.c_str(), "disc.cfg", "/roms/a.bin"); },
+         [] {
+             char line[1024];
+             return read_remembered_line("disc.cfg", line) && std::string(line) == "/roms/a.bin";
+         }},
+        {"selections", "rom.cfg",
+         [] {
+             LauncherModel m{};
+             std::strcpy(m.media_path, "/roms/b.bin");
+             save_launcher_selections(&m);
+         },
+         [] {
+             char line[1024];
+             return read_remembered_line("rom.cfg", line) && std::string(line) == "/roms/b.bin";
+         }},
+        {"moderation", "moderation.ini",
+         [&] {
+             moderation_load(whole.c_str());
+             moderation_set("acct42", "Someone", 1);
+             EXPECT_EQ(moderation_save(), 0);
+         },
+         [&] {
+             moderation_load(whole.c_str());
+             return moderation_kind("acct42") == 1;
+         }},
+    };
+    for (const Site& site : sites) {
+        site.write();
+        std::string full = deep + "/" + site.file;
+        EXPECT_TRUE(exists(full)) << site.what;
+        EXPECT_TRUE(site.read_back()) << site.what;
+        // Not at the 1023-character cut of its name, nor in any ancestor.
+        EXPECT_FALSE(exists(full.substr(0, 1023))) << site.what;
+        for (std::string up = deep; up.size() > scratch.path().size(); up.resize(up.rfind('/'))) {
+            if (up != deep) { EXPECT_FALSE(exists(up + "/" + site.file)) << site.what << " in " << up.size(); }
+        }
+    }
+
+    // A fixed buffer of a caller cannot hold the folder: one line, said once.
+    char fixed[1024] = "x";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(launcher_exe_dir(fixed, sizeof fixed));
+    EXPECT_FALSE(launcher_exe_dir(fixed, sizeof fixed));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(fixed, "");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(deep), std::string::npos);
+    EXPECT_NE(err.find("1023"), std::string::npos);
+    launcher_set_base_dir_override(scratch.path().c_str());
+}
+
+// The program's own link is read whole: a copy of this test run from a deep
+// folder finds that folder, not an ancestor of it.
+TEST(LauncherFiles, ProgramLinkInDeepFolderIsReadWhole) {
+    if (const char* out = std::getenv("VXM_EXE_DIR_PROBE_OUT")) {
+        launcher_set_base_dir_override(nullptr);
+        std::string dir;
+        FILE* f = std::fopen(out, "wb");
+        if (f && launcher_exe_dir(dir)) std::fputs(dir.c_str(), f);
+        if (f) std::fclose(f);
+        return;
+    }
+    ScratchDir scratch;
+    const std::string deep = make_deep_folder(scratch.path(), 1500);
+    ASSERT_FALSE(deep.empty());
+    const std::string copy = deep + "/probe";
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(read_whole_file("/proc/self/exe", &data, &size));
+    FILE* f = std::fopen(copy.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    std::free(data);
+    chmod(copy.c_str(), 0755);
+    const std::string out = scratch.file("probe.txt");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("VXM_EXE_DIR_PROBE_OUT", out.c_str(), 1);
+        execl(copy.c_str(), "probe", "--gtest_filter=*ProgramLinkInDeepFolderIsReadWhole*", (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(scratch.read_text("probe.txt"), deep);
+}
+
+// A chosen file in a folder deeper than a model field holds is refused with
+// one line naming it, said once, and the field keeps the file chosen before;
+// a cut copy would name some other file (or none) and be remembered.
+TEST(LauncherFiles, PathLongerThanItsFieldIsRefusedNotCut) {
+    ScratchDir scratch;
+    const std::string deep = make_deep_folder(scratch.path(), 700);
+    ASSERT_FALSE(deep.empty());
+    const std::string longer = scratch.write(deep.substr(scratch.path().size() + 1) + "/game.bin", pattern_bytes(64));
+    const std::string shorter = scratch.write("short.bin", pattern_bytes(64));
+    ASSERT_GT(longer.size(), 511u);
+    struct Field {
+        const char* what;
+        std::function<void(LauncherModel*, const char*)> set;
+        std::function<const char*(const LauncherModel*)> get;
+    };
+    const Field fields[] = {
+        {"game file", select_media_file, [](const LauncherModel* m) { return m->media_path; }},
+        {"patch", model_set_rom_patch, [](const LauncherModel* m) { return m->settings.patch_path; }},
+        {"memory card", [](LauncherModel* m, const char* p) { model_set_memcard_path(m, 0, p); },
+         [](const LauncherModel* m) { return m->settings.memcard_paths[0]; }},
+        {"shader preset", model_set_shader_preset, [](const LauncherModel* m) { return m->settings.shader_preset; }},
+        {"MSU-1 folder", model_set_msu1_folder, [](const LauncherModel* m) { return m->settings.msu1_folder; }},
+        {"HD pack folder", model_set_hd_pack_folder, [](const LauncherModel* m) { return m->settings.hd_pack_folder; }},
+    };
+    for (const Field& f : fields) {
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        LauncherSettings host{};
+        static LauncherModel m;
+        init_launcher_model(&m, &host, &cfg, nullptr);
+        m.rom_patch_offered = true;
+        m.shader_offered = true;
+        f.set(&m, shorter.c_str());
+        ASSERT_EQ(std::string(f.get(&m)), shorter) << f.what;
+        testing::internal::CaptureStderr();
+        f.set(&m, longer.c_str());
+        f.set(&m, longer.c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(f.get(&m)), shorter) << f.what;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << f.what << ": " << err;
+        EXPECT_NE(err.find(longer), std::string::npos) << f.what;
+        EXPECT_NE(err.find(std::string("as the ") + f.what + ":"), std::string::npos) << err;
+        // Said once for that path: the next refusal of another path speaks again.
+        testing::internal::CaptureStderr();
+        f.set(&m, (longer + "x").c_str());
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << f.what;
+    }
 }
 
 TEST(LauncherFiles, HostDirectoryLosesItsTrailingSeparator) {

@@ -30,7 +30,8 @@ TEST(HandBack, ResultCodesPathsAndTexts) {
         {"play", 1, rom.c_str(), "/start.bin", "", 600, 0, rom, ""},
         {"play, nothing chosen", 1, "", "/start.bin", "", 600, 0, "/start.bin", ""},
         {"play, nothing at all", 1, "", nullptr, "", 600, 0, "", ""},
-        {"play, small buffer", 1, rom.c_str(), nullptr, "", 5, 0, rom.substr(0, 4), ""},
+        // A path the host's buffer cannot hold is refused, never cut to another file's name.
+        {"play, small buffer", 1, rom.c_str(), nullptr, "", 5, 0, "", ""},
         {"play with a text", 3, rom.c_str(), nullptr, "/out/built.bin", 600, 3, rom, "/out/built.bin"},
         {"play with a long text", 3, rom.c_str(), nullptr, long_text, 600, 3, rom, long_text.substr(0, 511)},
         {"play with no text", 3, rom.c_str(), nullptr, "", 600, 3, rom, ""},

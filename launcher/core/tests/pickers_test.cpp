@@ -105,6 +105,24 @@ TEST(Pickers, ExitStatusMeanings) {
     EXPECT_EQ(picker_open_file(nullptr, nullptr, 0, nullptr, nullptr, 0), -1);
 }
 
+TEST(Pickers, PathLongerThanItsBufferIsRefusedNotCut) {
+    FakeDialog fake;
+    char out[256];
+    const std::string longer = "/" + std::string(300, 'p') + "/game.bin";
+    fake.install("zenity", "echo '" + longer + "'\nexit 0\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(picker_open_file("Pick", nullptr, 0, nullptr, out, sizeof out), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "[launcher] file picker: zenity printed a path longer than the 255 characters it is kept in; "
+                   "falling back to the built-in browser\n");
+    EXPECT_EQ(std::string(out).find("pppp"), std::string::npos);
+    // One that fits is taken whole, however long the dialog's output grew.
+    char big[4096];
+    fake.install("zenity", "echo '" + longer + "'\nexit 0\n");
+    EXPECT_EQ(picker_open_file("Pick", nullptr, 0, nullptr, big, sizeof big), 1);
+    EXPECT_EQ(std::string(big), longer);
+}
+
 TEST(Pickers, ArgumentVectorWithoutPatterns) {
     FakeDialog fake;
     std::string args = fake.dir().file("args.txt");
