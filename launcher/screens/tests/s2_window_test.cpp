@@ -199,8 +199,10 @@ TEST_F(Screens2Window, RestoreDefaultsPromptAndItsButtons) {
                  {"Restore Defaults", "531,488", "volume=35 window_scale=5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        // The dimming behind a prompt fades in and out over a fraction of a
+        // second: each picture is taken well after it settles.
         std::string prompt = dir_ + "/prompt.png", after = dir_ + "/after.png";
-        ASSERT_EQ(run("view:settings;wait:3;click:99,818;wait:3;shot:" + prompt + ";click:" + c.click + ";wait:3;shot:" +
+        ASSERT_EQ(run("view:settings;wait:3;click:99,818;wait:60;shot:" + prompt + ";click:" + c.click + ";wait:60;shot:" +
                           after + ";quit",
                       {"--defaults", "1"}),
                   0)
