@@ -288,14 +288,7 @@ TEST(RunOutputs, SigintWithAClosedOutputPipeStillWritesTheSaveAndTheEvidence) {
   TempDir dir;
   // Ten frames a second: the flush three seconds after the press is out of
   // the signal's way.
-  write_file(dir.file("script.txt"),
-             "WAIT_RAM16 FFB002 0001\n"
-             "WAIT 10\n"
-             "PRESS START 2\n"
-             "WAIT 4\n"
-             "DUMP_RAM pressed.bin\n"
-             "WAIT 100000\n"
-             "EXIT 3\n");
+  write_file(dir.file("script.txt"), session_test::PRESS_START_THEN_WAIT);
   int fds[2];
   ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);  // the program holds no end but its output
   fcntl(fds[0], F_SETFL, O_NONBLOCK);

@@ -388,14 +388,7 @@ TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
     SCOPED_TRACE(strsignal(sig));
     TempDir dir;
     write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
-    write_file(dir.file("script.txt"),
-               "WAIT_RAM16 FFB002 0001\n"
-               "WAIT 10\n"
-               "PRESS START 2\n"
-               "WAIT 4\n"
-               "DUMP_RAM pressed.bin\n"
-               "WAIT 100000\n"
-               "EXIT 3\n");
+    write_file(dir.file("script.txt"), session_test::PRESS_START_THEN_WAIT);
     // Ten frames a second: the flush 30 frames after the press is 3 s away,
     // out of the signal's way.
     const std::string cmd = "cd '" + dir.path() + "' && exec env APPIMAGE='" + dir.file("vexmarrow") +

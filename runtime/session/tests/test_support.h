@@ -25,6 +25,18 @@ inline std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+// For the smoke cartridge: once it has booted, press Start, dump the RAM as
+// pressed.bin and wait far longer than a test runs, for the run to be ended
+// from outside (a signal, a closed window).
+inline constexpr const char* PRESS_START_THEN_WAIT =
+    "WAIT_RAM16 FFB002 0001\n"
+    "WAIT 10\n"
+    "PRESS START 2\n"
+    "WAIT 4\n"
+    "DUMP_RAM pressed.bin\n"
+    "WAIT 100000\n"
+    "EXIT 3\n";
+
 // How many times what stands in text (a line said once, twice, never).
 inline size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;
