@@ -16,6 +16,7 @@
 #include "launcher_model.h"
 #include "launcher_types.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/read_link.h"
 
 namespace {
 
@@ -257,16 +258,8 @@ bool launcher_exe_dir(std::string& out) {
     }
     // The link is read whole, however deep the folder: a cut one would name
     // an ancestor folder and every file would be written there.
-    std::string link(256, '\0');
-    for (;;) {
-        ssize_t n = readlink("/proc/self/exe", &link[0], link.size());
-        if (n <= 0) return false;
-        if (size_t(n) < link.size()) {
-            link.resize(size_t(n));
-            break;
-        }
-        link.resize(link.size() * 2);
-    }
+    std::string link;
+    if (!read_link_whole("/proc/self/exe", &link) || link.empty()) return false;
     size_t slash = link.rfind('/');
     if (slash == std::string::npos) return false;
     out = slash == 0 ? std::string("/") : link.substr(0, slash);

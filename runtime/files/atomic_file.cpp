@@ -1,6 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
 #include "runtime/files/file_kind.h"
+#include "runtime/files/read_link.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -104,22 +105,6 @@ bool first_write_of(const std::string& target) {
   return written->insert(target).second;
 }
 
-// The link's text, read whole whatever its length.
-int read_link(const std::string& path, size_t size_hint, std::string* text) {
-  std::string buffer(size_hint + 1, '\0');
-  for (;;) {
-    const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<size_t>(n));
-      *text = std::move(buffer);
-      return text->empty() ? ENOENT : 0;
-    }
-    // Changed since it was looked at: room for more.
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 // Renames only when nothing is at to (EEXIST otherwise).
 bool rename_no_replace(const std::string& from, const std::string& to, int* err) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -196,7 +181,8 @@ int file_follow_links(const char* path, FileLinkEnd* end) {
     }
     if (hops == LINK_HOPS_MAX) return ELOOP;
     std::string next;
-    if (int err = read_link(end->path, static_cast<size_t>(st.st_size), &next)) return err;
+    if (!read_link_whole(end->path.c_str(), &next)) return errno;
+    if (next.empty()) return ENOENT;
     // A relative link is read from the link's own folder.
     const size_t slash = end->path.rfind('/');
     if (next[0] != '/' && slash != std::string::npos) next = end->path.substr(0, slash + 1) + next;
