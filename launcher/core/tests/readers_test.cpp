@@ -61,6 +61,37 @@ size_t count(const std::string& text, const std::string& piece) {
     return n;
 }
 
+// Readers that both tables below ask, each answering nothing.
+void read_launcher_bindings(const std::string& dir, const std::string& path) {
+    static LauncherModel model;
+    LauncherConfig config{};
+    config.console_name = "SEGA GENESIS";
+    config.platform_id = "genesis";
+    config.bindings_path = path.c_str();
+    init_launcher_model(&model, nullptr, &config, nullptr);
+    binds_load(&model, (dir + "/config.ini").c_str(), path.c_str());
+}
+
+void read_first_line_of(const std::string&, const std::string& path) {
+    char line[1024];
+    EXPECT_FALSE(read_first_line(path.c_str(), line));
+}
+
+void read_moderation(const std::string& dir, const std::string&) {
+    moderation_load(dir.c_str());
+    EXPECT_EQ(moderation_count(), 0);
+}
+
+void read_console_config(const std::string&, const std::string& path) {
+    LauncherSettings settings{};
+    settings.volume = 33;
+    LauncherConfig config{};
+    config.console_name = "SUPER NINTENDO";
+    config.config_ini_path = path.c_str();
+    import_snes_config(&settings, &config);
+    EXPECT_EQ(settings.volume, 33);
+}
+
 struct Reader {
     const char* name;
     const char* file;   // the file name it reads in the scratch folder
@@ -76,14 +107,7 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
              EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
          }},
         {"launcher bindings", "settings.ini",
-         [](const std::string& dir, const std::string& path) {
-             LauncherConfig config{};
-             config.console_name = "SEGA GENESIS";
-             config.platform_id = "genesis";
-             config.bindings_path = path.c_str();
-             init_launcher_model(&model, nullptr, &config, nullptr);
-             binds_load(&model, (dir + "/config.ini").c_str(), path.c_str());
-         }},
+         read_launcher_bindings},
         {"whole file", "game.bin",
          [](const std::string&, const std::string& path) {
              uint8_t* data = nullptr;
@@ -94,10 +118,7 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
              EXPECT_EQ(data, nullptr);
          }},
         {"first line", "password.txt",
-         [](const std::string&, const std::string& path) {
-             char line[1024];
-             EXPECT_FALSE(read_first_line(path.c_str(), line));
-         }},
+         read_first_line_of},
         {"remembered path file", "rom.cfg",
          [](const std::string&, const std::string&) {
              char line[1024];
@@ -105,20 +126,9 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
              EXPECT_FALSE(read_remembered_path("rom.cfg", line));
          }},
         {"moderation list", "moderation.ini",
-         [](const std::string& dir, const std::string&) {
-             moderation_load(dir.c_str());
-             EXPECT_EQ(moderation_count(), 0);
-         }},
+         read_moderation},
         {"console config", "config.ini",
-         [](const std::string&, const std::string& path) {
-             LauncherSettings settings{};
-             settings.volume = 33;
-             LauncherConfig config{};
-             config.console_name = "SUPER NINTENDO";
-             config.config_ini_path = path.c_str();
-             import_snes_config(&settings, &config);
-             EXPECT_EQ(settings.volume, 33);
-         }},
+         read_console_config},
         {"password record", "game.srm",
          [](const std::string&, const std::string& path) {
              std::memset(&model, 0, sizeof model);
@@ -157,7 +167,6 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
 // 3 GiB: refused at once (nothing of it read), said in one line with the
 // reader's bound however often it is asked, and the file left as it was.
 TEST(LauncherReaders, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
-    static LauncherModel model;
     struct Bounded {
         const char* name;
         const char* file;
@@ -173,19 +182,9 @@ TEST(LauncherReaders, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
              EXPECT_FALSE(binds_write_ini_value(path.c_str(), "KeyMap", "Reset", "Ctrl+R"));
          }},
         {"launcher bindings", "settings.ini", BINDS_MAX_FILE_BYTES,
-         [](const std::string& dir, const std::string& path) {
-             LauncherConfig config{};
-             config.console_name = "SEGA GENESIS";
-             config.platform_id = "genesis";
-             config.bindings_path = path.c_str();
-             init_launcher_model(&model, nullptr, &config, nullptr);
-             binds_load(&model, (dir + "/config.ini").c_str(), path.c_str());
-         }},
+         read_launcher_bindings},
         {"first line", "password.txt", REMEMBERED_LINE_FILE_MAX_BYTES,
-         [](const std::string&, const std::string& path) {
-             char line[1024];
-             EXPECT_FALSE(read_first_line(path.c_str(), line));
-         }},
+         read_first_line_of},
         {"remembered path file", "rom.cfg", REMEMBERED_LINE_FILE_MAX_BYTES,
          [](const std::string&, const std::string&) {
              char line[1024];
@@ -193,20 +192,9 @@ TEST(LauncherReaders, FilesFarAboveAnyRealSizeAreRefusedAtOnceWithOneLine) {
              EXPECT_FALSE(read_remembered_path("rom.cfg", line));
          }},
         {"moderation list", "moderation.ini", size_t(4) << 20,
-         [](const std::string& dir, const std::string&) {
-             moderation_load(dir.c_str());
-             EXPECT_EQ(moderation_count(), 0);
-         }},
+         read_moderation},
         {"console config", "config.ini", BINDS_MAX_FILE_BYTES,
-         [](const std::string&, const std::string& path) {
-             LauncherSettings settings{};
-             settings.volume = 33;
-             LauncherConfig config{};
-             config.console_name = "SUPER NINTENDO";
-             config.config_ini_path = path.c_str();
-             import_snes_config(&settings, &config);
-             EXPECT_EQ(settings.volume, 33);
-         }},
+         read_console_config},
         {"image", "boxart.tga", 0,
          [](const std::string&, const std::string& path) {
              int w = 0, h = 0;
