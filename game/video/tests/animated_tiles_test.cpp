@@ -40,6 +40,28 @@ TEST_F(AnimatedTilesTest, SetATimingJumpsAndEnd) {
   EXPECT_EQ(ram32(ram::anim_a_script), 0u);
 }
 
+// Stopping set A after a step has reached an entry cancels the transfer
+// still pending for the next vertical blank, and the script runs no more.
+TEST_F(AnimatedTilesTest, StoppingSetACancelsItsPendingTransfer) {
+  entry(SCRIPT, 4, 0x031000);
+  entry(SCRIPT + 6, 4, 0x031012);
+  ram_w32(ram::anim_a_script, SCRIPT);
+  ram_w16(ram::anim_a_timer, 0);
+  call(at::plane_anim_a_step);
+  ASSERT_EQ(ram32(ram::anim_a_dma), 0x031000u);
+  call(at::plane_anim_a_stop);
+  EXPECT_EQ(ram32(ram::anim_a_dma), 0u);
+  EXPECT_EQ(ram32(ram::anim_a_script), 0u);
+  EXPECT_EQ(ram16(ram::anim_a_timer), 0u);
+  clear_log();
+  for (int frame = 0; frame < 6; ++frame) {
+    call(at::plane_anim_a_vblank);
+    call(at::plane_anim_a_step);
+  }
+  EXPECT_TRUE(log().empty()) << "nothing sent";
+  EXPECT_EQ(ram32(ram::anim_a_dma), 0u);
+}
+
 TEST_F(AnimatedTilesTest, JumpCycleStopsTheStep) {
   entry(SCRIPT, -1, SCRIPT + 6);
   entry(SCRIPT + 6, -1, SCRIPT);
