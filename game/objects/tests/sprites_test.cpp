@@ -1,6 +1,7 @@
 // The sprite table: piece conversion and the drawing chain the object
 // manager and the slot drivers build, the link limit, the pause entries,
 // the transfer to VRAM and the player's dynamic art.
+#include "game/testing/stand_ins.h"
 #include "objects_fixture.h"
 
 namespace {
@@ -20,9 +21,13 @@ class SpritesTest : public ObjectsTest {
     ObjectsTest::SetUp();
     handler_stub(5);
     stub(at::player_update);
-    stub(at::obj_partner_routine);
+    stub(at::obj_partner_routine, [this] {
+      if (partner_routine) partner_routine();
+    });
     install();
   }
+  // What the partner routine's stand-in does to its slot (at A1).
+  std::function<void()> partner_routine;
   static Entry read_entry(int n) {
     uint32_t e = entry(n);
     return {ram16(e), ram8(e + 2), ram8(e + 3), ram16(e + 4), ram16(e + 6)};
@@ -214,6 +219,39 @@ TEST_F(SpritesTest, PartnerDriverSkipsTheArtAndLinksToTheObjects) {
   ram_w8(slot::address(1) + obj::hidden, 1);
   call(at::obj_run_partner_slot);
   EXPECT_EQ(ram32(entry(6)), 10u);
+}
+
+// The partner routine may free its slot or give it another type: the step
+// does not look at the type again and goes on with the animation and the
+// drawing. The stand-in leaves the registers as its routine does (A2 = the
+// player slot, A3 = A1, D0 changed); the step's saved ones draw the block.
+TEST_F(SpritesTest, PartnerStepAnimatesAndDrawsWhateverItsRoutineMadeOfTheSlot) {
+  constexpr uint32_t ANIM = 0x032000;
+  mapping_frames({{{0, 0, 0x00, 0x10}}, {{0, 0, 0x00, 0x20}}}, rom::PLAYER_MAPPING_TABLE, 26, 0);
+  rom_w16(ANIM, 3);      // {delay 3, frame 1}
+  rom_w16(ANIM + 2, 1);
+  ram_w16(ram::screen_origin, static_cast<uint16_t>(-128));
+  ram_w16(ram::screen_origin + 4, static_cast<uint16_t>(-128));
+  for (uint16_t type : {0, 9}) {
+    SCOPED_TRACE(type);
+    uint32_t s = make_slot(1, 1, 100, 100);
+    ram_w16(s + obj::frame, 0);
+    ram_w32(s + obj::anim_script, ANIM);
+    ram_w16(s + obj::anim_timer, 1);
+    ram_w32(entry(6), 0xFFFFFFFF);
+    partner_routine = [type] {
+      ram_w16(g_machine.cpu.a[1] & 0xFFFFFF, type);
+      g_machine.cpu.a[3] = g_machine.cpu.a[1];
+      g_machine.cpu.a[2] = 0xFFFFC000;
+      g_machine.cpu.d[0] = CLOBBER;
+    };
+    call(at::obj_run_partner_slot);
+    EXPECT_EQ(ram16(s + obj::type), type);
+    EXPECT_EQ(ram16(s + obj::frame), 1u) << "animated";
+    EXPECT_EQ(ram16(s + obj::anim_timer), 3u);
+    EXPECT_EQ(ram32(s + obj::anim_script), ANIM + 4);
+    EXPECT_EQ(read_entry(6), (Entry{228, 0x00, 10, 0x20, 228})) << "frame 1 drawn, linked to the objects";
+  }
 }
 
 TEST_F(SpritesTest, DynamicArtRunsOneTransferPerQueuedPiece) {
