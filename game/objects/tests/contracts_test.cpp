@@ -171,6 +171,31 @@ TEST_F(ContractTest, TilePriorityMarksOnlyTheGivenBlocksAndNothingForAnEmptyRang
   EXPECT_TRUE(ram_changes_outside(before, {STACK_BYTES}).empty());
 }
 
+// One slot's 128 bytes from A2 to A3, long by long: the byte after each
+// block is neither copied nor touched, both pointers end past their block and
+// D0 is the loop counter run out.
+TEST_F(ContractTest, Copy32LongsCopiesOneSlotAndLeavesThePointersPastIt) {
+  const uint32_t src = slot::address(10), dst = slot::address(14);
+  for (uint32_t i = 0; i < 132; ++i) {
+    ram_w8(src + i, 7 * i + 1);
+    ram_w8(dst + i, 0xEE);
+  }
+  ram_w8(dst - 1, 0xEE);
+  RamSnapshot before = ram_snapshot();
+  cpu().a[2] = reg(10);
+  cpu().a[3] = reg(14);
+  cpu().d[0] = 0x12345678;
+  cpu().d[1] = 0x11111111;
+  call(at::obj_copy_32_longs);
+  for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(ram8(dst + i), (7 * i + 1) & 0xFF) << i;
+  EXPECT_EQ(ram32(dst + 128), 0xEEEEEEEEu) << "A2 + 128 is not copied";
+  EXPECT_TRUE(ram_changes_outside(before, {{dst, dst + 127}, STACK_BYTES}).empty());
+  EXPECT_EQ(cpu().a[2], reg(10) + 128);
+  EXPECT_EQ(cpu().a[3], reg(14) + 128);
+  EXPECT_EQ(d(0), 0x0000FFFFu);
+  EXPECT_EQ(d(1), 0x11111111u);
+}
+
 TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
   image().words(rom::SPREAD_SHOT_SPEED_TABLE, {0x0060});
   SlotBuilder(slot::PLAYER).pos(200, 100);
