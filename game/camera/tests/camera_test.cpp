@@ -28,13 +28,14 @@ TEST_F(CameraMoveTest, UpdateMovesBothPlanesWritesTheScrollValuesAndHandsTheMove
   fixed(ram::plane_b_x_step, 0x00008000);
   fixed(ram::plane_b_y, 0x00050000);
   fixed(ram::plane_b_y_step, 0x00010000);
+  fixed(ram::shake_b_offset, -0x00030000);  // channel B idle: its offset only added
   call(at::cam_update);
   EXPECT_EQ(ram32(ram::camera_x), 0x00660000u);
   EXPECT_EQ(pixel(ram::hscroll_table), -102) << "plane A's value is the negated pixel word";
   EXPECT_EQ(pixel(ram::vscroll_values), 0x1D);
   EXPECT_EQ(ram32(ram::plane_b_x), 0x00108000u);
   EXPECT_EQ(pixel(ram::hscroll_table + 2), 0x10) << "plane B's value is not negated";
-  EXPECT_EQ(pixel(ram::vscroll_values + 2), 6);
+  EXPECT_EQ(pixel(ram::vscroll_values + 2), 6 - 3) << "plane B's pixel word, then channel B's offset";
   EXPECT_EQ(ram32(ram::camera_dx), 0x00060000u);
   EXPECT_EQ(ram32(ram::camera_dy), 0xFFFD0000u);
   EXPECT_EQ(ram32(ram::camera_prev_x), 0x00660000u);
@@ -50,9 +51,13 @@ TEST_F(CameraMoveTest, GeometryZeroFreezesTheCameraButTheShakeOffsetKeepsAccumul
   ram_w16(ram::vscroll_values, 10);
   fixed(ram::shake_a_offset, -0x00030000);
   fixed(ram::shake_a_amplitude, 0);
+  ram_w16(ram::vscroll_values + 2, 20);
+  fixed(ram::shake_b_offset, 0x00028000);
+  fixed(ram::shake_b_amplitude, 0);
   for (int i = 0; i < 3; ++i) call(at::cam_update);
   EXPECT_EQ(ram32(ram::camera_x), 0u);
   EXPECT_EQ(pixel(ram::vscroll_values), 10 - 9);
+  EXPECT_EQ(pixel(ram::vscroll_values + 2), 20 + 6) << "channel B's pixel word, plane B's value";
   EXPECT_EQ(pixel(ram::screen_origin + 4), -128 - 3) << "the origin is reset first each frame";
   EXPECT_TRUE(call_addresses().empty()) << "no streaming";
 }
