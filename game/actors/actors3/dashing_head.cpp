@@ -44,7 +44,8 @@ VXM_ROUTINE(0x01D200, actor_dasher_update) {
     // first pass (entry 14) reads the tail list; the other two (entries 15
     // and 0) follow whatever list the work RAM at $FFD368 holds and write
     // through the ring address at $FFD36C. The tail's rings keep their old
-    // entry 15, which every segment shows on the second frame; kept as the
+    // entry 15: every segment shows its own ring's on the second frame, and
+    // segment k an earlier ring's on the even frames up to 2k. Kept as the
     // game does it.
     TR_JSR_L(0x01D242, at::actor_trail_update_b);              // 01D242 jsr actor_trail_update_b
     TR_BSR_W(0x01D248, at::actor_dasher_create_tail);          // 01D248 bsr.w actor_dasher_create_tail
