@@ -34,6 +34,11 @@ void ring_a_delayed(int delay_reg) {
 
 }  // namespace
 
+// The passes keep D0-D3, D7 and A0 on the stack as words (movem.w), so A0
+// comes back sign-extended from its low word: a list outside $000000-$007FFF
+// and $FF8000-$FFFFFF is read by the first pass only, and the later passes
+// follow the list at the address its low word gives ($0206D6 becomes
+// $0006D6, $01D368 becomes $FFD368). Kept as the game does it.
 VXM_ROUTINE(0x018692, actor_trail_update_a) {
   op_move_w(Dn(4), Dn(7));                                        // 018692 move.w d4,d7
   op_cmp_w(Dn(5), Dn(7));                                         // 018694 cmp.w d5,d7
@@ -160,6 +165,8 @@ VXM_ROUTINE(0x018886, actor_trail_write_pos_a) {
   TR_RTS();                                                       // 0188A0 rts
 }
 
+// The passes keep D0-D3 and A0 as words, as in actor_trail_update_a: only
+// the first pass reads a list outside $000000-$007FFF and $FF8000-$FFFFFF.
 VXM_ROUTINE(0x018E70, actor_trail_update_b) {
   op_andi_w(15, Dn(4));                                           // 018E70 andi.w #15,d4
   do {

@@ -39,6 +39,14 @@ VXM_ROUTINE(0x01D200, actor_dasher_update) {
     op_clr_w(Fld(1, obj::anim_timer));                         // 01D236 clr.w 30(a1)
     op_clr_w(Fld(1, obj::anim_delay));                         // 01D23A clr.w 32(a1)
     TR_BSR_W(0x01D23E, at::actor_dasher_trail_record);         // 01D23E bsr.w actor_dasher_trail_record
+    // The ring set-up keeps A0 as a word between its three passes, and the
+    // word comes back sign-extended: $01D368 becomes $FFFFD368. Only the
+    // first pass (entry 14) reads the tail list; the other two (entries 15
+    // and 0) follow whatever list the work RAM at $FFD368 holds and write
+    // through the ring address at $FFD36C. The tail's rings keep their old
+    // entry 15: every segment shows its own ring's on the second frame, and
+    // segment k an earlier ring's on the even frames up to 2k. Kept as the
+    // game does it.
     TR_JSR_L(0x01D242, at::actor_trail_update_b);              // 01D242 jsr actor_trail_update_b
     TR_BSR_W(0x01D248, at::actor_dasher_create_tail);          // 01D248 bsr.w actor_dasher_create_tail
     op_move_w(Imm(STEP_FRAMES), Fld(1, obj::timer));           // 01D24C move.w #32,80(a1)

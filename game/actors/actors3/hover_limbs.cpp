@@ -283,6 +283,13 @@ VXM_ROUTINE(0x02068A, actor_limb_chain_place) {
   TR_RTS();                                                           // 0206B4 rts
 }
 
+// The ring set-up keeps A0 as a word between its four passes, and the word
+// comes back sign-extended: $0206D6 and $02071E become $0006D6 and $00071E.
+// Only the first pass (bend entry 12, position entry 0) reaches the limb's
+// rings; the other three read the cartridge's code at those addresses as a
+// list whose ring address lies in the cartridge, so they write nothing. The
+// rings keep their old bend entries 13-15, which the first placements show;
+// kept as the game does it.
 VXM_ROUTINE(0x0206B6, actor_limb_chain_init) {
   op_move_w(Fld(1, obj::x), Dn(2));                                   // 0206B6 move.w 6(a1),d2
   op_move_w(Fld(1, obj::y), Dn(3));                                   // 0206BA move.w 10(a1),d3

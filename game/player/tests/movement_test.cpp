@@ -100,6 +100,21 @@ TEST_F(MovementTest, JumpRisesHigherWhileTheButtonIsHeld) {
     }
     EXPECT_EQ(frame, c.end_frame) << int(c.held);
   }
+  // From a launch fast enough to rise past frame 40: a frame gains 0.25 while
+  // the button is held and obj.timer is 32 or less, the whole 0.4375 after
+  // frame 32 though the button stays held, and at once when it is let go.
+  struct Hold { const char* what; int held_frames; } holds[] = {{"held throughout", 40}, {"let go after frame 10", 10}};
+  for (const Hold& h : holds) {
+    player(2).y_vel(-0x100000).timer(0);
+    for (int frame = 1; frame <= 40; ++frame) {
+      pads(frame <= h.held_frames ? JUMP : 0, 0);
+      const int32_t before = field_l(obj::y_vel);
+      run_handler(at::player_update, 0);
+      const bool lifted = frame <= h.held_frames && frame <= 32;
+      EXPECT_EQ(field_l(obj::y_vel) - before, lifted ? 0x4000 : 0x7000) << h.what << ", frame " << frame;
+    }
+    EXPECT_EQ(state(), 2u) << h.what << ": still rising";
+  }
   // Frame 22 of a held jump also lifts after the switch to state 3.
   player(2).y_vel(-0x8000).timer(40);
   pads(JUMP, 0);

@@ -69,6 +69,108 @@ TEST_F(DashingHeadTest, SetUpWritesTheHeadMakesTheTailAndRunsTheFirstWaitStep) {
   for (int k = 0; k < TAIL_COUNT; ++k) EXPECT_EQ(ram16(TAIL_RINGS + 130 * k + 128), 1u) << "ring " << k;
 }
 
+// The ring set-up keeps A0 as a word between its three passes (movem.w), and
+// a word restored into an address register is sign-extended: only the first
+// pass (entry 14) reads the tail list at $01D368; the other two (entries 15
+// and 0) read the list at $FFD368 in work RAM and write through the ring
+// address at $FFD36C. So up to frame 2k segment k shows the set-up record on
+// odd frames and, on even frames, the entry 15 that one of the tail's rings
+// held before; from frame 2k + 1 on it shows the head of 2k frames before.
+TEST_F(DashingHeadTest, OnlyTheFirstSetUpPassPrimesTheTailRings) {
+  struct Record {
+    uint16_t mirror, frame;
+    int16_t x, y;
+    bool operator==(const Record&) const = default;
+  };
+  auto ring_entry = [](uint32_t ring, uint32_t e) {
+    const uint32_t a = ring + 8 * e;
+    return Record{ram16(a), ram16(a + 2), static_cast<int16_t>(ram16(a + 4)), static_cast<int16_t>(ram16(a + 6))};
+  };
+  auto shown = [](int s) {
+    const uint32_t a = slot::address(s);
+    return Record{ram16(a + obj::facing), ram16(a + obj::frame), static_cast<int16_t>(ram16(a + obj::x)),
+                  static_cast<int16_t>(ram16(a + obj::y))};
+  };
+  constexpr uint32_t RING_BYTES = 130;
+  auto stale = [](uint32_t ring, uint32_t e) {
+    const uint32_t v = 16 * ring + e;
+    return Record{static_cast<uint16_t>(0x0100 | v), static_cast<uint16_t>(0x40 + v), static_cast<int16_t>(1000 + v),
+                  static_cast<int16_t>(2000 + v)};
+  };
+  // What the tail's rings hold from before: a record of their own in every entry.
+  for (uint32_t r = 0; r < TAIL_COUNT; ++r) {
+    const uint32_t ring = TAIL_RINGS + r * RING_BYTES;
+    for (uint32_t e = 0; e < 16; ++e) {
+      const Record s = stale(r, e);
+      ram_w16(ring + 8 * e, s.mirror);
+      ram_w16(ring + 8 * e + 2, s.frame);
+      ram_w16(ring + 8 * e + 4, static_cast<uint16_t>(s.x));
+      ram_w16(ring + 8 * e + 6, static_cast<uint16_t>(s.y));
+    }
+    ram_w16(ring + 128, 9);
+  }
+  // The list the later passes find at the restored address: one ring, which
+  // the test puts in work RAM.
+  const uint32_t restored_list = 0xFF0000u | (rom::DASHER_TAIL_LIST & 0xFFFF);
+  const uint32_t other_ring = TAIL_RINGS + 0x400;
+  ram_w32(restored_list, slot::address(50));
+  ram_w32(restored_list + 4, other_ring);
+  ram_w16(restored_list + 8, 0);
+  ram_w16(restored_list + 10, 0xFFFF);
+  for (uint32_t a = other_ring; a < other_ring + RING_BYTES; a += 2) ram_w16(a, 0x7777);
+
+  SlotBuilder(HEAD).type(321).pos(100, 100);
+  const RamSnapshot before = ram_snapshot();
+  const Record setup{0x0000, 48, 101, 100};  // taken before the wait step complements the facing
+  constexpr int FRAMES = 2 * TAIL_COUNT + 2;
+  std::vector<Record> head(1);  // head[f]: the record placed in frame f
+  std::vector<std::vector<Record>> segments(1);
+  for (int f = 1; f <= FRAMES; ++f) {
+    ram_w16(slot::address(HEAD) + obj::x, static_cast<uint32_t>(100 + f));
+    step();
+    head.push_back(shown(HEAD));
+    std::vector<Record> row;
+    for (int k = 0; k < TAIL_COUNT; ++k) row.push_back(shown(TAIL_FIRST + k));
+    segments.push_back(row);
+    if (f == 1) {
+      for (uint32_t r = 0; r < TAIL_COUNT; ++r) {
+        SCOPED_TRACE(r);
+        const uint32_t ring = TAIL_RINGS + r * RING_BYTES;
+        EXPECT_EQ(ring_entry(ring, 14), setup);
+        EXPECT_EQ(ring_entry(ring, 15), stale(r, 15)) << "not primed";
+        EXPECT_EQ(ring_entry(ring, 0), r == 0 ? head[1] : setup) << "this frame's push";
+        EXPECT_EQ(ram16(ring + 128), 1u) << "set to 0, then one placement";
+      }
+      for (uint32_t e : {15u, 0u}) EXPECT_EQ(ring_entry(other_ring, e), setup) << e;
+      EXPECT_EQ(ring_entry(other_ring, 14).x, 0x7777);
+      EXPECT_EQ(ring_entry(other_ring, 1).x, 0x7777);
+      EXPECT_EQ(ram16(other_ring + 128), 0u);
+      EXPECT_EQ(ram_changes_outside(before, {{slot::address(HEAD), slot::address(HEAD) + 127},
+                                             {slot::address(TAIL_FIRST), slot::address(TAIL_FIRST + TAIL_COUNT) - 1},
+                                             {TAIL_RINGS, TAIL_RINGS + TAIL_COUNT * RING_BYTES - 1},
+                                             {other_ring, other_ring + RING_BYTES - 1},
+                                             STACK_BYTES}),
+                std::vector<uint32_t>{});
+    }
+  }
+  EXPECT_EQ(head[1], (Record{0xFF00, 48, 101, 100}));
+  EXPECT_EQ(head[2].x, 102);
+  for (int f = 1; f <= FRAMES; ++f) {
+    for (int k = 1; k <= TAIL_COUNT; ++k) {
+      Record want;
+      if (f > 2 * k) {
+        want = head[static_cast<size_t>(f - 2 * k)];
+      } else if (f % 2 == 1) {
+        want = setup;
+      } else {
+        want = stale(static_cast<uint32_t>(k - f / 2), 15);
+      }
+      const Record& got = segments[static_cast<size_t>(f)][static_cast<size_t>(k - 1)];
+      EXPECT_EQ(got, want) << "frame " << f << ", segment " << k << ": got x " << got.x << ", want x " << want.x;
+    }
+  }
+}
+
 TEST_F(DashingHeadTest, WaitAimsAtThePlayerOnlyWhenItsTimerGoesNegative) {
   struct Case {
     const char* name;

@@ -1,6 +1,7 @@
 // The hovering body's limbs: the bend steps and their asymmetric limits,
 // the limb states (lean, bend, sweep, shed, idle), the set-up and the
 // chain placement's lists and lags.
+#include <algorithm>
 #include <vector>
 
 #include "hover_fixture.h"
@@ -212,6 +213,117 @@ TEST_F(HoverLimbsTest, SweepLastsSixtyFiveFramesAndReversesEachTime) {
   // The first sweep bends both up (A to its limit 8), the next both down
   // (A to -12), then up again.
   EXPECT_EQ(a_at_end, (std::vector<int16_t>{8, -12, 8}));
+}
+
+// The limbs with the real follower routines behind them.
+class HoverLimbChainTest : public HoverWorld<GameTest> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    hover_world();
+    stand_in_services(SVC_SLOT_CLEARS | SVC_SOUND);
+    install();
+  }
+};
+
+// The chain set-up keeps A0 as a word between its four passes (movem.w), and
+// a word restored into an address register is sign-extended: only the first
+// pass (bend entry 12, position entry 0) reads the set-up lists $0206D6 and
+// $02071E; the other three (bend entries 13-15, position entries 1-3) read
+// the lists at $0006D6 and $00071E in the image and write into the rings
+// those name. The first placements read the bend four placements back, so
+// up to frame 4k segment k shows the set-up bend on frames 1, 5, 9 ... and,
+// on the others, a bend that one of its limb's rings held before; from frame
+// 4k + 1 on it shows the limb's bend of 4k frames before.
+TEST_F(HoverLimbChainTest, OnlyTheFirstSetUpPassPrimesTheLimbRings) {
+  constexpr uint32_t RING_BYTES = 98;
+  constexpr uint32_t LIMB_RINGS[2] = {LIMB_A_RINGS, LIMB_B_RINGS};
+  auto stale_bend = [](int limb, uint32_t ring, uint32_t e) {
+    return static_cast<int16_t>(0x100 * (limb + 1) + 16 * ring + e);
+  };
+  // What the limbs' rings hold from before: a bend of their own in every entry.
+  for (int limb = 0; limb < 2; ++limb) {
+    for (uint32_t r = 0; r < LIMB_SEGMENTS; ++r) {
+      const uint32_t ring = LIMB_RINGS[limb] + r * RING_BYTES;
+      for (uint32_t e = 0; e < 16; ++e) {
+        ram_w16(ring + 6 * e, static_cast<uint16_t>(stale_bend(limb, r, e)));
+        ram_w16(ring + 6 * e + 2, 3000);
+        ram_w16(ring + 6 * e + 4, 4000);
+      }
+      ram_w16(ring + 96, 9);
+    }
+  }
+  // The lists the later passes find at the restored addresses: one ring
+  // each, which the test puts in work RAM.
+  const uint32_t restored_lists[2] = {rom::LIMB_A_SETUP_LIST & 0xFFFF, rom::LIMB_B_SETUP_LIST & 0xFFFF};
+  const uint32_t other_rings[2] = {ram::work_buffer + 0x1000, ram::work_buffer + 0x1080};
+  for (int limb = 0; limb < 2; ++limb) {
+    follower_list(restored_lists[limb], slot::address(50), other_rings[limb], 1);
+    for (uint32_t a = other_rings[limb]; a < other_rings[limb] + RING_BYTES; a += 2) ram_w16(a, 0x7777);
+  }
+
+  // Rising all the time: limb A's bend grows by one a frame up to 8, limb B's
+  // falls to -8; the set-up records both at 0.
+  SlotBuilder(BODY).type(BODY_TYPE).state(3).pos(120, 80).field(hover::limb_state, 0).field(obj::y_vel, 0xFFFF0000);
+  auto bend_at = [](int limb, int frame) { return static_cast<int16_t>((limb == 0 ? 1 : -1) * std::min(frame, 8)); };
+  const RamSnapshot before = ram_snapshot();
+  constexpr int FRAMES = 4 * LIMB_SEGMENTS + 2;
+  std::vector<std::vector<int16_t>> shown(1);  // shown[f]: the bend word of every segment after frame f
+  for (int f = 1; f <= FRAMES; ++f) {
+    ram_w16(ram::frame_counter, static_cast<uint32_t>(f));
+    call_on(at::actor_limbs_update, BODY);
+    std::vector<int16_t> row;
+    for (int k = 0; k < 2 * LIMB_SEGMENTS; ++k) row.push_back(static_cast<int16_t>(slot_get(LIMB_A + k, segment::turn)));
+    shown.push_back(row);
+    if (f == 1) {
+      for (int limb = 0; limb < 2; ++limb) {
+        SCOPED_TRACE(limb);
+        for (uint32_t r = 0; r < LIMB_SEGMENTS; ++r) {
+          const uint32_t ring = LIMB_RINGS[limb] + r * RING_BYTES;
+          EXPECT_EQ(ram16(ring + 6 * 12), 0u) << r;
+          for (uint32_t e = 13; e < 16; ++e)
+            EXPECT_EQ(static_cast<int16_t>(ram16(ring + 6 * e)), stale_bend(limb, r, e)) << r << " not primed";
+          EXPECT_EQ(ram16(ring + 96), 1u) << "set to 0, then one placement";
+        }
+        // The flat wave keeps every segment of the set-up on the anchor (120, 80).
+        const uint32_t other = other_rings[limb];
+        for (uint32_t e = 13; e < 16; ++e) EXPECT_EQ(ram16(other + 6 * e), 0u) << e;
+        for (uint32_t e = 1; e < 4; ++e) {
+          EXPECT_EQ(ram16(other + 6 * e + 2), 120u) << e;
+          EXPECT_EQ(ram16(other + 6 * e + 4), 80u) << e;
+        }
+        EXPECT_EQ(ram16(other + 6 * 12), 0x7777u);
+        EXPECT_EQ(ram16(other + 2), 0x7777u) << "position entry 0";
+        EXPECT_EQ(ram16(other + 96), 0u);
+      }
+      EXPECT_EQ(ram_changes_outside(before, {{slot::address(BODY), slot::address(BODY) + 127},
+                                             {slot::address(LIMB_A), slot::address(LIMB_B + LIMB_SEGMENTS) - 1},
+                                             {LIMB_A_RINGS, LIMB_A_RINGS + LIMB_SEGMENTS * RING_BYTES - 1},
+                                             {LIMB_B_RINGS, LIMB_B_RINGS + LIMB_SEGMENTS * RING_BYTES - 1},
+                                             {other_rings[0], other_rings[1] + RING_BYTES - 1},
+                                             {ram::scratch_words, ram::scratch_words + 3},
+                                             {ram::frame_counter, ram::frame_counter + 1},
+                                             STACK_BYTES}),
+                std::vector<uint32_t>{});
+    }
+  }
+  for (int f = 1; f <= FRAMES; ++f) {
+    for (int limb = 0; limb < 2; ++limb) {
+      for (int k = 1; k <= LIMB_SEGMENTS; ++k) {
+        int16_t want;
+        const int r = (f - 1) % 4;
+        if (f > 4 * k) {
+          want = bend_at(limb, f - 4 * k);
+        } else if (r == 0) {
+          want = 0;
+        } else {
+          want = stale_bend(limb, static_cast<uint32_t>(k - 1 - (f - 1) / 4), static_cast<uint32_t>(12 + r));
+        }
+        EXPECT_EQ(shown[static_cast<size_t>(f)][static_cast<size_t>(limb * LIMB_SEGMENTS + k - 1)], want)
+            << "frame " << f << ", limb " << limb << ", segment " << k;
+      }
+    }
+  }
 }
 
 }  // namespace VXM_TEST_FILE

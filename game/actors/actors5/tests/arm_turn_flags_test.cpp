@@ -152,6 +152,47 @@ TEST_F(ArmTurnFlagsTest, ArrivalFlagIsSetOnlyOnceTheCounterIsFoundAtTheTarget) {
   }
 }
 
+TEST_F(ArmTurnFlagsTest, ArrivalBodiesReturnTheFlagsOfTheStepOrOfThePlacement) {
+  // A body that does not place returns, after a turning call, the condition
+  // codes of the byte addition (the flag byte is cleared before it): Z only
+  // when the counter lands on $00, not when it lands on the target. A placing
+  // body returns the placement's, also at its target. The predecessor points
+  // straight along x (counter 0), so the part is placed at its y exactly.
+  constexpr uint16_t X = SR_X, N = SR_N, Z = SR_Z, V = SR_V, C = SR_C;
+  struct Case {
+    const char* what;
+    uint32_t entry, flag;
+    uint8_t counter, counter_after;
+    bool places;
+    int16_t pred_y;
+    uint16_t ccr;
+  } cases[] = {
+      {"$027070 steps onto $00", at::actor_turn_arrival_entry_02700c, arm_work::ARRIVED + 2, 0xF0, 0x00, false, 0, X | Z | C},
+      {"$027070 lands on its target", at::actor_turn_arrival_entry_027002, arm_work::ARRIVED + 2, 0x68, 0x60, false, 0, X | C},
+      {"$027106 steps onto $00", at::actor_turn_arrival_entry_0270fe, arm_work::ARRIVED + 0, 0xF8, 0x00, false, 0, X | Z | C},
+      {"$027106 overflows into $80", at::actor_turn_arrival_entry_0270fe, arm_work::ARRIVED + 0, 0x78, 0x80, false, 0, N | V},
+      {"$027106 lands on its target", at::actor_turn_arrival_entry_0270e0, arm_work::ARRIVED + 0, 0xC4, 0xC0, false, 0, X | N | C},
+      {"$027106 plain step", at::actor_turn_arrival_entry_0270ea, arm_work::ARRIVED + 0, 0x10, 0x18, false, 0, 0},
+      {"$0270C0 lands on $00, placed at y 20", at::actor_turn_arrival_entry_02709a, arm_work::ARRIVED + 3, 0xFC, 0x00, true, 20, 0},
+      {"$027148 steps, placed at y -3", at::actor_turn_arrival_entry_027122, arm_work::ARRIVED + 1, 0x88, 0x84, true, -3, N},
+      {"$027148 at its target, placed at y 0", at::actor_turn_arrival_entry_02712c, arm_work::ARRIVED + 1, 0xA0, 0xA0, true, 0, Z},
+      {"$0270C0 at its target, placed at y 7", at::actor_turn_arrival_entry_0270ae, arm_work::ARRIVED + 3, 0x20, 0x20, true, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill_work();
+    SlotBuilder(PRED).type(73).pos(1000, c.pred_y).field(obj::counter, 0x00);
+    SlotBuilder(PART).type(73).pos(0, 0x1234).field(obj::counter, c.counter);
+    // Every flag starts opposite to the one expected, X included.
+    cpu().sr = static_cast<uint16_t>((cpu().sr & ~0x1F) | (~c.ccr & 0x1F));
+    step(c.entry);
+    EXPECT_EQ(counter(PART), c.counter_after);
+    EXPECT_EQ(ram8(c.flag), c.counter == c.counter_after ? 0xFFu : 0u);
+    EXPECT_EQ(cpu().sr & 0x1F, c.ccr);
+    EXPECT_EQ(slot_y(PART), c.places ? c.pred_y : 0x1234);
+  }
+}
+
 TEST_F(ArmTurnFlagsTest, ArrivalCourseOfASixteenStepTurn) {
   // $0270F4 turns by -16: from $A0 it reaches $60 in 4 calls, the flag on the fifth.
   set_counter(PART, 0xA0);
