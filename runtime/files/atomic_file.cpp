@@ -58,15 +58,16 @@ void split_path(const std::string& path, std::string* folder, std::string* name)
   *name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What a temporary file's name starts with, before ".<pid>.<n>.tmp": the
-// target's own name where the whole fits in the folder's longest name, else
-// the start of the name and a hash of all of it, so that the temporary file
-// can be made wherever the target can, and stays that one target's own. The
-// start is cut between letters, never inside one.
-std::string temp_stem(const std::string& folder, const std::string& name) {
+// The part of a name made from a file's own name (a temporary file's before
+// ".<pid>.<n>.tmp", a backup's before ".bak<n>"): the file's name where it
+// fits in the folder's longest name with up to suffix bytes after it, else
+// the start of the name and a hash of all of it, so that the new name can be
+// made wherever the file's own can, and stays that one file's own. The start
+// is cut between letters, never inside one.
+std::string name_stem(const std::string& folder, const std::string& name, size_t suffix) {
   long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
   if (longest <= 0) longest = NAME_MAX;
-  const size_t room = static_cast<size_t>(longest) > TEMP_SUFFIX_MAX ? static_cast<size_t>(longest) - TEMP_SUFFIX_MAX : 0;
+  const size_t room = static_cast<size_t>(longest) > suffix ? static_cast<size_t>(longest) - suffix : 0;
   if (name.size() <= room) return name;
   uint64_t hash = 0xCBF29CE484222325ull;
   for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
@@ -292,10 +293,14 @@ bool file_move_aside(const char* path, std::string* backup, FileWriteError* erro
   FileLinkEnd file;
   std::string name;
   if (move_source(path, &file, &result)) {
+    std::string folder, leaf;
+    split_path(file.path, &folder, &leaf);
+    const std::string at = file.path.substr(0, file.path.size() - leaf.size());
     // Enough names for any real history; past that something is wrong.
     result = rename_failure(EEXIST);
     for (int n = 0; n < 10000; ++n) {
-      name = file.path + ".bak" + (n ? std::to_string(n) : std::string());
+      const std::string suffix = ".bak" + (n ? std::to_string(n) : std::string());
+      name = at + name_stem(folder, leaf, suffix.size()) + suffix;
       int err = 0;
       if (int injected = fault_at(name, FileWriteStep::Rename)) {
         result = rename_failure(injected);
@@ -375,7 +380,7 @@ int AtomicFile::create_temp() {
   const long pid = static_cast<long>(getpid());
   std::string folder, name;
   split_path(target_, &folder, &name);
-  const std::string stem = temp_stem(folder, name);
+  const std::string stem = name_stem(folder, name, TEMP_SUFFIX_MAX);
   const std::string start = target_.substr(0, target_.size() - name.size()) + stem;
   int err = EEXIST;
   // A name still taken (a crashed writer's leftover) is passed over.

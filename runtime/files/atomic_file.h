@@ -68,8 +68,9 @@ int file_follow_links(const char* path, FileLinkEnd* end);
 bool file_move(const char* from, const char* to, FileWriteError* error = nullptr);
 
 // Moves the file that path leads to aside, beside itself, to the first free
-// name of "<file>.bak", "<file>.bak1", "<file>.bak2", ...: an earlier backup
-// is never replaced, and a link at path stays (it leads to nothing until the
+// name of "<file>.bak", "<file>.bak1", "<file>.bak2", ... (where one would be
+// longer than the folder takes a name, the start of the file's name and a
+// hash of it stand for the name): an earlier backup is never replaced, and a link at path stays (it leads to nothing until the
 // file is written again). The name taken goes into backup. Nothing at path
 // fails with ENOENT; what is not a regular file is refused and left as it is.
 // Takes the injected rename failure (matched against the backup name).

@@ -487,6 +487,42 @@ TEST(FileMoveAside, MovesTheFileANameLeadsToAndKeepsTheLinks) {
   }
 }
 
+// A file whose name fits in its folder can always be kept aside: where
+// "<name>.bak<n>" would be too long, the start of the name and a hash of it
+// stand for it, and every earlier backup stays.
+TEST(FileMoveAside, BackupsOfNamesUpToTheFolderLimitFit) {
+  struct Case {
+    const char* what;
+    std::string target;
+    std::vector<std::string> backups;  // the names taken, in turn ("": shortened)
+  } const cases[] = {
+      {"a 255-byte battery save", std::string(251, 'a') + ".srm", {"", ""}},
+      {"a 251-byte name: only .bak fits", std::string(247, 'b') + ".srm", {std::string(247, 'b') + ".srm.bak", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    std::set<std::string> taken;
+    for (size_t i = 0; i < c.backups.size(); ++i) {
+      write_text(dir.file(c.target), "save " + std::to_string(i));
+      std::string backup;
+      FileWriteError error;
+      ASSERT_TRUE(file_move_aside(dir.file(c.target).c_str(), &backup, &error)) << error.reason();
+      const std::string name = fs::path(backup).filename().string();
+      EXPECT_LE(name.size(), 255u);
+      if (c.backups[i].empty()) {
+        EXPECT_EQ(name.compare(0, 200, c.target, 0, 200), 0) << name;
+        EXPECT_NE(name.find('~'), std::string::npos) << name;
+      } else {
+        EXPECT_EQ(name, c.backups[i]);
+      }
+      EXPECT_EQ(read_text(backup), "save " + std::to_string(i));
+      EXPECT_TRUE(taken.insert(name).second) << "an earlier backup replaced: " << name;
+    }
+    EXPECT_EQ(names_in(dir.path()), taken);
+  }
+}
+
 // Nothing to move, and what is not a regular file (named or reached through a
 // link), is never moved: the error says so and everything stays in place.
 TEST(FileMoveAside, RefusesWhatIsNotARegularFile) {
