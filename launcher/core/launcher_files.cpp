@@ -237,7 +237,12 @@ void write_line_file(const char* dir, const char* name, const char* text) {
         path = name;
     }
     if (!text || !*text) {
-        std::remove(path.c_str());
+        // Nothing to remember: the file goes by the rules every write keeps
+        // (through a link, the file it leads to goes and the link stays; what
+        // is not a regular file stays, with one line).
+        FileWriteError error;
+        if (!file_remove(path.c_str(), &error))
+            std::fprintf(stderr, "launcher: could not remove %s: %s\n", path.c_str(), error.reason());
         return;
     }
     launcher_write_file(path.c_str(), std::string(text) + "\n");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "../adapter/game_descriptor.h"
@@ -14,6 +15,7 @@
 #include "glue.h"
 #include "interp_seam.h"
 #include "machine.h"
+#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -38,6 +40,16 @@ uint32_t parse_hex_env(const char* name, bool* present) {
   *present = v && *v;
   if (!*present) return 0;
   return static_cast<uint32_t>(std::strtoul(v, nullptr, 16)) & 0xFFFFFF;
+}
+
+// interp_fallbacks.log beside the program is a stale log every start removes,
+// by the rule every replaced file follows: through a link the file it leads
+// to goes and the link stays; what is not a regular file stays, with one line.
+void remove_old_fallback_log() {
+  const std::string log = exec_exe_path("interp_fallbacks.log");
+  FileWriteError error;
+  if (!file_remove(log.c_str(), &error))
+    std::fprintf(stderr, "glue: could not remove %s: %s\n", log.c_str(), error.reason());
 }
 
 void drive_interpreter() {
@@ -138,7 +150,7 @@ void glue_init(const uint8_t* rom, size_t length) {
   ExecState& e = g_exec;
   const GameDescriptor* gd = exec_game_descriptor();
   evidence_start(gd ? gd->short_name : nullptr, gd ? gd->title : nullptr, rom, length);
-  unlink(exec_exe_path("interp_fallbacks.log").c_str());
+  remove_old_fallback_log();
   size_t n = length < ROM_IMAGE_SIZE ? length : ROM_IMAGE_SIZE;
   if (rom && n) std::memcpy(g_machine.rom_image, rom, n);
   e.scheduler_fiber = fiber_convert_thread();

@@ -11,12 +11,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -44,11 +47,41 @@ FileWriteError refused(mode_t mode) {
   return e;
 }
 
-// The process id in "<name>.<pid>.<n>.tmp" when entry is that, for this
-// target's name; 0 otherwise.
-pid_t leftover_pid(const char* entry, const std::string& name) {
-  if (strncmp(entry, name.c_str(), name.size()) != 0 || entry[name.size()] != '.') return 0;
-  const char* p = entry + name.size() + 1;
+// The longest ".<pid>.<n>.tmp" a writer adds: a process id and a count of up
+// to ten digits each.
+constexpr size_t TEMP_SUFFIX_MAX = 1 + 10 + 1 + 10 + 4;
+
+// Splits a path into its folder and the name in it.
+void split_path(const std::string& path, std::string* folder, std::string* name) {
+  const size_t slash = path.rfind('/');
+  *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The part of a name made from a file's own name (a temporary file's before
+// ".<pid>.<n>.tmp", a backup's before ".bak<n>"): the file's name where it
+// fits in the folder's longest name with up to suffix bytes after it, else
+// the start of the name and a hash of all of it, so that the new name can be
+// made wherever the file's own can, and stays that one file's own. The start
+// is cut between letters, never inside one.
+std::string name_stem(const std::string& folder, const std::string& name, size_t suffix) {
+  long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;
+  const size_t room = static_cast<size_t>(longest) > suffix ? static_cast<size_t>(longest) - suffix : 0;
+  if (name.size() <= room) return name;
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+  char mark[24];
+  snprintf(mark, sizeof mark, "~%016llx", static_cast<unsigned long long>(hash));
+  size_t keep = room > strlen(mark) ? room - strlen(mark) : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep) + mark;
+}
+
+// The process id in "<stem>.<pid>.<n>.tmp" when entry is that; 0 otherwise.
+pid_t leftover_pid(const char* entry, const std::string& stem) {
+  if (strncmp(entry, stem.c_str(), stem.size()) != 0 || entry[stem.size()] != '.') return 0;
+  const char* p = entry + stem.size() + 1;
   auto digits = [&p](size_t max) {
     size_t n = 0;
     while (p[n] >= '0' && p[n] <= '9') ++n;
@@ -64,23 +97,25 @@ pid_t leftover_pid(const char* entry, const std::string& name) {
   return static_cast<pid_t>(pid);
 }
 
-// A write takes well under a second; a temporary file older than this is
-// no write under way.
+// A write takes well under a second; a temporary file whose time is further
+// than this from now, either way, is no write under way. (A time ahead of now
+// is a clock set back since; a few seconds ahead may be a live write on a
+// network folder whose server's clock runs ahead.)
 constexpr time_t LEFTOVER_AGE_SECONDS = 60;
 
-// Removes the temporary files of this target left by writers that were killed
-// mid-write. Only a process that no longer exists is judged gone: another
-// instance sharing the folder may be writing this very file.
-void remove_dead_leftovers(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+// Removes the temporary files of a target left by writers that were killed
+// mid-write: "<stem>.<pid>.<n>.tmp", or, where the target's whole name was
+// used before it was shortened, "<name>.<pid>.<n>.tmp". Only a process that
+// no longer exists is judged gone: another instance sharing the folder may be
+// writing this very file.
+void remove_dead_leftovers(const std::string& folder, const std::string& name, const std::string& stem) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   const pid_t self = getpid();
   const time_t now = time(nullptr);
   while (const dirent* e = readdir(dir)) {
-    const pid_t pid = leftover_pid(e->d_name, name);
+    pid_t pid = leftover_pid(e->d_name, stem);
+    if (pid == 0 && stem != name) pid = leftover_pid(e->d_name, name);
     if (pid <= 0 || pid == self) continue;
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;
     // A process id is only known within its own namespace: a writer in
@@ -88,7 +123,7 @@ void remove_dead_leftovers(const std::string& target) {
     // that no write has touched for a while is taken for a leftover.
     struct stat st;
     if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_mtime <= now - LEFTOVER_AGE_SECONDS)
+        (st.st_mtime <= now - LEFTOVER_AGE_SECONDS || st.st_mtime >= now + LEFTOVER_AGE_SECONDS))
       unlinkat(dirfd(dir), e->d_name, 0);
   }
   closedir(dir);
@@ -205,8 +240,49 @@ bool file_move(const char* from, const char* to, FileWriteError* error) {
       // file written next at from would replace the one kept.
       result = rename_failure(EEXIST);
     } else if (rename(source.path.c_str(), dest.path.c_str()) != 0) {
-      result = rename_failure(errno);
+      result = errno == EXDEV ? AtomicFile::copy_then_remove(source.path, dest.path) : rename_failure(errno);
     }
+  }
+  if (error) *error = result;
+  return result.code == 0;
+}
+
+// Another file system takes no rename: the file is copied whole to the
+// destination (beside it first, then renamed over it, as every write is),
+// keeping its permission bits, and only then removed where it was. When it
+// cannot be removed there the copy stays and the move is reported failed:
+// the content is then in both places, never in none.
+FileWriteError AtomicFile::copy_then_remove(const std::string& from, const std::string& to) {
+  const int fd = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return rename_failure(errno);
+  struct stat st;
+  FileWriteError result;
+  if (fstat(fd, &st) != 0) {
+    result = rename_failure(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result = refused_move(st.st_mode);
+  } else {
+    AtomicFile copy(to.c_str());
+    if (!copy.stage_content(nullptr, 0, fd, st.st_mode) || !copy.commit())
+      result = copy.error();
+    else if (unlink(from.c_str()) != 0)
+      result = rename_failure(errno);
+  }
+  close(fd);
+  return result;
+}
+
+bool file_remove(const char* path, FileWriteError* error) {
+  FileWriteError result;
+  FileLinkEnd end;
+  if (!path || !*path) {
+    result = FileWriteError{EINVAL, FileWriteStep::Create};
+  } else if (int err = file_follow_links(path, &end)) {
+    result = FileWriteError{err, FileWriteStep::Create};
+  } else if (end.exists && !S_ISREG(end.mode)) {
+    result = refused(end.mode);
+  } else if (end.exists && unlink(end.path.c_str()) != 0 && errno != ENOENT) {
+    result = FileWriteError{errno, FileWriteStep::Create};
   }
   if (error) *error = result;
   return result.code == 0;
@@ -217,10 +293,14 @@ bool file_move_aside(const char* path, std::string* backup, FileWriteError* erro
   FileLinkEnd file;
   std::string name;
   if (move_source(path, &file, &result)) {
+    std::string folder, leaf;
+    split_path(file.path, &folder, &leaf);
+    const std::string at = file.path.substr(0, file.path.size() - leaf.size());
     // Enough names for any real history; past that something is wrong.
     result = rename_failure(EEXIST);
     for (int n = 0; n < 10000; ++n) {
-      name = file.path + ".bak" + (n ? std::to_string(n) : std::string());
+      const std::string suffix = ".bak" + (n ? std::to_string(n) : std::string());
+      name = at + name_stem(folder, leaf, suffix.size()) + suffix;
       int err = 0;
       if (int injected = fault_at(name, FileWriteStep::Rename)) {
         result = rename_failure(injected);
@@ -298,16 +378,20 @@ bool AtomicFile::resolve_target() {
 // A new temporary file beside the target, under a name no other writer uses.
 int AtomicFile::create_temp() {
   const long pid = static_cast<long>(getpid());
+  std::string folder, name;
+  split_path(target_, &folder, &name);
+  const std::string stem = name_stem(folder, name, TEMP_SUFFIX_MAX);
+  const std::string start = target_.substr(0, target_.size() - name.size()) + stem;
   int err = EEXIST;
   // A name still taken (a crashed writer's leftover) is passed over.
   for (int tries = 0; tries < 1000 && err == EEXIST; ++tries) {
     char suffix[48];
     snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", pid, g_temp_serial.fetch_add(1));
-    temp_ = target_ + suffix;
+    temp_ = start + suffix;
     int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       temp_exists_ = true;
-      if (first_write_of(target_)) remove_dead_leftovers(target_);
+      if (first_write_of(target_)) remove_dead_leftovers(folder, name, stem);
       return fd;
     }
     err = errno;
@@ -326,7 +410,9 @@ bool AtomicFile::stage() {
   return stage(memory_ ? buffer_ : nullptr, memory_ ? size_ : 0);
 }
 
-bool AtomicFile::stage(const void* data, size_t size) {
+bool AtomicFile::stage(const void* data, size_t size) { return stage_content(data, size, -1, 0); }
+
+bool AtomicFile::stage_content(const void* data, size_t size, int source, mode_t source_mode) {
   if (staged_) return error_.code == 0;
   staged_ = true;
   if (path_.empty()) {
@@ -341,22 +427,38 @@ bool AtomicFile::stage(const void* data, size_t size) {
   int fd = create_temp();
   if (fd < 0) return false;
 
-  const char* bytes = static_cast<const char*>(data);
-  size_t limit = size;
-  int write_fault = fault_at(path_, FileWriteStep::Write);
-  if (write_fault && g_fault->bytes_before < limit) limit = g_fault->bytes_before;
-  size_t done = 0;
-  while (done < limit) {
-    ssize_t n = write(fd, bytes + done, limit - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      fail(n < 0 ? errno : EIO, FileWriteStep::Write);
-      break;
+  // An injected failure lets its bytes through first.
+  const int write_fault = fault_at(path_, FileWriteStep::Write);
+  size_t allowed = write_fault ? g_fault->bytes_before : SIZE_MAX;
+  auto put = [&](const char* bytes, size_t count) {
+    if (count > allowed) count = allowed;
+    allowed -= count;
+    for (size_t done = 0; done < count;) {
+      ssize_t n = write(fd, bytes + done, count - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        fail(n < 0 ? errno : EIO, FileWriteStep::Write);
+        return false;
+      }
+      done += static_cast<size_t>(n);
     }
-    done += static_cast<size_t>(n);
+    return allowed > 0;
+  };
+  if (source < 0) {
+    put(static_cast<const char*>(data), size);
+  } else {
+    std::vector<char> buffer(size_t{1} << 16);
+    for (;;) {
+      ssize_t n = read(source, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(errno, FileWriteStep::Write);
+      if (n <= 0 || !put(buffer.data(), static_cast<size_t>(n))) break;
+    }
   }
   if (write_fault) fail(write_fault, FileWriteStep::Write);
-  if (!error_.code && target_exists_ && keep_mode_) fchmod(fd, target_mode_ & 07777);
+  // A copy keeps its source's permission bits, as a rename would.
+  if (!error_.code && source >= 0) fchmod(fd, source_mode & 07777);
+  if (!error_.code && source < 0 && target_exists_ && keep_mode_) fchmod(fd, target_mode_ & 07777);
   if (!error_.code) {
     if (int injected = fault_at(path_, FileWriteStep::Sync))
       fail(injected, FileWriteStep::Sync);

@@ -6,8 +6,11 @@
 // as it was, so a full disk or a read-only folder never leaves an empty,
 // partial or temporary file. A writer killed mid-write cannot clean up: the
 // first write of a target in a run removes such leftovers of processes that
-// no longer run (never one of a live process, which may be writing it now);
-// later writes of it do not list the folder again. A target that is a
+// no longer run (never one of a live process, which may be writing it now,
+// nor one whose time is within a minute of now); later writes of it do not
+// list the folder again. Where "<name>.<pid>.<n>.tmp" would be longer than
+// the folder takes a name, the start of the name and a hash of it stand for
+// <name>, so a target whose name fits always has a temporary file that fits. A target that is a
 // symbolic link is replaced where the link points (the link survives; a link
 // to a file that does not exist yet creates it there), and a replaced file
 // keeps its permission bits. A target that exists and is not a regular file
@@ -56,18 +59,27 @@ int file_follow_links(const char* path, FileLinkEnd* end);
 
 // Renames the file that from leads to over the name that to leads to: the
 // content moves, links on either side stay (a link at to then leads to the
-// moved file). A from that is not a regular file, and a to that exists and is
-// not one, are refused and left untouched; nothing at from fails with ENOENT.
-// Also takes the injected rename failure (matched against to).
+// moved file). Where the two are on different file systems the file is
+// copied over, whole or not at all, and then removed where it was (should
+// that removal fail, the move fails and the copy stays). A from that is not a
+// regular file, and a to that exists and is not one, are refused and left
+// untouched; nothing at from fails with ENOENT. Also takes the injected
+// rename failure (matched against to), and a copy the injected write failure.
 bool file_move(const char* from, const char* to, FileWriteError* error = nullptr);
 
 // Moves the file that path leads to aside, beside itself, to the first free
-// name of "<file>.bak", "<file>.bak1", "<file>.bak2", ...: an earlier backup
-// is never replaced, and a link at path stays (it leads to nothing until the
+// name of "<file>.bak", "<file>.bak1", "<file>.bak2", ... (where one would be
+// longer than the folder takes a name, the start of the file's name and a
+// hash of it stand for the name): an earlier backup is never replaced, and a link at path stays (it leads to nothing until the
 // file is written again). The name taken goes into backup. Nothing at path
 // fails with ENOENT; what is not a regular file is refused and left as it is.
 // Takes the injected rename failure (matched against the backup name).
 bool file_move_aside(const char* path, std::string* backup, FileWriteError* error = nullptr);
+
+// Removes the file that path leads to: a link at path (and every link on the
+// way) stays, leading to nothing until the file is written again. Nothing at
+// path is no failure; what is not a regular file is refused and left as it is.
+bool file_remove(const char* path, FileWriteError* error = nullptr);
 
 // Content built in memory through stream(), then put in place by commit().
 // A file that is not committed leaves nothing behind.
@@ -98,6 +110,12 @@ class AtomicFile {
   const char* path() const { return path_.c_str(); }
 
  private:
+  friend bool file_move(const char* from, const char* to, FileWriteError* error);
+  // The move across file systems: from's content copied to to, then from removed.
+  static FileWriteError copy_then_remove(const std::string& from, const std::string& to);
+  // Stages data, or when source is an open file, what it reads to its end
+  // (the copy then gets source_mode's permission bits).
+  bool stage_content(const void* data, size_t size, int source, mode_t source_mode);
   void fail(int code, FileWriteStep step);
   void remove_temp();
   bool resolve_target();

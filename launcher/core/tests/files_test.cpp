@@ -485,6 +485,57 @@ TEST(LauncherFiles, SaveLauncherSelections) {
     EXPECT_EQ(dir.read_text("out/rom.cfg"), rom + "\n");
 }
 
+// A remembered path with no value removes its file by the rules every write
+// keeps: through a link, the file it leads to goes and the link stays (the
+// next value is written there); a FIFO or a folder at the name is refused with
+// one line and stays as it is.
+TEST(LauncherFiles, AnEmptyValueRemovesWhatTheLineFileNameLeadsTo) {
+    struct Case {
+        const char* name;
+        const char* refusal;  // the reason said, null when nothing is said
+        mode_t stays;         // the kind left at bios.cfg, 0 when nothing
+    } const cases[] = {
+        {"file", nullptr, 0},
+        {"link", nullptr, S_IFLNK},
+        {"link to a link", nullptr, S_IFLNK},
+        {"nothing", nullptr, 0},
+        {"FIFO", "it is a FIFO, not a regular file; left untouched", S_IFIFO},
+        {"empty folder", "it is a directory, not a regular file; left untouched", S_IFDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        ASSERT_EQ(mkdir(dir.file("real").c_str(), 0700), 0);
+        const std::string kind = c.name, bios = dir.file("bios.cfg");
+        dir.write_text("rom.cfg", "/roms/a.bin\n");
+        if (kind == "file") dir.write_text("bios.cfg", "/roms/bios.bin\n");
+        int made = 0;
+        if (kind.rfind("link", 0) == 0) {
+            dir.write_text("real/bios.cfg", "/roms/bios.bin\n");
+            made |= symlink(kind == "link" ? "real/bios.cfg" : "mid.cfg", bios.c_str());
+            if (kind != "link") made |= symlink("real/bios.cfg", dir.file("mid.cfg").c_str());
+        }
+        if (kind == "FIFO") made |= mkfifo(bios.c_str(), 0600);
+        if (kind == "empty folder") made |= mkdir(bios.c_str(), 0700);
+        ASSERT_EQ(made, 0);
+
+        testing::internal::CaptureStderr();
+        save_launcher_selections(nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.refusal ? "launcher: could not remove " + bios + ": " + c.refusal + "\n" : "");
+        EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
+        EXPECT_EQ(dir.read_text("real/bios.cfg"), "<missing>");
+        struct stat st;
+        EXPECT_EQ(lstat(bios.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0, c.stays);
+        // A value again: through the link, where it leads.
+        if (kind.rfind("link", 0) == 0) {
+            write_line_file(dir.path().c_str(), "bios.cfg", "/roms/other.bin");
+            EXPECT_EQ(dir.read_text("real/bios.cfg"), "/roms/other.bin\n");
+            EXPECT_EQ(lstat(bios.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0, S_IFLNK);
+        }
+    }
+}
+
 TEST(LauncherFiles, ModelSaveCopiesSettingsAndRemembersOnlyVerifiedRom) {
     ScratchDir dir;
     std::vector<unsigned char> data = pattern_bytes(4096);

@@ -367,5 +367,60 @@ TEST_F(EvidenceTest, MovesAsideFollowSymbolicLinks) {
   }
 }
 
+// A set's file that is a link into another file system (a RAM disk) is moved
+// aside, parked and taken back like any other: no rename can cross, so the
+// entries are copied to the name beside the program and the file the link
+// leads to is written afresh, run after run.
+TEST_F(EvidenceTest, ASetFileLinkedToAnotherFileSystemIsMovedAsideEveryTime) {
+  std::string why;
+  const std::string base = vxm_test::other_file_system_than(dir_.path(), &why);
+  if (base.empty()) GTEST_SKIP() << why;
+  vxm_test::ScratchDir far("vxm_evidence_far", base);
+  ASSERT_FALSE(far.path().empty());
+  const std::string linked = far.file("set.toml");
+  std::filesystem::create_symlink(linked, path("dispatch_misses.toml"));
+  static uint32_t s_address;
+  struct Run {
+    const char* game;
+    const std::vector<uint8_t>* rom;
+    bool fresh;
+    uint32_t adds;       // the entry this run finds
+    const char* said;    // a line of the run ("" none)
+    std::string where;   // a file that then holds...
+    uint32_t holds;      // ...an earlier run's entry
+  } const runs[] = {
+      {"VXM", &rom_a_, false, 0x1111, "", linked, 0x1111},
+      {"VXM", &rom_b_, false, 0x2222, "written by a different build (exe=", path("dispatch_misses.prev.toml"), 0x1111},
+      {"VXM", &rom_b_, true, 0x3333, "fresh evidence requested", path("dispatch_misses.prev.toml"), 0x2222},
+      {"OTHER", &rom_b_, false, 0x4444, "belongs to VXM; parked it as dispatch_misses.VXM.toml",
+       path("dispatch_misses.VXM.toml"), 0x3333},
+      {"VXM", &rom_b_, false, 0x5555, "belongs to OTHER; parked it as dispatch_misses.OTHER.toml",
+       path("dispatch_misses.OTHER.toml"), 0x4444},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.game) + (r.fresh ? " fresh " : " ") + r.said);
+    if (r.fresh) setenv("GENESIS_EVIDENCE_FRESH", "1", 1);
+    s_address = r.adds;
+    const std::string log = run(r.game, *r.rom, [] { evidence_add(EVIDENCE_DISPATCH_MISS, s_address, 1, nullptr); });
+    unsetenv("GENESIS_EVIDENCE_FRESH");
+    if (r.said[0]) {
+      EXPECT_NE(log.find(r.said), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("could not"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not writing it this run"), std::string::npos) << log;
+    char entry[16];
+    snprintf(entry, sizeof entry, "0x%06X", r.holds);
+    EXPECT_NE(slurp(r.where).find(entry), std::string::npos) << r.where << "\n" << log;
+    snprintf(entry, sizeof entry, "0x%06X", r.adds);
+    EXPECT_NE(slurp(linked).find(entry), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dispatch_misses.toml")));
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir_.path()));
+    EXPECT_FALSE(vxm_test::temporary_file_left(far.path()));
+  }
+  // The last run took its parked file back: the set's file is its own again.
+  EXPECT_FALSE(exists(path("dispatch_misses.VXM.toml")));
+  EXPECT_NE(slurp(linked).find("0x003333"), std::string::npos);
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

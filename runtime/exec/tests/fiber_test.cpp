@@ -1,6 +1,10 @@
 // Fiber layer and the game fiber's life.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -234,6 +238,51 @@ TEST_F(GameFiberTest, FirstSliceRunsTheResetEntryThenParks) {
   EXPECT_EQ(glue_yield_reason(), YIELD_PARKED);
   glue_run_slice(488);
   EXPECT_EQ(g_reset_runs, 1);
+}
+
+// An interp_fallbacks.log beside the program is removed at start by the rule
+// every replaced file follows: through a link the file it leads to goes and
+// the link stays; a FIFO or a folder at that name stays, and one line says so.
+TEST_F(GameFiberTest, StartRemovesAnOldFallbackLogByTheFileRules) {
+  const std::string log = exec_exe_path("interp_fallbacks.log");
+  vxm_test::ScratchDir far("vxm_exec_fallback_log");
+  const std::string linked = far.file("kept_log.txt");
+  struct Case {
+    const char* name;
+    const char* refusal;  // the reason said, null when nothing is said
+  } const cases[] = {
+      {"file", nullptr},
+      {"link", nullptr},
+      {"nothing", nullptr},
+      {"FIFO", "it is a FIFO, not a regular file; left untouched"},
+      {"folder", "it is a directory, not a regular file; left untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kind = c.name;
+    if (kind == "file") std::ofstream(log) << "stale";
+    if (kind == "link") {
+      std::ofstream(linked) << "stale";
+      std::filesystem::create_symlink(linked, log);
+    }
+    if (kind == "FIFO") {
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    }
+    if (kind == "folder") std::filesystem::create_directory(log);
+    init_with_rom();
+    glue_shutdown();
+    const std::string said = c.refusal ? "glue: could not remove " + log + ": " + c.refusal + "\n" : "";
+    EXPECT_EQ(init_log_.find("could not remove") == std::string::npos, said.empty()) << init_log_;
+    if (!said.empty()) {
+      EXPECT_NE(init_log_.find(said), std::string::npos) << init_log_;
+    }
+    // What stays at the name afterwards.
+    const mode_t stays = kind == "link" ? S_IFLNK : kind == "FIFO" ? S_IFIFO : kind == "folder" ? S_IFDIR : 0;
+    struct stat st;
+    EXPECT_EQ(lstat(log.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0, stays);
+    EXPECT_FALSE(std::filesystem::exists(linked));
+    std::filesystem::remove(log);
+  }
 }
 
 TEST_F(GameFiberTest, ForceInterpSetToZeroStillRunsTheTranslatedEntry) {

@@ -227,6 +227,14 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const auto& e : fs::directory_iterator(dir.path()))
     if (e.path() != kept[1]) fs::last_write_time(e.path(), long_ago);
+  // The clock set back a day since a writer died: its leftover is dated
+  // ahead of now, and as old as any. Seconds ahead may be a write under way
+  // in a folder whose server's clock runs ahead.
+  const std::string ahead = leftover(file, dead, "6"), just_ahead = leftover(file, dead, "7");
+  write_text(ahead, "from before the clock went back");
+  write_text(just_ahead, "keep");
+  fs::last_write_time(ahead, fs::file_time_type::clock::now() + std::chrono::hours(24));
+  fs::last_write_time(just_ahead, fs::file_time_type::clock::now() + std::chrono::seconds(10));
 
   ASSERT_TRUE(atomic_file_write(file.c_str(), "new"));
   kill(live, SIGKILL);
@@ -234,8 +242,10 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   EXPECT_EQ(read_text(file), "new");
   for (const std::string& g : gone) EXPECT_FALSE(fs::exists(g)) << g;
   for (const std::string& k : kept) EXPECT_EQ(read_text(k), "keep") << k;
+  EXPECT_FALSE(fs::exists(ahead));
+  EXPECT_EQ(read_text(just_ahead), "keep");
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(names_in(dir.path()).size(), 1u + std::size(kept) + 1u);
+  EXPECT_EQ(names_in(dir.path()).size(), 1u + std::size(kept) + 1u + 1u);
 
   // The folder is looked through once per target in a run, at its first
   // write: later writes of the file leave a leftover that came since, and
@@ -248,6 +258,95 @@ TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   ASSERT_TRUE(atomic_file_write(other.c_str(), "other"));
   EXPECT_EQ(read_text(later), "late");
   EXPECT_FALSE(fs::exists(leftover(other, dead, "1")));
+}
+
+// The name a writer killed mid-write leaves behind: made by a child that
+// stages the content and ends without cleaning up. Empty when it left none.
+std::string leftover_of_killed_writer(const std::string& dir, const std::string& target, pid_t* writer) {
+  const std::set<std::string> before = names_in(dir);
+  *writer = fork();
+  if (*writer == 0) {
+    AtomicFile file((dir + "/" + target).c_str());
+    _exit(file.stage("half", 4) ? 0 : 1);
+  }
+  int status = 0;
+  if (*writer < 0 || waitpid(*writer, &status, 0) != *writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "";
+  for (const std::string& name : names_in(dir))
+    if (!before.count(name)) return name;
+  return "";
+}
+
+// A target whose name fits in its folder (255 bytes) can be written, however
+// many digits the writer's process id and count take: where "NAME.PID.N.tmp"
+// could be too long, the temporary file is named by the start of NAME (never
+// cut inside a letter) and a hash of all of it, so it stays that target's own.
+// The first write of a later run recognises a killed writer's leftover of the
+// target under that name, and under the whole name a shorter-named earlier
+// write used, and keeps the leftover of a target that starts the same.
+TEST(AtomicFile, TargetNamesUpToTheFolderLimitAreWritten) {
+  const std::string e_acute = "\xC3\xA9";
+  std::string letters;
+  for (int i = 0; i < 125; ++i) letters += e_acute;
+  struct Case {
+    const char* what;
+    std::string target;  // the file the content goes to, 229 to 255 bytes
+    const char* link;    // the name written through, a link to target; null: target itself
+    bool whole;          // short enough that NAME.PID.N.tmp always fits
+  } const cases[] = {
+      {"battery save", std::string(251, 'a') + ".srm", nullptr, false},
+      {"battery save of a 240-byte name", std::string(236, 'a') + ".srm", nullptr, false},
+      {"save state", "slot_" + std::string(246, 's') + ".bin", nullptr, false},
+      {"settings.ini a link to a long name", "settings" + std::string(243, 'i') + ".ini", "settings.ini", false},
+      {"two-byte letters", letters + ".srm", nullptr, false},
+      {"a name short enough to keep whole", std::string(225, 'k') + ".srm", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    if (c.link) fs::create_symlink(c.target, dir.file(c.link));
+    write_text(dir.file(c.target), "old");
+    // A target whose name starts the same and ends otherwise.
+    std::string sibling = c.target;
+    sibling[sibling.size() - 5] ^= 1;
+
+    pid_t writer = 0, other_writer = 0;
+    const std::string mine = leftover_of_killed_writer(dir.path(), c.target, &writer);
+    const std::string others = leftover_of_killed_writer(dir.path(), sibling, &other_writer);
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(others.empty());
+    ASSERT_NE(mine, others);
+    const std::string pid_part = "." + std::to_string(writer) + ".";
+    ASSERT_NE(mine.find(pid_part), std::string::npos) << mine;
+    const std::string stem = mine.substr(0, mine.find(pid_part));
+    // Room for the longest process id and count there are.
+    EXPECT_LE(stem.size() + std::strlen(".2147483647.4294967295.tmp"), 255u) << mine;
+    if (c.whole) {
+      EXPECT_EQ(stem, c.target);
+    } else {
+      const std::string start = stem.substr(0, stem.rfind('~'));
+      EXPECT_EQ(c.target.compare(0, start.size(), start), 0) << stem;
+      EXPECT_NE(static_cast<unsigned char>(c.target[start.size()]) & 0xC0, 0x80) << "cut inside a letter";
+    }
+    // An earlier write whose name fitted whole left this one.
+    std::string whole_name;
+    if (c.target.size() + pid_part.size() + std::strlen("3.tmp") <= 255) {
+      whole_name = c.target + pid_part + "3.tmp";
+      write_text(dir.file(whole_name), "half");
+    }
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::last_write_time(e.path(), long_ago);
+
+    FileWriteError error;
+    EXPECT_TRUE(atomic_file_write(dir.file(c.link ? c.link : c.target).c_str(), "new", &error)) << error.reason();
+    EXPECT_EQ(read_text(dir.file(c.target)), "new");
+    std::set<std::string> left = {c.target, others};
+    if (c.link) left.insert(c.link);
+    EXPECT_EQ(names_in(dir.path()), left);
+    if (c.link) {
+      EXPECT_TRUE(fs::is_symlink(dir.file(c.link)));
+    }
+  }
 }
 
 int make_socket(const std::string& path) {
@@ -388,6 +487,42 @@ TEST(FileMoveAside, MovesTheFileANameLeadsToAndKeepsTheLinks) {
   }
 }
 
+// A file whose name fits in its folder can always be kept aside: where
+// "<name>.bak<n>" would be too long, the start of the name and a hash of it
+// stand for it, and every earlier backup stays.
+TEST(FileMoveAside, BackupsOfNamesUpToTheFolderLimitFit) {
+  struct Case {
+    const char* what;
+    std::string target;
+    std::vector<std::string> backups;  // the names taken, in turn ("": shortened)
+  } const cases[] = {
+      {"a 255-byte battery save", std::string(251, 'a') + ".srm", {"", ""}},
+      {"a 251-byte name: only .bak fits", std::string(247, 'b') + ".srm", {std::string(247, 'b') + ".srm.bak", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    std::set<std::string> taken;
+    for (size_t i = 0; i < c.backups.size(); ++i) {
+      write_text(dir.file(c.target), "save " + std::to_string(i));
+      std::string backup;
+      FileWriteError error;
+      ASSERT_TRUE(file_move_aside(dir.file(c.target).c_str(), &backup, &error)) << error.reason();
+      const std::string name = fs::path(backup).filename().string();
+      EXPECT_LE(name.size(), 255u);
+      if (c.backups[i].empty()) {
+        EXPECT_EQ(name.compare(0, 200, c.target, 0, 200), 0) << name;
+        EXPECT_NE(name.find('~'), std::string::npos) << name;
+      } else {
+        EXPECT_EQ(name, c.backups[i]);
+      }
+      EXPECT_EQ(read_text(backup), "save " + std::to_string(i));
+      EXPECT_TRUE(taken.insert(name).second) << "an earlier backup replaced: " << name;
+    }
+    EXPECT_EQ(names_in(dir.path()), taken);
+  }
+}
+
 // Nothing to move, and what is not a regular file (named or reached through a
 // link), is never moved: the error says so and everything stays in place.
 TEST(FileMoveAside, RefusesWhatIsNotARegularFile) {
@@ -482,6 +617,126 @@ TEST(FileMove, FollowsLinksAndNeverTakesASpecialFile) {
         EXPECT_EQ(st.st_mode & S_IFMT, c.fifo ? S_IFIFO : S_IFDIR);
       }
     }
+  }
+}
+
+// Removing a name follows links as writing does: what goes is the file the
+// name leads to, and every link stays (leading to nothing until the file is
+// written again). Nothing there is no failure; what is not a regular file,
+// named or reached through a link, is refused and stays as it is.
+TEST(FileRemove, RemovesTheFileANameLeadsToAndNothingElse) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // link name, where it points
+    const char* file;     // a regular file made at this name ("" none)
+    const char* special;  // a FIFO ("fifo:") or a folder made at this name ("" none)
+    int code;
+    mode_t type;
+  } const cases[] = {
+      {"plain file", {}, "g.log", "", 0, 0},
+      {"relative link", {{"g.log", "real/r.log"}}, "real/r.log", "", 0, 0},
+      {"absolute link", {{"g.log", dir.file("real/r.log")}}, "real/r.log", "", 0, 0},
+      {"link to a link", {{"g.log", "mid.log"}, {"mid.log", "real/r.log"}}, "real/r.log", "", 0, 0},
+      {"nothing there", {}, "", "", 0, 0},
+      {"link to nothing", {{"g.log", "real/absent.log"}}, "", "", 0, 0},
+      {"FIFO", {}, "", "fifo:g.log", EINVAL, S_IFIFO},
+      {"empty folder", {}, "", "g.log", EISDIR, S_IFDIR},
+      {"link to a FIFO", {{"g.log", "real/pipe"}}, "", "fifo:real/pipe", EINVAL, S_IFIFO},
+      {"circle of links", {{"g.log", "g.log"}}, "", "", ELOOP, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    fs::create_directory(dir.file("real"));
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir.file(link));
+    if (c.file[0]) write_text(dir.file(c.file), "stale");
+    const std::string special = c.special;
+    if (special.rfind("fifo:", 0) == 0)
+      ASSERT_EQ(mkfifo(dir.file(special.substr(5)).c_str(), 0600), 0);
+    else if (!special.empty())
+      fs::create_directory(dir.file(special));
+    const std::set<std::string> before = names_in(dir.path()), before_real = names_in(dir.file("real"));
+
+    FileWriteError error;
+    EXPECT_EQ(file_remove(dir.file("g.log").c_str(), &error), c.code == 0);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.refused_type, c.type);
+    if (c.type) {
+      EXPECT_NE(std::string(error.reason()).find("not a regular file; left untouched"), std::string::npos);
+    }
+    if (c.file[0]) {
+      EXPECT_FALSE(fs::exists(dir.file(c.file)));
+    }
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
+    if (c.code || !c.file[0]) {
+      EXPECT_EQ(names_in(dir.path()), before);
+      EXPECT_EQ(names_in(dir.file("real")), before_real);
+    }
+  }
+}
+
+// Where the two names of a move are on different file systems no rename can
+// move the file: it is copied whole (the content, its permission bits) to
+// where the destination leads and then removed where it was, links staying on
+// both sides. A copy that fails (a full disk) leaves the source as it was and
+// nothing at the destination.
+TEST(FileMove, AcrossFileSystemsTheFileIsCopiedThenRemoved) {
+  ScratchDir dir;
+  std::string why;
+  const std::string base = vxm_test::other_file_system_than(dir.path(), &why);
+  if (base.empty()) GTEST_SKIP() << why;
+  ScratchDir far("vxm_other_fs", base);
+  ASSERT_FALSE(far.path().empty());
+  FaultCleaner cleaner;
+  std::string content;
+  for (int i = 0; i < 200000; ++i) content += char('a' + i % 26);  // more than one read's worth
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // in dir: link name, where it points
+    std::string source;  // where the content is
+    std::string dest;    // where it goes
+    const char* older;   // what was at dest before (null: nothing)
+    int fault;           // a disk that fills at the destination during the copy
+  } const cases[] = {
+      {"the source a link to the other file system", {{"from.toml", far.file("set.toml")}}, far.file("set.toml"),
+       dir.file("to.toml"), nullptr, 0},
+      {"the destination a link to the other file system", {{"to.toml", far.file("prev.toml")}},
+       dir.file("from.toml"), far.file("prev.toml"), nullptr, 0},
+      {"an older file at the destination", {{"from.toml", far.file("set.toml")}}, far.file("set.toml"),
+       dir.file("to.toml"), "older entries", 0},
+      {"a full disk at the destination", {{"from.toml", far.file("set.toml")}}, far.file("set.toml"),
+       dir.file("to.toml"), "older entries", ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& folder : {dir.path(), far.path()})
+      for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir.file(link));
+    write_text(c.source, content);
+    chmod(c.source.c_str(), 0604);
+    if (c.older) write_text(c.dest, c.older);
+    FileWriteFault fault{FileWriteStep::Write, c.fault, "to.toml", 70000};
+    atomic_file_set_fault_for_test(c.fault ? &fault : nullptr);
+
+    FileWriteError error;
+    EXPECT_EQ(file_move(dir.file("from.toml").c_str(), dir.file("to.toml").c_str(), &error), c.fault == 0)
+        << error.reason();
+    atomic_file_set_fault_for_test(nullptr);
+    EXPECT_EQ(error.code, c.fault);
+    if (c.fault) {
+      EXPECT_EQ(read_text(c.source), content);
+      EXPECT_EQ(read_text(c.dest), c.older);
+    } else {
+      EXPECT_FALSE(fs::exists(c.source));
+      EXPECT_EQ(read_text(c.dest), content);
+      struct stat st;
+      ASSERT_EQ(stat(c.dest.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0604u);
+    }
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
+    EXPECT_FALSE(vxm_test::temporary_file_left(dir.path()));
+    EXPECT_FALSE(vxm_test::temporary_file_left(far.path()));
   }
 }
 
