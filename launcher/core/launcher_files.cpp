@@ -189,14 +189,15 @@ bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long) {
     return any;
 }
 
-void copy_file(const char* src, const char* dst) {
-    if (!src || !dst) return;
+bool copy_file(const char* src, const char* dst) {
+    if (!src || !dst) return false;
     uint8_t* data = nullptr;
     size_t size = 0;
-    if (!read_whole_file(src, &data, &size)) return;
+    if (!read_whole_file(src, &data, &size)) return false;
     // The copy replaces dst whole or not at all.
-    launcher_write_file(dst, data, size);
+    bool ok = launcher_write_file(dst, data, size);
     std::free(data);
+    return ok;
 }
 
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {

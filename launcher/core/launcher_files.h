@@ -34,7 +34,8 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
 // into a line of its own; too_long then tells the caller, and out holds the
 // line's start. False when the file has no more lines.
 bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
-void copy_file(const char* src, const char* dst);
+// True when dst now holds the whole of src.
+bool copy_file(const char* src, const char* dst);
 // A one-line file (a remembered path, a password) larger than this is not read.
 constexpr size_t REMEMBERED_LINE_FILE_MAX_BYTES = size_t(1) << 20;
 bool read_first_line(const char* path, char out[1024], FileReadError* error = nullptr);

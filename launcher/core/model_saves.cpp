@@ -12,6 +12,7 @@
 #include "launcher_files.h"
 #include "psx_keybinds.h"
 #include "launcher_model.h"
+#include "runtime/files/atomic_file.h"
 
 
 namespace {
@@ -61,7 +62,9 @@ void inspect_card(LauncherModel* m, int slot) {
 void model_import_save(LauncherModel* m, const char* path) {
     if (!m || !m->save_file_path || !m->save_file_path[0] || !path || !path[0]) return;
     std::string backup = std::string(m->save_file_path) + ".bak";
-    if (file_opens(m->save_file_path)) copy_file(m->save_file_path, backup.c_str());
+    // The save is replaced only once its backup is written: a failed backup
+    // (a full disk, a folder at the backup's name) must not cost the save.
+    if (file_opens(m->save_file_path) && !copy_file(m->save_file_path, backup.c_str())) return;
     copy_file(path, m->save_file_path);
 }
 
@@ -69,8 +72,12 @@ void model_clear_save(LauncherModel* m) {
     if (!m || !m->save_file_path || !m->save_file_path[0]) return;
     if (!file_opens(m->save_file_path)) return;
     std::string backup = std::string(m->save_file_path) + ".bak";
-    copy_file(m->save_file_path, backup.c_str());
-    std::remove(m->save_file_path);
+    if (!copy_file(m->save_file_path, backup.c_str())) return;
+    // Removed by the rules of every replaced file: a link keeps its name and
+    // what it leads to goes; anything but a regular file stays, said here.
+    FileWriteError error;
+    if (!file_remove(m->save_file_path, &error))
+        std::fprintf(stderr, "launcher: could not remove %s: %s\n", m->save_file_path, error.reason());
 }
 
 void read_password_record(LauncherModel* m) {

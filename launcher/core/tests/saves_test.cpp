@@ -1,6 +1,8 @@
 // The save page's operations: battery-save import and clear with a backup,
 // the password record's checks, and the memory-card block masks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +65,39 @@ TEST(SaveFiles, ImportAndClearKeepABackup) {
     model_import_save(&m, chosen.c_str());
     EXPECT_EQ(dir.read_text("game.srm"), "imported");
     EXPECT_EQ(dir.read_text("game.srm.bak"), "<missing>");
+}
+
+// The save is given up only for a backup that was written: where the backup
+// cannot be (a folder stands at its name) import and clear leave the save as
+// it was. A save reached through a link is removed where the link leads, and
+// the link stays.
+TEST(SaveFiles, NoBackupNoChangeAndLinksStay) {
+    ScratchDir dir;
+    std::string save = dir.write_text("game.srm", "old save");
+    std::string chosen = dir.write_text("other.srm", "imported");
+    ASSERT_EQ(mkdir(dir.file("game.srm.bak").c_str(), 0755), 0);
+    LauncherConfig c{};
+    c.console_name = "SEGA GENESIS";
+    c.save_file_path = save.c_str();
+    LauncherModel& m = model_with(c);
+
+    model_import_save(&m, chosen.c_str());
+    EXPECT_EQ(dir.read_text("game.srm"), "old save");
+    model_clear_save(&m);
+    EXPECT_EQ(dir.read_text("game.srm"), "old save");
+    ASSERT_EQ(rmdir(dir.file("game.srm.bak").c_str()), 0);
+
+    // Through a link: the file it leads to goes, the link stays.
+    ASSERT_EQ(mkdir(dir.file("real").c_str(), 0755), 0);
+    std::string real = dir.write_text("real/real.srm", "linked save");
+    ASSERT_EQ(std::rename(save.c_str(), dir.file("unused.srm").c_str()), 0);
+    ASSERT_EQ(symlink(real.c_str(), save.c_str()), 0);
+    model_clear_save(&m);
+    struct stat st;
+    EXPECT_EQ(lstat(save.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read_text("real/real.srm"), "<missing>");
+    EXPECT_EQ(dir.read_text("game.srm.bak"), "linked save");
 }
 
 // Which texts the record takes: twelve digits 1-8, blanks and '-' between.
