@@ -42,9 +42,8 @@ const char* save_path() { return g_kb.path[0] ? g_kb.path : "keybinds.ini"; }
 void keybinds_load(const char* reference_path) {
     std::string path = "keybinds.ini";
     if (reference_path) {
-        const char* a = strrchr(reference_path, '/');
-        const char* b = strrchr(reference_path, '\\');
-        const char* sep = a > b ? a : b;
+        // Only '/' separates folders: a backslash is part of a name.
+        const char* sep = strrchr(reference_path, '/');
         if (sep && sep - reference_path < 498)
             path = std::string(reference_path, static_cast<size_t>(sep - reference_path + 1)) + "keybinds.ini";
     }

@@ -284,7 +284,8 @@ bool build_patched_rom_cache(LauncherModel* m) {
     copy_text_bounded(m->settings.patched_crc32, sizeof m->settings.patched_crc32, crc_text);
     const char* dir = m->patch_cache_dir;
     size_t dl = std::strlen(dir);
-    const char* sep = (dir[dl - 1] == '/' || dir[dl - 1] == '\\') ? "" : "/";
+    // A folder whose name ends in a backslash still needs its '/'.
+    const char* sep = dir[dl - 1] == '/' ? "" : "/";
     std::string cache = std::string(dir) + sep + m->media_sha1_text + "-" + patch_hex + rom_extension(m->media_path);
     if (cache.size() >= 512) {
         std::free(out);

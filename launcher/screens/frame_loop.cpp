@@ -66,10 +66,7 @@ bool g_emoji_typing_marked = false;
 
 ImVec4 col(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
-std::string asset(const char* rel) {
-    char buf[1100];
-    return launcher_asset_path(rel, buf, sizeof buf);
-}
+std::string asset(const char* rel) { return launcher_asset_path(rel); }
 
 void load_textures(LauncherModel* m) {
     const PlatformProfile* p = m->platform_profile;

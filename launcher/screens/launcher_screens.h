@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "launcher_types.h"
 
@@ -46,9 +47,11 @@ extern LauncherGamepad gamepad_slots[8];
 extern int gamepad_count;
 extern bool gamepad_used;
 
-// A file beside the executable ("assets/img/x.tga"); during development the
-// source tree's assets serve when nothing is installed beside the program.
-const char* launcher_asset_path(const char* relative, char* out, size_t cap);
+// A file beside the executable ("assets/img/x.tga"), its path built whole
+// however deep the program's folder; during development the source tree's
+// assets serve when nothing is installed beside the program. An absolute
+// name is kept; empty for an empty name.
+std::string launcher_asset_path(const char* relative);
 
 // Colour emoji glyphs: a cluster gets a private-use code point that the
 // next font build bakes into the atlas. Returns 0 where the text keeps the

@@ -105,7 +105,8 @@ const std::vector<ShaderPreset>& scan_shader_presets() {
             if (!s.empty() && (s[0] == '_' || s[0] == '.')) hidden = true;
         }
         if (hidden) continue;
-        list.push_back({shader_preset_label(rel.generic_string()), slashes(e.path().generic_string())});
+        // The path as found: a backslash in a folder's name is part of that name.
+        list.push_back({shader_preset_label(rel.generic_string()), e.path().generic_string()});
     }
     std::sort(list.begin(), list.end(), [](const ShaderPreset& a, const ShaderPreset& b) { return a.label < b.label; });
     return list;

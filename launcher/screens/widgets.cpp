@@ -240,12 +240,12 @@ void exe_relative_base_override(const char* base) {
     g_base_override = base ? base : "";
 }
 
+// Only a leading '/' makes a path absolute here, and only '/' separates
+// folders: a backslash or a drive-like "C:" is part of a name, in the path
+// and in the program's own folder alike.
 std::string exe_relative_path(const char* path) {
     std::string p = path ? path : "";
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    bool drive = p.size() > 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '/';
-    if ((!p.empty() && p[0] == '/') || drive) return p;
+    if (!p.empty() && p[0] == '/') return p;
     std::string base;
     if (g_base_overridden) {
         base = g_base_override;
@@ -253,8 +253,6 @@ std::string exe_relative_path(const char* path) {
         base = b;
         SDL_free(b);
     }
-    for (char& c : base)
-        if (c == '\\') c = '/';
     if (!base.empty() && !p.empty() && base.back() != '/') base += '/';
     return base + p;
 }

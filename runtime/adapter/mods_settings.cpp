@@ -19,7 +19,8 @@ constexpr const char* SAVE_ERROR = "Unable to save VXM mod settings";
 
 void mods_load_settings(const char* settings_path) {
   mods_settings_path = settings_path ? settings_path : "";
-  const size_t cut = mods_settings_path.find_last_of("/\\");
+  // Beside settings.ini; only '/' separates folders.
+  const size_t cut = mods_settings_path.rfind('/');
   mods_settings_path.resize(cut == std::string::npos ? 0 : cut + 1);
   mods_settings_path += SETTINGS_FILE;
   widescreen_set_spawn_range("expanded");

@@ -109,11 +109,16 @@ int native_state_save(const char* path) {
 int native_state_load(const char* path) {
   const std::string whole = session_resolve_path(path ? path : "");
   const char* resolved = whole.c_str();
+  // No save is larger than its largest layout: a larger file is refused by
+  // its size before a byte of it is read, and stays as it is.
   FileReadError error;
-  FILE* f = file_open_read(resolved, &error);
+  FILE* f = file_open_read(resolved, &error, NATIVE_SAVE_MAX_SIZE);
   if (!f) {
     if (error.missing())
       fprintf(stderr, "[LOAD] empty/missing %s\n", resolved);
+    else if (error.too_large())
+      // Asked for each time, like a missing or damaged save.
+      file_read_say("[LOAD]", resolved, error);
     else
       // The save-slot screen looks at the same slots: a slot that is no
       // file is named once in the run, by whichever comes first.

@@ -12,32 +12,40 @@
 
 namespace {
 
-// Opens the file for the checks without waiting on a pipe or a device.
-FILE* open_rom(const char* path, char* why, size_t cap, long* size) {
+// Opens the file for the checks without waiting on a pipe or a device. A
+// file larger than any cartridge is refused by its size, before it is read.
+// The reason is built whole, however long the path.
+FILE* open_rom(const char* path, std::string* why, long* size) {
   FileReadError error;
-  int fd = file_open_read_fd(path, &error);
+  int fd = file_open_read_fd(path, &error, ROM_FILE_MAX);
   if (fd < 0) {
-    if (error.refused())
-      snprintf(why, cap, "ROM path %s: %s", path, error.reason());
-    else
-      snprintf(why, cap, "fopen: %s: %s", path, error.reason());
+    *why = (error.refused() ? "ROM path " : "fopen: ") + std::string(path) + ": " + error.reason();
     return nullptr;
   }
   FILE* f = fdopen(fd, "rb");
   if (!f) {
-    snprintf(why, cap, "cannot read ROM %s: %s", path, strerror(errno));
+    *why = "cannot read ROM " + std::string(path) + ": " + strerror(errno);
     close(fd);
     return nullptr;
   }
   *size = -1;
   if (fseek(f, 0, SEEK_END) == 0) *size = ftell(f);
   if (*size < 0) {
-    snprintf(why, cap, "cannot read ROM %s: %s", path, strerror(errno));
+    *why = "cannot read ROM " + std::string(path) + ": " + strerror(errno);
     fclose(f);
     return nullptr;
   }
-  if (*size == 0 || *size > static_cast<long>(ROM_FILE_MAX)) {
-    snprintf(why, cap, "ROM size out of range: %ld bytes", *size);
+  if (*size == 0) {
+    *why = "ROM path " + std::string(path) + ": it is empty; not read";
+    fclose(f);
+    return nullptr;
+  }
+  if (*size > static_cast<long>(ROM_FILE_MAX)) {
+    // Grown since it was opened: the same words as the refusal at the open.
+    error.code = EFBIG;
+    error.size = static_cast<uint64_t>(*size);
+    error.limit = ROM_FILE_MAX;
+    *why = "ROM path " + std::string(path) + ": " + error.reason();
     fclose(f);
     return nullptr;
   }
@@ -47,16 +55,15 @@ FILE* open_rom(const char* path, char* why, size_t cap, long* size) {
 }  // namespace
 
 int rom_file_check(const char* path, char* why, size_t cap) {
-  char scratch[1];
-  if (!why || cap == 0) {
-    why = scratch;
-    cap = sizeof scratch;
-  }
-  why[0] = '\0';
+  if (why && cap) why[0] = '\0';
   if (!path) path = "";
+  std::string reason;
   long size = 0;
-  FILE* f = open_rom(path, why, cap, &size);
-  if (!f) return 1;
+  FILE* f = open_rom(path, &reason, &size);
+  if (!f) {
+    if (why && cap) snprintf(why, cap, "%s", reason.c_str());
+    return 1;
+  }
   fclose(f);
   return 0;
 }
@@ -66,11 +73,12 @@ int rom_load_checked(const char* path, const char* title, uint32_t expected_size
   out->data = nullptr;
   out->size = 0;
   if (!title) title = "game";
-  char why[1200];
+  if (!path) path = "";
+  std::string why;
   long size = 0;
-  FILE* f = open_rom(path, why, sizeof why, &size);
+  FILE* f = open_rom(path, &why, &size);
   if (!f) {
-    fprintf(stderr, "%s\n", why);
+    fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
   rewind(f);
@@ -118,9 +126,8 @@ void rom_file_free(RomFile* rom) {
 }
 
 std::string rom_symbol_table_path(const char* rom_path) {
-  const char* slash = strrchr(rom_path, '/');
-  const char* backslash = strrchr(rom_path, '\\');
-  const char* last = slash > backslash ? slash : backslash;
+  // Only '/' separates folders: a backslash is part of the ROM's name.
+  const char* last = strrchr(rom_path, '/');
   const std::string name = "annotations_from_disasm.csv";
   return last ? std::string(rom_path, static_cast<size_t>(last - rom_path + 1)) + name : name;
 }

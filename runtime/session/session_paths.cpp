@@ -15,8 +15,9 @@ namespace {
 std::string g_exe_dir = "./";
 
 // The folder part of a path, separator included; "./" when it has none.
+// Only '/' separates folders here: a backslash is part of a name.
 std::string folder_of(const std::string& path) {
-  const size_t last = path.find_last_of("/\\");
+  const size_t last = path.rfind('/');
   return last == std::string::npos ? std::string("./") : path.substr(0, last + 1);
 }
 }  // namespace
@@ -42,19 +43,16 @@ void session_init_exe_dir(const char* argv0) {
 
 void session_set_exe_dir(const char* dir) {
   g_exe_dir = dir ? dir : "";
-  if (g_exe_dir.empty() || (g_exe_dir.back() != '/' && g_exe_dir.back() != '\\')) g_exe_dir += '/';
+  if (g_exe_dir.empty() || g_exe_dir.back() != '/') g_exe_dir += '/';
 }
 
 const char* session_exe_dir() { return g_exe_dir.c_str(); }
 
 std::string session_exe_path(const char* name) { return g_exe_dir + (name ? name : ""); }
 
-bool session_path_is_absolute(const char* path) {
-  if (!path || !path[0]) return false;
-  if (path[0] == '/' || path[0] == '\\') return true;
-  char c = path[0];
-  return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
-}
+// Only a leading '/' makes a path absolute on this system: C:shot.png and
+// \ram.bin are plain names, kept as they are in the program's folder.
+bool session_path_is_absolute(const char* path) { return path && path[0] == '/'; }
 
 std::string session_resolve_path(const char* path) {
   if (session_path_is_absolute(path)) return path;

@@ -46,9 +46,8 @@ void sram_attach(uint8_t* data, size_t size) {
 void sram_load(const char* rom_path) {
   if (g_sram.size == 0) return;
   g_sram.tracking = 1;
-  const char* slash = strrchr(rom_path, '/');
-  const char* backslash = strrchr(rom_path, '\\');
-  const char* last = slash > backslash ? slash : backslash;
+  // Only '/' separates folders: a backslash is part of the ROM's name.
+  const char* last = strrchr(rom_path, '/');
   // Whole: a name the file system cannot take is refused when it is opened,
   // never shortened into the name of some other file.
   std::string base = last ? last + 1 : rom_path;

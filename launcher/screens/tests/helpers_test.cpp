@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "emoji.h"
+#include "launcher_files.h"
 #include "launcher_screens.h"
 #include "screen_pages.h"
 #include "screens1_fixture.h"
@@ -38,17 +39,52 @@ TEST(ExeRelativePath, ResolvesAgainstTheBaseAndKeepsAbsolutePaths) {
         {"/opt/vxm/", "", "/opt/vxm/"},                                            // the base itself
         {"/opt/vxm/", nullptr, "/opt/vxm/"},
         {"/opt/vxm/", "/etc/x.ini", "/etc/x.ini"},
-        {"/opt/vxm/", "C:\\games\\rom.bin", "C:/games/rom.bin"},
-        {"/opt/vxm/", "sub\\dir\\f.png", "/opt/vxm/sub/dir/f.png"},
-        {"C:\\base\\", "a.txt", "C:/base/a.txt"},
         {"", "a.txt", "a.txt"},
-        {"/opt/vxm/", "C:", "/opt/vxm/C:"},   // too short to be a drive path
+        // Only '/' separates folders and only a leading '/' is absolute: a
+        // backslash or a drive-like "C:" is part of a name, kept as it is.
+        {"/opt/vxm/", "C:\\games\\rom.bin", "/opt/vxm/C:\\games\\rom.bin"},
+        {"/opt/vxm/", "C:/games/rom.bin", "/opt/vxm/C:/games/rom.bin"},
+        {"/opt/vxm/", "C:", "/opt/vxm/C:"},
+        {"/opt/vxm/", "sub\\dir\\f.png", "/opt/vxm/sub\\dir\\f.png"},
+        {"/opt/vex\\marrow/", "a.txt", "/opt/vex\\marrow/a.txt"},
+        {"/opt/vex\\", "a.txt", "/opt/vex\\/a.txt"},   // a folder whose name ends in a backslash
     };
     for (const Case& c : cases) {
         exe_relative_base_override(c.base);
         EXPECT_EQ(exe_relative_path(c.path), c.expected) << (c.path ? c.path : "(null)");
     }
     exe_relative_base_override(nullptr);
+}
+
+// An asset beside the program is found by its whole path, however deep the
+// program's folder (here past 1,300 characters): beside the program first,
+// then the source tree's copy, else the name beside the program, which then
+// fails to load where it was looked for.
+TEST(LauncherAssetPath, BuildsThePathWholeBesideTheProgram) {
+    const std::string top = make_temp_dir();
+    std::string deep = top;
+    for (int i = 0; i < 24; ++i) deep += "/" + std::string(55, char('a' + i));
+    ASSERT_GT(deep.size(), 1300u);
+    std::filesystem::create_directories(deep + "/assets/img");
+    write_file(deep + "/assets/img/only_beside.tga", "x");
+    write_file(deep + "/assets/img/flags.png", "x");
+    launcher_set_base_dir_override(deep.c_str());
+    struct Case {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"assets/img/only_beside.tga", deep + "/assets/img/only_beside.tga"},
+        {"assets/img/flags.png", deep + "/assets/img/flags.png"},   // the source tree has one too
+        {"assets/img/nowhere.tga", deep + "/assets/img/nowhere.tga"},
+        {"/etc/hostname", "/etc/hostname"},
+        {"", ""},
+        {nullptr, ""},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) EXPECT_EQ(launcher_asset_path(c.name), c.expected) << (c.name ? c.name : "(null)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    launcher_set_base_dir_override(nullptr);
+    remove_tree(top);
 }
 
 TEST(EllipsizeText, KeepsTheEndOfALongPathBehindAnEllipsis) {
@@ -243,10 +279,25 @@ TEST_F(ShaderPresets, StoredPathMatchesInAnyFormOfTheSameFile) {
     EXPECT_FALSE(same_shader_file(preset.c_str(), (root_ + "/deleted.glslp").c_str()));
 }
 
+// A program folder with a backslash in its name: the presets found there are
+// named by their real paths, and a stored name beside the program finds them.
+TEST_F(ShaderPresets, AFolderNameWithABackslashIsKeptWhole) {
+    const std::string folder = dir_ + "/vex\\marrow";
+    const std::string root = folder + "/assets/shaders";
+    std::filesystem::create_directories(root);
+    write_file(root + "/crt.glsl", "x");
+    shader_root_override(root.c_str());
+    exe_relative_base_override((folder + "/").c_str());
+    const auto& list = scan_shader_presets();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].path, root + "/crt.glsl");
+    EXPECT_TRUE(std::filesystem::is_regular_file(list[0].path)) << list[0].path;
+    EXPECT_TRUE(same_shader_file(list[0].path.c_str(), "assets/shaders/crt.glsl"));
+}
+
 TEST(EmojiText, ClustersBecomeCodePointsOnceTheirPictureIsReady) {
     const char* flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";   // regional indicators D E
-    char sheet[1024];
-    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
+    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png").c_str()), 1);
     ASSERT_TRUE(kui_flag_sheet_has('D', 'E'));
     std::string src = std::string("ab") + flag + "cd";
     char out[64];

@@ -181,8 +181,7 @@ TEST(Automatch, MatchFoundShowsTheOpponentsFlagBeforeTheName) {
 }
 
 TEST(Reports, DialogAndPlayerMenuShowNamesWithTheirEmoji) {
-    char sheet[1024];
-    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
+    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png").c_str()), 1);
     launcher_emoji_set_pixel_size(20);
     const std::string name = "Ana \xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
     char shown[96];

@@ -676,8 +676,7 @@ TEST(LauncherFrame, RestoreDefaultsPromptButtons) {
 }
 
 TEST(LauncherFrame, IgnoredAndBlockedNamesShowTheirEmoji) {
-    char sheet[1024];
-    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png", sheet, sizeof sheet)), 1);
+    ASSERT_EQ(kui_flag_sheet_load(launcher_asset_path("assets/img/flags.png").c_str()), 1);
     launcher_emoji_set_pixel_size(20);
     const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";   // D E
     std::string label = "Ana " + flag;

@@ -47,8 +47,10 @@ TEST_F(ModsTest, SettingsPathBesideSettingsIni) {
   };
   const Case cases[] = {
       {"/opt/game/settings.ini", "/opt/game/vxm-video.ini"},
-      {"C:\\games\\settings.ini", "C:\\games\\vxm-video.ini"},
-      {"C:\\games/sub\\settings.ini", "C:\\games/sub\\vxm-video.ini"},
+      // Only '/' separates folders: a backslash is part of a name.
+      {"/opt/vex\\marrow/settings.ini", "/opt/vex\\marrow/vxm-video.ini"},
+      {"/opt/game\\settings.ini", "/opt/vxm-video.ini"},
+      {"C:\\games/sub\\settings.ini", "C:\\games/vxm-video.ini"},
       {"settings.ini", "vxm-video.ini"},
       {"/", "/vxm-video.ini"},
       {"", "vxm-video.ini"},

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "runtime/session/hotkeys.h"
 #include "runtime/session/input_config.h"
+#include "runtime/session/native_state.h"
 #include "runtime/session/rewind.h"
 #include "runtime/session/session_state.h"
 #include "runtime/session/settings.h"
 #include "runtime/session/state_screens.h"
 #include "state_machine_fixture.h"
+#include "test_support.h"
 #include "tests/support/virtual_pad.h"
 
 namespace {
@@ -85,6 +88,74 @@ TEST_F(HotkeyTest, FunctionKeysSaveAndLoadTheirSlots) {
     push_key(key, false, c.load_mod);
     EXPECT_EQ(pass().screen_request, HOST_SCREEN_NONE);
     EXPECT_EQ(machine_hash(), saved) << log_;
+  }
+}
+
+// A slot file past the largest save there can be (zeros, or a good save with
+// zeros after it) is refused by its size, before it is read, by every way a
+// slot is loaded: one line with its size and the limit, nothing about a
+// damaged or foreign save, the machine as it was and the file kept.
+TEST_F(HotkeyTest, ASlotOverItsSizeLimitIsRefusedByItsSizeAndKept) {
+  run_frames(2);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(native_state_save("native_save_3.bin"), 1);
+  testing::internal::GetCapturedStderr();
+  const std::string good = read_bytes(slot_file(3));
+  ASSERT_GT(good.size(), 65536u);
+  struct Content {
+    const char* name;
+    std::string bytes;
+    uintmax_t size;  // extended with zeros to this size
+  } contents[] = {
+      {"zeros", "", NATIVE_SAVE_MAX_SIZE + 1},
+      {"a save with zeros after it", good, NATIVE_SAVE_MAX_SIZE + 4096},
+  };
+  struct Loader {
+    const char* name;
+    std::function<int()> load;  // 1 when it loaded; stderr in log_
+  } loaders[] = {
+      {"F1", [this] {
+         const uint64_t before = machine_hash();
+         push_key(SDLK_F1);
+         pass();
+         return machine_hash() != before ? 1 : 0;
+       }},
+      {"the save-slot screen", [this] {
+         slot_screen_open();  // slot 1 is chosen
+         testing::internal::CaptureStderr();
+         const int loaded = state_screen_accept();
+         log_ = testing::internal::GetCapturedStderr();
+         EXPECT_STREQ(state_screen_status(), "LOAD FAILED");
+         state_screen_close();
+         return loaded;
+       }},
+      // As the frame loop does for an input script's LOAD_STATE.
+      {"LOAD_STATE", [this] {
+         testing::internal::CaptureStderr();
+         const int loaded = native_state_load("native_save_1.bin");
+         log_ = testing::internal::GetCapturedStderr();
+         return loaded;
+       }},
+  };
+  for (const Content& c : contents) {
+    for (const Loader& l : loaders) {
+      SCOPED_TRACE(std::string(c.name) + ", " + l.name);
+      write_bytes(slot_file(1), c.bytes);
+      std::filesystem::resize_file(slot_file(1), c.size);
+      run_frames(1);
+      const uint64_t before = machine_hash();
+      EXPECT_EQ(l.load(), 0);
+      EXPECT_EQ(session_test::count_of(log_, "[LOAD] " + slot_file(1) + ": it is " + std::to_string(c.size) +
+                                                 " bytes, over the limit of " +
+                                                 std::to_string(NATIVE_SAVE_MAX_SIZE) + " for this file; not read\n"),
+                1u)
+          << log_;
+      EXPECT_EQ(log_.find("failed/truncated"), std::string::npos) << log_;
+      EXPECT_EQ(log_.find("own-backend"), std::string::npos) << log_;
+      EXPECT_EQ(machine_hash(), before);
+      EXPECT_EQ(std::filesystem::file_size(slot_file(1)), c.size);
+      EXPECT_EQ(read_bytes(slot_file(1)).substr(0, c.bytes.size()), c.bytes);
+    }
   }
 }
 

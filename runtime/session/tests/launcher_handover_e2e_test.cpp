@@ -180,8 +180,9 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
   ASSERT_EQ(refused.h, 880);
   // The game panel's verdict line, under the box art. The launcher's own
   // verdicts ("No ROM loaded", "ROM file missing") are short, centred and
-  // follow a badge; the game's reason, "ROM size out of range: 12000000
-  // bytes", is long, starts at the panel's left edge and has no badge.
+  // follow a badge; the game's reason, "ROM path P: it is 12000000 bytes,
+  // over the limit of ...", is long, starts at the panel's left edge and has
+  // no badge.
   const int row_y0 = 480, row_y1 = 600, panel_x0 = 24, panel_x1 = 430;
   auto warning = [](int r, int g, int b) { return std::abs(r - 245) < 45 && std::abs(g - 178) < 45 && std::abs(b - 60) < 45; };
   int first = panel_x1, last = -1, top = row_y1, bottom = -1;
@@ -198,10 +199,11 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
   EXPECT_GT(refused.count_where(panel_x0, row_y0, panel_x1, row_y1, warning), 150);
   EXPECT_LT(first, 80) << "the reason is not drawn from the panel's left edge";
   EXPECT_GT(last - first, 250) << "the warning text is too short for the game's reason";
-  // One or two lines of text, not a filled box.
-  EXPECT_LT(bottom - top, 45);
-  // Against the longer file: "ROM size out of range: 1" is drawn alike, the
-  // next digit differs, and the rest of the panel is the same.
+  // Lines of text, not a filled box.
+  EXPECT_LT(refused.count_where(first, top, last + 1, bottom + 1, warning), (last - first + 1) * (bottom - top + 1) / 3);
+  // Against the longer file only the size read differs ("12000000" against
+  // "13000000"): every pixel that differs on the page lies within one
+  // character of the reason.
   auto differ = [](const ShotImage& a, const ShotImage& b, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -211,12 +213,20 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
       }
     return n;
   };
-  const int text_width = last - first;
-  const int digits_x0 = first + text_width * 45 / 100, digits_x1 = first + text_width * 80 / 100;
-  EXPECT_EQ(differ(refused, longer, panel_x0, top, digits_x0, bottom + 1), 0);
-  EXPECT_GT(differ(refused, longer, digits_x0, top, digits_x1, bottom + 1), 10);
-  EXPECT_EQ(differ(refused, longer, digits_x1, top, panel_x1, bottom + 1), 0);
-  EXPECT_EQ(differ(refused, longer, panel_x0, bottom + 1, panel_x1, 760), 0);
+  int dx0 = refused.w, dx1 = -1, dy0 = refused.h, dy1 = -1;
+  for (int y = 0; y < 760; ++y)
+    for (int x = 0; x < refused.w; ++x)
+      if (differ(refused, longer, x, y, x + 1, y + 1)) {
+        dx0 = std::min(dx0, x);
+        dx1 = std::max(dx1, x);
+        dy0 = std::min(dy0, y);
+        dy1 = std::max(dy1, y);
+      }
+  ASSERT_GE(dx1, 0) << "the size read is not in the reason; kept in " << dir;
+  EXPECT_GT(differ(refused, longer, dx0, dy0, dx1 + 1, dy1 + 1), 10);
+  EXPECT_TRUE(dx0 >= first && dx1 <= last && dy0 >= top && dy1 <= bottom) << "a difference outside the reason";
+  EXPECT_LT(dx1 - dx0, 16) << "more than one character differs";
+  EXPECT_LT(dy1 - dy0, 20) << "more than one line differs";
   // The click on PLAY left the page as it was: PLAY is disabled and only
   // its "Select a valid ROM first" tip may appear over the footer.
   EXPECT_EQ(differ(refused, after, 0, 0, refused.w, 740), 0);

@@ -229,7 +229,7 @@ TEST(RomLoad, IdentityChecks) {
     const char* message;
   } cases[] = {
       {"good.bin", 0, ""},
-      {"empty.bin", 1, "ROM size out of range: 0 bytes\n"},
+      {"empty.bin", 1, ": it is empty; not read\n"},
       {"long.bin", 1, "ROM identity mismatch for Vexmarrow: size=1025, expected=1024."},
       {"short.bin", 1, "ROM identity mismatch for Vexmarrow: size=1023, expected=1024."},
       {"changed.bin", 1, "ROM identity mismatch for Vexmarrow: CRC32="},
@@ -274,9 +274,11 @@ TEST(RomLoad, FileChecksTheLauncherShares) {
   } cases[] = {
       {"small.bin", 0, ""},
       {"max.bin", 0, ""},
-      {"over.bin", 1, "ROM size out of range: 8388609 bytes"},
-      {"big.bin", 1, "ROM size out of range: 12000000 bytes"},
-      {"empty.bin", 1, "ROM size out of range: 0 bytes"},
+      {"over.bin", 1,
+       "ROM path " + dir.file("over.bin") + ": it is 8388609 bytes, over the limit of 8388608 for this file; not read"},
+      {"big.bin", 1,
+       "ROM path " + dir.file("big.bin") + ": it is 12000000 bytes, over the limit of 8388608 for this file; not read"},
+      {"empty.bin", 1, "ROM path " + dir.file("empty.bin") + ": it is empty; not read"},
       {"absent.bin", 1, "fopen: " + dir.file("absent.bin") + ": No such file or directory"},
       {"folder", 1, "ROM path " + dir.file("folder") + ": it is a directory, not a regular file; not read"},
       {"pipe", 1, "ROM path " + dir.file("pipe") + ": it is a FIFO, not a regular file; not read"},
@@ -297,6 +299,10 @@ TEST(RomLoad, FileChecksTheLauncherShares) {
 TEST(RomLoad, SymbolTableBesideTheRom) {
   EXPECT_EQ(rom_symbol_table_path("/roms/sub/game.bin"), "/roms/sub/annotations_from_disasm.csv");
   EXPECT_EQ(rom_symbol_table_path("game.bin"), "annotations_from_disasm.csv");
+  // Only '/' separates folders: a backslash is part of the ROM's or a folder's name.
+  EXPECT_EQ(rom_symbol_table_path("/roms/vex\\marrow.bin"), "/roms/annotations_from_disasm.csv");
+  EXPECT_EQ(rom_symbol_table_path("/roms/a\\b/game.bin"), "/roms/a\\b/annotations_from_disasm.csv");
+  EXPECT_EQ(rom_symbol_table_path("vex\\marrow.bin"), "annotations_from_disasm.csv");
   // However deep the ROM's folder, the table is looked for in that folder.
   const std::string deep = "/" + std::string(700, 'd') + "/";
   EXPECT_EQ(rom_symbol_table_path((deep + "game.bin").c_str()), deep + "annotations_from_disasm.csv");

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,15 @@ std::vector<std::string> files_under(const std::string& root, const std::vector<
     if (!mine) out.push_back(path);
   }
   return out;
+}
+
+// The frames the evidence file says this session ran: written at the start
+// with 0 and again at the end of the run.
+long session_frames_in(const std::string& toml) {
+  const std::string text = read_file(toml);
+  const std::string key = "# session_frames: ";
+  const size_t at = text.find(key);
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + key.size()));
 }
 
 // The program in a 700-character folder: the battery save, a save state, a
@@ -164,6 +174,158 @@ TEST(RunOutputs, AProgramDeeperThanTheKernelNamesKeepsItsFilesWhereItWasStarted)
   EXPECT_FALSE(fs::exists(dir.file("smoke.srm")));
 }
 
+// Names that another system would read as absolute (a drive letter and a
+// colon, a leading backslash) are plain names here: an input script's files
+// and the screenshot at exit go into the program's folder under exactly
+// those names, never into the folder the program was started from.
+TEST(RunOutputs, ScriptNamesThatLookLikeOtherSystemsPathsGoIntoTheProgramsFolder) {
+  TempDir dir;
+  const std::string program = dir.file("prog") + "/", work = dir.file("work");
+  fs::create_directories(program);
+  fs::create_directories(work);
+  struct Name {
+    const char* name;
+    const char* line;  // what says it was written, before the path
+    uintmax_t least;   // its least size
+  } names[] = {
+      {"C:shot.png", "[SCREENSHOT] wrote ", 1},
+      {"\\ram.bin", "[RAMDUMP] wrote ", 65536},
+      {"Z:state.bin", "[SAVE] saved ", 65537},
+      {"\\\\server\\share\\dump.bin", "[RAMDUMP] wrote ", 65536},
+      {"D:exit.png", "[SCREENSHOT] wrote ", 1},
+  };
+  write_file(dir.file("script.txt"), std::string(PRESS_START) +
+                                         "SCREENSHOT C:shot.png\n"
+                                         "DUMP_RAM \\ram.bin\n"
+                                         "SAVE_STATE Z:state.bin\n"
+                                         "LOAD_STATE Z:state.bin\n"
+                                         "WAIT 1\n"  // one dump a frame
+                                         "DUMP_RAM \\\\server\\share\\dump.bin\n"
+                                         "EXIT 0\n");
+  const std::string cmd = "cd '" + work + "' && APPIMAGE='" + program + "vexmarrow' GENESIS_SCREENSHOT_AT_EXIT=D:exit.png " +
+                          HEADLESS + " '" VXM_PROGRAM_PATH "' --input-script '" + dir.file("script.txt") + "' '" + CART +
+                          "' >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(count_of(err, n.line + program + n.name + "\n"), 1u) << err;
+    EXPECT_GE(size_of(program + n.name), n.least);
+  }
+  EXPECT_EQ(count_of(err, "[LOAD] loaded " + program + "Z:state.bin\n"), 1u) << err;
+  expect_one_press_saved(program + "smoke.srm", err);
+  // Nothing in the folder the program was started from.
+  EXPECT_TRUE(fs::is_empty(work));
+}
+
+// The program's own file name holds a backslash, and so does the ROM's: each
+// is one name. The battery save (named after the ROM), a save state and the
+// evidence files land in the program's real folder, and the symbol table is
+// read from the ROM's folder.
+TEST(RunOutputs, AProgramNamedWithABackslashKeepsItsFilesInItsFolder) {
+  TempDir dir;
+  const std::string program = dir.file("prog") + "/", roms = dir.file("roms") + "/", work = dir.file("work");
+  for (const std::string& d : {program, roms, work}) fs::create_directories(d);
+  std::error_code ec;
+  fs::create_hard_link(VXM_PROGRAM_PATH, program + "vex\\marrow", ec);
+  if (ec) fs::copy_file(VXM_PROGRAM_PATH, program + "vex\\marrow");
+  fs::copy_file(CART, roms + "smoke\\cart.bin");
+  write_file(roms + "annotations_from_disasm.csv", "addr,name\n200,start\n");
+  write_file(dir.file("script.txt"), std::string(PRESS_START) + "SAVE_STATE native_save_1.bin\nEXIT 0\n");
+  const std::string cmd = "cd '" + work + "' && env -u APPIMAGE " + HEADLESS + " '" + program + "vex\\marrow' " +
+                          "--input-script '" + dir.file("script.txt") + "' '" + roms + "smoke\\cart.bin' >'" +
+                          dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_EQ(count_of(err, "[crash_report] loaded 1 symbols from " + roms + "annotations_from_disasm.csv\n"), 1u) << err;
+  EXPECT_EQ(count_of(err, "[SRAM] flushed 2048 bytes to " + program + "smoke\\cart.srm\n"), 1u) << err;
+  EXPECT_EQ(count_of(err, "[SAVE] saved " + program + "native_save_1.bin\n"), 1u) << err;
+  expect_one_press_saved(program + "smoke\\cart.srm", err);
+  EXPECT_GT(size_of(program + "native_save_1.bin"), 65536u);
+  for (const char* toml : {"dispatch_misses.toml", "floor_coverage.toml", "interior_label_misses.toml",
+                           "floor_unsafe.toml"})
+    EXPECT_TRUE(fs::is_regular_file(program + toml)) << toml << "\n" << err;
+  EXPECT_GT(session_frames_in(program + "dispatch_misses.toml"), 0) << err;
+  // Outside the program's folder only what the test wrote there.
+  for (const std::string& path : files_under(dir.path(), {dir.file("script.txt"), dir.file("out.txt"),
+                                                          dir.file("err.txt"), roms + "smoke\\cart.bin",
+                                                          roms + "annotations_from_disasm.csv"}))
+    EXPECT_EQ(path.rfind(program, 0), 0u) << path << " is outside the program's folder";
+  EXPECT_TRUE(fs::is_empty(work));
+}
+
+// The time a file was last read, in nanoseconds; -1 when it cannot be told.
+long long read_time_of(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_atim.tv_sec) * 1000000000LL + st.st_atim.tv_nsec;
+}
+
+// Dates the file's last read ten days back; a later read moves it to now.
+bool age_read_time(const std::string& path) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 10 * 24 * 3600;
+  times[1].tv_nsec = UTIME_OMIT;
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// The launcher started from a folder of more than 1,300 characters, with its
+// images and a font installed beside it: it reads them there (each file's
+// last-read time moves), and no path is refused for its length. A cut or
+// refused path would leave them unread, the source tree's copies standing in.
+TEST(RunOutputs, TheLauncherInADeepFolderReadsItsImagesAndFontsBesideIt) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::is_regular_file(font)) GTEST_SKIP() << font << " is not installed (fonts-dejavu-core)";
+  TempDir dir;
+  // Whether this file system records reads at all (relatime does, after an
+  // older date was set).
+  write_file(dir.file("probe"), "x");
+  ASSERT_TRUE(age_read_time(dir.file("probe")));
+  const long long aged = read_time_of(dir.file("probe"));
+  read_file(dir.file("probe"));
+  if (read_time_of(dir.file("probe")) == aged) GTEST_SKIP() << "this file system does not record reads";
+
+  std::string folder = dir.path() + "/";
+  for (int i = 0; i < 24; ++i) folder += std::string(55, static_cast<char>('a' + i % 26)) + "/";
+  ASSERT_GT(folder.size(), 1300u);
+  fs::create_directories(folder + "assets/fonts");
+  std::error_code ec;
+  fs::create_hard_link(VXM_PROGRAM_PATH, folder + "vexmarrow", ec);
+  if (ec) fs::copy_file(VXM_PROGRAM_PATH, folder + "vexmarrow");
+  fs::copy(VXM_SOURCE_ASSETS "/img", folder + "assets/img", fs::copy_options::recursive);
+  fs::copy_file(font, folder + "assets/fonts/LatoLatin-Regular.ttf");
+  // Drawn on every start, whatever the game panel shows.
+  const std::vector<std::string> read = {
+      "assets/img/verdict_ok.tga", "assets/img/verdict_warn.tga", "assets/img/verdict_bad.tga",
+      "assets/img/verdict_none.tga", "assets/img/memcard.tga", "assets/img/flags.png",
+      "assets/fonts/LatoLatin-Regular.ttf"};
+  std::vector<long long> before;
+  for (const std::string& name : read) {
+    ASSERT_TRUE(age_read_time(folder + name)) << name;
+    before.push_back(read_time_of(folder + name));
+  }
+  // Started there by its own name, as from a desktop: its folder through
+  // /proc/self/exe. A few frames, then it quits.
+  write_file(dir.file("run.sh"), "cd -P '" + folder + "' && exec ./vexmarrow\n");
+  const std::string cmd = "cd '" + dir.path() + "' && env -u APPIMAGE -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                          "ASAN_OPTIONS=detect_leaks=0 ZEP_BOOT_TIMING=1 ZEP_SMOKE_FRAMES=5 ZEP_FORCE_USABLE_BOUNDS=1920x1080 " +
+                          "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh run.sh >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_NE(err.find("kui:textures_loaded"), std::string::npos) << err;
+  EXPECT_EQ(count_of(err, "not using"), 0u) << err;
+  EXPECT_EQ(count_of(err, "characters long"), 0u) << err;
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_GT(read_time_of(folder + read[i]), before[i]) << read[i] << "\n" << err;
+}
+
 // What only keys reach, in a window on a virtual display: Shift+F1 saves
 // slot 1 with its picture, a change in the settings menu writes
 // settings.ini, and Enter (Start) changes the battery save, written when the
@@ -244,15 +406,6 @@ bool wait_for(pid_t pid, int* raw, int seconds) {
   kill(pid, SIGKILL);
   waitpid(pid, raw, 0);
   return false;
-}
-
-// The frames the evidence file says this session ran: written at the start
-// with 0 and again at the end of the run.
-long session_frames_in(const std::string& toml) {
-  const std::string text = read_file(toml);
-  const std::string key = "# session_frames: ";
-  const size_t at = text.find(key);
-  return at == std::string::npos ? -1 : std::stol(text.substr(at + key.size()));
 }
 
 // The program's stdout and stderr on a pipe nobody reads any more (a pager

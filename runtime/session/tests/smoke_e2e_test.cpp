@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/session/native_state.h"
 #include "test_support.h"
 #include "tests/support/special_files.h"
 
@@ -177,7 +178,10 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"--benchmark -1 '" + CART + "'", 2, benchmark},
       {"--benchmark 4294967296 '" + CART + "'", 2, benchmark},
       {"--benchmark -4294967295 '" + CART + "'", 2, benchmark},
-      {"'" + dir.file("empty.bin") + "'", 1, "ROM size out of range: 0 bytes"},
+      {"'" + dir.file("empty.bin") + "'", 1, "ROM path " + dir.file("empty.bin") + ": it is empty; not read\n"},
+      // Refused by its size before a byte of it is read.
+      {"'" + dir.file("huge.txt") + "'", 1,
+       "ROM path " + dir.file("huge.txt") + ": it is 3221225472 bytes, over the limit of 8388608 for this file; not read\n"},
       {"'" + dir.file("absent.bin") + "'", 1, "fopen: " + dir.file("absent.bin") + ": No such file"},
       {"'" + dir.path() + "'", 1, "ROM path " + dir.path() + ": it is a directory, not a regular file; not read\n"},
       {"'" + dir.file("pipe.bin") + "'", 1,
@@ -733,14 +737,23 @@ TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
   stuck[101 + 0xE011] = '\xFE';
   write_file(dir.file("stuck_handler.bin"), stuck);
 
+  // Past the largest save there can be, as zeros after a good save: refused
+  // by its size before it is read, and kept.
+  write_file(dir.file("oversized.bin"), good);
+  std::filesystem::resize_file(dir.file("oversized.bin"), 2u << 20);
+
   struct Case {
     const char* file;
-    const char* load_line;
+    std::string load_line;  // the whole line
     int status;
     bool crash;
   } cases[] = {
-      {"late_vblank.bin", "[LOAD] failed/truncated ", 0, false},
-      {"stuck_handler.bin", "[LOAD] loaded ", 2, true},
+      {"late_vblank.bin", "[LOAD] failed/truncated " + dir.file("late_vblank.bin"), 0, false},
+      {"stuck_handler.bin", "[LOAD] loaded " + dir.file("stuck_handler.bin"), 2, true},
+      {"oversized.bin",
+       "[LOAD] " + dir.file("oversized.bin") + ": it is 2097152 bytes, over the limit of " +
+           std::to_string(NATIVE_SAVE_MAX_SIZE) + " for this file; not read",
+       0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -748,10 +761,7 @@ TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
     write_file(dir.file("load.txt"), std::string(PRESS_START) + "LOAD_STATE " + c.file + "\nWAIT 10\nEXIT 0\n");
     r = run_program(dir, "--input-script load.txt '" + CART + "'");
     EXPECT_EQ(r.status, c.status) << r.err;
-    const size_t load = r.err.find(c.load_line);
-    ASSERT_NE(load, std::string::npos) << r.err;
-    const std::string line = r.err.substr(load, r.err.find('\n', load) - load);
-    EXPECT_EQ(line.substr(line.size() - strlen(c.file) - 1), std::string("/") + c.file) << line;
+    EXPECT_EQ(count_of(r.err, c.load_line + "\n"), 1u) << r.err;
     EXPECT_EQ(r.err.find("CRASH REPORT") != std::string::npos, c.crash) << r.err;
     if (c.crash) {
       EXPECT_NE(r.err.find("watchdog"), std::string::npos) << r.err;
@@ -760,6 +770,7 @@ TEST(SmokeCartridge, SaveStatesThatStallTheGameNeverCostTheBatterySave) {
     // of this run reaches the battery save.
     expect_one_press_saved(dir, r.err);
   }
+  EXPECT_EQ(std::filesystem::file_size(dir.file("oversized.bin")), 2u << 20);
 }
 
 

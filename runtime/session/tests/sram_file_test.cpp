@@ -40,6 +40,13 @@ TEST_F(SramFileTest, NameFollowsTheRomBaseName) {
   sram_attach(sram_, sizeof sram_);
   sram_load("game");
   EXPECT_EQ(std::string(sram_path()), dir_.file("game.srm"));
+  // Only '/' separates folders: a backslash is part of the ROM's name.
+  sram_attach(sram_, sizeof sram_);
+  sram_load("/roms/vex\\marrow.bin");
+  EXPECT_EQ(std::string(sram_path()), dir_.file("vex\\marrow.srm"));
+  sram_attach(sram_, sizeof sram_);
+  sram_load("/roms/a\\b/game.bin");
+  EXPECT_EQ(std::string(sram_path()), dir_.file("game.srm"));
 }
 
 TEST_F(SramFileTest, LoadsMatchingFileAndFlushesThirtyFramesAfterTheLastChange) {

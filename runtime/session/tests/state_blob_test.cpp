@@ -233,7 +233,8 @@ TEST_F(StateTest, CorruptNativeSavesAreRefusedAndTheMachineStaysAsItWas) {
       {"one byte short", good.substr(0, good.size() - 1), "[LOAD] failed/truncated"},
       {"cut inside the RAM", good.substr(0, 20000), "[LOAD] failed/truncated"},
       {"one byte extra", good + std::string(1, '\0'), "[LOAD] failed/truncated"},
-      {"far too long", good + std::string(2 << 20, 'x'), "[LOAD] failed/truncated"},
+      // Past the largest save there can be: refused by its size, unread.
+      {"far too long", good + std::string(2 << 20, 'x'), "bytes, over the limit of "},
       {"FM size flipped", with(FM_AT + 2, static_cast<uint8_t>(good[FM_AT + 2] ^ 0x10)), "[LOAD] failed/truncated"},
       {"FM size huge", with(FM_AT + 3, 0x7F), "[LOAD] failed/truncated"},
       // Refused by the FM chip after the CPU, RAM and chip block were taken in: rolled back.
