@@ -12,11 +12,14 @@
 
 namespace {
 
-// A refusal is said once in the run for each path and what it was found to
-// be: a screen that reads a file every frame, or a save that reads before it
-// writes, does not repeat it.
+// Every failure but a missing file is said (a refusal, and what the system
+// answered: no permission, a link loop, a link through a file), in the same
+// words as the program's own readers: else a save that cannot read its file
+// fails in silence. Once in the run for each path and reason: a screen that
+// reads a file every frame, or a save that reads before it writes, does not
+// repeat it.
 void note_read(const char* path, const FileReadError& error, bool ok) {
-    if (!ok && error.refused()) file_read_say_once("launcher: could not read", path, error);
+    if (!ok && !error.missing()) file_read_say_once("launcher: could not read", path, error);
 }
 
 }  // namespace

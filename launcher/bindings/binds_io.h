@@ -22,9 +22,10 @@ enum class BindsRead { Ok, Absent, Failed };
 // on a FIFO or read on into a device: a path that is there but is no regular
 // file, or a file of more than max_bytes, is refused before a byte is read
 // and said on stderr ("launcher: could not read <path>: it is a FIFO, not a
-// regular file; not read"), once in the run for that path and reason. Other
-// failures stay the caller's. A reader of text passes a bound far above any
-// real file of its kind.
+// regular file; not read"), once in the run for that path and reason. So is
+// any other failure to open or read it but a missing file, in the system's
+// words ("Permission denied", "Too many levels of symbolic links"). A reader
+// of text passes a bound far above any real file of its kind.
 FILE* launcher_open_read(const char* path, FileReadError* error = nullptr,
                          size_t max_bytes = FILE_READ_UNBOUNDED);
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);

@@ -136,7 +136,11 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
     FILE* f = launcher_open_read(path, &local);
     auto failed = [&](int code) {
         if (f) std::fclose(f);
-        if (code) local.code = code;
+        // The open's own failures the reader has said; those after it here.
+        if (code) {
+            local.code = code;
+            file_read_say_once("launcher: could not read", path, local);
+        }
         if (error) *error = local;
         return false;
     };
@@ -205,6 +209,11 @@ bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     // One short line is read: a file far larger is none of these.
     FILE* f = launcher_open_read(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
     if (!f) return false;
+    // A UTF-8 byte-order mark (some editors write one) is no part of the
+    // line: kept, it would make a remembered path name no file.
+    char mark[3];
+    if (std::fread(mark, 1, sizeof mark, f) != sizeof mark || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
+        std::rewind(f);
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);

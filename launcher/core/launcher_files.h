@@ -27,7 +27,8 @@ const char* path_file_name(const char* path);   // part after the last '/' or '\
 
 // Reads the whole file into a new heap buffer the caller frees (an empty
 // file gives a 1-byte buffer and size 0). Opened without blocking: a path that
-// is no regular file is refused, and error (when given) says why.
+// is no regular file is refused, and error (when given) says why. Any failure
+// but a missing file is said on stderr, once for that path and reason.
 bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadError* error = nullptr);
 // Reads one line of a text file into out (cap bytes), without its LF or CRLF.
 // A line that does not fit is still read to its end, so its tail never turns
@@ -38,6 +39,8 @@ bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
 bool copy_file(const char* src, const char* dst);
 // A one-line file (a remembered path, a password) larger than this is not read.
 constexpr size_t REMEMBERED_LINE_FILE_MAX_BYTES = size_t(1) << 20;
+// The first line of the file, less a UTF-8 byte-order mark at its start and
+// its line end; false when there is none, or it is longer than 1023 characters.
 bool read_first_line(const char* path, char out[1024], FileReadError* error = nullptr);
 void write_line_file(const char* dir, const char* name, const char* text);
 // The first line of a remembered-path file (name as given when absolute, else

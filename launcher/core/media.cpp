@@ -25,6 +25,26 @@ bool hex_equal_nocase(const char* a, const char* b) {
     return text_equal_nocase(a, b);
 }
 
+// The host's own checks of the file (what it is, its size: nothing is read)
+// before the launcher reads a byte of it. True when the host refuses it:
+// media_refusal then holds the host's reason; when say is set stderr names it
+// too, once for that path and reason.
+bool host_refuses(LauncherModel* m, bool say) {
+    if (!m->check_media || m->check_media(m->media_path, m->media_refusal, sizeof m->media_refusal) == 0)
+        return false;
+    if (!m->media_refusal[0])
+        copy_text_bounded(m->media_refusal, sizeof m->media_refusal, "The game cannot load this file.");
+    if (say) {
+        // The host's reason may name the file itself ("ROM path X: ..."):
+        // the line names it once.
+        const char* why = m->media_refusal;
+        const std::string named = std::string("ROM path ") + m->media_path + ": ";
+        if (std::strncmp(why, named.c_str(), named.size()) == 0) why += named.size();
+        file_say_once("launcher: not using", m->media_path, why);
+    }
+    return true;
+}
+
 void identify(LauncherModel* m) {
     FileReadError error;
     // Through the launcher's reader, so that stderr names a refused medium
@@ -35,6 +55,8 @@ void identify(LauncherModel* m) {
         // A folder, FIFO or device is no medium: say what it is, as the
         // file browser does, rather than leaving the panel to guess.
         if (error.refused()) model_media_refusal_text(m->media_file_name, error, m->media_refusal, sizeof m->media_refusal);
+        // The reader has said why on stderr; the panel takes the host's words.
+        else if (!m->media_missing) host_refuses(m, false);
         return;
     }
     long size = -1;
@@ -42,6 +64,13 @@ void identify(LauncherModel* m) {
     if (size > 0)
         std::snprintf(m->media_size_text, sizeof m->media_size_text, "%.2f MB (%ld Mbit)", double(size) / 1048576.0,
                       size >> 17);
+    // Asked before the read, not after: a file of gigabytes the host refuses
+    // by its size alone would otherwise be read and hashed whole first,
+    // keeping the launcher's window away for a minute or more.
+    if (host_refuses(m, true)) {
+        std::fclose(f);
+        return;
+    }
     bool disc = m->platform_profile && m->platform_profile->is_disc_platform;
     if (size <= 0 || disc || std::fseek(f, 0, SEEK_SET) != 0) {
         std::fclose(f);
@@ -165,13 +194,8 @@ void select_media_file(LauncherModel* m, const char* path) {
     m->media_crc_ok = m->media_sha256_ok = m->media_sha1_ok = false;
     m->media_missing = false;
     m->media_refusal[0] = '\0';
-    if (m->media_selected) {
-        identify(m);
-        // A file the host would refuse at start-up is not offered for Play.
-        if (!m->media_missing && !m->media_refusal[0] && m->check_media &&
-            m->check_media(m->media_path, m->media_refusal, sizeof m->media_refusal) != 0 && !m->media_refusal[0])
-            copy_text_bounded(m->media_refusal, sizeof m->media_refusal, "The game cannot load this file.");
-    }
+    // A file the host would refuse at start-up is not offered for Play.
+    if (m->media_selected) identify(m);
     if (!m->media_size_text[0]) copy_text_bounded(m->media_size_text, sizeof m->media_size_text, "--");
     update_disc_state(m);
     update_game_id(m);

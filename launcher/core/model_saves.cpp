@@ -136,11 +136,8 @@ void write_password_record(LauncherModel* m, const char* text) {
     size_t old_size = 0;
     FileReadError error;
     if (!read_whole_file(m->password_save_path, &old_data, &old_size, &error)) {
-        if (!error.missing() && error.code != ENOTDIR) {
-            // A refusal has been said by the reader; other failures are said here.
-            if (!error.refused()) file_read_say("launcher: could not read", m->password_save_path, error);
-            return;
-        }
+        // The reader has said why.
+        if (!error.missing() && error.code != ENOTDIR) return;
         old_size = 0;
     }
     size_t offset = m->password_record_offset < 0 ? 0 : size_t(m->password_record_offset);

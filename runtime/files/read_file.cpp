@@ -150,17 +150,22 @@ void file_read_say(const char* who, const char* path, const FileReadError& error
   std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", error.reason());
 }
 
-void file_read_say_once(const char* who, const char* path, const FileReadError& error) {
+void file_say_once(const char* who, const char* path, const char* reason) {
   static std::mutex lock;
   static std::set<std::string> said;
+  if (!reason) reason = "";
   {
     std::lock_guard<std::mutex> hold(lock);
     // Not keyed on who: the session and the launcher read some files alike,
     // and one line about a file is enough.
-    const std::string key = std::string(path ? path : "") + '\n' + error.reason();
+    const std::string key = std::string(path ? path : "") + '\n' + reason;
     if (!said.insert(key).second) return;
   }
-  file_read_say(who, path, error);
+  std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", reason);
+}
+
+void file_read_say_once(const char* who, const char* path, const FileReadError& error) {
+  file_say_once(who, path, error.reason());
 }
 
 FILE* file_open_optional(const char* who, const char* path, bool once, size_t max_bytes) {

@@ -59,6 +59,10 @@ void file_read_say(const char* who, const char* path, const FileReadError& error
 // run, whichever reader says it: for a file read again on later events (a
 // menu, the launcher after the session), so a refusal is not repeated.
 void file_read_say_once(const char* who, const char* path, const FileReadError& error);
+// "<who> <path>: <reason>", said once for this path and reason in the run,
+// sharing that record: for a reason a reader's caller words itself (a file
+// the game's own checks refuse before it is read).
+void file_say_once(const char* who, const char* path, const char* reason);
 
 // For a file that may well be absent: opens it as file_open_read does; when
 // it is there but cannot be read, says why (only the first time in the run

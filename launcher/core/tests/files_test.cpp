@@ -74,6 +74,52 @@ TEST(LauncherFiles, LineFilesReadAndWrite) {
     EXPECT_EQ(dir.read_text("rom.cfg"), "<missing>");
 }
 
+// A UTF-8 byte-order mark (some editors write one) at the start of a line
+// file is no part of its line: else a remembered ROM names no file and the
+// panel says "ROM file missing". Only one mark, and only at the very start.
+TEST(LauncherFiles, AByteOrderMarkIsNoPartOfTheLine) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string longest = "/" + std::string(1022, 'p');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* line;   // null: no line
+    } cases[] = {
+        {"mark, LF", mark + "/roms/game.bin\n", "/roms/game.bin"},
+        {"mark, CRLF", mark + "/roms/game.bin\r\nsecond\n", "/roms/game.bin"},
+        {"mark, no line end", mark + "/roms/game.bin", "/roms/game.bin"},
+        {"mark alone", mark, nullptr},
+        {"mark, empty line", mark + "\n/roms/game.bin\n", nullptr},
+        {"mark, the longest line", mark + longest + "\n", longest.c_str()},
+        {"two marks: the second is text", mark + mark + "/x\n", "\xEF\xBB\xBF/x"},
+        {"mark inside the line", "/roms/" + mark + "x\n", "/roms/\xEF\xBB\xBFx"},
+        {"part of a mark", "\xEF\xBB/x\n", "\xEF\xBB/x"},
+        {"short file", "/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.write_text("rom.cfg", c.text);
+        char line[1024];
+        EXPECT_EQ(read_first_line(dir.file("rom.cfg").c_str(), line), c.line != nullptr);
+        EXPECT_EQ(std::string(line), c.line ? c.line : "");
+    }
+
+    // Every remembered-path file: the ROM it names is selected at start.
+    for (const char* name : {"rom.cfg", "disc.cfg"}) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        const std::string rom = dir.write("game.bin", pattern_bytes(64));
+        dir.write_text(name, mark + rom + "\r\n");
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        static LauncherModel m;
+        init_launcher_model(&m, nullptr, &cfg, nullptr);
+        EXPECT_EQ(std::string(m.media_path), rom);
+        EXPECT_EQ(model_media_verdict(&m), MEDIA_VERDICT_UNCHECKED);
+    }
+}
+
 TEST(LauncherFiles, LongLinesAreReadWhole) {
     ScratchDir dir;
     const std::string long_comment = "#" + std::string(30, 'x') + "enabled = 0";

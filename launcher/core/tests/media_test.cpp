@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +227,59 @@ TEST(MediaSelection, HostRefusalIsShownNotPlayedNorRemembered) {
     select_media_file(&m, small.c_str());
     EXPECT_STREQ(m.media_refusal, "");
     EXPECT_TRUE(model_ready_to_play(&m));
+}
+
+// Bytes this process has read through the system so far, or -1 when the
+// system does not say.
+long long bytes_read_so_far() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f) return -1;
+    long long n = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "rchar: %lld", &n) == 1) break;
+    std::fclose(f);
+    return n;
+}
+
+// A file far larger than any ROM, remembered in rom.cfg or picked while the
+// launcher runs: the host refuses it by its size before a byte of it is read
+// (read and hashed whole, a sparse file of 3 GiB kept the launcher's first
+// frame away for a minute or more), the panel shows the host's reason, and
+// stderr names the file and its size once in the run.
+TEST(MediaSelection, FileFarLargerThanAnyRomIsRefusedByItsSizeBeforeItIsRead) {
+    if (bytes_read_so_far() < 0) GTEST_SKIP() << "/proc/self/io does not say how much this process read";
+    ScratchDir dir;
+    const std::string small = dir.write("small.bin", pattern_bytes(1000));
+    const std::string big = dir.write_text("big.bin", "");
+    ASSERT_EQ(truncate(big.c_str(), off_t(3) << 30), 0);
+    const std::string reason = "ROM size out of range: 3221225472 bytes";
+    struct Case {
+        const char* name;
+        bool remembered;   // else picked over the small one, as the file browser hands it over
+        bool named;        // its line on stderr: not again in the second case, the same file
+    } cases[] = {{"remembered in rom.cfg", true, true}, {"picked", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write_text("rom.cfg", (c.remembered ? big : small) + "\n");
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.check_media = host_check;
+        LauncherModel& m = fresh_model();
+        testing::internal::CaptureStderr();
+        const long long before = bytes_read_so_far();
+        init_launcher_model(&m, nullptr, &cfg, nullptr);
+        if (!c.remembered) select_media_file(&m, big.c_str());
+        const long long read = bytes_read_so_far() - before;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(read, 1 << 20);
+        EXPECT_EQ(std::string(m.media_path), big);
+        EXPECT_EQ(std::string(m.media_refusal), reason);
+        EXPECT_STREQ(m.media_size_text, "3072.00 MB (24576 Mbit)");
+        EXPECT_EQ(model_media_verdict(&m), MEDIA_VERDICT_REFUSED);
+        EXPECT_FALSE(model_ready_to_play(&m));
+        EXPECT_EQ(said, c.named ? "launcher: not using " + big + ": " + reason + "\n" : "");
+    }
 }
 
 namespace {

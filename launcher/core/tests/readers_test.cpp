@@ -1,14 +1,17 @@
 // Every file the launcher reads, pointed at a path that is there but is no
-// regular file: each reader returns at once, says what the path is in one
-// line on stderr (once, however often it is asked again), and leaves the
-// path as it was.
+// regular file, that the system will not open, or far too large: each reader
+// returns at once, says why in one line on stderr (once, however often it is
+// asked again), and leaves the path as it was.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -98,24 +101,41 @@ struct Reader {
     std::function<void(const std::string& dir, const std::string& path)> read;
 };
 
-TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
+// Every launcher reader, each answering nothing. refused: the path is there
+// but is no regular file (else the system would not open it at all).
+std::vector<Reader> launcher_readers(bool refused) {
     static LauncherModel model;
-    const std::vector<Reader> readers = {
+    return {
         {"binding file", "settings.ini",
          [](const std::string&, const std::string& path) {
              std::string out;
              EXPECT_EQ(binds_slurp(path.c_str(), out), BindsRead::Failed);
          }},
+        {"binding save", "settings.ini",
+         [](const std::string&, const std::string& path) {
+             // Never written over what could not be read.
+             EXPECT_FALSE(binds_write_ini_value(path.c_str(), "KeyMap", "Reset", "Ctrl+R"));
+         }},
         {"launcher bindings", "settings.ini",
          read_launcher_bindings},
         {"whole file", "game.bin",
-         [](const std::string&, const std::string& path) {
+         [refused](const std::string&, const std::string& path) {
              uint8_t* data = nullptr;
              size_t size = 0;
              FileReadError error;
              EXPECT_FALSE(read_whole_file(path.c_str(), &data, &size, &error));
-             EXPECT_TRUE(error.refused());
+             EXPECT_EQ(error.refused(), refused);
+             EXPECT_FALSE(error.missing());
              EXPECT_EQ(data, nullptr);
+         }},
+        {"game medium", "game.bin",
+         [](const std::string&, const std::string& path) {
+             LauncherConfig config{};
+             config.console_name = "SEGA GENESIS";
+             config.platform_id = "genesis";
+             init_launcher_model(&model, nullptr, &config, nullptr);
+             select_media_file(&model, path.c_str());
+             EXPECT_FALSE(model_ready_to_play(&model));
          }},
         {"first line", "password.txt",
          read_first_line_of},
@@ -144,6 +164,10 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
         {"flag sheet", "flags.png",
          [](const std::string&, const std::string& path) { EXPECT_EQ(kui_flag_sheet_load(path.c_str()), 0); }},
     };
+}
+
+TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
+    const std::vector<Reader> readers = launcher_readers(true);
     for (const vxm_test::SpecialCase& c : vxm_test::special_cases()) {
         for (const Reader& r : readers) {
             SCOPED_TRACE(std::string(c.name) + " as " + r.name);
@@ -159,6 +183,95 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(count(said, line), 1u) << said;
             EXPECT_TRUE(SpecialFile::still_there(path, c.kind));
+        }
+    }
+}
+
+// Runs body in a child with its stderr into log, as the user nobody when
+// as_nobody is set and the test runs as root (root reads a file of mode 000);
+// the child's status: 0 when body ran without a test failure, 101 when the
+// user could not be changed.
+int in_child(const std::string& log, bool as_nobody, const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0) _exit(100);
+        if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(101);
+        body();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string read_text(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Every launcher reader, pointed at a path the system will not open for it: a
+// file it may not read, a link that leads back to itself, a link through a
+// regular file. Each says so in one line with the system's words, as the
+// program's own readers do, however often it is asked; the path stays as it
+// was (a link stays a link, the file keeps its bytes).
+TEST(LauncherReaders, PathsTheSystemWillNotOpenAreNamedOnceWithItsReason) {
+    struct Failure {
+        const char* name;
+        int code;          // what the system answers
+        bool as_nobody;    // root reads a file of mode 000: read it as another user
+        std::function<bool(const ScratchDir& dir, const std::string& path)> make;
+    };
+    const std::vector<Failure> failures = {
+        {"mode 000", EACCES, true,
+         [](const ScratchDir& dir, const std::string& path) {
+             dir.write_text(path.substr(dir.path().size() + 1), "[input.p1]\n");
+             return chmod(path.c_str(), 0) == 0;
+         }},
+        {"link loop", ELOOP, false,
+         [](const ScratchDir&, const std::string& path) { return symlink(path.c_str(), path.c_str()) == 0; }},
+        {"link through a file", ENOTDIR, false,
+         [](const ScratchDir& dir, const std::string& path) {
+             dir.write_text("plain", "x");
+             return symlink("plain/inside", path.c_str()) == 0;
+         }},
+    };
+    const std::vector<Reader> readers = launcher_readers(false);
+    for (const Failure& c : failures) {
+        for (const Reader& r : readers) {
+            SCOPED_TRACE(std::string(c.name) + " as " + r.name);
+            ScratchDir dir;
+            // The user nobody finds the folder and may write its log there.
+            ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+            const std::string path = dir.file(r.file), log = dir.file("stderr.txt");
+            ASSERT_TRUE(c.make(dir, path));
+            struct stat before;
+            ASSERT_EQ(lstat(path.c_str(), &before), 0);
+            const int status = in_child(log, c.as_nobody, [&] {
+                r.read(dir.path(), path);
+                // Asked again: failed again, not said again.
+                r.read(dir.path(), path);
+            });
+            if (status == 101) {
+                std::printf("[  NOTE    ] %s: the user could not be changed; this case is not run\n", c.name);
+                continue;
+            }
+            const std::string said = read_text(log);
+            EXPECT_EQ(status, 0) << said;
+            const std::string line = "launcher: could not read " + path + ": " + std::strerror(c.code) + "\n";
+            EXPECT_EQ(count(said, line), 1u) << said;
+            EXPECT_EQ(count(said, path + ":"), 1u) << said;
+            struct stat after;
+            ASSERT_EQ(lstat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_size, before.st_size);
         }
     }
 }

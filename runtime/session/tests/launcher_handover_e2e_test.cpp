@@ -232,6 +232,31 @@ TEST(LauncherHandover, RefusedRomShowsTheGamesReasonAndCannotBePlayed) {
   EXPECT_EQ(differ(refused, after, 0, 0, refused.w, 740), 0);
 }
 
+// A file far larger than any ROM of this console (a sparse file of 3 GiB)
+// named in rom.cfg: the game's own size check refuses it before the launcher
+// reads a byte of it (read and hashed whole, it kept the launcher's first
+// frame away for most of a minute or more); the first frame is drawn, stderr
+// names the file and its size in one line, and PLAY does not start it.
+TEST(LauncherHandover, RomFarLargerThanAnyRomIsRefusedBeforeItIsRead) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  const std::string big = dir.file("big.bin");
+  write_file(big, "");
+  ASSERT_EQ(truncate(big.c_str(), off_t(3) << 30), 0);
+  write_file(dir.file("rom.cfg"), big + "\n");
+  const std::string first = dir.file("first.png");
+  int raw = run_program(dir.path(), "shot:" + first + ";click:960,820;wait:3;quit");
+  const std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << err;
+  struct stat shot{};
+  EXPECT_EQ(stat(first.c_str(), &shot), 0) << "the launcher's first frame never came:\n" << err;
+  EXPECT_EQ(count_of(err, "launcher: not using " + big + ": it is 3221225472 bytes, over the limit of 8388608 for this file; not read\n"), 1u) << err;
+  EXPECT_EQ(count_of(err, big), 1u) << err;
+  EXPECT_EQ(err.find("[VIDEO] window"), std::string::npos) << "PLAY started a refused ROM:\n" << err;
+  EXPECT_EQ(read_file(dir.file("rom.cfg")), big + "\n");
+}
+
 // A remembered ROM that is gone, or names a FIFO or a folder, is shown on the
 // game panel with why (not as no ROM at all) and named on stderr in one line,
 // the launcher does not wait on the FIFO, and PLAY does not start the game.
