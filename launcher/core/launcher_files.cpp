@@ -36,7 +36,7 @@ bool remembered_file_path(const char* name, std::string& path) {
     }
     std::string dir;
     if (!launcher_exe_dir(dir)) return false;
-    if (std::strchr(name, '/') || std::strchr(name, '\\')) {
+    if (std::strchr(name, '/')) {
         path = name;
         return true;
     }
@@ -64,9 +64,8 @@ bool text_equal_nocase_locale(const char* a, const char* b) {
 
 const char* path_file_name(const char* path) {
     if (!path) return "";
-    const char* s = std::strrchr(path, '/');
-    const char* b = std::strrchr(path, '\\');
-    const char* last = s > b ? s : b;
+    // Only '/' separates folders here: a backslash is part of a name.
+    const char* last = std::strrchr(path, '/');
     return last ? last + 1 : path;
 }
 
@@ -102,7 +101,7 @@ bool path_join(const char* dir, const char* name, char* out, size_t cap) {
     out[0] = '\0';
     if (!name || !*name) return false;
     int n;
-    if (std::strchr(name, '/') || std::strchr(name, '\\') || !dir || !*dir)
+    if (std::strchr(name, '/') || !dir || !*dir)
         n = std::snprintf(out, cap, "%s", name);
     else
         n = std::snprintf(out, cap, "%s/%s", dir, name);
@@ -240,8 +239,7 @@ void write_line_file(const char* dir, const char* name, const char* text) {
     std::string path;
     if (dir && *dir) {
         path = dir;
-        char last = path.back();
-        if (last != '/' && last != '\\') path += '/';
+        if (path.back() != '/') path += '/';
         path += name;
     } else {
         path = name;
@@ -262,7 +260,7 @@ void launcher_set_base_dir_override(const char* dir) {
     g_base_dir_overridden = dir != nullptr;
     g_base_dir_override = dir ? dir : "";
     std::string& d = g_base_dir_override;
-    while (d.size() > 1 && (d.back() == '/' || d.back() == '\\')) d.pop_back();
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
 }
 
 bool launcher_exe_dir(std::string& out) {
@@ -407,9 +405,7 @@ void save_launcher_selections(LauncherModel* m) {
         write_line_file(dir, "bios.cfg", bios);
     }
     if (m->job_result_text[0]) {
-        const char* s = std::strrchr(m->job_result_text, '/');
-        const char* b = std::strrchr(m->job_result_text, '\\');
-        const char* last = s > b ? s : b;
+        const char* last = std::strrchr(m->job_result_text, '/');
         if (last && last > m->job_result_text) {
             std::string jd(m->job_result_text, size_t(last - m->job_result_text));
             write_line_file(jd.c_str(), "rom.cfg", rom);

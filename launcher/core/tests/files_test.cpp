@@ -32,6 +32,9 @@ TEST(LauncherPaths, JoinStemAndCompare) {
         {"/opt/app", "rom.cfg", "/opt/app/rom.cfg", true},
         {"", "rom.cfg", "rom.cfg", true},
         {nullptr, "a\\b.cfg", "a\\b.cfg", true},
+        // A backslash is part of a name on this system: beside the folder.
+        {"/opt/app", "a\\b.cfg", "/opt/app/a\\b.cfg", true},
+        {"/opt/app\\", "rom.cfg", "/opt/app\\/rom.cfg", true},
         {"/opt/app", "", "", false},
     };
     for (const Join& j : joins) {
@@ -46,14 +49,15 @@ TEST(LauncherPaths, JoinStemAndCompare) {
         const char* path;
         const char* stem;
     };
-    const Stem stems[] = {{"/games/Hero.GEN", "hero"}, {"/games/.hidden", ".hidden"}, {"C:\\ROMS\\A.B.BIN", "a.b"},
+    const Stem stems[] = {{"/games/Hero.GEN", "hero"}, {"/games/.hidden", ".hidden"}, {"C:\\ROMS\\A.B.BIN", "c:\\roms\\a.b"},
                           {"plain", "plain"}, {"/dir/", ""}};
     for (const Stem& s : stems) {
         char out[128];
         EXPECT_EQ(path_stem_lower(s.path, out), std::strlen(s.stem));
         EXPECT_STREQ(out, s.stem) << s.path;
     }
-    EXPECT_TRUE(path_basename_equal_nocase("/a/ROM.CFG", "b\\rom.cfg"));
+    EXPECT_TRUE(path_basename_equal_nocase("/a/ROM.CFG", "b/rom.cfg"));
+    EXPECT_FALSE(path_basename_equal_nocase("/a/ROM.CFG", "b\\rom.cfg"));
     EXPECT_FALSE(path_basename_equal_nocase("", "rom.cfg"));
     EXPECT_TRUE(text_equal_nocase("Genesis", "GENESIS"));
     EXPECT_FALSE(text_equal_nocase(nullptr, "x"));
