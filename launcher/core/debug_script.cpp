@@ -40,7 +40,8 @@ bool script_number(const char* cmd, const char* text, long long min, long long m
 }
 
 // Two numbers joined by sep ("WxH", "X,Y"), each in [min, max], the same way.
-bool script_pair(const char* cmd, const char* text, char sep, long long min, long long max, long long* a, long long* b) {
+bool script_pair(const char* cmd, const char* text, char sep, long long min, long long max, long long* a,
+                 long long* b) {
     const char* at = std::strchr(text, sep);
     NumberRead ra = NumberRead::not_a_number, rb = NumberRead::not_a_number;
     if (at) {

@@ -154,7 +154,8 @@ const char* const SECTION_NAMES[] = {"video", "audio", "launcher", "mods.widescr
 
 // The keys each section reads ("key." and "pad." with a button name in the
 // input sections).
-const char* const VIDEO_KEYS[] = {"window_scale", "fullscreen", "linear_filter", "widescreen", "widescreen_cells", nullptr};
+const char* const VIDEO_KEYS[] = {"window_scale", "fullscreen",       "linear_filter",
+                                  "widescreen",   "widescreen_cells", nullptr};
 const char* const AUDIO_KEYS[] = {"volume", nullptr};
 const char* const LAUNCHER_KEYS[] = {"skip_launcher", nullptr};
 const char* const MODS_KEYS[] = {"enabled", "aspect", nullptr};
@@ -175,7 +176,9 @@ std::string known_key_in_other_case(Section section, const char* key) {
     if (equal_ignoring_case(key, *keys)) return *keys;
   if (section == SEC_INPUT && strlen(key) > 4) {
     const std::string prefix(key, 4);
-    const char* form = equal_ignoring_case(prefix.c_str(), "key.") ? "key." : equal_ignoring_case(prefix.c_str(), "pad.") ? "pad." : nullptr;
+    const char* form = equal_ignoring_case(prefix.c_str(), "key.")   ? "key."
+                       : equal_ignoring_case(prefix.c_str(), "pad.") ? "pad."
+                                                                     : nullptr;
     for (int b = 0; form && b < PAD_BUTTONS; ++b)
       if (equal_ignoring_case(key + 4, pad_button_name(b))) return form + std::string(pad_button_name(b));
   }
@@ -222,7 +225,8 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
   const auto used_as_nearest = [](long long nearest) { return "used as " + std::to_string(nearest); };
   switch (section) {
     case SEC_VIDEO:
-      if (!strcmp(key, "window_scale")) g_settings.window_scale = ranged(WINDOW_SCALE_MIN, WINDOW_SCALE_MAX, used_as_nearest);
+      if (!strcmp(key, "window_scale"))
+        g_settings.window_scale = ranged(WINDOW_SCALE_MIN, WINDOW_SCALE_MAX, used_as_nearest);
       else if (!strcmp(key, "fullscreen")) {
         int32_t v = ranged(0, 2, [](long long nearest) { return "read as " + std::to_string(nearest); });
         g_settings.fullscreen = v < 0 ? 0 : v > 2 ? 2 : v;
@@ -240,7 +244,8 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
       else return false;
       return true;
     case SEC_MODS_WS:
-      if (!strcmp(key, "enabled")) g_settings.mods_widescreen_enabled = ranged(0, 1, [](long long) { return std::string("read as 0"); }) == 1 ? 1 : 0;
+      if (!strcmp(key, "enabled"))
+        g_settings.mods_widescreen_enabled = ranged(0, 1, [](long long) { return std::string("read as 0"); }) == 1;
       else if (!strcmp(key, "aspect")) {
         int a = widescreen_aspect_parse(value);
         if (a < 0) notes.note(key + std::string(" is not fit, adaptive, 16:9, 21:9 or 32:9; read as fit"));
@@ -249,14 +254,17 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
       return true;
     case SEC_REWIND:
       if (!strcmp(key, "enabled")) g_settings.rewind_enabled = number() != 0;
-      else if (!strcmp(key, "depth")) g_settings.rewind_depth = ranged(REWIND_DEPTH_MIN, REWIND_DEPTH_MAX, used_as_nearest);
-      else if (!strcmp(key, "interval")) g_settings.rewind_interval = ranged(REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX, used_as_nearest);
+      else if (!strcmp(key, "depth"))
+        g_settings.rewind_depth = ranged(REWIND_DEPTH_MIN, REWIND_DEPTH_MAX, used_as_nearest);
+      else if (!strcmp(key, "interval"))
+        g_settings.rewind_interval = ranged(REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX, used_as_nearest);
       else return false;
       return true;
     case SEC_INPUT: {
       PlayerInputConfig& c = g_input_config[player];
       if (!strcmp(key, "device")) c.device = number();
-      else if (!strcmp(key, "pad_type")) c.pad_type = ranged(0, 1, [](long long) { return std::string("used as 0, three buttons"); });
+      else if (!strcmp(key, "pad_type"))
+        c.pad_type = ranged(0, 1, [](long long) { return std::string("used as 0, three buttons"); });
       else if (!strcmp(key, "deadzone")) c.deadzone = ranged(0, 100, used_as_nearest);
       else if (!strncmp(key, "key.", 4) && pad_button_index(key + 4) >= 0)
         c.keys[pad_button_index(key + 4)] = ranged(0, 511, [](long long) { return std::string("no key"); });
@@ -408,7 +416,9 @@ int settings_load(const char* path) {
       // section of ours, and its keys are not read.
       if (section == SEC_NONE) {
         const std::string known = known_section_in_other_case(name);
-        if (!known.empty()) notes.note("[" + std::string(name) + "] is not [" + known + "] (names are compared in their case); its keys are ignored");
+        if (!known.empty())
+          notes.note("[" + std::string(name) + "] is not [" + known +
+                     "] (names are compared in their case); its keys are ignored");
       }
       continue;
     }
@@ -424,7 +434,8 @@ int settings_load(const char* path) {
     strip(value);
     if (!apply_key(section, player, key, value, notes)) {
       const std::string known = known_key_in_other_case(section, key);
-      if (!known.empty()) notes.note(key + std::string(" is not ") + known + " (names are compared in their case); ignored");
+      if (!known.empty())
+        notes.note(key + std::string(" is not ") + known + " (names are compared in their case); ignored");
     }
   }
   fclose(f);
