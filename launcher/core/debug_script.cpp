@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <stb/stb_image_write.h>
 #include <vector>
 
@@ -11,8 +12,12 @@
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "platform.h"
+#include "runtime/files/number_text.h"
 
 namespace {
+
+// The longest wait a command asks: about half an hour of frames.
+constexpr long long SCRIPT_WAIT_MAX = 100000;
 
 struct DebugScriptState {
     bool active;
@@ -24,15 +29,31 @@ struct DebugScriptState {
     char text[256];
 } g_script;
 
-int parse_int(const char* s) {
-    int sign = 1;
-    if (*s == '+' || *s == '-') sign = (*s++ == '-') ? -1 : 1;
-    long v = 0;
-    while (*s >= '0' && *s <= '9') {
-        v = v * 10 + (*s++ - '0');
-        if (v > 1000000000L) break;
+// A command's number, read as every number of the program is: out of range it
+// is held to the range, anything else skips the command (one line each).
+bool script_number(const char* cmd, const char* text, long long min, long long max, long long* out) {
+    const NumberRead r = read_whole_number(text, min, max, out);
+    if (r == NumberRead::ok) return true;
+    std::string outcome = r == NumberRead::out_of_range ? "held to " + std::to_string(*out) : "skipped";
+    std::fprintf(stderr, "[dbg] %s is not a whole number from %lld to %lld; %s\n", cmd, min, max, outcome.c_str());
+    return r == NumberRead::out_of_range;
+}
+
+// Two numbers joined by sep ("WxH", "X,Y"), each in [min, max], the same way.
+bool script_pair(const char* cmd, const char* text, char sep, long long min, long long max, long long* a,
+                 long long* b) {
+    const char* at = std::strchr(text, sep);
+    NumberRead ra = NumberRead::not_a_number, rb = NumberRead::not_a_number;
+    if (at) {
+        ra = read_whole_number(std::string(text, at).c_str(), min, max, a);
+        rb = read_whole_number(at + 1, min, max, b);
     }
-    return int(sign * v);
+    if (ra == NumberRead::ok && rb == NumberRead::ok) return true;
+    const bool held = ra != NumberRead::not_a_number && rb != NumberRead::not_a_number;
+    std::string outcome = held ? "held to " + std::to_string(*a) + sep + std::to_string(*b) : "skipped";
+    std::fprintf(stderr, "[dbg] %s is not two whole numbers from %lld to %lld joined by '%c'; %s\n", cmd, min, max, sep,
+                 outcome.c_str());
+    return held;
 }
 
 bool starts(const char* s, const char* prefix, const char** rest) {
@@ -122,21 +143,23 @@ int launcher_step_debug_script(LauncherPlatform* platform, LauncherModel* model)
                 model_set_screen(model, v.screen);
             }
     } else if (starts(cmd, "player:", &arg)) {
-        int n = parse_int(arg);
-        model->selected_player = n < 0 ? 0 : (n > 7 ? 7 : n);
+        long long n = 0;
+        if (script_number(cmd, arg, 0, 7, &n)) model->selected_player = int(n);
     } else if (starts(cmd, "capbtn:", &arg)) {
-        model_begin_key_capture(model, parse_int(arg));
+        long long n = 0;
+        if (script_number(cmd, arg, 0, 255, &n)) model_begin_key_capture(model, int(n));
     } else if (starts(cmd, "caphk:", &arg)) {
-        model_begin_hotkey_capture(model, parse_int(arg));
+        long long n = 0;
+        if (script_number(cmd, arg, 0, 255, &n)) model_begin_hotkey_capture(model, int(n));
     } else if (starts(cmd, "size:", &arg)) {
-        int w = 0, h = 0;
-        if (std::sscanf(arg, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && win) {
-            SDL_SetWindowSize(win, w, h);
+        long long w = 0, h = 0;
+        if (script_pair(cmd, arg, 'x', 1, 65535, &w, &h) && win) {
+            SDL_SetWindowSize(win, int(w), int(h));
             launcher_update_desktop_scale(platform);
         }
     } else if (starts(cmd, "click:", &arg)) {
-        float fx, fy;
-        if (std::sscanf(arg, "%f,%f", &fx, &fy) == 2) {
+        long long fx = 0, fy = 0;
+        if (script_pair(cmd, arg, ',', 0, 65535, &fx, &fy)) {
             int x = int(fx), y = int(fy);
             Uint32 id = win ? SDL_GetWindowID(win) : 0;
             if (win) SDL_WarpMouseInWindow(win, x, y);
@@ -174,7 +197,8 @@ int launcher_step_debug_script(LauncherPlatform* platform, LauncherModel* model)
         copy_text_bounded(e.text.text, sizeof e.text.text, g_script.text);
         SDL_PushEvent(&e);
     } else if (starts(cmd, "wait:", &arg)) {
-        g_script.wait_frames = parse_int(arg);
+        long long n = 0;
+        if (script_number(cmd, arg, 0, SCRIPT_WAIT_MAX, &n)) g_script.wait_frames = int(n);
     } else if (starts(cmd, "shot:", &arg)) {
         debug_screenshot(arg, platform ? platform->drawable_width : 0, platform ? platform->drawable_height : 0);
     } else if (std::strcmp(cmd, "quit") == 0) {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <stb/stb_image.h>
 
 #include "image_header.h"
 #include "launcher.h"
+#include "runtime/files/number_text.h"
 
 bool g_launcher_quit_sdl_on_close = true;
 
@@ -18,22 +20,28 @@ namespace {
 float g_desktop_scale = 0.0f;
 bool g_no_display = false;
 
+// WxH, each a whole number from 1 to 65535; anything else is said and ignored.
 bool env_bounds(int* w, int* h) {
     const char* v = std::getenv("ZEP_FORCE_USABLE_BOUNDS");
     if (!v || !*v) return false;
-    int a = 0, b = 0;
-    if (std::sscanf(v, "%dx%d", &a, &b) != 2 || a <= 0 || b <= 0) return false;
-    *w = a;
-    *h = b;
+    const char* x = std::strchr(v, 'x');
+    long long a = 0, b = 0;
+    if (!x || !parse_whole_number(std::string(v, x).c_str(), 1, 65535, &a) ||
+        !parse_whole_number(x + 1, 1, 65535, &b)) {
+        number_note_once(std::string("[env] ZEP_FORCE_USABLE_BOUNDS=") + v +
+                         " is not WxH of two whole numbers from 1 to 65535; ignored");
+        return false;
+    }
+    *w = int(a);
+    *h = int(b);
     return true;
 }
 
+// 1 is the desktop's own scale: only a larger one is forced.
 bool env_force_scale(float* out) {
-    const char* v = std::getenv("ZEP_FORCE_SCALE");
-    if (!v || !*v) return false;
-    float f = float(std::strtod(v, nullptr));
-    if (!(f > 1.0f && f <= 4.0f)) return false;
-    *out = f;
+    double f = 0;
+    if (!env_decimal_number("ZEP_FORCE_SCALE", 1, 4, OutOfRange::ignore, &f) || f == 1) return false;
+    *out = float(f);
     return true;
 }
 
@@ -73,12 +81,9 @@ float query_desktop_scale(const char** source) {
     if (scale <= 0.0f) {
         scale = 1.0f;
         *source = "default";
-        if (const char* g = std::getenv("GDK_SCALE")) {
-            long v = std::strtol(g, nullptr, 10);
-            if (v >= 1) {
-                scale = float(v);
-                *source = "GDK_SCALE";
-            }
+        if (long long v = 0; env_whole_number("GDK_SCALE", 1, 4, OutOfRange::hold, &v)) {
+            scale = float(v);
+            *source = "GDK_SCALE";
         }
     }
     if (scale < 1.0f) scale = 1.0f;

@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "launcher_screens.h"
 #include "moderation.h"
 #include "platform.h"
+#include "runtime/files/number_text.h"
 #include "screen_pages.h"
 #include "screens2.h"
 
@@ -518,8 +520,8 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
     launcher_load_debug_script();
     std::string exe_dir;
     moderation_load(launcher_exe_dir(exe_dir) ? exe_dir.c_str() : nullptr);
-    const char* smoke = SDL_getenv("ZEP_SMOKE_FRAMES");
-    long long budget = smoke ? SDL_atoi(smoke) : 0, frames = 0;
+    long long budget = 0, frames = 0;
+    env_whole_number("ZEP_SMOKE_FRAMES", 1, INT32_MAX, OutOfRange::ignore, &budget);
     float built_scale = 0.0f;
     bool swapped = false;
 

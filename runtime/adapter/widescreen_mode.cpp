@@ -2,8 +2,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "runtime/adapter/widescreen.h"
+#include "runtime/files/number_text.h"
 
 WidescreenState g_widescreen;
 
@@ -12,20 +14,6 @@ namespace {
 // Frame buffers are at most 480 lines, so this is the widest ratio whose width
 // still fits a signed 32-bit pixel count.
 constexpr double MAX_RATIO = 2147483647.0 / 480.0;
-
-// A decimal number from the start of `text`; null when nothing was consumed or
-// the text is not plain decimal (no hex, no inf/nan words, no leading blanks).
-const char* parse_decimal(const char* text, double* out) {
-  char c = text[0];
-  if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-')) return nullptr;
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (end == text) return nullptr;
-  for (const char* p = text; p < end; ++p)
-    if (*p == 'x' || *p == 'X' || *p == 'n' || *p == 'N' || *p == 'i' || *p == 'I') return nullptr;
-  *out = v;
-  return end;
-}
 
 }  // namespace
 
@@ -62,11 +50,13 @@ int widescreen_set_mode(const char* name) {
   } else if (!std::strcmp(name, "fit") || !std::strcmp(name, "adaptive")) {
     mode = 1;
   } else {
+    // W:H, two decimal numbers read as every number of the program is.
+    const char* colon = std::strchr(name, ':');
+    if (!colon) return 0;
     double w = 0, h = 0;
-    const char* p = parse_decimal(name, &w);
-    if (!p || *p != ':') return 0;
-    const char* q = parse_decimal(p + 1, &h);
-    if (!q || *q != '\0') return 0;
+    if (!parse_decimal_number(std::string(name, colon).c_str(), 0, 1e15, &w) ||
+        !parse_decimal_number(colon + 1, 0, 1e15, &h))
+      return 0;
     if (!(w > 0) || !(h > 0)) return 0;
     double r = w / h;
     if (!(r > 0) || !(r <= MAX_RATIO)) return 0;

@@ -16,6 +16,7 @@
 #include "interp_seam.h"
 #include "machine.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/number_text.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ const char* short_name() {
   }
 }
 
+// A 68000 address from the environment: hexadecimal, at most $FFFFFF.
 uint32_t parse_hex_env(const char* name, bool* present) {
-  const char* v = std::getenv(name);
-  *present = v && *v;
-  if (!*present) return 0;
-  return static_cast<uint32_t>(std::strtoul(v, nullptr, 16)) & 0xFFFFFF;
+  unsigned long long v = 0;
+  *present = env_hex_number(name, 0xFFFFFF, &v);
+  return static_cast<uint32_t>(v);
 }
 
 // interp_fallbacks.log beside the program is a stale log every start removes,

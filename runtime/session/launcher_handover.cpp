@@ -157,8 +157,8 @@ int device_class(int32_t device) { return device == 0 ? 0 : (device & 1) ? 1 : 2
 
 int session_launcher_run(const char* settings_path, const char* remembered_path, char* rom_path, size_t rom_path_size) {
   const GameDescriptor* d = exec_game_descriptor();
-  char remembered[600] = {0};
-  remembered_value_read(remembered_path, remembered, sizeof remembered);
+  std::string remembered;
+  remembered_value_read(remembered_path, &remembered);
   const char* title = d && d->title && d->title[0] ? d->title : "Genesis";
 
   static LauncherSettings ls;
@@ -208,7 +208,7 @@ int session_launcher_run(const char* settings_path, const char* remembered_path,
   // its own, which follows APPIMAGE, not always where the binary itself lies.
   launcher_set_base_dir_override(session_exe_dir());
   char chosen[600] = {0};
-  int result = run_window(title, &ls, &lc, session_exe_path("assets").c_str(), remembered, chosen, sizeof chosen);
+  int result = run_window(title, &ls, &lc, session_exe_path("assets").c_str(), remembered.c_str(), chosen, sizeof chosen);
   if (result == 1) return SESSION_LAUNCHER_QUIT;
   if (result != 0) return launcher_no_display() ? SESSION_LAUNCHER_NO_DISPLAY : SESSION_LAUNCHER_FAILED;
 

@@ -1,56 +1,19 @@
 #include "runtime/session/options.h"
 
-#include <cerrno>
-#include <cctype>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "launcher/core/launcher_files.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
 
 namespace {
-
-long parse_long(const char* text) { return strtol(text, nullptr, 10); }
-
-// Every numeric option reads its value this way: an optional sign and
-// base-10 digits, nothing before or after, within the option's range. Read
-// as strtol reads it, "abc" would be 0 (no limit), -1 four billion frames and
-// 4294967296 a wrapped 0.
-bool parse_whole_number(const char* text, long long min, long long max, long long* out) {
-  if (!text) return false;
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  if (*p < '0' || *p > '9') return false;
-  unsigned long long v = 0;
-  for (; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    // Past every range an option has: no need to go on counting.
-    if (v > (1ull << 40)) return false;
-    v = v * 10 + static_cast<unsigned>(*p - '0');
-  }
-  const long long n = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-  if (n < min || n > max) return false;
-  *out = n;
-  return true;
-}
-
-// The same for a value with a fraction ("59.94"), finite.
-bool parse_decimal(const char* text, double* out) {
-  if (!text || !*text || isspace(static_cast<unsigned char>(*text))) return false;
-  char* end = nullptr;
-  errno = 0;
-  const double v = strtod(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
-  *out = v;
-  return true;
-}
 
 // An option's value that is not a number in its range ends the run (status
 // 2) with this line, rather than running with a value nobody asked for.
@@ -76,6 +39,13 @@ const char* joined_value(const char* arg, const char* name) {
 }
 
 }  // namespace
+
+bool parse_target_fps(const char* text, double* out) {
+  double v = 0;
+  if (!parse_decimal_number(text, 0, TARGET_FPS_MAX, &v) || (v != 0 && v < TARGET_FPS_MIN)) return false;
+  *out = v;
+  return true;
+}
 
 bool env_switch_on(const char* name) {
   const char* v = getenv(name);
@@ -107,9 +77,7 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
         return 2;
       }
       long long n = 0;
-      // No leading '-', as strtoul would wrap it.
-      const char* v = take();
-      if (v[0] == '-' || !parse_whole_number(v, 1, 1000000, &n))
+      if (!parse_whole_number(take(), 1, 1000000, &n))
         measure_bad = true;
       else
         o->measure_frames = static_cast<uint32_t>(n);
@@ -134,10 +102,10 @@ int options_parse(int argc, char** argv, SessionOptions* o, WidescreenModeCheck 
       if (!number_option(a, take(), 0, 65535, &n)) return 2;
       o->port = static_cast<int32_t>(n);
     } else if (!strcmp(a, "--target-fps") && next) {
-      // Any finite rate: one of 0 or less means "not set".
       const char* v = take();
-      if (!parse_decimal(v, &o->target_fps)) {
-        fprintf(stderr, "--target-fps requires a number (got \"%s\")\n", v);
+      if (!parse_target_fps(v, &o->target_fps)) {
+        fprintf(stderr, "--target-fps requires 0 (the default) or a decimal number from %g to %g (got \"%s\")\n",
+                TARGET_FPS_MIN, TARGET_FPS_MAX, v);
         return 2;
       }
     } else if (!strcmp(a, "--snd-dump-frame") && next) {
@@ -237,7 +205,7 @@ void debug_ini_read(const char* path, DebugIni* out) {
   out->present = 1;
   char line[256];
   bool too_long = false;
-  while (read_text_line(f, line, sizeof line, &too_long)) {
+  for (int number = 1; read_text_line(f, line, sizeof line, &too_long); ++number) {
     if (too_long) continue;  // no key of ours is this long
     char* eq = strchr(line, '=');
     if (!eq) continue;
@@ -251,32 +219,49 @@ void debug_ini_read(const char* path, DebugIni* out) {
     };
     trim(key);
     trim(value);
-    if (!strcmp(key, "port")) out->port = static_cast<int32_t>(parse_long(value));
-    else if (!strcmp(key, "target_fps")) out->target_fps = strtod(value, nullptr);
-    else if (!strcmp(key, "pacing")) snprintf(out->pacing, sizeof out->pacing, "%.31s", value);
-    else if (!strcmp(key, "interlace_display"))
+    // A number that is not one of the key's is not taken: the key keeps what
+    // it had, and the line says so.
+    auto ignored = [&](const char* range) {
+      fprintf(stderr, "[config] %s line %d: %s = %s is not %s; ignored\n", path, number, key, value, range);
+    };
+    if (!strcmp(key, "port")) {
+      long long n = 0;
+      if (parse_whole_number(value, 0, 65535, &n)) out->port = static_cast<int32_t>(n);
+      else ignored("a whole number from 0 to 65535");
+    } else if (!strcmp(key, "target_fps")) {
+      if (!parse_target_fps(value, &out->target_fps)) ignored("0 or a decimal number from 1 to 1000");
+    } else if (!strcmp(key, "pacing")) {
+      snprintf(out->pacing, sizeof out->pacing, "%.31s", value);
+    } else if (!strcmp(key, "interlace_display")) {
       snprintf(out->interlace_display, sizeof out->interlace_display, "%.31s", value);
+    }
   }
   fclose(f);
 }
 
-int remembered_value_read(const char* path, char* buffer, unsigned size) {
-  if (!buffer || size == 0) return 0;
-  buffer[0] = '\0';
+int remembered_value_read(const char* path, std::string* out) {
+  if (!out) return 0;
+  out->clear();
   if (!path) return 0;
   // Read before and after the launcher: a refusal is said once.
   FILE* f = file_open_optional("[config]", path, true, REMEMBERED_VALUE_MAX_BYTES);
   if (!f) return 0;
-  bool too_long = false;
-  // A path cut short would name some other file: then nothing is remembered.
-  if (!read_text_line(f, buffer, size, &too_long) || too_long) buffer[0] = '\0';
+  // The first line whole, however long: the file's bound limits it. A path
+  // cut to fit would name some other file.
+  std::string line;
+  for (int c; (c = getc(f)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
   fclose(f);
-  char* s = buffer;
-  while (*s == ' ' || *s == '\t') ++s;
-  size_t n = strlen(s);
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r' || s[n - 1] == '\n')) s[--n] = '\0';
-  memmove(buffer, s, n + 1);
-  return buffer[0] ? 1 : 0;
+  size_t begin = 0, end = line.size();
+  while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+  line = line.substr(begin, end - begin);
+  // No path holds a NUL byte; the text before it names another file.
+  if (line.find('\0') != std::string::npos) {
+    fprintf(stderr, "[config] %s: its first line holds a NUL byte; no path taken from it\n", path);
+    return 0;
+  }
+  *out = std::move(line);
+  return out->empty() ? 0 : 1;
 }
 
 void remembered_value_write(const char* path, const char* text) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SessionOptions {
   uint32_t max_frames;
@@ -58,9 +59,18 @@ constexpr size_t REMEMBERED_VALUE_MAX_BYTES = size_t(1) << 20;
 // Reads debug.ini; an absent file leaves present 0.
 void debug_ini_read(const char* path, DebugIni* out);
 
-// rom-XXX.cfg: one line, the remembered ROM path.
-int remembered_value_read(const char* path, char* buffer, unsigned size);
+// rom-XXX.cfg: one line, the remembered ROM path, read whole (trimmed of
+// blanks); 1 when it names a path.
+int remembered_value_read(const char* path, std::string* out);
 void remembered_value_write(const char* path, const char* text);
+
+// The frame rates --target-fps and debug.ini's target_fps take, besides 0
+// (the default): at 1 a frame's wait is a second, so a signal or the window
+// is still served promptly.
+constexpr double TARGET_FPS_MIN = 1;
+constexpr double TARGET_FPS_MAX = 1000;
+// A rate as both read it: 0, or a decimal number from the min to the max.
+bool parse_target_fps(const char* text, double* out);
 
 // Environment switch: set, non-empty and not starting with '0'.
 bool env_switch_on(const char* name);

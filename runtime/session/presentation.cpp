@@ -9,6 +9,7 @@
 #include "runtime/adapter/game_descriptor.h"
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
+#include "runtime/files/number_text.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/hardware/vdp.h"
 
@@ -91,11 +92,9 @@ void video_reconfigure() {
       SDL_RendererInfo info;
       if (SDL_GetRendererInfo(p.renderer, &info) == 0 && info.max_texture_width > 0 && want > info.max_texture_width)
         want = info.max_texture_width;
-      const char* cap = getenv("GENESIS_FORCE_MAX_TEXTURE_W");
-      if (cap && cap[0]) {
-        long n = strtol(cap, nullptr, 10);
-        if (n > 0 && n < want) want = static_cast<int>(n);
-      }
+      long long cap = 0;
+      if (env_whole_number("GENESIS_FORCE_MAX_TEXTURE_W", 1, 65535, OutOfRange::ignore, &cap) && cap < want)
+        want = static_cast<int>(cap);
     }
     if (p.renderer && want >= 320) {
       if (p.frame_pitch < want) {

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "runtime/exec/glue.h"
 #include "runtime/exec/machine.h"
+#include "runtime/files/number_text.h"
 #include "runtime/hardware/chip_block.h"
 #include "runtime/session/session_state.h"
 #include "runtime/session/state_blob.h"
@@ -75,27 +78,42 @@ double now_ms() {
 }
 
 bool env_nonzero(const char* name) {
-  const char* v = getenv(name);
-  return v && strtol(v, nullptr, 10) != 0;
+  long long v = 0;
+  return env_whole_number(name, 0, INT32_MAX, OutOfRange::ignore, &v) && v != 0;
 }
+
+// The period of GENESIS_RB_PROBE; 0 leaves the probe off.
+constexpr long long MAX_PERIOD = 1000000000;
 
 void read_settings() {
   Probe& p = g_probe;
   p.period = 0;
   p.statics = env_nonzero("GENESIS_RB_PROBE_STATICS");
   p.stackscan = env_nonzero("GENESIS_RB_PROBE_STACKSCAN");
-  const char* st = getenv("GENESIS_RB_SELFTEST");
-  if (st && *st) p.selftest_tick = strtol(st, nullptr, 10);
+  long long tick = 0;
+  if (env_whole_number("GENESIS_RB_SELFTEST", 0, UINT32_MAX, OutOfRange::ignore, &tick)) p.selftest_tick = tick;
   const char* v = getenv("GENESIS_RB_PROBE");
   if (!v || !*v) return;
-  long n = strtol(v, nullptr, 10);
-  if (n <= 0) return;
-  p.period = n > 1000000000 ? 1000000000 : static_cast<int>(n);
+  // N or N:D, each read as every number is; what is neither leaves the
+  // probe off, a number out of its range is held to it.
   const char* colon = strchr(v, ':');
-  if (colon && colon[1]) {
-    long d = strtol(colon + 1, nullptr, 10);
-    p.depth = d <= 0 ? 1 : d > MAX_DEPTH ? MAX_DEPTH : static_cast<int>(d);
+  const std::string period_text = colon ? std::string(v, colon) : std::string(v);
+  const std::string range = "N or N:D, N a whole number from 0 to " + std::to_string(MAX_PERIOD) + " and D from 1 to " +
+                            std::to_string(MAX_DEPTH);
+  long long n = 0, d = p.depth;
+  const NumberRead period_read = read_whole_number(period_text.c_str(), 0, MAX_PERIOD, &n);
+  const NumberRead depth_read = colon ? read_whole_number(colon + 1, 1, MAX_DEPTH, &d) : NumberRead::ok;
+  if (period_read == NumberRead::not_a_number || depth_read == NumberRead::not_a_number) {
+    number_note_once(std::string("[env] GENESIS_RB_PROBE=") + v + " is not " + range + "; ignored");
+    return;
   }
+  if (period_read != NumberRead::ok || depth_read != NumberRead::ok)
+    number_note_once(std::string("[env] GENESIS_RB_PROBE=") + v + " is not " + range + "; " +
+                     (n == 0 ? std::string("ignored")
+                             : "held to " + std::to_string(n) + (colon ? ":" + std::to_string(d) : "")));
+  if (n == 0) return;
+  p.period = static_cast<int>(n);
+  p.depth = static_cast<int>(d);
   if (p.depth >= p.period) p.depth = p.period < 2 ? 1 : p.period - 1;
   fprintf(stderr, "rb_probe: armed period=%d depth=%d statics=%d stackscan=%d\n", p.period, p.depth,
           p.statics ? 1 : 0, p.stackscan ? 1 : 0);

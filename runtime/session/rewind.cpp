@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
 #include "runtime/session/rb_probe.h"
 #include "runtime/session/session_state.h"
@@ -37,12 +38,11 @@ void fill(SnapshotStore* store, uint32_t index, uint32_t key, uint8_t* blob, uin
   store->next = (index + 1) % store->capacity;
 }
 
-// Reads an environment number when set and not empty.
-bool env_number(const char* name, int* out) {
-  const char* v = getenv(name);
-  if (!v || !*v) return false;
-  *out = atoi(v);
-  return true;
+// An environment number in the ring's range, held to it; what is no number
+// leaves the settings' value (both with one line).
+void env_number(const char* name, int min, int max, int* out) {
+  long long v = 0;
+  if (env_whole_number(name, min, max, OutOfRange::hold, &v)) *out = static_cast<int>(v);
 }
 
 void ring_free(bool report) {
@@ -214,10 +214,12 @@ void rewind_init(const char* exe_dir, int enabled, int depth, int interval) {
   g_rewind.directory = exe_dir ? exe_dir : "";
   const char* off = getenv("TESSARY_REWIND");
   if (off && off[0] == '0') enabled = 0;
-  env_number("TESSARY_REWIND_DEPTH", &depth);
-  env_number("TESSARY_REWIND_INTERVAL", &interval);
-  depth = depth < 4 ? 4 : depth > 240 ? 240 : depth;
-  interval = interval <= 0 ? 1 : interval > 60 ? 60 : interval;
+  env_number("TESSARY_REWIND_DEPTH", REWIND_DEPTH_MIN, REWIND_DEPTH_MAX, &depth);
+  env_number("TESSARY_REWIND_INTERVAL", REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX, &interval);
+  depth = depth < REWIND_DEPTH_MIN ? REWIND_DEPTH_MIN : depth > REWIND_DEPTH_MAX ? REWIND_DEPTH_MAX : depth;
+  interval = interval < REWIND_INTERVAL_MIN ? REWIND_INTERVAL_MIN
+             : interval > REWIND_INTERVAL_MAX ? REWIND_INTERVAL_MAX
+                                              : interval;
   g_rewind.depth = depth;
   g_rewind.interval = interval;
   g_rewind.write_index = g_rewind.retained = g_rewind.frames_since = 0;

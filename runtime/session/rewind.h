@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+// What rewind_init holds the ring's depth and interval (frames) to.
+constexpr int REWIND_DEPTH_MIN = 4;
+constexpr int REWIND_DEPTH_MAX = 240;
+constexpr int REWIND_INTERVAL_MIN = 1;
+constexpr int REWIND_INTERVAL_MAX = 60;
+
 constexpr int THUMB_W = 128;
 constexpr int THUMB_H = 90;
 constexpr int THUMB_PIXELS = THUMB_W * THUMB_H;

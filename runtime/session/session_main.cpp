@@ -21,6 +21,7 @@
 #include "runtime/exec/machine.h"
 #include "runtime/exec/m68k/m68k_interp.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
 #include "runtime/hardware/bus.h"
 #include "runtime/hardware/chip_block.h"
@@ -412,18 +413,18 @@ int choose_rom(Session& s) {
   }
   bool skip = options_skip_launcher(o);
   if (!skip && g_settings.skip_launcher && !o.force_launcher) {
-    char remembered[600];
-    if (remembered_value_read(s.remembered_path.c_str(), remembered, sizeof remembered)) {
+    std::string remembered;
+    if (remembered_value_read(s.remembered_path.c_str(), &remembered)) {
       // Looked at without waiting on it; what is not a file shows the launcher.
       FileReadError error;
-      const int fd = file_open_read_fd(remembered, &error);
+      const int fd = file_open_read_fd(remembered.c_str(), &error);
       if (fd >= 0) {
         close(fd);
         s.rom_path = remembered;
         return 0;
       }
       // The launcher that follows may look at the same path: one line for it.
-      if (error.refused()) file_read_say_once("[config] remembered ROM", remembered, error);
+      if (error.refused()) file_read_say_once("[config] remembered ROM", remembered.c_str(), error);
     }
   }
   if (!skip) {
@@ -453,7 +454,9 @@ bool window_hidden(const SessionOptions& o) {
 int create_window(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = benchmark_run(o);
-  int scale = g_settings.window_scale < 1 ? 1 : g_settings.window_scale > 8 ? 8 : g_settings.window_scale;
+  int scale = g_settings.window_scale < WINDOW_SCALE_MIN   ? WINDOW_SCALE_MIN
+              : g_settings.window_scale > WINDOW_SCALE_MAX ? WINDOW_SCALE_MAX
+                                                           : g_settings.window_scale;
   int height = 224 * scale;
   int width = 320 * scale;
   const char* label = "4:3";
@@ -561,7 +564,7 @@ void build_menu(Session& s) {
   cat.base.action = runtime_menu_action;
   cat.features = ws ? 0x1823 : 0x1827;
   cat.view_modes = ws ? 0 : 7;
-  cat.window_scale_max = 8;
+  cat.window_scale_max = WINDOW_SCALE_MAX;
   cat.app_items = items;
   cat.app_item_count = count;
   cat.base.changed = settings_save_menu;
@@ -762,10 +765,9 @@ int start_up(Session& s) {
            ((c == 'O' || c == 'o') && (v[1] == 'N' || v[1] == 'n'));
   }();
   if (g_settings.widescreen_cells > 0) g_classic_widescreen_columns = g_settings.widescreen_cells;
-  if (const char* cols = getenv("GENESIS_WIDESCREEN_COLUMNS")) {
-    long n = strtol(cols, nullptr, 10);
-    if (n > 0) g_classic_widescreen_columns = static_cast<int>(n);
-  }
+  // As many columns a side as the launcher offers.
+  if (long long n = 0; env_whole_number("GENESIS_WIDESCREEN_COLUMNS", 1, 16, OutOfRange::ignore, &n))
+    g_classic_widescreen_columns = static_cast<int>(n);
   presentation_reset();
   if (env_switch_on("GENESIS_WS_BGDIAG")) {
     g_present.ws_plane_b_diag = 1;

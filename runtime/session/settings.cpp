@@ -1,5 +1,6 @@
 #include "runtime/session/settings.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -19,9 +20,11 @@
 #include "runtime/adapter/widescreen_ops.h"
 #include "runtime/exec/glue.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
+#include "runtime/session/rewind.h"
 #include "runtime/session/session_paths.h"
 #include "runtime/sound/audio_output.h"
 
@@ -49,16 +52,24 @@ int32_t read_number(const char* text) {
   return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
 }
 
-bool number_fits(const char* text) {
-  errno = 0;
-  long long v = strtoll(text, nullptr, 10);
-  return errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
-}
-
 bool starts_with_number(const char* text) {
   char* end = nullptr;
   strtol(text, &end, 10);
   return end != text;
+}
+
+// The value without a comment after it ("40   ; Start" is 40): what must be
+// a number as the program writes numbers.
+std::string without_comment(const char* value) {
+  std::string text(value, strcspn(value, "#;"));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+bool equal_ignoring_case(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
 }
 
 // Past a UTF-8 byte-order mark, which some editors put at the start of a file.
@@ -105,78 +116,171 @@ void strip(char*& begin) {
     begin[--n] = '\0';
 }
 
-// False when the value is none of "none", "button:N" and "axis:N..." (the
+// How a pad binding's value reads: as the program writes it, taken in
+// another form (the index's number followed by more), or none of them (the
 // binding is then none).
-bool read_pad_binding(PadBinding* b, const char* value) {
+enum class BindingRead { exact, lenient, not_a_binding };
+
+BindingRead read_pad_binding(PadBinding* b, const char* value) {
   *b = {PAD_BIND_NONE, 0, 0};
+  long long index = 0;
   if (strncmp(value, "button:", 7) == 0) {
     *b = {PAD_BIND_BUTTON, read_number(value + 7), 0};
-    return starts_with_number(value + 7);
+    if (!starts_with_number(value + 7)) return BindingRead::not_a_binding;
+    return parse_whole_number(value + 7, 0, INT32_MAX, &index) ? BindingRead::exact : BindingRead::lenient;
   }
   if (strncmp(value, "axis:", 5) == 0) {
     const char* last_colon = strrchr(value, ':');
     int32_t sign = last_colon[1] == '-' ? -1 : 1;
     *b = {PAD_BIND_AXIS, read_number(value + 5), sign};
-    return starts_with_number(value + 5);
+    if (!starts_with_number(value + 5)) return BindingRead::not_a_binding;
+    // "axis:N", "axis:N:+" or "axis:N:-".
+    const char* colon = strchr(value + 5, ':');
+    const std::string number = colon ? std::string(value + 5, colon) : std::string(value + 5);
+    const bool sign_written = !colon || !strcmp(colon, ":+") || !strcmp(colon, ":-");
+    return sign_written && parse_whole_number(number.c_str(), 0, INT32_MAX, &index) ? BindingRead::exact
+                                                                                     : BindingRead::lenient;
   }
-  return strcmp(value, "none") == 0;
+  return strcmp(value, "none") == 0 ? BindingRead::exact : BindingRead::not_a_binding;
 }
 
-void apply_key(Section section, int player, const char* key, const char* value, LineNotes& notes) {
-  // A number key: the number as read; a value that is no number reads as 0
-  // and is named.
+std::string binding_text(const PadBinding& b) {
+  if (b.kind == PAD_BIND_BUTTON) return "button:" + std::to_string(b.index);
+  if (b.kind == PAD_BIND_AXIS) return "axis:" + std::to_string(b.index) + (b.sign < 0 ? ":-" : ":+");
+  return "none";
+}
+
+const char* const SECTION_NAMES[] = {"video", "audio", "launcher", "mods.widescreen", "rewind"};
+
+// The keys each section reads ("key." and "pad." with a button name in the
+// input sections).
+const char* const VIDEO_KEYS[] = {"window_scale", "fullscreen",       "linear_filter",
+                                  "widescreen",   "widescreen_cells", nullptr};
+const char* const AUDIO_KEYS[] = {"volume", nullptr};
+const char* const LAUNCHER_KEYS[] = {"skip_launcher", nullptr};
+const char* const MODS_KEYS[] = {"enabled", "aspect", nullptr};
+const char* const REWIND_KEYS[] = {"enabled", "depth", "interval", nullptr};
+const char* const INPUT_KEYS[] = {"device", "pad_type", "deadzone", nullptr};
+
+// The key of this section that key is in another case, or "" when none.
+std::string known_key_in_other_case(Section section, const char* key) {
+  const char* const* keys = section == SEC_VIDEO      ? VIDEO_KEYS
+                            : section == SEC_AUDIO    ? AUDIO_KEYS
+                            : section == SEC_LAUNCHER ? LAUNCHER_KEYS
+                            : section == SEC_MODS_WS  ? MODS_KEYS
+                            : section == SEC_REWIND   ? REWIND_KEYS
+                            : section == SEC_INPUT    ? INPUT_KEYS
+                                                      : nullptr;
+  if (!keys) return "";
+  for (; *keys; ++keys)
+    if (equal_ignoring_case(key, *keys)) return *keys;
+  if (section == SEC_INPUT && strlen(key) > 4) {
+    const std::string prefix(key, 4);
+    const char* form = equal_ignoring_case(prefix.c_str(), "key.")   ? "key."
+                       : equal_ignoring_case(prefix.c_str(), "pad.") ? "pad."
+                                                                     : nullptr;
+    for (int b = 0; form && b < PAD_BUTTONS; ++b)
+      if (equal_ignoring_case(key + 4, pad_button_name(b))) return form + std::string(pad_button_name(b));
+  }
+  return "";
+}
+
+// The section a header names in another case ("VIDEO" for "video"), or "".
+std::string known_section_in_other_case(const char* name) {
+  for (const char* known : SECTION_NAMES)
+    if (equal_ignoring_case(name, known)) return known;
+  if (!strncasecmp(name, "input.p", 7) && name[7] >= '1' && name[7] <= '6' && name[8] == '\0')
+    return "input.p" + std::string(1, name[7]);
+  return "";
+}
+
+// False when the section reads no such key.
+bool apply_key(Section section, int player, const char* key, const char* value, LineNotes& notes) {
+  // A number key: the number as read, and a line when the text is not a
+  // whole number as the program writes them (the value read is then that of
+  // the lenient reading: 0 for no number, the leading number otherwise).
+  bool exact = false;
   auto number = [&]() {
-    if (!starts_with_number(value)) notes.note(key + std::string(" is not a number; read as 0"));
-    else if (!number_fits(value)) notes.note(key + std::string(" is out of range; read as ") + std::to_string(read_number(value)));
-    return read_number(value);
+    const int32_t v = read_number(value);
+    long long whole = 0;
+    const NumberRead read = read_whole_number(without_comment(value).c_str(), INT32_MIN, INT32_MAX, &whole);
+    exact = read == NumberRead::ok;
+    if (read == NumberRead::out_of_range)
+      notes.note(key + std::string(" is out of range; read as ") + std::to_string(v));
+    else if (read == NumberRead::not_a_number)
+      notes.note(key + std::string(starts_with_number(value) ? " is not a whole number; read as " + std::to_string(v)
+                                                             : " is not a number; read as 0"));
+    return v;
   };
+  // The same for a key whose user takes a range: a number outside it is
+  // kept as read, and the line says what it is used as (outcome, given the
+  // nearer end of the range).
+  auto ranged = [&](long long min, long long max, auto outcome) {
+    const int32_t v = number();
+    if (exact && (v < min || v > max))
+      notes.note(key + std::string(" is ") + std::to_string(v) + ", outside " + std::to_string(min) + " to " +
+                 std::to_string(max) + "; " + outcome(v < min ? min : max));
+    return v;
+  };
+  const auto used_as_nearest = [](long long nearest) { return "used as " + std::to_string(nearest); };
   switch (section) {
     case SEC_VIDEO:
-      if (!strcmp(key, "window_scale")) g_settings.window_scale = number();
+      if (!strcmp(key, "window_scale"))
+        g_settings.window_scale = ranged(WINDOW_SCALE_MIN, WINDOW_SCALE_MAX, used_as_nearest);
       else if (!strcmp(key, "fullscreen")) {
-        int32_t v = number();
+        int32_t v = ranged(0, 2, [](long long nearest) { return "read as " + std::to_string(nearest); });
         g_settings.fullscreen = v < 0 ? 0 : v > 2 ? 2 : v;
       } else if (!strcmp(key, "linear_filter")) g_settings.linear_filter = number();
       else if (!strcmp(key, "widescreen")) g_settings.widescreen = number();
       else if (!strcmp(key, "widescreen_cells")) g_settings.widescreen_cells = number();
-      break;
+      else return false;
+      return true;
     case SEC_AUDIO:
-      if (!strcmp(key, "volume")) g_settings.volume = number();
-      break;
+      if (!strcmp(key, "volume")) g_settings.volume = ranged(0, 100, used_as_nearest);
+      else return false;
+      return true;
     case SEC_LAUNCHER:
       if (!strcmp(key, "skip_launcher")) g_settings.skip_launcher = number();
-      break;
+      else return false;
+      return true;
     case SEC_MODS_WS:
-      if (!strcmp(key, "enabled")) g_settings.mods_widescreen_enabled = number() == 1 ? 1 : 0;
+      if (!strcmp(key, "enabled"))
+        g_settings.mods_widescreen_enabled = ranged(0, 1, [](long long) { return std::string("read as 0"); }) == 1;
       else if (!strcmp(key, "aspect")) {
         int a = widescreen_aspect_parse(value);
         if (a < 0) notes.note(key + std::string(" is not fit, adaptive, 16:9, 21:9 or 32:9; read as fit"));
         g_settings.mods_widescreen_aspect = a < 0 ? 0 : a;
-      }
-      break;
+      } else return false;
+      return true;
     case SEC_REWIND:
       if (!strcmp(key, "enabled")) g_settings.rewind_enabled = number() != 0;
-      else if (!strcmp(key, "depth")) g_settings.rewind_depth = number();
-      else if (!strcmp(key, "interval")) g_settings.rewind_interval = number();
-      break;
+      else if (!strcmp(key, "depth"))
+        g_settings.rewind_depth = ranged(REWIND_DEPTH_MIN, REWIND_DEPTH_MAX, used_as_nearest);
+      else if (!strcmp(key, "interval"))
+        g_settings.rewind_interval = ranged(REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX, used_as_nearest);
+      else return false;
+      return true;
     case SEC_INPUT: {
       PlayerInputConfig& c = g_input_config[player];
       if (!strcmp(key, "device")) c.device = number();
-      else if (!strcmp(key, "pad_type")) c.pad_type = number();
-      else if (!strcmp(key, "deadzone")) c.deadzone = number();
-      else if (!strncmp(key, "key.", 4)) {
-        int b = pad_button_index(key + 4);
-        if (b >= 0) c.keys[b] = number();
-      } else if (!strncmp(key, "pad.", 4)) {
-        int b = pad_button_index(key + 4);
-        if (b >= 0 && !read_pad_binding(&c.pad_bindings[b], value))
-          notes.note(key + std::string(" is not button:N, axis:N:+, axis:N:- or none; read as none"));
-      }
-      break;
+      else if (!strcmp(key, "pad_type"))
+        c.pad_type = ranged(0, 1, [](long long) { return std::string("used as 0, three buttons"); });
+      else if (!strcmp(key, "deadzone")) c.deadzone = ranged(0, 100, used_as_nearest);
+      else if (!strncmp(key, "key.", 4) && pad_button_index(key + 4) >= 0)
+        c.keys[pad_button_index(key + 4)] = ranged(0, 511, [](long long) { return std::string("no key"); });
+      else if (!strncmp(key, "pad.", 4) && pad_button_index(key + 4) >= 0) {
+        PadBinding& binding = c.pad_bindings[pad_button_index(key + 4)];
+        const BindingRead read = read_pad_binding(&binding, value);
+        if (read != BindingRead::exact)
+          notes.note(key + std::string(" is not button:N, axis:N:+, axis:N:- or none; read as ") +
+                     (read == BindingRead::lenient ? binding_text(binding) : "none"));
+      } else return false;
+      return true;
     }
     case SEC_NONE:
       break;
   }
+  return false;
 }
 
 // False when the file holds a line that is none of blank, comment, [section]
@@ -292,7 +396,10 @@ int settings_load(const char* path) {
     if (!*text || *text == '#' || *text == ';') continue;
     if (*text == '[') {
       char* close = strchr(text, ']');
-      if (!close) continue;
+      if (!close) {
+        notes.note("a section header without ']'; ignored");
+        continue;
+      }
       *close = '\0';
       const char* name = text + 1;
       section = SEC_NONE;
@@ -305,16 +412,31 @@ int settings_load(const char* path) {
         section = SEC_INPUT;
         player = name[7] - '1';
       }
+      // Names are compared as written: a known one in another case is no
+      // section of ours, and its keys are not read.
+      if (section == SEC_NONE) {
+        const std::string known = known_section_in_other_case(name);
+        if (!known.empty())
+          notes.note("[" + std::string(name) + "] is not [" + known +
+                     "] (names are compared in their case); its keys are ignored");
+      }
       continue;
     }
     char* eq = strchr(text, '=');
-    if (!eq) continue;
+    if (!eq) {
+      notes.note("neither a [section] header nor key = value; skipped");
+      continue;
+    }
     *eq = '\0';
     char* key = text;
     char* value = eq + 1;
     strip(key);
     strip(value);
-    apply_key(section, player, key, value, notes);
+    if (!apply_key(section, player, key, value, notes)) {
+      const std::string known = known_key_in_other_case(section, key);
+      if (!known.empty())
+        notes.note(key + std::string(" is not ") + known + " (names are compared in their case); ignored");
+    }
   }
   fclose(f);
   return 1;

@@ -20,6 +20,10 @@ struct RuntimeSettings {
 };
 static_assert(sizeof(RuntimeSettings) == 48);
 
+// The window's scale as main takes it: window_scale held to this range.
+constexpr int32_t WINDOW_SCALE_MIN = 1;
+constexpr int32_t WINDOW_SCALE_MAX = 8;
+
 extern RuntimeSettings g_settings;
 extern int32_t g_states_slot;  // 1..9, the runtime menu's save slot
 

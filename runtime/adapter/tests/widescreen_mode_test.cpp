@@ -36,6 +36,14 @@ TEST_F(WidescreenModeTest, ModeNamesAcceptedAndRejected) {
       {"0x10:9", 0, 0, 0},
       {" 16:9", 0, 0, 0},
       {"16: 9", 0, 0, 0},
+      // Read as every number of the program: no sign, exponent or bare point.
+      {"+16:9", 0, 0, 0},
+      {"16:+9", 0, 0, 0},
+      {"1e1:9", 0, 0, 0},
+      {".5:1", 0, 0, 0},
+      {"16.:9", 0, 0, 0},
+      {"16,5:9", 0, 0, 0},
+      {"16:9:1", 0, 0, 0},
       {"", 0, 0, 0},
       {nullptr, 0, 0, 0},
   };

@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (strnlen(ini.pacing, sizeof ini.pacing) == sizeof ini.pacing ||
       strnlen(ini.interlace_display, sizeof ini.interlace_display) == sizeof ini.interlace_display)
     vxm_fuzz::fail("a text value runs past its field");
+  // Only numbers in their ranges are taken: no rate that keeps a frame (and
+  // a signal, and the window) waiting for seconds on end.
+  if (ini.port < 0 || ini.port > 65535) vxm_fuzz::fail("a port outside 0 to 65535 was taken");
+  if (ini.target_fps != 0 && !(ini.target_fps >= TARGET_FPS_MIN && ini.target_fps <= TARGET_FPS_MAX))
+    vxm_fuzz::fail("a frame rate outside its range was taken");
   // As the program picks it when no option names one.
   const double fps = ini.target_fps > 0 ? ini.target_fps : 60000.0 / 1001.0;
   for (uint64_t freq : {uint64_t{1000000000}, uint64_t{1000}, ~uint64_t{0}}) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher/core/hashes.h"
+#include "runtime/files/number_text.h"
 #include "runtime/session/rom_load.h"
 #include "runtime/session/session_paths.h"
 #include "test_support.h"
@@ -100,9 +101,9 @@ TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
     SCOPED_TRACE(opt.name);
     const std::string shared = std::string(opt.name) + " requires a whole number from " + std::to_string(opt.min) +
                                " to " + std::to_string(opt.max) + " (got \"";
-    // Taken: both ends of the range, and a leading '+'.
+    // Taken: both ends of the range, with leading zeros too.
     for (long long v : {opt.min, opt.max}) {
-      for (const std::string& text : {std::to_string(v), "+" + std::to_string(v)}) {
+      for (const std::string& text : {std::to_string(v), "00" + std::to_string(v)}) {
         SessionOptions o;
         std::string err;
         ASSERT_EQ(parse({opt.name, text}, &o, &err), 0) << text << ": " << err;
@@ -111,10 +112,12 @@ TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
       }
     }
     // Refused: just outside the range, far outside it in both directions
-    // (what a 32-bit wrap would make small), and what is not a number.
+    // (what a 32-bit wrap would make small), what is not a number, and a
+    // sign: nothing comes before the digits.
     const std::vector<std::string> refused = {
         std::to_string(opt.min - 1), std::to_string(opt.max + 1), "4294967296", "-4294967295", "-1",
-        "99999999999999999999999", "abc", "10x", "x10", " 5", "5 ", "", "-", "+", "1.5", "0x10", "--turbo"};
+        "99999999999999999999999", "abc", "10x", "x10", " 5", "5 ", "", "-", "+", "1.5", "0x10", "--turbo",
+        "+" + std::to_string(opt.min), "+5", "-0"};
     for (const std::string& text : refused) {
       SessionOptions o;
       std::string err;
@@ -122,18 +125,161 @@ TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
       EXPECT_EQ(err, opt.line ? std::string(opt.line) : shared + text + "\")\n") << text;
     }
   }
-  // A rate reads as a decimal number, whole; 0 or less means "not set".
-  for (const char* text : {"50", "59.94", "-1", "0", "1e3"}) {
+  // A rate reads as a decimal number, whole, from 1 to 1000 (a rate far
+  // below would keep a short run, a signal and the window waiting for many
+  // seconds a frame); 0 means "not set".
+  const std::pair<const char*, double> rates[] = {{"50", 50}, {"59.94", 59.94}, {"0", 0}, {"1", 1}, {"1000", 1000},
+                                                  {"1000.0", 1000}, {"007.50", 7.5}};
+  for (const auto& [text, rate] : rates) {
     SessionOptions o;
     ASSERT_EQ(parse({"--target-fps", text}, &o), 0) << text;
-    EXPECT_DOUBLE_EQ(o.target_fps, std::strtod(text, nullptr)) << text;
+    EXPECT_DOUBLE_EQ(o.target_fps, rate) << text;
   }
-  for (const char* text : {"abc", "", "50fps", " 50", "nan", "inf", "1e999"}) {
+  for (const char* text : {"abc", "", "50fps", " 50", "nan", "inf", "1e999", "-1", "1e3", "0x3C", "+60", "30,5", "0.05",
+                           "1e-9", "0.999", "1000.001", "-0", ".5", "5.", "5..0"}) {
     SessionOptions o;
     std::string err;
     EXPECT_EQ(parse({"--target-fps", text}, &o, &err), 2) << text;
-    EXPECT_EQ(err, std::string("--target-fps requires a number (got \"") + text + "\")\n");
+    EXPECT_EQ(err, std::string("--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"") +
+                       text + "\")\n");
   }
+}
+
+// The one reader every number of the program goes through, for options,
+// debug.ini, settings.ini and the environment alike.
+TEST(Options, OneReaderOfNumbers) {
+  enum Kind { WHOLE, DECIMAL, HEX };
+  struct Case {
+    Kind kind;
+    const char* text;
+    double min, max;
+    NumberRead read;
+    double value;  // ok: the number; out of range: the nearer end
+  } const cases[] = {
+      {WHOLE, "0", 0, 10, NumberRead::ok, 0},
+      {WHOLE, "10", 0, 10, NumberRead::ok, 10},
+      {WHOLE, "0007", 0, 10, NumberRead::ok, 7},
+      {WHOLE, "-3", -5, 5, NumberRead::ok, -3},
+      {WHOLE, "4294967295", 0, 4294967295.0, NumberRead::ok, 4294967295.0},
+      // A number outside: held at the end it passed, however long.
+      {WHOLE, "11", 0, 10, NumberRead::out_of_range, 10},
+      {WHOLE, "-1", 0, 10, NumberRead::out_of_range, 0},
+      {WHOLE, "4294967296", 0, 4294967295.0, NumberRead::out_of_range, 4294967295.0},
+      {WHOLE, "99999999999999999999999999999", 0, 10, NumberRead::out_of_range, 10},
+      {WHOLE, "-99999999999999999999999999999", 0, 10, NumberRead::out_of_range, 0},
+      // Nothing before or after the digits.
+      {WHOLE, "+5", 0, 10, NumberRead::not_a_number, 0},
+      {WHOLE, "-0", -5, 5, NumberRead::not_a_number, 0},
+      {WHOLE, " 5", 0, 10, NumberRead::not_a_number, 0},
+      {WHOLE, "5 ", 0, 10, NumberRead::not_a_number, 0},
+      {WHOLE, "0x1E", 0, 100, NumberRead::not_a_number, 0},
+      {WHOLE, "30abc", 0, 100, NumberRead::not_a_number, 0},
+      {WHOLE, "30,5", 0, 100, NumberRead::not_a_number, 0},
+      {WHOLE, "2.9", 0, 100, NumberRead::not_a_number, 0},
+      {WHOLE, "1e3", 0, 10000, NumberRead::not_a_number, 0},
+      {WHOLE, "", 0, 10, NumberRead::not_a_number, 0},
+      {WHOLE, "-", -5, 5, NumberRead::not_a_number, 0},
+      {WHOLE, "--5", -5, 5, NumberRead::not_a_number, 0},
+      {DECIMAL, "59.94", 1, 1000, NumberRead::ok, 59.94},
+      {DECIMAL, "60", 1, 1000, NumberRead::ok, 60},
+      {DECIMAL, "0.1", 0, 1, NumberRead::ok, 0.1},
+      {DECIMAL, "2.00000000000000000000001", 0, 10, NumberRead::ok, 2},
+      {DECIMAL, "0.05", 1, 1000, NumberRead::out_of_range, 1},
+      {DECIMAL, "1000.5", 1, 1000, NumberRead::out_of_range, 1000},
+      {DECIMAL, "99999999999999999999999999999", 1, 1000, NumberRead::out_of_range, 1000},
+      {DECIMAL, "1e-9", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "-1", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "+1", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "30,5", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "0x3C", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "inf", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "nan", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, ".5", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "5.", 0, 1000, NumberRead::not_a_number, 0},
+      {DECIMAL, "", 0, 1000, NumberRead::not_a_number, 0},
+      {HEX, "FF0000", 0, 0xFFFFFF, NumberRead::ok, 0xFF0000},
+      {HEX, "0x1e", 0, 0xFFFFFF, NumberRead::ok, 0x1E},
+      {HEX, "0X00ff", 0, 0xFFFFFF, NumberRead::ok, 0xFF},
+      {HEX, "1000000", 0, 0xFFFFFF, NumberRead::out_of_range, 0xFFFFFF},
+      {HEX, "FFFFFFFFFFFFFFFFFFFFFFFF", 0, 0xFFFFFF, NumberRead::out_of_range, 0xFFFFFF},
+      {HEX, "$FF0000", 0, 0xFFFFFF, NumberRead::not_a_number, 0},
+      {HEX, "0x", 0, 0xFFFFFF, NumberRead::not_a_number, 0},
+      {HEX, "FFB0zz", 0, 0xFFFFFF, NumberRead::not_a_number, 0},
+      {HEX, "-1", 0, 0xFFFFFF, NumberRead::not_a_number, 0},
+      {HEX, " 10", 0, 0xFFFFFF, NumberRead::not_a_number, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    NumberRead read;
+    double value = -12345;
+    if (c.kind == WHOLE) {
+      long long v = -12345;
+      read = read_whole_number(c.text, static_cast<long long>(c.min), static_cast<long long>(c.max), &v);
+      value = static_cast<double>(v);
+      // The yes-or-no form agrees, and leaves its output alone on a refusal.
+      long long kept = -12345;
+      EXPECT_EQ(parse_whole_number(c.text, static_cast<long long>(c.min), static_cast<long long>(c.max), &kept),
+                read == NumberRead::ok);
+      EXPECT_EQ(kept, read == NumberRead::ok ? v : -12345);
+    } else if (c.kind == DECIMAL) {
+      read = read_decimal_number(c.text, c.min, c.max, &value);
+    } else {
+      unsigned long long v = 0;
+      read = read_hex_number(c.text, static_cast<unsigned long long>(c.max), &v);
+      value = static_cast<double>(v);
+    }
+    EXPECT_EQ(read, c.read);
+    if (read != NumberRead::not_a_number) {
+      EXPECT_DOUBLE_EQ(value, c.value);
+    }
+  }
+}
+
+// The environment's numbers: unset or empty says nothing; what is not taken
+// as written is named once, with the variable, its value and the range.
+TEST(Options, EnvironmentNumbersAreNamedOnce) {
+  const char* name = "VXM_TEST_NUMBER";
+  struct Case {
+    const char* value;
+    OutOfRange how;
+    bool taken;
+    long long got;
+    const char* said;
+  } const cases[] = {
+      {nullptr, OutOfRange::hold, false, 0, ""},
+      {"", OutOfRange::hold, false, 0, ""},
+      {"12", OutOfRange::hold, true, 12, ""},
+      {"abc", OutOfRange::hold, false, 0, "[env] VXM_TEST_NUMBER=abc is not a whole number from 4 to 240; ignored\n"},
+      {"100000", OutOfRange::hold, true, 240,
+       "[env] VXM_TEST_NUMBER=100000 is not a whole number from 4 to 240; held to 240\n"},
+      {"-3", OutOfRange::hold, true, 4, "[env] VXM_TEST_NUMBER=-3 is not a whole number from 4 to 240; held to 4\n"},
+      {"300", OutOfRange::ignore, false, 0, "[env] VXM_TEST_NUMBER=300 is not a whole number from 4 to 240; ignored\n"},
+      {"+12", OutOfRange::ignore, false, 0, "[env] VXM_TEST_NUMBER=+12 is not a whole number from 4 to 240; ignored\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    c.value ? setenv(name, c.value, 1) : unsetenv(name);
+    for (int read = 0; read < 2; ++read) {
+      long long got = 0;
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(env_whole_number(name, 4, 240, c.how, &got), c.taken);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), read == 0 ? c.said : "");
+      EXPECT_EQ(got, c.got);
+    }
+  }
+  setenv(name, "1.5", 1);
+  double rate = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(env_decimal_number(name, 2, 4, OutOfRange::ignore, &rate));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[env] VXM_TEST_NUMBER=1.5 is not a decimal number from 2 to 4; ignored\n");
+  setenv(name, "$FF0000", 1);
+  unsigned long long address = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(env_hex_number(name, 0xFFFFFF, &address));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[env] VXM_TEST_NUMBER=$FF0000 is not a hexadecimal number from 0 to FFFFFF; ignored\n");
+  unsetenv(name);
 }
 
 TEST(Options, BenchmarkAndMeasureSetTheirFrames) {
@@ -142,7 +288,7 @@ TEST(Options, BenchmarkAndMeasureSetTheirFrames) {
   EXPECT_EQ(o.max_frames, 300u);
   EXPECT_EQ(o.no_launcher, 1);
   EXPECT_EQ(o.turbo, 1);
-  ASSERT_EQ(parse({"--max-frames", "0", "--hash-frames", "-0"}, &o), 0);
+  ASSERT_EQ(parse({"--max-frames", "0", "--hash-frames", "0"}, &o), 0);
   EXPECT_EQ(o.max_frames, 0u);
   ASSERT_EQ(parse({"--measure-runtime", "120", "--runtime-uncapped"}, &o), 0);
   EXPECT_EQ(o.max_frames, 120u);
@@ -182,19 +328,77 @@ TEST(Options, DebugIniAndRememberedValue) {
   debug_ini_read(dir.file("absent.ini").c_str(), &d);
   EXPECT_EQ(d.present, 0);
 
-  char buf[600];
+  std::string value = "stale";
   std::string cfg = dir.file("rom-VXM.cfg");
-  EXPECT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 0);
+  EXPECT_EQ(remembered_value_read(cfg.c_str(), &value), 0);
+  EXPECT_EQ(value, "");
   remembered_value_write(cfg.c_str(), "/roms/game.bin");
-  ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
-  EXPECT_STREQ(buf, "/roms/game.bin");
+  ASSERT_EQ(remembered_value_read(cfg.c_str(), &value), 1);
+  EXPECT_EQ(value, "/roms/game.bin");
   write_file(cfg, " \t /x y.bin \r\n");
-  ASSERT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 1);
-  EXPECT_STREQ(buf, "/x y.bin");
-  // A path longer than the buffer is not cut into the name of another file.
-  write_file(cfg, "/" + std::string(sizeof buf, 'r') + "\n/second.bin\n");
-  EXPECT_EQ(remembered_value_read(cfg.c_str(), buf, sizeof buf), 0);
-  EXPECT_STREQ(buf, "");
+  ASSERT_EQ(remembered_value_read(cfg.c_str(), &value), 1);
+  EXPECT_EQ(value, "/x y.bin");
+  // A path of any length is read whole (it used to be dropped from 600
+  // characters on), and only the first line counts.
+  for (size_t length : {599u, 600u, 4096u, 70000u}) {
+    const std::string path = "/" + std::string(length - 1, 'r');
+    write_file(cfg, path + "\n/second.bin\n");
+    ASSERT_EQ(remembered_value_read(cfg.c_str(), &value), 1) << length;
+    EXPECT_EQ(value, path) << length;
+  }
+  // A NUL byte would cut the path into the name of another file.
+  write_file(cfg, std::string("/roms/a\0b.bin\n", 14));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(remembered_value_read(cfg.c_str(), &value), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[config] " + cfg + ": its first line holds a NUL byte; no path taken from it\n");
+  EXPECT_EQ(value, "");
+}
+
+// debug.ini's numbers are read as the options' are: a value that is not one
+// leaves the key as it was (0: not set) and names file, line, key and range.
+TEST(Options, DebugIniNumbersNotTakenAreNamed) {
+  TempDir dir;
+  struct Case {
+    const char* line;
+    int32_t port;
+    double fps;
+    const char* said;  // after "[config] <path> line 2: "
+  } const cases[] = {
+      {"target_fps = 50", 0, 50, ""},
+      {"target_fps = 0", 0, 0, ""},
+      {"port = 65535", 65535, 0, ""},
+      {"target_fps = 0x1E", 0, 0, "target_fps = 0x1E is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = 30abc", 0, 0, "target_fps = 30abc is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = 30,5", 0, 0, "target_fps = 30,5 is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = 1e-9", 0, 0, "target_fps = 1e-9 is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = 0.05", 0, 0, "target_fps = 0.05 is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = -60", 0, 0, "target_fps = -60 is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"port = 4294967297", 0, 0, "port = 4294967297 is not a whole number from 0 to 65535; ignored"},
+      {"port = 70000", 0, 0, "port = 70000 is not a whole number from 0 to 65535; ignored"},
+      {"port = -1", 0, 0, "port = -1 is not a whole number from 0 to 65535; ignored"},
+      {"port = +80", 0, 0, "port = +80 is not a whole number from 0 to 65535; ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = dir.file("debug.ini");
+    write_file(path, std::string("pacing = fiber\n") + c.line + "\n");
+    DebugIni d;
+    testing::internal::CaptureStderr();
+    debug_ini_read(path.c_str(), &d);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said[0] ? "[config] " + path + " line 2: " + c.said + "\n" : "");
+    EXPECT_EQ(d.port, c.port);
+    EXPECT_DOUBLE_EQ(d.target_fps, c.fps);
+    EXPECT_STREQ(d.pacing, "fiber");
+  }
+  // An earlier good value stays when a later line is not taken.
+  write_file(dir.file("debug.ini"), "target_fps = 50\ntarget_fps = 1e-9\nport = 80\nport = 8x\n");
+  DebugIni d;
+  testing::internal::CaptureStderr();
+  debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  testing::internal::GetCapturedStderr();
+  EXPECT_DOUBLE_EQ(d.target_fps, 50);
+  EXPECT_EQ(d.port, 80);
 }
 
 TEST(Options, DebugIniLongLinesAreSkippedWhole) {

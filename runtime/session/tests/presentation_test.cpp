@@ -146,6 +146,8 @@ TEST_F(PresentationTest, WideWidthFollowsTheTextureCap) {
       {"300", 427, 1, 0, 512},      // below 320: the VDP's own width
       {"", 427, 1, 427, 512},       // set but empty: ignored
       {"abc", 427, 1, 427, 512},
+      {"400px", 427, 1, 427, 512},  // not a number: ignored (strtol took the 400)
+      {"0", 427, 1, 427, 512},      // no width: ignored
       {nullptr, 427, 0, 0, 512},    // widescreen off
       {nullptr, 600, 1, 600, 600},  // wider than the pitch: new buffers and texture
       {"700", 600, 1, 600, 600},

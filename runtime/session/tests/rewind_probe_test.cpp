@@ -76,6 +76,9 @@ TEST(SnapshotStore, PutReplacesEvictsTheOldestAndDropsNewerKeys) {
   snapstore_destroy(s);
 }
 
+// The settings' depth and interval, or the environment's, held to the ring's
+// range; an environment value that is no number leaves the settings' one,
+// and each that is not taken as written is named.
 TEST_F(StateTest, RewindSettingsAreClamped) {
   struct Case {
     const char* env_rewind;
@@ -84,28 +87,43 @@ TEST_F(StateTest, RewindSettingsAreClamped) {
     int enabled, depth, interval;
     bool ring;
     int want_depth, want_interval;
+    const char* said;  // one [env] line, or "" for none
   } cases[] = {
-      {nullptr, nullptr, nullptr, 1, 2, 0, true, 4, 1},
-      {nullptr, nullptr, nullptr, 1, 1000, 61, true, 240, 60},
-      {nullptr, "12", "3", 1, 40, 1, true, 12, 3},
-      {nullptr, "", "", 1, 40, 5, true, 40, 5},
-      {"0", nullptr, nullptr, 1, 40, 5, false, 40, 5},
-      {"00", nullptr, nullptr, 1, 40, 5, false, 40, 5},
-      {"", nullptr, nullptr, 1, 40, 5, true, 40, 5},
-      {"1", nullptr, nullptr, 0, 40, 5, false, 40, 5},
+      {nullptr, nullptr, nullptr, 1, 2, 0, true, 4, 1, ""},
+      {nullptr, nullptr, nullptr, 1, 1000, 61, true, 240, 60, ""},
+      {nullptr, "12", "3", 1, 40, 1, true, 12, 3, ""},
+      {nullptr, "", "", 1, 40, 5, true, 40, 5, ""},
+      {"0", nullptr, nullptr, 1, 40, 5, false, 40, 5, ""},
+      {"00", nullptr, nullptr, 1, 40, 5, false, 40, 5, ""},
+      {"", nullptr, nullptr, 1, 40, 5, true, 40, 5, ""},
+      {"1", nullptr, nullptr, 0, 40, 5, false, 40, 5, ""},
+      // atoi read "abc" as 0, held to 4, although the settings said 40.
+      {nullptr, "abc", nullptr, 1, 40, 5, true, 40, 5,
+       "[env] TESSARY_REWIND_DEPTH=abc is not a whole number from 4 to 240; ignored"},
+      {nullptr, "12x", nullptr, 1, 40, 5, true, 40, 5,
+       "[env] TESSARY_REWIND_DEPTH=12x is not a whole number from 4 to 240; ignored"},
+      {nullptr, "100000", nullptr, 1, 40, 5, true, 240, 5,
+       "[env] TESSARY_REWIND_DEPTH=100000 is not a whole number from 4 to 240; held to 240"},
+      {nullptr, nullptr, "-3", 1, 40, 5, true, 40, 1,
+       "[env] TESSARY_REWIND_INTERVAL=-3 is not a whole number from 1 to 60; held to 1"},
+      {nullptr, nullptr, "+7", 1, 40, 5, true, 40, 5,
+       "[env] TESSARY_REWIND_INTERVAL=+7 is not a whole number from 1 to 60; ignored"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.depth << "/" << c.interval << " env " << (c.env_rewind ? c.env_rewind : "-"));
+    SCOPED_TRACE(testing::Message() << c.depth << "/" << c.interval << " env " << (c.env_rewind ? c.env_rewind : "-")
+                                    << " " << (c.env_depth ? c.env_depth : "-") << "/"
+                                    << (c.env_interval ? c.env_interval : "-"));
     auto set = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
     set("TESSARY_REWIND", c.env_rewind);
     set("TESSARY_REWIND_DEPTH", c.env_depth);
     set("TESSARY_REWIND_INTERVAL", c.env_interval);
     testing::internal::CaptureStderr();
     rewind_init(exe_dir().c_str(), c.enabled, c.depth, c.interval);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g_rewind.store != nullptr, c.ring);
     EXPECT_EQ(g_rewind.depth, c.want_depth);
     EXPECT_EQ(g_rewind.interval, c.want_interval);
+    EXPECT_EQ(err.find("[env]"), c.said[0] ? err.find(std::string(c.said) + "\n") : std::string::npos) << err;
   }
   unsetenv("TESSARY_REWIND");
   unsetenv("TESSARY_REWIND_DEPTH");
@@ -204,19 +222,50 @@ TEST_F(StateTest, ProbeSettingsFromTheEnvironment) {
   struct Case {
     const char* value;
     int period, depth;
-  } cases[] = {{"10", 10, 8}, {"10:20", 10, 9}, {"1", 1, 1}, {"5:0", 5, 1}, {"5:3", 5, 3},
-               {"100:200", 100, 64}, {"0", 0, 8}, {"", 0, 8}, {"-4", 0, 8}};
+    const char* said;  // the [env] line's outcome, or "" for none
+  } cases[] = {{"10", 10, 8, ""},
+               {"10:20", 10, 9, ""},
+               {"1", 1, 1, ""},
+               {"5:0", 5, 1, "held to 5:1"},
+               {"5:3", 5, 3, ""},
+               {"100:200", 100, 64, "held to 100:64"},
+               {"2000000000", 1000000000, 8, "held to 1000000000"},
+               {"0", 0, 8, ""},
+               {"", 0, 8, ""},
+               {"-4", 0, 8, "ignored"},
+               // strtol took the number before anything else.
+               {"10x", 0, 8, "ignored"},
+               {"10:3x", 0, 8, "ignored"},
+               {"10:", 0, 8, "ignored"},
+               {"+10", 0, 8, "ignored"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     rb_probe_reset();
     setenv("GENESIS_RB_PROBE", c.value, 1);
     testing::internal::CaptureStderr();
     int armed = rb_probe_armed();
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(armed, c.period > 0 ? 1 : 0);
     EXPECT_EQ(rb_probe_counters().period, c.period);
     EXPECT_EQ(rb_probe_counters().depth, c.depth);
+    const std::string line = std::string("[env] GENESIS_RB_PROBE=") + c.value +
+                             " is not N or N:D, N a whole number from 0 to 1000000000 and D from 1 to 64; " + c.said +
+                             "\n";
+    EXPECT_EQ(err.find("[env]"), c.said[0] ? err.find(line) : std::string::npos) << err;
   }
+  // The probe's switches and the self-test's frame are numbers too.
+  rb_probe_reset();
+  unsetenv("GENESIS_RB_PROBE");
+  setenv("GENESIS_RB_SELFTEST", "soon", 1);
+  setenv("GENESIS_RB_PROBE_STATICS", "yes", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(rb_probe_armed(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[env] GENESIS_RB_SELFTEST=soon is not a whole number from 0 to 4294967295; ignored\n"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("[env] GENESIS_RB_PROBE_STATICS=yes is not a whole number from 0 to 2147483647; ignored\n"),
+            std::string::npos) << err;
+  unsetenv("GENESIS_RB_PROBE_STATICS");
   rb_probe_reset();
   unsetenv("GENESIS_RB_PROBE");
   setenv("GENESIS_RB_SELFTEST", "0", 1);

@@ -121,7 +121,9 @@ TEST_F(SettingsTest, ValuesNotUnderstoodAreNamedOnce) {
       {"below 32 bits", "[rewind]\ndepth = -99999999999999999999\n",
        "line 2: depth is out of range; read as -2147483648\n", &RuntimeSettings::rewind_depth, INT32_MIN},
       // What the reader takes says nothing.
-      {"comment after a number", "[audio]\nvolume =  -3 ; quieter\n", "", &RuntimeSettings::volume, -3},
+      {"comment after a number", "[video]\nwidescreen_cells =  -3 ; narrower\n", "", &RuntimeSettings::widescreen_cells,
+       -3},
+      {"comment without a blank", "[audio]\nvolume = 30;quieter\n", "", &RuntimeSettings::volume, 30},
       {"not ours", "fullscreen = true\n[other]\nvolume = loud\n[video]\nsize = big\n", "",
        &RuntimeSettings::volume, 100},
       {"byte-order mark", "\xEF\xBB\xBF[video]\nwindow_scale = 3\n", "", &RuntimeSettings::window_scale, 3},
@@ -165,6 +167,90 @@ TEST_F(SettingsTest, ValuesNotUnderstoodAreNamedOnce) {
   EXPECT_NE(err.find(many_path + " line 9: window_scale is not a number"), std::string::npos) << err;
   EXPECT_EQ(err.find(many_path + " line 10:"), std::string::npos) << err;
   EXPECT_NE(err.find("[config] " + many_path + ": 12 more lines not understood\n"), std::string::npos) << err;
+}
+
+// What the reader takes other than as written, or passes over, is named
+// too (file, line, key), once per reading; the values taken stay those of
+// the lenient reading, and one out of the range its user takes is kept as
+// read, with what it is used as.
+TEST_F(SettingsTest, ContentNotTakenAsWrittenIsNamed) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* said;  // after "[config] <path> ", or "" for nothing
+    const int32_t* field;
+    int32_t value;
+  } const cases[] = {
+      {"key in another case", "[video]\nWINDOW_SCALE = 3\n",
+       "line 2: WINDOW_SCALE is not window_scale (names are compared in their case); ignored\n",
+       &g_settings.window_scale, 2},
+      {"button in another case", "[input.p1]\nkey.start = 44\n",
+       "line 2: key.start is not key.Start (names are compared in their case); ignored\n", &g_input_config[0].keys[7],
+       40},
+      {"section in another case", "[VIDEO]\nwindow_scale = 3\n",
+       "line 1: [VIDEO] is not [video] (names are compared in their case); its keys are ignored\n",
+       &g_settings.window_scale, 2},
+      {"player section in another case", "[Input.P2]\ndeadzone = 7\n",
+       "line 1: [Input.P2] is not [input.p2] (names are compared in their case); its keys are ignored\n",
+       &g_input_config[1].deadzone, 25},
+      // A '[' line without ']' changes nothing: the section before it goes on.
+      {"header without its bracket", "[video]\n[audio\nwindow_scale = 3\n",
+       "line 2: a section header without ']'; ignored\n", &g_settings.window_scale, 3},
+      {"line without '='", "[video]\nwindow_scale 3\n", "line 2: neither a [section] header nor key = value; skipped\n",
+       &g_settings.window_scale, 2},
+      {"fraction", "[video]\nwindow_scale = 2.9\n", "line 2: window_scale is not a whole number; read as 2\n",
+       &g_settings.window_scale, 2},
+      {"letters after the number", "[audio]\nvolume = 50abc\n", "line 2: volume is not a whole number; read as 50\n",
+       &g_settings.volume, 50},
+      {"plus sign", "[audio]\nvolume = +50\n", "line 2: volume is not a whole number; read as 50\n", &g_settings.volume,
+       50},
+      {"hexadecimal", "[rewind]\ndepth = 0x10\n", "line 2: depth is not a whole number; read as 0\n",
+       &g_settings.rewind_depth, 0},
+      {"window scale above", "[video]\nwindow_scale = 1000\n", "line 2: window_scale is 1000, outside 1 to 8; used as 8\n",
+       &g_settings.window_scale, 1000},
+      {"window scale below", "[video]\nwindow_scale = 0\n", "line 2: window_scale is 0, outside 1 to 8; used as 1\n",
+       &g_settings.window_scale, 0},
+      {"volume", "[audio]\nvolume = 500\n", "line 2: volume is 500, outside 0 to 100; used as 100\n", &g_settings.volume,
+       500},
+      {"rewind depth", "[rewind]\ndepth = 100000\n", "line 2: depth is 100000, outside 4 to 240; used as 240\n",
+       &g_settings.rewind_depth, 100000},
+      {"rewind interval", "[rewind]\ninterval = -3\n", "line 2: interval is -3, outside 1 to 60; used as 1\n",
+       &g_settings.rewind_interval, -3},
+      {"fullscreen", "[video]\nfullscreen = 7\n", "line 2: fullscreen is 7, outside 0 to 2; read as 2\n",
+       &g_settings.fullscreen, 2},
+      {"mod switch", "[mods.widescreen]\nenabled = 2\n", "line 2: enabled is 2, outside 0 to 1; read as 0\n",
+       &g_settings.mods_widescreen_enabled, 0},
+      {"dead zone", "[input.p2]\ndeadzone = 150\n", "line 2: deadzone is 150, outside 0 to 100; used as 100\n",
+       &g_input_config[1].deadzone, 150},
+      {"pad type", "[input.p1]\npad_type = 2\n", "line 2: pad_type is 2, outside 0 to 1; used as 0, three buttons\n",
+       &g_input_config[0].pad_type, 2},
+      {"key code", "[input.p1]\nkey.A = 600\n", "line 2: key.A is 600, outside 0 to 511; no key\n",
+       &g_input_config[0].keys[4], 600},
+      {"button binding with more", "[input.p1]\npad.A = button:3x\n",
+       "line 2: pad.A is not button:N, axis:N:+, axis:N:- or none; read as button:3\n",
+       &g_input_config[0].pad_bindings[4].index, 3},
+      {"axis binding with another sign", "[input.p1]\npad.A = axis:2:up\n",
+       "line 2: pad.A is not button:N, axis:N:+, axis:N:- or none; read as axis:2:+\n",
+       &g_input_config[0].pad_bindings[4].index, 2},
+      // As the program writes them: nothing is said.
+      {"written form", "[input.p1]\npad.A = axis:2:-\npad_type = 1      ; 0 = 3-button\nkey.A = 0\n", "",
+       &g_input_config[0].pad_bindings[4].sign, -1},
+      {"unknown key", "[video]\nscale = 3\n", "", &g_settings.window_scale, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_defaults();
+    input_config_defaults();
+    const std::string path = dir_.file(std::string(c.name) + ".ini");
+    write_file(path, c.text);
+    for (int read = 0; read < 2; ++read) {
+      testing::internal::CaptureStderr();
+      ASSERT_EQ(settings_load(path.c_str()), 1);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), read == 0 && c.said[0] ? "[config] " + path + " " + c.said : "")
+          << read;
+      EXPECT_EQ(*c.field, c.value);
+    }
+  }
 }
 
 TEST_F(SettingsTest, UnparsedFileIsKeptBeforeItIsWrittenOver) {

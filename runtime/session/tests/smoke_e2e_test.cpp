@@ -195,6 +195,12 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"--max-frames -5 '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"-5\")\n"},
       // Not read as 0, which is no limit at all.
       {"--max-frames abc '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"abc\")\n"},
+      {"--max-frames +5 '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"+5\")\n"},
+      // A frame of 31 years, and a hexadecimal rate strtod took as 60.
+      {"--max-frames 3 --target-fps 1e-9 '" + CART + "'", 2,
+       "--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"1e-9\")\n"},
+      {"--max-frames 3 --target-fps 0x3C '" + CART + "'", 2,
+       "--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"0x3C\")\n"},
   };
   for (const Case& c : cases) {
     RunResult r = run_program(dir, c.args);
@@ -251,7 +257,8 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"widescreen off", off, nullptr, "", {"[VIDEO] window 640x448 (4:3)\n"}},
       {"widescreen off by option", "", nullptr, "--widescreen off", {"[VIDEO] window 640x448 (4:3)\n"}},
       {"scale 0", "[video]\nwindow_scale = 0\n" + off, nullptr, "", {"[VIDEO] window 320x224 (4:3)\n"}},
-      {"scale 12", "[video]\nwindow_scale = 12\n" + off, nullptr, "", {"[VIDEO] window 2560x1792 (4:3)\n"}},
+      {"scale 12", "[video]\nwindow_scale = 12\n" + off, nullptr, "",
+       {"settings.ini line 2: window_scale is 12, outside 1 to 8; used as 8\n", "[VIDEO] window 2560x1792 (4:3)\n"}},
       {"scale 12, widescreen", "[video]\nwindow_scale = 12\n", nullptr, "",
        {"[VIDEO] window 3186x1792 (16:9 widescreen)\n"}},
       {"debug.ini frame rate", off, "port=0\n  target_fps  =  50  \n", "",
@@ -259,6 +266,14 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"option over debug.ini", off, "target_fps = 50\npacing = accurate\n", "--target-fps 30 --pacing fiber",
        {"[pacer] target frame rate: 30.0000 fps\n", "[pacing] mode=fiber\n"}},
       {"debug.ini pacing", off, "pacing = accurate\n", "", {"[pacing] mode=accurate\n"}},
+      // A rate that would make a frame last for ages, or that is no plain
+      // number, is not taken: the default rate, and a line naming it.
+      {"debug.ini frame rate far below one", off, "target_fps = 1e-9\n", "",
+       {"debug.ini line 1: target_fps = 1e-9 is not 0 or a decimal number from 1 to 1000; ignored\n",
+        "[pacer] target frame rate: 59.9401 fps\n"}},
+      {"debug.ini frame rate in hexadecimal", off, "target_fps = 50\ntarget_fps = 0x1E\n", "",
+       {"debug.ini line 2: target_fps = 0x1E is not 0 or a decimal number from 1 to 1000; ignored\n",
+        "[pacer] target frame rate: 50.0000 fps\n"}},
       {"unknown pacing", off, nullptr, "--pacing warp",
        {"[pacing] unknown mode 'warp' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"}},
   };

@@ -134,9 +134,9 @@ const std::vector<Reader>& readers() {
        "[config] {path}: "},
       {"remembered ROM path", "rom-VXM.cfg",
        [](const TempDir& dir) {
-         char value[64] = "old";
-         EXPECT_EQ(remembered_value_read(dir.file("rom-VXM.cfg").c_str(), value, sizeof value), 0);
-         EXPECT_STREQ(value, "");
+         std::string value = "old";
+         EXPECT_EQ(remembered_value_read(dir.file("rom-VXM.cfg").c_str(), &value), 0);
+         EXPECT_EQ(value, "");
        },
        "[config] {path}: "},
       {"input script", "script.txt",
@@ -278,13 +278,13 @@ TEST(SpecialPaths, FilesReadAgainAreNamedOnce) {
   ASSERT_TRUE(settings.ok() && slot.ok() && cfg.ok());
   rewind_init((dir.path() + "/").c_str(), 0, 4, 1);
   testing::internal::CaptureStderr();
-  char value[64];
+  std::string value;
   for (int i = 0; i < 3; ++i) {
     settings_load(dir.file("settings.ini").c_str());
     // A load of the slot (F1, LOAD_STATE) and the save-slot screen alike.
     EXPECT_EQ(native_state_load(dir.file("native_save_4.bin").c_str()), 0);
     thumb_scan_slots();
-    remembered_value_read(dir.file("rom-VXM.cfg").c_str(), value, sizeof value);
+    remembered_value_read(dir.file("rom-VXM.cfg").c_str(), &value);
   }
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(count_of(err, "\n"), 3u) << err;
