@@ -483,12 +483,12 @@ TEST_F(DefaultKeys, ReadingRulesAndPaths) {
                "[player3]\nb = W\n"
                "[player1]\n  A = Left Shift  \nb = lshift\nx = Mouse1\ny =\nstart = None\nbogus = E\n"
                "[player2]\nup = esc\n");
-    std::string ref = dir.dir() + "\\game.exe";  // a backslash separator also names the directory
-    ref = dir.dir() + "/sub\\game.exe";
+    // Only '/' separates folders: "sub\\game.exe" is a file in dir.
+    std::string ref = dir.dir() + "/sub\\game.exe";
     testing::internal::CaptureStdout();
     keybinds_load(ref.c_str());
     testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(keybinds_path(), (dir.dir() + "/sub\\keybinds.ini").c_str());
+    EXPECT_STREQ(keybinds_path(), (dir.dir() + "/keybinds.ini").c_str());
 
     keybinds_forget();
     testing::internal::CaptureStdout();
