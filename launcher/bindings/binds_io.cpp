@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "runtime/files/atomic_file.h"
 
 namespace {
@@ -99,6 +101,52 @@ bool launcher_write_file(const char* path, const void* data, size_t size, FileWr
 
 bool launcher_write_file(const char* path, const std::string& data, FileWriteError* error) {
     return launcher_write_file(path, data.data(), data.size(), error);
+}
+
+namespace {
+
+void leave_note(const char* path, const std::string& why) {
+    std::lock_guard<std::mutex> lock(g_note_mutex);
+    g_write_failure = std::string("Could not write ") + (path ? path : "") + ": " + why;
+}
+
+// Whether the name leads, through any links, to a regular file: what a write
+// over an unread file would lose.
+bool leads_to_regular_file(const char* path) {
+    FileLinkEnd end;
+    return file_follow_links(path, &end) == 0 && end.exists && S_ISREG(end.mode);
+}
+
+}  // namespace
+
+bool launcher_save_file(const char* path, const std::string& data, bool unread, WriteFailureStreak* streak) {
+    if (!path || !*path) return false;
+    AtomicFile file(path);
+    const bool keep_old = unread && leads_to_regular_file(path);
+    // The old file's permission bits may be what made it unreadable.
+    if (keep_old) file.new_file_mode();
+    std::string why;
+    bool ok = file.stage(data.data(), data.size());
+    // Set aside only once the new content is written in full.
+    if (ok && keep_old) {
+        std::string backup;
+        FileWriteError moved;
+        if (file_move_aside(path, &backup, &moved)) {
+            std::fprintf(stderr, "launcher: %s could not be read; kept it as %s\n", path, backup.c_str());
+        } else if (moved.code != ENOENT || moved.refused_type) {  // gone since it was read: nothing to keep
+            why = std::string("it could not be read nor kept aside (") + moved.reason() + "); not writing over it";
+            ok = false;
+        }
+    }
+    if (ok) ok = file.commit();
+    if (ok) {
+        if (streak) streak->succeeded();
+        return true;
+    }
+    if (why.empty()) why = file.error().reason();
+    if (!streak || streak->failed()) std::fprintf(stderr, "launcher: could not write %s: %s\n", path, why.c_str());
+    leave_note(path, why);
+    return false;
 }
 
 bool launcher_take_write_failure(char* out, size_t cap) {

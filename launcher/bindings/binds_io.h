@@ -51,6 +51,19 @@ bool binds_replace_file(const char* path, const std::string& data);
 // <reason>") and kept as a note for the screen, which takes it once.
 bool launcher_write_file(const char* path, const void* data, size_t size, FileWriteError* error = nullptr);
 bool launcher_write_file(const char* path, const std::string& data, FileWriteError* error = nullptr);
+// A binding writer's save of a file it read first. As launcher_write_file, but
+// stderr hears of a failure only at the first of a streak of them (streak is
+// the writer's own; every failure still leaves the screen note). unread says
+// the file could not be read (too large, unreadable), so its content is not
+// in data: a regular file there is kept aside before the new one takes its
+// place, as the program keeps a settings.ini it cannot read. It is moved to
+// the first free "<file>.bak", ".bak1", ... beside the file it is (through a
+// link, the link stays), once data is written in full, and stderr says so;
+// the new file gets a new file's permission bits. When it cannot be moved
+// aside nothing is written over it. What is not a regular file is refused as
+// every write refuses it.
+bool launcher_save_file(const char* path, const std::string& data, bool unread, WriteFailureStreak* streak);
+
 // Copies the note of the last failed write ("Could not write <path>: <reason>")
 // into out and forgets it; false when no write failed since the last take.
 bool launcher_take_write_failure(char* out, size_t cap);

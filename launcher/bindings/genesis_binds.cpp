@@ -13,6 +13,8 @@ const char* const GENESIS_SLOT_NAMES[GENESIS_BIND_SLOTS] = {"Up", "Down", "Left"
 namespace {
 
 GenesisBindings g_genesis;
+// Every capture saves: a settings.ini that stays unwritable is said once.
+WriteFailureStreak g_save_failures;
 
 // Same defaults as the session host compiles in.
 constexpr BindingCode DEFAULT_KEYS[2][GENESIS_BIND_SLOTS] = {
@@ -156,8 +158,11 @@ bool genesis_binds_save(const char* path, int player) {
     if (player < 0 || player >= GENESIS_BIND_PLAYERS) return false;
     path = resolve(path);
     std::string content;
-    BindsRead r = binds_slurp(path, content);
-    if (r == BindsRead::Failed) return false;  // keep the player's settings.ini whole
+    // A settings.ini that is there but could not be read (too large,
+    // unreadable) is not written over: its lines are not in the new content,
+    // so the save keeps it aside first, as the program does with one it
+    // cannot read.
+    const bool unread = binds_slurp(path, content) == BindsRead::Failed;
     std::vector<std::string> lines;
     binds_split_lines(content, lines, true);
 
@@ -215,7 +220,7 @@ bool genesis_binds_save(const char* path, int player) {
         lines.emplace_back(header);
         for (auto& l : fresh) lines.push_back(l);
     }
-    return binds_replace_file(path, binds_join_lines(lines));
+    return launcher_save_file(path, binds_join_lines(lines), unread, &g_save_failures);
 }
 
 BindingCode genesis_binds_get_key(const char* path, int player, int slot) {

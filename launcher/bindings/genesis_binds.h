@@ -32,8 +32,10 @@ GenesisPadBinding genesis_default_pad(int slot);
 // "settings.ini". Players are 0-based (0-3), slots 0-11.
 void genesis_binds_defaults(const char* path);
 void genesis_binds_load(const char* path);
-// Rewrites the player's section in place; false when the file was left as it
-// was (unreadable, or could not be written).
+// Rewrites the player's section in place; false when it could not be written
+// (stderr says why at the first failure of a streak; the screen note every
+// time). A settings.ini that could not be read is moved aside first
+// (launcher_save_file) and the section starts a new file.
 bool genesis_binds_save(const char* path, int player);
 BindingCode genesis_binds_get_key(const char* path, int player, int slot);
 void genesis_binds_get_pad(const char* path, int player, int slot, int* kind, int* index, int* sign);

@@ -328,7 +328,10 @@ TEST(GenesisBinds, CrlfAndLongLinesAreKeptWhole) {
     EXPECT_EQ(text.rfind("[launcher]\n" + long_comment + "\n" + long_value + "\n[input.p1]\nkey.Up = 3\n", 0), 0u);
 }
 
-TEST(GenesisBinds, UnreadableSettingsAreNeverReplaced) {
+// What could not be read is never written over: a folder refuses the write,
+// a file too large to read is kept aside first and the section starts a new
+// file; when it cannot be kept aside, nothing is written.
+TEST(GenesisBinds, UnreadableSettingsAreNeverWrittenOver) {
     ScratchDir dir;
     std::string file = dir.path("settings.ini");
     mkdir(file.c_str(), 0700);  // stands in for any file that cannot be read
@@ -341,10 +344,19 @@ TEST(GenesisBinds, UnreadableSettingsAreNeverReplaced) {
     std::string big = dir.path("big.ini");
     std::string huge = "[input.p1]\nkey.Up = 1\n" + std::string(17u * 1024u * 1024u, '#');
     write_text(big, huge);
+    FileWriteFault fault{FileWriteStep::Rename, EIO, "big.ini.bak"};
+    atomic_file_set_fault_for_test(&fault);
     genesis_binds_defaults(big.c_str());
     genesis_binds_set_key(big.c_str(), 0, 0, 5);
+    EXPECT_FALSE(genesis_binds_save(big.c_str(), 0));
+    atomic_file_set_fault_for_test(nullptr);
     EXPECT_EQ(genesis_binds_get_key(big.c_str(), 0, 0), 5);  // the table keeps the new value
-    EXPECT_EQ(read_text(big).size(), huge.size());
+    EXPECT_EQ(read_text(big), huge);
+    EXPECT_FALSE(file_exists(big + ".bak"));
+
+    EXPECT_TRUE(genesis_binds_save(big.c_str(), 0));
+    EXPECT_EQ(read_text(big + ".bak"), huge);
+    EXPECT_EQ(read_text(big), "[input.p1]\n" + replace_once(default_lines(0), "key.Up = 82", "key.Up = 5"));
 }
 
 TEST(GenesisBinds, JunkBytesReadWithoutHarm) {

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "binding_text.h"
 #include "binds.h"
+#include "binds_io.h"
 #include "gamepads.h"
 #include "launcher_screens.h"
 #include "s2_fixture.h"
@@ -117,6 +122,119 @@ TEST_F(Routing, KeyCaptureOnGenesisTakesKeysOnlyAndEscapeOrBackspaceEndIt) {
         EXPECT_EQ(m->capture_active, c.still_waiting) << c.what;
         EXPECT_EQ(std::string(m->key_text[0][2]), c.key_text.empty() ? held : c.key_text) << c.what;
         model_cancel_capture(m);
+    }
+}
+
+// A binding captured while settings.ini cannot be read is shown and the user
+// is told where it went. A file too large to read (a sparse one) is kept
+// aside beside the file it is, never written over, and the binding starts a
+// new settings.ini; a FIFO or a folder is left as it is, and stderr names it
+// once while it stays so, the screen note every time, until a save works.
+TEST_F(Routing, ABindingCapturedWhileSettingsCannotBeReadIsKeptOrSaid) {
+    LauncherModel* m = model();
+    const std::string head = "[input.p1]\nkey.Up = 1\n";
+    const off_t huge = off_t(17) << 20;   // over the 16 MiB any reader takes
+    struct Kind {
+        const char* what;
+        const char* folder_kept;   // where the old file is, beside the link's end
+        bool kept_aside;
+        const char* refusal;       // when not kept aside
+    } kinds[] = {
+        {"too large", "", true, nullptr},
+        {"too large, through a link", "real/", true, nullptr},
+        {"a FIFO", "", false, "it is a FIFO, not a regular file; left untouched"},
+        {"a folder", "", false, "it is a directory, not a regular file; left untouched"},
+    };
+    char pad_x[BINDS_TEXT_BYTES];
+    binds_pad_text(1, SDL_CONTROLLER_BUTTON_X, 0, pad_x);
+    struct Capture {
+        const char* what;
+        bool pad;
+        SDL_Event answer;
+        const char* shown;   // the slot's text after it
+        const char* line;    // what the new settings.ini holds
+    } captures[] = {
+        {"key", false, key_down(SDL_SCANCODE_J), "J", "key.Left = 13"},
+        {"pad", true, pad_button(0, SDL_CONTROLLER_BUTTON_X), pad_x, "pad.Left = button:2"},
+    };
+    char note[512];
+    int n = 0;
+    for (const Kind& k : kinds) {
+        for (const Capture& c : captures) {
+            const std::string what = std::string(k.what) + " x " + c.what;
+            const std::string folder = dir_ + "/case" + std::to_string(n++);
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            const std::string path = folder + "/settings.ini";
+            const std::string end = folder + "/" + k.folder_kept + "settings.ini";
+            if (*k.folder_kept) {
+                ASSERT_EQ(mkdir((folder + "/" + k.folder_kept).c_str(), 0700), 0);
+                ASSERT_EQ(symlink(end.c_str(), path.c_str()), 0);
+            }
+            if (k.kept_aside) {
+                std::ofstream(end) << head;
+                ASSERT_EQ(truncate(end.c_str(), huge), 0);
+            } else if (k.refusal[8] == 'F') {
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            } else {
+                ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+            }
+            binds_load(m, (dir_ + "/config.ini").c_str(), path.c_str());
+            while (launcher_take_write_failure(note, sizeof note)) {
+            }
+            const auto capture = [&] {
+                std::snprintf(m->key_text[0][2], sizeof m->key_text[0][2], "before");
+                std::snprintf(m->pad_text[0][2], sizeof m->pad_text[0][2], "before");
+                ::testing::internal::CaptureStderr();
+                if (c.pad) model_begin_pad_capture(m, 2);
+                else model_begin_key_capture(m, 2);
+                route(c.answer);
+                const std::string err = ::testing::internal::GetCapturedStderr();
+                EXPECT_FALSE(m->capture_active) << what;
+                EXPECT_STREQ(c.pad ? m->pad_text[0][2] : m->key_text[0][2], c.shown) << what;
+                return err;
+            };
+            const std::string said_once = "launcher: could not write " + path + ": ";
+            if (k.kept_aside) {
+                const std::string err = capture();
+                EXPECT_TRUE(has(err, "launcher: " + path + " could not be read; kept it as " + end + ".bak\n"))
+                    << what << "\n" << err;
+                EXPECT_FALSE(has(err, said_once)) << what << "\n" << err;
+                struct stat st;
+                ASSERT_EQ(stat((end + ".bak").c_str(), &st), 0) << what;
+                EXPECT_EQ(st.st_size, huge) << what;
+                EXPECT_EQ(s2_read_file(end + ".bak").substr(0, head.size()), head) << what;
+                EXPECT_TRUE(has(s2_read_file(path), std::string("[input.p1]\n")) && has(s2_read_file(path), c.line))
+                    << what << "\n" << s2_read_file(path);
+                if (*k.folder_kept) {
+                    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+                    EXPECT_TRUE(S_ISLNK(st.st_mode)) << what;
+                }
+                EXPECT_FALSE(launcher_take_write_failure(note, sizeof note)) << what << ": " << note;
+                continue;
+            }
+            // Said once while it stays so; the note every time.
+            const std::string line = said_once + k.refusal + "\n";
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const std::string err = capture();
+                EXPECT_EQ(has(err, line), attempt == 0) << what << " " << attempt << "\n" << err;
+                EXPECT_FALSE(has(err, "could not write") && !has(err, line)) << what << "\n" << err;
+                ASSERT_TRUE(launcher_take_write_failure(note, sizeof note)) << what << " " << attempt;
+                EXPECT_EQ(std::string(note), "Could not write " + path + ": " + k.refusal) << what;
+                struct stat st;
+                ASSERT_EQ(lstat(path.c_str(), &st), 0) << what;
+                EXPECT_EQ(k.refusal[8] == 'F' ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode), true) << what;
+            }
+            // Gone: the next capture is saved, and a later failure is said again.
+            ASSERT_EQ(remove(path.c_str()), 0) << what;
+            EXPECT_EQ(capture(), "") << what;
+            EXPECT_TRUE(has(s2_read_file(path), c.line)) << what;
+            ASSERT_EQ(remove(path.c_str()), 0) << what;
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << what;
+            EXPECT_TRUE(has(capture(), said_once)) << what;
+            EXPECT_TRUE(launcher_take_write_failure(note, sizeof note)) << what;
+            ASSERT_EQ(rmdir(path.c_str()), 0) << what;
+            EXPECT_EQ(capture(), "") << what;   // the streak ends with a save
+        }
     }
 }
 
