@@ -174,6 +174,19 @@ uint32_t launcher_gamepad_new_buttons(int id) {
     return held_buttons(*s) & ~s->marked_buttons;
 }
 
+int launcher_gamepad_settled(int id) {
+    Slot* s = find_open(id);
+    if (!s) return 1;
+    forget_released(*s);
+    return (held_buttons(*s) & ~s->marked_buttons) == 0 && (held_axes(*s) & ~s->marked_axes) == 0 ? 1 : 0;
+}
+
+int launcher_gamepads_all_settled() {
+    for (const Slot& s : g_slots)
+        if (s.pad && !launcher_gamepad_settled(s.instance)) return 0;
+    return 1;
+}
+
 void launcher_close_gamepads() {
     for (Slot& s : g_slots)
         if (in_use(s)) close_slot(s);

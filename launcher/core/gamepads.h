@@ -27,3 +27,9 @@ void launcher_gamepad_mark_held();
 int launcher_gamepad_held_over(int instance_id, int kind, int index, int value);
 // The buttons held now that were not held at the last mark.
 uint32_t launcher_gamepad_new_buttons(int instance_id);
+// 1 when the pad holds nothing besides what it held at the last mark (also
+// when it is not open): all that was pressed since has been let go. A stick
+// that rested beyond the idle band when a capture began keeps no one waiting.
+int launcher_gamepad_settled(int instance_id);
+// 1 when every open pad is settled.
+int launcher_gamepads_all_settled();

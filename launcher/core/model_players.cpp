@@ -196,6 +196,8 @@ void model_begin_shortcut_capture(LauncherModel* m, int shortcut, int pad_side) 
     m->capture_slot = shortcut;
     m->capture_alternate = false;
     m->hotkey_capture = false;
+    // As every pad capture: what the pads hold now is not its answer.
+    if (pad_side) launcher_gamepad_mark_held();
 }
 
 void model_store_captured_key(LauncherModel* m, BindingCode code) {

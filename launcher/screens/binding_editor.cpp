@@ -220,9 +220,11 @@ void draw_binding_grid(LauncherModel* m, const LauncherTheme& t, int p) {
     in.capture_active = m->capture_active;
     in.pad_side = pad_side;
     // With no pad of its own the player's captures take any pad, so every
-    // connected pad is waited for.
+    // connected pad is waited for; only for what was pressed since the last
+    // capture began (a stick resting beyond the idle band is no answer).
     in.pad_connected = instance != LAUNCHER_PAD_NONE || gamepad_count > 0;
-    in.pad_idle = binding_pads_idle(m, p);
+    in.pad_idle = binding_pads_settled(m, p);
+    in.now = ImGui::GetTime();
     int32_t position = 0;
     if (auto_map_advance(in, &position) == AUTO_MAP_CAPTURE) {
         if (pad_side) model_begin_pad_capture(m, order[position]);
@@ -339,9 +341,18 @@ void draw_mouse_section(LauncherModel* m, const LauncherTheme& t) {
 
 int deadzone_slider_max(int value) { return value > 50 ? 100 : 50; }
 
+namespace {
+
+// When the running auto map began waiting for the pads to be let go; -1 while
+// it does not wait.
+double auto_map_wait_since = -1.0;
+
+}  // namespace
+
 void auto_map_stop() {
     auto_map_next = -1;
     auto_map_player = -1;
+    auto_map_wait_since = -1.0;
 }
 
 AutoMapStep auto_map_advance(const AutoMapInput& in, int32_t* position) {
@@ -350,9 +361,17 @@ AutoMapStep auto_map_advance(const AutoMapInput& in, int32_t* position) {
         auto_map_stop();
         return AUTO_MAP_STOP;
     }
-    if (in.capture_active) return AUTO_MAP_WAIT;
+    if (in.capture_active) {
+        auto_map_wait_since = -1.0;
+        return AUTO_MAP_WAIT;
+    }
     bool ready = !in.pad_connected || !in.pad_side || in.pad_idle;
-    if (!ready) return AUTO_MAP_WAIT;
+    if (!ready) {
+        // The next capture ignores what is still held when the wait ends.
+        if (auto_map_wait_since < 0 || in.now < auto_map_wait_since) auto_map_wait_since = in.now;
+        if (in.now - auto_map_wait_since < PAD_RELEASE_WAIT_SECONDS) return AUTO_MAP_WAIT;
+    }
+    auto_map_wait_since = -1.0;
     if (auto_map_next < in.count) {
         if (position) *position = auto_map_next;
         auto_map_next += 1;
@@ -412,6 +431,11 @@ int binding_player_pad(const LauncherModel* m, int player) {
 bool binding_pads_idle(const LauncherModel* m, int player) {
     int pad = binding_player_pad(m, player);
     return pad == LAUNCHER_PAD_NONE ? launcher_gamepads_all_idle() != 0 : launcher_gamepad_idle(pad) != 0;
+}
+
+bool binding_pads_settled(const LauncherModel* m, int player) {
+    int pad = binding_player_pad(m, player);
+    return pad == LAUNCHER_PAD_NONE ? launcher_gamepads_all_settled() != 0 : launcher_gamepad_settled(pad) != 0;
 }
 
 bool controller_shortcuts_enabled(const LauncherModel* m) {

@@ -28,6 +28,7 @@ struct RenameDialog {
 };
 RenameDialog rename_snes{}, rename_n64{}, rename_psx{};
 double saved_until[3] = {0, 0, 0};   // n64 row, psx pad grid, psx key grid
+double release_wait_since = 0;       // when automap_wait_release was set
 
 const char* slot_label(const LauncherModel* m, int slot) {
     const PlatformProfile* p = m->platform_profile;
@@ -41,7 +42,21 @@ bool pad_ready(const LauncherModel* m, int p) { return m->settings.device[p] == 
 // still holds something waits for its release, so the held input is not
 // taken as the new binding.
 void wait_if_pad_held(LauncherModel* m, int p) {
-    if (m->capture_active && m->capture_pad_side && !binding_pads_idle(m, p)) m->automap_wait_release = true;
+    if (m->capture_active && m->capture_pad_side && !binding_pads_idle(m, p)) {
+        m->automap_wait_release = true;
+        release_wait_since = ImGui::GetTime();
+    }
+}
+
+// The wait ends after PAD_RELEASE_WAIT_SECONDS all the same: what is held
+// then is marked, so the capture ignores it until it is let go.
+void end_release_wait_in_time(LauncherModel* m) {
+    if (!m->automap_wait_release) return;
+    double now = ImGui::GetTime();
+    if (now < release_wait_since) release_wait_since = now;
+    if (now - release_wait_since < PAD_RELEASE_WAIT_SECONDS) return;
+    m->automap_wait_release = false;
+    launcher_gamepad_mark_held();
 }
 
 void tooltip_if(bool enabled, const char* text) {
@@ -255,6 +270,7 @@ void draw_profile_buttons(LauncherModel* m, const LauncherTheme& t, int p) {
 }
 
 void draw_psx_grids(LauncherModel* m, const LauncherTheme& t, int p) {
+    end_release_wait_in_time(m);
     bool pad = pad_ready(m, p);
     if (pad) draw_psx_pad_grid(m, t, p);
     else draw_psx_key_grid(m, t, p);

@@ -248,6 +248,9 @@ void side_capture_event(LauncherModel* m, const SDL_Event& e) {
         }
         return;
     }
+    // A repeat comes from a key held since before the capture began: no
+    // answer until it is let go and pressed again, as in every capture.
+    if (e.key.repeat) return;
     if (m->camera_capture) {
         binds_store_camera_key(m, m->camera_key, sc);
         model_end_camera_capture(m);
@@ -283,8 +286,9 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
         return;
     }
     if (!m->capture_pad_side) {
+        // A key repeat is a key held since before the capture began.
         if (keys_per_slot(m) <= 1) {
-            if (e.type != SDL_KEYDOWN || (e.key.repeat && m->automap_active)) return;
+            if (e.type != SDL_KEYDOWN || e.key.repeat) return;
             if (m->host_bindings && m->shortcut_capture) model_store_captured_key(m, e.key.keysym.scancode);
             else binds_store_key(m, n, slot, e.key.keysym.scancode);
             finish_capture(m);
@@ -295,16 +299,25 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
             finish_capture(m);
             return;
         }
-        if (e.type != SDL_KEYDOWN || (e.key.repeat && m->automap_active)) return;
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         if (m->host_bindings && m->shortcut_capture) model_store_captured_key(m, e.key.keysym.scancode);
         else if (n64) binds_store_n64_input(m, n, slot, m->capture_alternate, 1, e.key.keysym.scancode);
         else binds_store_key2(m, n, slot, m->capture_alternate, e.key.keysym.scancode);
         finish_capture(m);
         return;
     }
+    bool pad_event = e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP ||
+                     e.type == SDL_CONTROLLERAXISMOTION;
+    bool axis = e.type == SDL_CONTROLLERAXISMOTION;
+    int which = axis ? e.caxis.which : e.cbutton.which;
+    // A button or stick already held when the capture began is not its answer.
+    if (pad_event && launcher_gamepad_held_over(which, axis ? 2 : 1, axis ? e.caxis.axis : e.cbutton.button,
+                                                axis ? e.caxis.value : (e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0)))
+        return;
     if (m->host_bindings && m->shortcut_capture) {
         if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-            uint32_t mask = launcher_gamepad_buttons(e.cbutton.which);
+            // The chord is what was pressed since the capture began.
+            uint32_t mask = launcher_gamepad_new_buttons(e.cbutton.which);
             if (e.cbutton.button < 32) mask |= 1u << e.cbutton.button;
             // A lone Select is the chord key of the single-button shortcuts:
             // it waits for a partner instead of ending the capture.
@@ -322,17 +335,9 @@ void binding_capture_event(LauncherModel* m, const SDL_Event& e) {
         }
         return;
     }
-    bool pad_event = e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP ||
-                     e.type == SDL_CONTROLLERAXISMOTION;
     if (!pad_event || n64) return;
-    bool axis = e.type == SDL_CONTROLLERAXISMOTION;
-    int which = axis ? e.caxis.which : e.cbutton.which;
     int pad = listening_pad(m);
     if (pad != LAUNCHER_PAD_NONE && which != pad) return;
-    // A button or stick already held when the capture began is not its answer.
-    if (launcher_gamepad_held_over(which, axis ? 2 : 1, axis ? e.caxis.axis : e.cbutton.button,
-                                   axis ? e.caxis.value : (e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0)))
-        return;
     if (m->automap_wait_release) {
         if (binding_pads_idle(m, m->selected_player)) m->automap_wait_release = false;
         return;

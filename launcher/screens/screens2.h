@@ -31,6 +31,16 @@ int binding_player_pad(const LauncherModel* model, int player);
 // Whether the pads a capture for the player listens to are idle: its own pad,
 // or every connected pad when it has none.
 bool binding_pads_idle(const LauncherModel* model, int player);
+// Whether those pads hold nothing pressed since the last capture began
+// (launcher_gamepad_settled): what that capture's answer left held is let go.
+bool binding_pads_settled(const LauncherModel* model, int player);
+
+// A wait for held pad input to be let go before a capture listens (Auto Map
+// between slots, the PlayStation cell's "release button") never lasts for
+// good: after this long the capture listens all the same, and what is still
+// held is ignored until it is let go, as every capture ignores what was held
+// when it began.
+constexpr double PAD_RELEASE_WAIT_SECONDS = 2.0;
 
 // Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or
 // more, gamepad navigation of the interface stays off.
@@ -44,7 +54,8 @@ struct AutoMapInput {
     bool capture_active;  // a capture still waits
     bool pad_side;        // the pad side is shown
     bool pad_connected;   // the player has a connected pad
-    bool pad_idle;        // that pad has nothing held
+    bool pad_idle;        // nothing pressed since the last capture began is held
+    double now;           // the interface's clock, in seconds
 };
 enum AutoMapStep : int32_t { AUTO_MAP_WAIT = 0, AUTO_MAP_CAPTURE = 1, AUTO_MAP_STOP = 2 };
 // Returns what to do; with AUTO_MAP_CAPTURE, *position is the capture-order

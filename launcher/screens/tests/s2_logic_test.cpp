@@ -120,6 +120,41 @@ TEST_F(AutoMap, PadSideWaitsForTheReleaseAndEscapeStops) {
     EXPECT_EQ(auto_map_next, -1);
 }
 
+// The wait for the pad to be let go ends when it is, or once it has lasted
+// PAD_RELEASE_WAIT_SECONDS all the same; each wait is timed from its own start.
+TEST_F(AutoMap, TheWaitForThePadNeverLastsForGood) {
+    auto_map_next = 0;
+    auto_map_player = 0;
+    AutoMapInput in{};
+    in.count = 12;
+    in.pad_side = true;
+    in.pad_connected = true;
+    const double limit = PAD_RELEASE_WAIT_SECONDS;
+    struct Step {
+        const char* what;
+        bool capture_active, idle;
+        double now;
+        AutoMapStep want;
+    } steps[] = {
+        {"held as the wait starts", false, false, 100.0, AUTO_MAP_WAIT},
+        {"still held, just short of the limit", false, false, 100.0 + limit - 0.01, AUTO_MAP_WAIT},
+        {"still held at the limit", false, false, 100.0 + limit, AUTO_MAP_CAPTURE},
+        {"the capture is open", true, false, 200.0, AUTO_MAP_WAIT},
+        {"a new wait starts from now", false, false, 300.0, AUTO_MAP_WAIT},
+        {"let go", false, true, 300.5, AUTO_MAP_CAPTURE},
+        {"the next wait", false, false, 301.0, AUTO_MAP_WAIT},
+        {"the clock starts over (a new interface)", false, false, 1.0, AUTO_MAP_WAIT},
+        {"timed from there", false, false, 1.0 + limit, AUTO_MAP_CAPTURE},
+    };
+    for (const Step& s : steps) {
+        in.capture_active = s.capture_active;
+        in.pad_idle = s.idle;
+        in.now = s.now;
+        EXPECT_EQ(auto_map_advance(in, nullptr), s.want) << s.what;
+    }
+    EXPECT_EQ(auto_map_next, 3);
+}
+
 TEST(SettingLabels, DeadzoneRangeScaleAndFullscreenLabels) {
     EXPECT_EQ(deadzone_slider_max(0), 50);
     EXPECT_EQ(deadzone_slider_max(50), 50);

@@ -687,6 +687,74 @@ TEST_F(PadRouting, WithNoPadChosenAutoMapWaitsForEveryPadToBeReleased) {
     auto_map_stop();
 }
 
+// With no pad chosen, a second pad whose axis rests far from idle (a pedal at
+// the end of its travel) holds Auto Map up no longer than the wait's limit,
+// and only before its first slot: each capture takes it in as held, so later
+// waits are for the answer alone. An answer held past the limit is no answer
+// to the next slot until it was let go.
+TEST_F(PadRouting, AutoMapWaitsNoLongerThanItsLimitAndWhatIsStillHeldIsNoAnswer) {
+    VirtualPad& first = attach("First Pad");
+    VirtualPad& second = attach("Second Pad");
+    ASSERT_TRUE(first.ok() && second.ok()) << SDL_GetError();
+    LauncherModel* m = model();
+    m->settings.device[0] = 2;
+    ASSERT_EQ(binding_player_pad(m, 0), LAUNCHER_PAD_NONE);
+    S2ClickGui ui;
+    ui.body = [&] { draw_controller_config(m, m_->theme); };
+    ui.frames(2);
+    const char* release = "Auto Map - release the controller to continue";
+    // One frame that moves the interface's clock on by the wait's limit.
+    auto past_the_wait = [&] {
+        ImGui::GetIO().DeltaTime = float(PAD_RELEASE_WAIT_SECONDS);
+        ui.frame();
+        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+        return ui.frame();
+    };
+    const int a = first.id(), b = second.id();
+    std::string texts[3];
+    for (int s = 0; s < 3; ++s) texts[s] = m->pad_text[0][s];
+
+    second.tilt(SDL_CONTROLLER_AXIS_LEFTY, -26000);
+    auto_map_next = 0;
+    auto_map_player = 0;
+    EXPECT_TRUE(has(ui.frames(3), release)) << ui.last;
+    EXPECT_FALSE(m->capture_active);
+    EXPECT_TRUE(has(past_the_wait(), "Auto Map 1/8 - press Up on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active);
+    route(pad_axis(b, SDL_CONTROLLER_AXIS_LEFTY, -27000));   // the pedal, past the capture threshold
+    EXPECT_TRUE(m->capture_active);
+    EXPECT_EQ(std::string(m->pad_text[0][0]), texts[0]);
+
+    // Up: the first pad's A. The wait is for A alone.
+    first.set(SDL_CONTROLLER_BUTTON_A, true);
+    route(pad_button(a, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_NE(std::string(m->pad_text[0][0]), texts[0]);
+    EXPECT_TRUE(has(ui.frame(), release)) << ui.last;
+    first.set(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(has(ui.frame(), "Auto Map 2/8 - press Down on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active);
+
+    // Down: B, held on past the limit; Left then begins with B still held.
+    first.set(SDL_CONTROLLER_BUTTON_B, true);
+    route(pad_button(a, SDL_CONTROLLER_BUTTON_B));
+    const std::string down = m->pad_text[0][1];
+    EXPECT_NE(down, texts[1]);
+    EXPECT_TRUE(has(ui.frames(2), release)) << ui.last;
+    EXPECT_TRUE(has(past_the_wait(), "Auto Map 3/8 - press Left on the controller")) << ui.last;
+    ASSERT_TRUE(m->capture_active);
+    route(pad_button(a, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_TRUE(m->capture_active);
+    EXPECT_EQ(std::string(m->pad_text[0][2]), texts[2]);
+    first.set(SDL_CONTROLLER_BUTTON_B, false);
+    route(pad_button_up(a, SDL_CONTROLLER_BUTTON_B));
+    first.set(SDL_CONTROLLER_BUTTON_B, true);
+    route(pad_button(a, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_EQ(std::string(m->pad_text[0][2]), down);
+    first.hold({});
+    second.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    auto_map_stop();
+}
+
 // A capture ignores what a pad already held when it began: the held input
 // counts again only once it was let go. With no pad chosen every pad is
 // listened to, so each pad's holds are set apart.
@@ -805,6 +873,108 @@ TEST_F(PadRouting, HostShortcutChordsAndALoneSelectWaitsForItsPartner) {
     EXPECT_EQ(m->settings.shortcut_pads[1], 100 + 2 * SDL_CONTROLLER_AXIS_TRIGGERRIGHT + 1);
 }
 
+SDL_Event key_up(SDL_Scancode sc) {
+    SDL_Event e = key_down(sc);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
+// One rule for every capture: a key or pad input held when it began is no
+// answer (a key held that long repeats) until it was let go and pressed again.
+TEST_F(PadRouting, EveryCaptureIgnoresWhatWasHeldWhenItBeganUntilItIsLetGo) {
+    VirtualPad& pad = attach("Pad");
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    const int id = pad.id();
+    static const char* const names[] = {"Rewind", "Fast-forward"};
+    LauncherModel* m = model();
+    m->settings.device[0] = 2;
+    m->shortcut_names = names;
+    m->shortcut_count = 2;
+    struct Capture {
+        const char* what;
+        bool pad;
+        std::function<void()> begin;
+        std::function<bool()> listening;
+        std::function<std::string()> stored;
+    } captures[] = {
+        {"key binding", false, [&] { model_begin_key_capture(m, 2); }, [&] { return m->capture_active; },
+         [&] { return std::string(m->key_text[0][2]); }},
+        {"pad binding", true, [&] { model_begin_pad_capture(m, 2); }, [&] { return m->capture_active; },
+         [&] { return std::string(m->pad_text[0][2]); }},
+        {"host shortcut key", false, [&] { model_begin_shortcut_capture(m, 0, 0); },
+         [&] { return m->capture_active; }, [&] { return std::to_string(m->settings.shortcut_keys[0]); }},
+        {"host shortcut pad", true, [&] { model_begin_shortcut_capture(m, 0, 1); },
+         [&] { return m->capture_active; }, [&] { return std::to_string(m->settings.shortcut_pads[0]); }},
+        {"hotkey", false, [&] { model_begin_hotkey_capture(m, 4); }, [&] { return m->hotkey_capture; },
+         [&] { return std::string(m->hotkey_text[4]); }},
+        {"camera key", false, [&] { model_begin_camera_capture(m, 0); }, [&] { return m->camera_capture; },
+         [] { return std::string(); }},
+    };
+    struct Input {
+        const char* what;
+        bool pad;
+        std::function<void()> hold;   // before the capture begins
+        // While it listens; send routes an event only while it does (what comes
+        // after its answer is not its own).
+        std::function<void(const std::function<void(SDL_Event)>& send)> then;
+        bool taken;
+    } inputs[] = {
+        {"a key held at the start repeats", false, [] {},
+         [&](const auto& send) { send(key_down(SDL_SCANCODE_J, SDLK_j, KMOD_NONE, true)); }, false},
+        {"a key held at the start, let go, pressed", false, [] {},
+         [&](const auto& send) {
+             send(key_down(SDL_SCANCODE_J, SDLK_j, KMOD_NONE, true));
+             send(key_up(SDL_SCANCODE_J));
+             send(key_down(SDL_SCANCODE_J, SDLK_j));
+         },
+         true},
+        {"a button held at the start", true, [&] { pad.set(SDL_CONTROLLER_BUTTON_X, true); },
+         [&](const auto& send) { send(pad_button(id, SDL_CONTROLLER_BUTTON_X)); }, false},
+        {"a stick held at the start moves on", true, [&] { pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000); },
+         [&](const auto& send) { send(pad_axis(id, SDL_CONTROLLER_AXIS_LEFTY, -32767)); }, false},
+        {"a button held at the start, let go, pressed", true, [&] { pad.set(SDL_CONTROLLER_BUTTON_X, true); },
+         [&](const auto& send) {
+             pad.set(SDL_CONTROLLER_BUTTON_X, false);
+             send(pad_button_up(id, SDL_CONTROLLER_BUTTON_X));
+             pad.set(SDL_CONTROLLER_BUTTON_X, true);
+             send(pad_button(id, SDL_CONTROLLER_BUTTON_X));
+         },
+         true},
+        {"a stick held at the start, back at rest, tilted", true,
+         [&] { pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000); },
+         [&](const auto& send) {
+             pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+             send(pad_axis(id, SDL_CONTROLLER_AXIS_LEFTY, 0));
+             pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+             send(pad_axis(id, SDL_CONTROLLER_AXIS_LEFTY, -32000));
+         },
+         true},
+    };
+    for (const Capture& c : captures) {
+        for (const Input& in : inputs) {
+            if (in.pad != c.pad) continue;
+            // Host shortcuts exist only where the host passes bindings.
+            m->host_bindings = std::strstr(c.what, "shortcut") != nullptr;
+            in.hold();
+            c.begin();
+            ASSERT_TRUE(c.listening()) << c.what;
+            const std::string before = c.stored();
+            in.then([&](SDL_Event e) {
+                if (c.listening()) route(e);
+            });
+            EXPECT_EQ(!c.listening(), in.taken) << c.what << ": " << in.what;
+            if (!before.empty()) {
+                EXPECT_EQ(c.stored() != before, in.taken) << c.what << ": " << in.what;
+            }
+            model_cancel_capture(m);
+            model_end_hotkey_capture(m);
+            model_end_camera_capture(m);
+            pad.hold({});
+            pad.tilt(SDL_CONTROLLER_AXIS_LEFTY, 0);
+        }
+    }
+}
+
 TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
     if (!own_pad_at_zero()) return;
     LauncherModel* m = model();
@@ -830,15 +1000,32 @@ TEST_F(PadRouting, PlayStationPadCellWaitsForAHeldPadToBeReleased) {
         const char* what;
         bool held;
         bool map_all;
-    } cases[] = {{"a cell, pad idle", false, false},
-                 {"a cell, pad held", true, false},
-                 {"Map All Bindings, pad held", true, true}};
+        bool past_the_wait;   // held on past the wait's limit
+    } cases[] = {{"a cell, pad idle", false, false, false},
+                 {"a cell, pad held", true, false, false},
+                 {"Map All Bindings, pad held", true, true, false},
+                 {"a cell, pad held past the wait", true, false, true}};
     for (const Case& c : cases) {
         own_->set(SDL_CONTROLLER_BUTTON_A, c.held);
         ASSERT_TRUE(c.map_all ? ui.click("Map All Bindings") : ui.click("cross-bind")) << c.what << "\n" << ui.last;
         EXPECT_TRUE(m->capture_active && m->capture_pad_side) << c.what;
         EXPECT_EQ(m->automap_wait_release, c.held) << c.what;
-        if (c.held) {
+        if (c.past_the_wait) {
+            // The wait ends all the same; the held A is still no answer, a new press is.
+            ImGui::GetIO().DeltaTime = float(PAD_RELEASE_WAIT_SECONDS);
+            ui.frame();
+            ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+            EXPECT_FALSE(m->automap_wait_release) << c.what;
+            EXPECT_FALSE(has(ui.frame(), "Release Button")) << c.what << ui.last;
+            route(pad_button(own_->id(), SDL_CONTROLLER_BUTTON_A));
+            EXPECT_TRUE(m->capture_active) << c.what;
+            own_->set(SDL_CONTROLLER_BUTTON_B, true);
+            route(pad_button(own_->id(), SDL_CONTROLLER_BUTTON_B));
+            EXPECT_FALSE(m->capture_active) << c.what;
+            EXPECT_STRNE(m->pad_text[0][6], "cross-bind") << c.what;
+            own_->hold({});
+            std::snprintf(m->pad_text[0][6], sizeof m->pad_text[0][6], "cross-bind");
+        } else if (c.held) {
             EXPECT_TRUE(has(ui.frame(), "Release Button (Esc cancels, Backspace unbinds)")) << c.what << ui.last;
             own_->set(SDL_CONTROLLER_BUTTON_A, false);
             launcher_pad_capture_poll(m);
