@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,13 @@ constexpr unsigned long SHSTK_ENABLED = 1;
 
 Fiber* g_current = nullptr;
 Fiber* g_thread = nullptr;
+FiberMemoryMapper g_mapper = nullptr;
+
+void* map_memory(size_t length) {
+  if (g_mapper) return g_mapper(length);
+  void* mem = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mem == MAP_FAILED ? nullptr : mem;
+}
 
 size_t round_up(size_t v, size_t to) { return (v + to - 1) / to * to; }
 
@@ -203,15 +211,19 @@ Fiber* fiber_create(size_t stack_size, size_t min_stack_size, FiberEntry entry, 
   if (stack < MIN_STACK) stack = MIN_STACK;
   stack = round_up(stack, page);
   size_t total = control + guard + stack;
-  void* mem = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mem == MAP_FAILED) {
+  void* mem = map_memory(total);
+  if (!mem) {
+    const int why = errno;  // the caller says why; the clean-up must not change it
     std::free(f);
+    errno = why;
     return nullptr;
   }
   auto* base = static_cast<uint8_t*>(mem);
   if (mprotect(base + control, guard, PROT_NONE) != 0) {
+    const int why = errno;
     munmap(mem, total);
     std::free(f);
+    errno = why;
     return nullptr;
   }
   f->tag = FIBER_TAG;
@@ -323,6 +335,12 @@ int fiber_bounds(const Fiber* fiber, uintptr_t* low, uintptr_t* high) {
   if (low) *low = fiber->stack_low;
   if (high) *high = fiber->stack_high;
   return 0;
+}
+
+FiberMemoryMapper fiber_set_memory_mapper(FiberMemoryMapper mapper) {
+  FiberMemoryMapper before = g_mapper;
+  g_mapper = mapper;
+  return before;
 }
 
 FiberState fiber_state(const Fiber* fiber) { return tagged(fiber) ? fiber->state : FiberState::Dead; }

@@ -23,6 +23,7 @@ enum class FiberState : uint32_t { Dead = 0, Normal = 1, Running = 2, Suspended 
 struct Fiber;
 using FiberEntry = void (*)(void* user);
 
+// Both return null with errno set when the memory cannot be had.
 Fiber* fiber_convert_thread();
 Fiber* fiber_create(size_t stack_size, size_t min_stack_size, FiberEntry entry, void* user);
 void fiber_switch(Fiber* target);
@@ -35,6 +36,13 @@ FiberState fiber_state(const Fiber* fiber);
 size_t fiber_snapshot_bound(const Fiber* fiber);
 size_t fiber_snapshot_save(const Fiber* fiber, void* buffer, size_t capacity);
 int fiber_snapshot_load(Fiber* fiber, const void* snapshot, size_t size);
+
+// Where a created fiber's memory comes from: length bytes mapped readable
+// and writable (released with munmap), or null with errno set. Tests put in
+// one that fails, to show what becomes of a stack that cannot be had; null
+// puts back the system's mapping. Returns the one it replaces.
+using FiberMemoryMapper = void* (*)(size_t length);
+FiberMemoryMapper fiber_set_memory_mapper(FiberMemoryMapper mapper);
 
 // Prints "[fiber] FATAL: <message>" and aborts.
 [[noreturn]] void fiber_fatal(const char* message);

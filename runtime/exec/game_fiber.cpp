@@ -1,4 +1,5 @@
 // The game fiber: start-up, its entry, restart, stack check and shutdown.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -147,31 +148,37 @@ int glue_force_interp_enabled() {
   return cached;
 }
 
-void glue_init(const uint8_t* rom, size_t length) {
+bool glue_init(const uint8_t* rom, size_t length) {
   ExecState& e = g_exec;
+  // The game's stack first: a run that cannot have it starts nothing, so it
+  // counts no session in the evidence files and removes no file.
+  e.scheduler_fiber = fiber_convert_thread();
+  if (!e.scheduler_fiber) {
+    std::fprintf(stderr, "[fiber] cannot start the game: no memory to make the main thread a fiber: %s\n",
+                 std::strerror(errno));
+    return false;
+  }
+  e.restart_address = 0;
+  e.game_fiber_started = 0;
+  e.game_fiber = fiber_create(GAME_STACK_SIZE, GAME_STACK_SIZE, glue_game_fiber_entry, nullptr);
+  if (!e.game_fiber) {
+    std::fprintf(stderr, "[fiber] cannot start the game: its %zu MiB stack could not be made: %s\n",
+                 GAME_STACK_SIZE >> 20, std::strerror(errno));
+    fiber_free_thread();
+    e.scheduler_fiber = nullptr;
+    return false;
+  }
+  e.game_fiber_started = 1;
   const GameDescriptor* gd = exec_game_descriptor();
   evidence_start(gd ? gd->short_name : nullptr, gd ? gd->title : nullptr, rom, length);
   remove_old_fallback_log();
   size_t n = length < ROM_IMAGE_SIZE ? length : ROM_IMAGE_SIZE;
   if (rom && n) std::memcpy(g_machine.rom_image, rom, n);
-  e.scheduler_fiber = fiber_convert_thread();
-  if (!e.scheduler_fiber) {
-    std::fprintf(stderr, "glue: fiber_convert_thread failed\n");
-    return;
-  }
-  e.restart_address = 0;
-  e.game_fiber = fiber_create(GAME_STACK_SIZE, GAME_STACK_SIZE, glue_game_fiber_entry, nullptr);
-  if (e.game_fiber) {
-    e.game_fiber_started = 1;
-    uintptr_t lo = 0, hi = 0;
-    fiber_bounds(e.game_fiber, &lo, &hi);
-    std::fprintf(stderr, "[fiber] game stack %zu bytes (engine-owned, committed, guard page)\n",
-                 static_cast<size_t>(hi - lo));
-  } else {
-    std::fprintf(stderr, "glue: fiber_create failed\n");
-    e.restart_address = 0;
-    e.game_fiber_started = 0;
-  }
+  uintptr_t lo = 0, hi = 0;
+  fiber_bounds(e.game_fiber, &lo, &hi);
+  std::fprintf(stderr, "[fiber] game stack %zu bytes (engine-owned, committed, guard page)\n",
+               static_cast<size_t>(hi - lo));
+  return true;
 }
 
 void glue_restart_game_fiber(uint32_t address) {

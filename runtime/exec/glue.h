@@ -113,7 +113,10 @@ uint32_t glue_in_handler();
 void exec_set_game_descriptor(const GameDescriptor* descriptor);
 const GameDescriptor* exec_game_descriptor();
 
-void glue_init(const uint8_t* rom, size_t length);
+// Makes the game's fiber and stack, then opens the evidence files. False,
+// after one line saying what could not be had and why, when the game cannot
+// start: nothing else was done.
+bool glue_init(const uint8_t* rom, size_t length);
 void glue_shutdown();
 void glue_restart_game_fiber(uint32_t address);
 int glue_game_stack_bounds(uintptr_t* low, uintptr_t* high);

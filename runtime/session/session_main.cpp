@@ -721,6 +721,25 @@ void script_assert_failed(const char* message, uint32_t address, uint64_t frame)
   glue_fatal_exit(3);
 }
 
+// What start_up has made by the time the game's fiber is made, released as
+// shut_down releases it, for a run that ends there.
+void release_start_up(Session& s) {
+  audio_close();
+  if (g_present.texture) SDL_DestroyTexture(g_present.texture);
+  g_present.texture = nullptr;
+  presentation_shutdown();
+  pad_close_all();
+  settings_set_menu_host(nullptr);
+  native_state_set_menu(nullptr);
+  kui_menu_destroy(s.menu);
+  s.menu = nullptr;
+  SDL_DestroyRenderer(s.renderer);
+  SDL_DestroyWindow(s.window);
+  s.renderer = nullptr;
+  s.window = nullptr;
+  SDL_Quit();
+}
+
 // Brings the program up after the ROM is known. Returns 0, or an exit status.
 int start_up(Session& s) {
   const SessionOptions& o = s.opt;
@@ -813,7 +832,13 @@ int start_up(Session& s) {
   game_dispatch_install();
   // Asked before the execution core opens the evidence files, or it comes too late.
   if (o.fresh_evidence) evidence_request_fresh();
-  glue_init(s.rom.data, s.rom.size);
+  if (!glue_init(s.rom.data, s.rom.size)) {
+    // The game cannot run; the line above says why. The run ends here, before
+    // the battery save is even read, so nothing is written over it.
+    rom_file_free(&s.rom);
+    release_start_up(s);
+    return 1;
+  }
   mixer_init_chips();
   screen_model_init_from_env();
 

@@ -1,6 +1,7 @@
 // Fiber layer and the game fiber's life.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -330,6 +331,51 @@ TEST_F(GameFiberTest, RestartRunsTheGivenAddressOnAFreshStack) {
   EXPECT_EQ(g_restart_runs, 1);
   EXPECT_EQ(g_machine.cpu.a[7], 0xFFFFFF00u);
   EXPECT_NE(log.find("[GAME] TST resume/dispatch returned unexpectedly!"), std::string::npos);
+}
+
+// The game's stack cannot be had (an address-space limit, no memory): the
+// start says which and why in one line and does nothing else, no evidence
+// session counted, no file removed; with memory back, the next start works.
+TEST_F(GameFiberTest, AStackThatCannotBeMadeStartsNothingAndSaysWhy) {
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"address space used up", ENOMEM},
+      {"mapping refused", EPERM},
+  };
+  static int g_error = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vxm_test::ScratchDir dir("vxm_exec_nostack");
+    exec_set_exe_dir(dir.path().c_str());
+    evidence_reset_for_test();  // evidence_start would write its files into dir
+    const std::string kept = dir.file("interp_fallbacks.log");
+    { std::ofstream(kept) << "from the last run\n"; }
+    g_error = c.error;
+    fiber_set_memory_mapper([](size_t) -> void* {
+      errno = g_error;
+      return nullptr;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(glue_init(std::vector<uint8_t>(0x400, 0).data(), 0x400));
+    const std::string log = testing::internal::GetCapturedStderr();
+    fiber_set_memory_mapper(nullptr);
+    EXPECT_EQ(log, std::string("[fiber] cannot start the game: its 32 MiB stack could not be made: ") +
+                       std::strerror(c.error) + "\n");
+    EXPECT_EQ(g_exec.game_fiber, nullptr);
+    EXPECT_EQ(glue_game_fiber_started(), 0u);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"interp_fallbacks.log"});
+
+    init_with_rom();
+    EXPECT_NE(init_log_.find("[fiber] game stack 33554432 bytes"), std::string::npos) << init_log_;
+    EXPECT_NE(g_exec.game_fiber, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    glue_shutdown();
+    evidence_reset_for_test();  // the files it knows are in dir, about to go
+  }
 }
 
 }  // namespace VXM_TEST_FILE
