@@ -2,8 +2,10 @@
 #include "runtime/session/session_main.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -935,11 +937,29 @@ int shut_down(Session& s, bool script_exit) {
   return save_lost ? 1 : 0;
 }
 
+// Each of stdin, stdout and stderr that the program was started without is
+// opened on /dev/null, stdin for reading, the others for writing.
+void standard_descriptors_open() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened > fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 SessionLauncherHandover session_launcher_handover = session_launcher_run;
 
 int session_main(int argc, char** argv) {
+  // Before anything opens a file: a descriptor among 0-2 left closed would
+  // go to the first one the program opens (the display connection, a save),
+  // and the lines meant for stderr would be written into it.
+  standard_descriptors_open();
   // A closed output pipe (the output piped into a command that ended early,
   // a terminal's tee ended by Ctrl+C) never ends the run: writes to it fail
   // quietly and the run goes on to its own end, saves and reports included.

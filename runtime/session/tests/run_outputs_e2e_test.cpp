@@ -469,6 +469,87 @@ TEST(RunOutputs, SigintWithAClosedOutputPipeStillWritesTheSaveAndTheEvidence) {
   EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0);
 }
 
+// A program started with stdin, stdout or stderr closed (`2>&-`): the number
+// went to the first file it opened, the display's connection, and the lines
+// meant for stderr or stdout were written into that connection, which held
+// the run for good. Under a virtual display, each kind of run with each of
+// the three closed in turn ends by itself with its status; a scripted run
+// writes the Start press into its battery save, a benchmark (which never
+// writes the save) prints its line where stdout is open, and the launcher
+// closes after its frames. A run that hangs is killed after a minute, and
+// fails.
+TEST(RunOutputs, AClosedStandardStreamNeverHoldsUpTheRun) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Run {
+    const char* name;
+    std::string env;   // shell assignments for the program
+    std::string args;
+    bool saves;        // the Start press reaches smoke.srm
+    const char* out;   // what stdout gets when it is open (null: nothing checked)
+    const char* err;   // what stderr gets when it is open
+  } runs[] = {
+      {"scripted run", "GENESIS_FORCE_INTERP=1", "--input-script script.txt '" + CART + "'", true, nullptr,
+       "[input_script] exiting per script directive (code=0)\n"},
+      {"benchmark", "GENESIS_FORCE_INTERP=1", "--benchmark 200 '" + CART + "'", false, "\"frames\":200,",
+       "[DONE] 200 frames completed\n"},
+      // No ROM: the launcher, closed after its frames as if quit.
+      {"launcher", "ZEP_SMOKE_FRAMES=30 ZEP_FORCE_USABLE_BOUNDS=1920x1080", "", false, nullptr, "[launcher] SDL runtime "},
+  };
+  struct Closed {
+    int fd;
+    const char* redirection;
+  } closings[] = {{0, "<&-"}, {1, ">&-"}, {2, "2>&-"}};
+
+  // One virtual display for every run; the shell closes the stream and starts
+  // the program itself, so nothing in between opens a file in its place.
+  TempDir dir;
+  std::string script = "unset SDL_VIDEODRIVER\n";
+  for (const Run& run : runs) {
+    for (const Closed& closed : closings) {
+      const std::string folder = dir.path() + "/" + std::to_string(&run - runs) + std::to_string(closed.fd);
+      fs::create_directory(folder);
+      write_file(folder + "/settings.ini", "[mods.widescreen]\nenabled = 0\n");
+      write_file(folder + "/script.txt", std::string(PRESS_START) + "EXIT 0\n");
+      script += "cd '" + folder + "' && ( export APPIMAGE='" + folder + "/vexmarrow' " + run.env +
+                "; exec '" VXM_PROGRAM_PATH "' " + run.args + " >out.txt 2>err.txt " + closed.redirection +
+                " ) & p=$!\n"
+                "i=0; while [ $i -lt 600 ] && kill -0 $p 2>/dev/null; do sleep 0.1; i=$((i+1)); done\n"
+                "kill -KILL $p 2>/dev/null; wait $p; echo $? >'" + folder + "/status.txt'\n";
+    }
+  }
+  write_file(dir.file("run.sh"), script);
+  const std::string cmd = "cd '" + dir.path() + "' && env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          "xvfb-run -a -s '-screen 0 1920x1080x24 -noreset' sh run.sh >xvfb.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(dir.file("xvfb.txt"));
+
+  for (const Run& run : runs) {
+    for (const Closed& closed : closings) {
+      SCOPED_TRACE(std::string(run.name) + ", " + closed.redirection);
+      const std::string folder = dir.path() + "/" + std::to_string(&run - runs) + std::to_string(closed.fd);
+      const std::string out = read_file(folder + "/out.txt");
+      const std::string err = read_file(folder + "/err.txt");
+      EXPECT_EQ(read_file(folder + "/status.txt"), "0\n") << "137: it hung and was killed\n" << err;
+      // The open streams get their lines; the files the shell made for the
+      // closed one stay empty.
+      if (closed.fd == 2) {
+        EXPECT_EQ(err, "");
+      } else {
+        EXPECT_EQ(count_of(err, run.err), 1u) << err;
+      }
+      if (closed.fd == 1) {
+        EXPECT_EQ(out, "");
+      } else if (run.out) {
+        EXPECT_EQ(count_of(out, run.out), 1u) << out;
+      }
+      if (run.saves) {
+        expect_one_press_saved(folder + "/smoke.srm", err);
+      } else {
+        EXPECT_FALSE(fs::exists(folder + "/smoke.srm"));
+      }
+    }
+  }
+}
+
 // Runs the program to its end in dir (its files there, through APPIMAGE);
 // returns the status, with stderr in err.
 int run_program(const TempDir& dir, const std::string& args, std::string* err) {
