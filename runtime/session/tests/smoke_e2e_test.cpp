@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "runtime/session/native_state.h"
 #include "test_support.h"
+#include "tests/support/small_memory.h"
 #include "tests/support/special_files.h"
 
 using session_test::read_file;
@@ -207,6 +209,59 @@ TEST(SmokeCartridge, StartUpRefusals) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_EQ(count_of(r.err, c.message), 1u) << c.args << "\n" << r.err;
   }
+}
+
+// Runs the program in dir held to `limit` bytes of address space (what
+// `prlimit --as` sets), on the dummy drivers. A game that runs on without its
+// stack waits for ever for its script: it is killed after two minutes.
+RunResult run_in_address_space(const TempDir& dir, size_t limit, const std::string& args) {
+  const std::string limited = std::string(DUMMY_VIDEO) + " timeout -s KILL 120 sh -c 'ulimit -v " +
+                              std::to_string(limit >> 10) + " && exec \"$0\" \"$@\"'";
+  return run_program(dir, args, limited.c_str());
+}
+
+// The game's 32 MiB stack cannot be had under a limit on the address space:
+// the run ends at once with status 1 and one line naming the stack and why,
+// the script's Start press never happens, and the battery save on disk stays
+// byte for byte what it was. The limit is the highest at which the game does
+// not start, found by halving: what the program maps before the stack
+// differs between builds and machines, and just under what the stack needs
+// on top of it, nothing before the stack fails.
+TEST(SmokeCartridge, AGameStackThatCannotBeMadeEndsTheRunWithItsReason) {
+  if (!vxm_test::kSmallMemoryWorks) GTEST_SKIP() << "a sanitizer's own reservations do not fit in a small address space";
+  const std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\nPRESS START 2\nWAIT 40\nEXIT 0\n";
+  std::string old_save(2048, '\0');
+  old_save[1] = 5;  // five Start presses counted before
+  auto game_starts = [&](size_t limit) {
+    TempDir dir;
+    write_file(dir.file("script.txt"), script);
+    RunResult r = run_in_address_space(dir, limit, "--max-frames 1 --input-script script.txt '" + CART + "'");
+    return r.err.find("[fiber] game stack ") != std::string::npos;
+  };
+  size_t too_small = 0, enough = size_t(1) << 30;
+  ASSERT_TRUE(game_starts(enough)) << "the game does not start even in 1 GiB";
+  while (enough - too_small > (size_t(1) << 20)) {
+    const size_t middle = too_small + (enough - too_small) / 2;
+    (game_starts(middle) ? enough : too_small) = middle;
+  }
+
+  TempDir dir;
+  write_file(dir.file("script.txt"), script);
+  write_file(dir.file("smoke.srm"), old_save);
+  RunResult r = run_in_address_space(dir, too_small, "--input-script script.txt '" + CART + "'");
+  SCOPED_TRACE("limit " + std::to_string(too_small >> 10) + " KiB");
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string line = "[fiber] cannot start the game: its 32 MiB stack could not be made: Cannot allocate memory\n";
+  EXPECT_EQ(count_of(r.err, line), 1u) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << "the last line\n" << r.err;
+  EXPECT_EQ(count_of(r.err, "[DONE]"), 0u) << r.err;
+  EXPECT_EQ(count_of(r.err, "[SRAM]"), 0u) << r.err;
+  EXPECT_EQ(read_file(dir.file("smoke.srm")), old_save);
+  // Nothing else was written either: no evidence files, no session counted.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "out.txt", "script.txt", "settings.ini", "smoke.srm"}));
 }
 
 // The sound dumps a run asks for say only that tracing is not built in, and
