@@ -169,15 +169,15 @@ bool glue_init(const uint8_t* rom, size_t length) {
     return false;
   }
   e.game_fiber_started = 1;
+  uintptr_t lo = 0, hi = 0;
+  fiber_bounds(e.game_fiber, &lo, &hi);
+  std::fprintf(stderr, "[fiber] game stack %zu bytes (engine-owned, committed, guard page)\n",
+               static_cast<size_t>(hi - lo));
   const GameDescriptor* gd = exec_game_descriptor();
   evidence_start(gd ? gd->short_name : nullptr, gd ? gd->title : nullptr, rom, length);
   remove_old_fallback_log();
   size_t n = length < ROM_IMAGE_SIZE ? length : ROM_IMAGE_SIZE;
   if (rom && n) std::memcpy(g_machine.rom_image, rom, n);
-  uintptr_t lo = 0, hi = 0;
-  fiber_bounds(e.game_fiber, &lo, &hi);
-  std::fprintf(stderr, "[fiber] game stack %zu bytes (engine-owned, committed, guard page)\n",
-               static_cast<size_t>(hi - lo));
   return true;
 }
 

@@ -223,26 +223,26 @@ RunResult run_in_address_space(const TempDir& dir, size_t limit, const std::stri
 // The game's 32 MiB stack cannot be had under a limit on the address space:
 // the run ends at once with status 1 and one line naming the stack and why,
 // the script's Start press never happens, and the battery save on disk stays
-// byte for byte what it was. The limit is the highest at which the game does
-// not start, found by halving: what the program maps before the stack
-// differs between builds and machines, and just under what the stack needs
-// on top of it, nothing before the stack fails.
+// byte for byte what it was. The limit is the highest at which the stack is
+// not made, found by halving: what the program maps before the stack differs
+// between builds and machines, and just under what the stack needs on top of
+// it, nothing before the stack fails.
 TEST(SmokeCartridge, AGameStackThatCannotBeMadeEndsTheRunWithItsReason) {
   if (!vxm_test::kSmallMemoryWorks) GTEST_SKIP() << "a sanitizer's own reservations do not fit in a small address space";
   const std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\nPRESS START 2\nWAIT 40\nEXIT 0\n";
   std::string old_save(2048, '\0');
   old_save[1] = 5;  // five Start presses counted before
-  auto game_starts = [&](size_t limit) {
+  auto stack_made = [&](size_t limit) {
     TempDir dir;
     write_file(dir.file("script.txt"), script);
     RunResult r = run_in_address_space(dir, limit, "--max-frames 1 --input-script script.txt '" + CART + "'");
     return r.err.find("[fiber] game stack ") != std::string::npos;
   };
   size_t too_small = 0, enough = size_t(1) << 30;
-  ASSERT_TRUE(game_starts(enough)) << "the game does not start even in 1 GiB";
+  ASSERT_TRUE(stack_made(enough)) << "no stack for the game even in 1 GiB";
   while (enough - too_small > (size_t(1) << 20)) {
     const size_t middle = too_small + (enough - too_small) / 2;
-    (game_starts(middle) ? enough : too_small) = middle;
+    (stack_made(middle) ? enough : too_small) = middle;
   }
 
   TempDir dir;
