@@ -723,8 +723,8 @@ void script_assert_failed(const char* message, uint32_t address, uint64_t frame)
   glue_fatal_exit(3);
 }
 
-// What start_up has made by the time the game's fiber is made, released as
-// shut_down releases it, for a run that ends there.
+// What start_up made before the game's fiber: released at the end of a run,
+// and where the fiber cannot be made.
 void release_start_up(Session& s) {
   audio_close();
   if (g_present.texture) SDL_DestroyTexture(g_present.texture);
@@ -919,16 +919,7 @@ int shut_down(Session& s, bool script_exit) {
   glue_set_yield_log(nullptr);
   if (s.yield_log) fclose(s.yield_log);
   glue_shutdown();
-  audio_close();
-  if (g_present.texture) SDL_DestroyTexture(g_present.texture);
-  g_present.texture = nullptr;
-  presentation_shutdown();
-  pad_close_all();
-  settings_set_menu_host(nullptr);
-  kui_menu_destroy(s.menu);
-  SDL_DestroyRenderer(s.renderer);
-  SDL_DestroyWindow(s.window);
-  SDL_Quit();
+  release_start_up(s);
   quit_signals_restore();
   // Last, so that it is the line the player sees: a run that lost the
   // battery save did not succeed.
