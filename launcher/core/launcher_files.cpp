@@ -203,16 +203,18 @@ bool copy_file(const char* src, const char* dst) {
     return ok;
 }
 
+void skip_byte_order_mark(FILE* f) {
+    char mark[3];
+    if (std::fread(mark, 1, sizeof mark, f) != sizeof mark || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
+        std::rewind(f);
+}
+
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
     // One short line is read: a file far larger is none of these.
     FILE* f = launcher_open_read(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
     if (!f) return false;
-    // A UTF-8 byte-order mark (some editors write one) is no part of the
-    // line: kept, it would make a remembered path name no file.
-    char mark[3];
-    if (std::fread(mark, 1, sizeof mark, f) != sizeof mark || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
-        std::rewind(f);
+    skip_byte_order_mark(f);
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);

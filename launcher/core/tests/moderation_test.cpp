@@ -28,6 +28,15 @@ TEST(Moderation, ReadsSectionsAndSkipsBadLines) {
     EXPECT_EQ(moderation_entry(3, id, sizeof id, label, sizeof label, &kind), 0);
 }
 
+// A byte-order mark before the first header hides nothing.
+TEST(Moderation, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    ScratchDir dir;
+    dir.write_text("moderation.ini", "\xEF\xBB\xBF[blocked]\nalice = Alice\n");
+    moderation_load(dir.path().c_str());
+    EXPECT_EQ(moderation_count(), 1);
+    EXPECT_EQ(moderation_kind("alice"), 2);
+}
+
 // Control characters go before the id is trimmed: a saved entry reads back
 // with the id it was loaded with.
 TEST(Moderation, ControlCharactersNeverChangeAnIdOnSave) {

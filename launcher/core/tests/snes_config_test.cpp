@@ -60,6 +60,7 @@ TEST(SnesConfig, ImportReadsValuesSectionsAndLongLines) {
         {"vsync word", "[graphics]\nVSync = Adaptive ; tear-free\n", 50, 2, 3, "keep"},
         {"vsync unknown", "[Graphics]\nVSync = off\n", 50, 2, 1, "keep"},
         {"spaces in the header", "[ Graphics ]\nWindowScale = 4\n", 50, 4, 1, "keep"},
+        {"byte-order mark before the header", "\xEF\xBB\xBF[Graphics]\nWindowScale = 4\n", 50, 4, 1, "keep"},
         {"header without ']'", "[Graphics]\nWindowScale = 3\n[Graphics\nWindowScale = 4\n", 50, 3, 1, "keep"},
         {"text keeps comment characters", "[Graphics]\nShader = a;b # c\n", 50, 2, 1, "a;b # c"},
         {"text as long as its field", "[Graphics]\nShader = " + std::string(512, 'x') + "\n", 50, 2, 1, "keep"},
