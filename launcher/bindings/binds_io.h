@@ -83,5 +83,6 @@ std::string binds_lower(const std::string& s);
 bool binds_iequal(const std::string& a, const std::string& b);
 // Copies src into dst (capacity cap, NUL-terminated, cut to cap - 1 bytes).
 void binds_copy(char* dst, size_t cap, const char* src);
-// Decimal integer like atoi, clamped to the 32-bit range; no digits reads as 0.
+// Decimal integer like atoi (blanks, a sign, then the digits before anything
+// else), held to the 32-bit range; no digits reads as 0.
 int binds_parse_int(const char* s);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -538,6 +540,23 @@ TEST(DefaultKeysHelpers, MaskTrimAndPatchKinds) {
     for (const auto& c : cases)
         EXPECT_EQ(patch_kind(reinterpret_cast<const uint8_t*>(c.bytes), c.size), c.kind) << c.bytes;
     EXPECT_EQ(patch_kind(nullptr, 10), 0);
+}
+
+// The binding files' numbers: what atoi took before (blanks, a sign, the
+// digits before anything else), now read by the one number reader and held
+// to 32 bits however many digits there are.
+TEST(BindingNumbers, ReadAsBeforeAndHeldTo32Bits) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"12", 12},           {" 7x", 7},          {"+5", 5},     {"-3", -3},     {"-0", 0},
+        {"007", 7},           {"-007", -7},        {"abc", 0},    {"", 0},        {"-", 0},
+        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN}, {"99999999999999999999999", INT_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(binds_parse_int(c.text), c.value) << c.text;
+    EXPECT_EQ(binds_parse_int(nullptr), 0);
 }
 
 }  // namespace VXM_TEST_FILE
