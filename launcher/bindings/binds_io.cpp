@@ -211,19 +211,5 @@ void binds_copy(char* dst, size_t cap, const char* src) {
 }
 
 int binds_parse_int(const char* s) {
-    if (!s) return 0;
-    // Read as the binding files have always been read (blanks, a sign, the
-    // digits before anything else), the number itself through the one reader
-    // of numbers, held to 32 bits.
-    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-    const bool negative = *s == '-';
-    if (*s == '+' || *s == '-') ++s;
-    const char* digits = s;
-    while (*s >= '0' && *s <= '9') ++s;
-    while (digits + 1 < s && *digits == '0') ++digits;
-    if (s == digits || (s == digits + 1 && *digits == '0')) return 0;
-    const std::string text = (negative ? "-" : "") + std::string(digits, size_t(s - digits));
-    long long v = 0;
-    read_whole_number(text.c_str(), INT_MIN, INT_MAX, &v);
-    return static_cast<int>(v);
+    return static_cast<int>(read_leading_number(s, INT_MIN, INT_MAX));
 }

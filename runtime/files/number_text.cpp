@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -71,6 +72,22 @@ bool parse_whole_number(const char* text, long long min, long long max, long lon
   if (read_whole_number(text, min, max, &v) != NumberRead::ok) return false;
   *out = v;
   return true;
+}
+
+long long read_leading_number(const char* text, long long min, long long max) {
+  long long v = 0;
+  if (!text) return min > 0 ? min : max < 0 ? max : 0;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  const bool negative = *text == '-';
+  if (*text == '+' || *text == '-') ++text;
+  const char* digits = text;
+  while (is_digit(*text)) ++text;
+  while (digits + 1 < text && *digits == '0') ++digits;
+  // No digits, or zero whatever its sign: 0 (held into the range).
+  if (text == digits || (text == digits + 1 && *digits == '0')) return min > 0 ? min : max < 0 ? max : 0;
+  const std::string number = (negative ? "-" : "") + std::string(digits, static_cast<size_t>(text - digits));
+  read_whole_number(number.c_str(), min, max, &v);
+  return v;
 }
 
 NumberRead read_decimal_number(const char* text, double min, double max, double* out) {

@@ -21,6 +21,12 @@ NumberRead read_whole_number(const char* text, long long min, long long max, lon
 // True only for a number within [min, max]; out is left alone otherwise.
 bool parse_whole_number(const char* text, long long min, long long max, long long* out);
 
+// The lenient reading some file formats have always had (blanks, a sign,
+// then the digits before anything else; no digits reads as 0), the number
+// itself read by read_whole_number and held to [min, max]. For readers that
+// take "40 ; Start" as 40 and name what was not written as a number.
+long long read_leading_number(const char* text, long long min, long long max);
+
 NumberRead read_decimal_number(const char* text, double min, double max, double* out);
 bool parse_decimal_number(const char* text, double min, double max, double* out);
 

@@ -47,15 +47,12 @@ enum Section { SEC_NONE, SEC_VIDEO, SEC_AUDIO, SEC_LAUNCHER, SEC_MODS_WS, SEC_RE
 // non-digit, so a trailing comment does no harm; no number reads as 0. A
 // number past 32 bits is held at the nearest end instead of wrapping
 // (4294967340 would otherwise read as 44).
-int32_t read_number(const char* text) {
-  long long v = strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
+int32_t read_number(const char* text) { return static_cast<int32_t>(read_leading_number(text, INT32_MIN, INT32_MAX)); }
 
 bool starts_with_number(const char* text) {
-  char* end = nullptr;
-  strtol(text, &end, 10);
-  return end != text;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  if (*text == '+' || *text == '-') ++text;
+  return *text >= '0' && *text <= '9';
 }
 
 // The value without a comment after it ("40   ; Start" is 40): what must be
