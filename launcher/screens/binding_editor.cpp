@@ -341,6 +341,11 @@ void draw_mouse_section(LauncherModel* m, const LauncherTheme& t) {
 
 int deadzone_slider_max(int value) { return value > 50 ? 100 : 50; }
 
+bool pad_release_wait_over(double* since, double now) {
+    if (*since < 0 || now < *since) *since = now;
+    return now - *since >= PAD_RELEASE_WAIT_SECONDS;
+}
+
 namespace {
 
 // When the running auto map began waiting for the pads to be let go; -1 while
@@ -368,8 +373,7 @@ AutoMapStep auto_map_advance(const AutoMapInput& in, int32_t* position) {
     bool ready = !in.pad_connected || !in.pad_side || in.pad_idle;
     if (!ready) {
         // The next capture ignores what is still held when the wait ends.
-        if (auto_map_wait_since < 0 || in.now < auto_map_wait_since) auto_map_wait_since = in.now;
-        if (in.now - auto_map_wait_since < PAD_RELEASE_WAIT_SECONDS) return AUTO_MAP_WAIT;
+        if (!pad_release_wait_over(&auto_map_wait_since, in.now)) return AUTO_MAP_WAIT;
     }
     auto_map_wait_since = -1.0;
     if (auto_map_next < in.count) {

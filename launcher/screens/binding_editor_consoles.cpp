@@ -28,7 +28,7 @@ struct RenameDialog {
 };
 RenameDialog rename_snes{}, rename_n64{}, rename_psx{};
 double saved_until[3] = {0, 0, 0};   // n64 row, psx pad grid, psx key grid
-double release_wait_since = 0;       // when automap_wait_release was set
+double release_wait_since = -1;      // when automap_wait_release was set
 
 const char* slot_label(const LauncherModel* m, int slot) {
     const PlatformProfile* p = m->platform_profile;
@@ -44,7 +44,7 @@ bool pad_ready(const LauncherModel* m, int p) { return m->settings.device[p] == 
 void wait_if_pad_held(LauncherModel* m, int p) {
     if (m->capture_active && m->capture_pad_side && !binding_pads_idle(m, p)) {
         m->automap_wait_release = true;
-        release_wait_since = ImGui::GetTime();
+        release_wait_since = -1;
     }
 }
 
@@ -52,10 +52,9 @@ void wait_if_pad_held(LauncherModel* m, int p) {
 // then is marked, so the capture ignores it until it is let go.
 void end_release_wait_in_time(LauncherModel* m) {
     if (!m->automap_wait_release) return;
-    double now = ImGui::GetTime();
-    if (now < release_wait_since) release_wait_since = now;
-    if (now - release_wait_since < PAD_RELEASE_WAIT_SECONDS) return;
+    if (!pad_release_wait_over(&release_wait_since, ImGui::GetTime())) return;
     m->automap_wait_release = false;
+    release_wait_since = -1;
     launcher_gamepad_mark_held();
 }
 

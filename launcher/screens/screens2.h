@@ -41,6 +41,10 @@ bool binding_pads_settled(const LauncherModel* model, int player);
 // held is ignored until it is let go, as every capture ignores what was held
 // when it began.
 constexpr double PAD_RELEASE_WAIT_SECONDS = 2.0;
+// Keeps such a wait's clock: *since is when it began, below 0 while none
+// runs; a wait begins at now (again, should the clock have gone back). True
+// once it has lasted PAD_RELEASE_WAIT_SECONDS.
+bool pad_release_wait_over(double* since, double now);
 
 // Auto map of the binding editor: -1 when idle. While auto_map_next is 0 or
 // more, gamepad navigation of the interface stays off.
