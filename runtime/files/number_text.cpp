@@ -1,9 +1,9 @@
 #include "runtime/files/number_text.h"
 
+#include "runtime/files/read_file.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <set>
 #include <string>
 
 namespace {
@@ -75,17 +75,19 @@ bool parse_whole_number(const char* text, long long min, long long max, long lon
 }
 
 long long read_leading_number(const char* text, long long min, long long max) {
+  std::string number = "0";  // no digits read as 0
+  if (text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-') ++text;
+    const char* digits = text;
+    while (is_digit(*text)) ++text;
+    while (digits + 1 < text && *digits == '0') ++digits;
+    // Zero takes no sign in the reader: "-0" and "-000" are 0.
+    if (text > digits && !(text == digits + 1 && *digits == '0'))
+      number = (negative ? "-" : "") + std::string(digits, static_cast<size_t>(text - digits));
+  }
   long long v = 0;
-  if (!text) return min > 0 ? min : max < 0 ? max : 0;
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  const bool negative = *text == '-';
-  if (*text == '+' || *text == '-') ++text;
-  const char* digits = text;
-  while (is_digit(*text)) ++text;
-  while (digits + 1 < text && *digits == '0') ++digits;
-  // No digits, or zero whatever its sign: 0 (held into the range).
-  if (text == digits || (text == digits + 1 && *digits == '0')) return min > 0 ? min : max < 0 ? max : 0;
-  const std::string number = (negative ? "-" : "") + std::string(digits, static_cast<size_t>(text - digits));
   read_whole_number(number.c_str(), min, max, &v);
   return v;
 }
@@ -207,10 +209,4 @@ bool env_hex_number(const char* name, unsigned long long max, unsigned long long
   return false;
 }
 
-void number_note_once(const std::string& line) {
-  static std::mutex lock;
-  static std::set<std::string> said;
-  std::lock_guard<std::mutex> hold(lock);
-  if (!said.insert(line).second) return;
-  fprintf(stderr, "%s\n", line.c_str());
-}
+void number_note_once(const std::string& line) { say_once(line, line); }

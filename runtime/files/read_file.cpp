@@ -150,18 +150,22 @@ void file_read_say(const char* who, const char* path, const FileReadError& error
   std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", error.reason());
 }
 
-void file_say_once(const char* who, const char* path, const char* reason) {
+void say_once(const std::string& key, const std::string& line) {
   static std::mutex lock;
   static std::set<std::string> said;
-  if (!reason) reason = "";
   {
     std::lock_guard<std::mutex> hold(lock);
-    // Not keyed on who: the session and the launcher read some files alike,
-    // and one line about a file is enough.
-    const std::string key = std::string(path ? path : "") + '\n' + reason;
     if (!said.insert(key).second) return;
   }
-  std::fprintf(stderr, "%s %s: %s\n", who ? who : "", path ? path : "", reason);
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void file_say_once(const char* who, const char* path, const char* reason) {
+  if (!reason) reason = "";
+  if (!path) path = "";
+  // Not keyed on who: the session and the launcher read some files alike,
+  // and one line about a file is enough.
+  say_once(std::string(path) + '\n' + reason, std::string(who ? who : "") + " " + path + ": " + reason);
 }
 
 void file_read_say_once(const char* who, const char* path, const FileReadError& error) {

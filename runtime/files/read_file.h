@@ -59,6 +59,9 @@ void file_read_say(const char* who, const char* path, const FileReadError& error
 // run, whichever reader says it: for a file read again on later events (a
 // menu, the launcher after the session), so a refusal is not repeated.
 void file_read_say_once(const char* who, const char* path, const FileReadError& error);
+// Prints line on stderr the first time key is given in the run, for every
+// reader that says a thing once.
+void say_once(const std::string& key, const std::string& line);
 // "<who> <path>: <reason>", said once for this path and reason in the run,
 // sharing that record: for a reason a reader's caller words itself (a file
 // the game's own checks refuse before it is read).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/files/atomic_file.h"
@@ -216,10 +217,8 @@ void rewind_init(const char* exe_dir, int enabled, int depth, int interval) {
   if (off && off[0] == '0') enabled = 0;
   env_number("TESSARY_REWIND_DEPTH", REWIND_DEPTH_MIN, REWIND_DEPTH_MAX, &depth);
   env_number("TESSARY_REWIND_INTERVAL", REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX, &interval);
-  depth = depth < REWIND_DEPTH_MIN ? REWIND_DEPTH_MIN : depth > REWIND_DEPTH_MAX ? REWIND_DEPTH_MAX : depth;
-  interval = interval < REWIND_INTERVAL_MIN ? REWIND_INTERVAL_MIN
-             : interval > REWIND_INTERVAL_MAX ? REWIND_INTERVAL_MAX
-                                              : interval;
+  depth = std::clamp(depth, REWIND_DEPTH_MIN, REWIND_DEPTH_MAX);
+  interval = std::clamp(interval, REWIND_INTERVAL_MIN, REWIND_INTERVAL_MAX);
   g_rewind.depth = depth;
   g_rewind.interval = interval;
   g_rewind.write_index = g_rewind.retained = g_rewind.frames_since = 0;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -456,9 +457,7 @@ bool window_hidden(const SessionOptions& o) {
 int create_window(Session& s) {
   const SessionOptions& o = s.opt;
   const bool benchmark = benchmark_run(o);
-  int scale = g_settings.window_scale < WINDOW_SCALE_MIN   ? WINDOW_SCALE_MIN
-              : g_settings.window_scale > WINDOW_SCALE_MAX ? WINDOW_SCALE_MAX
-                                                           : g_settings.window_scale;
+  int scale = std::clamp(g_settings.window_scale, WINDOW_SCALE_MIN, WINDOW_SCALE_MAX);
   int height = 224 * scale;
   int width = 320 * scale;
   const char* label = "4:3";

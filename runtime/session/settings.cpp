@@ -63,12 +63,6 @@ std::string without_comment(const char* value) {
   return text;
 }
 
-bool equal_ignoring_case(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
-
 // Past a UTF-8 byte-order mark, which some editors put at the start of a file.
 char* skip_byte_order_mark(char* text) { return strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text; }
 
@@ -170,14 +164,11 @@ std::string known_key_in_other_case(Section section, const char* key) {
                                                       : nullptr;
   if (!keys) return "";
   for (; *keys; ++keys)
-    if (equal_ignoring_case(key, *keys)) return *keys;
+    if (!strcasecmp(key, *keys)) return *keys;
   if (section == SEC_INPUT && strlen(key) > 4) {
-    const std::string prefix(key, 4);
-    const char* form = equal_ignoring_case(prefix.c_str(), "key.")   ? "key."
-                       : equal_ignoring_case(prefix.c_str(), "pad.") ? "pad."
-                                                                     : nullptr;
+    const char* form = !strncasecmp(key, "key.", 4) ? "key." : !strncasecmp(key, "pad.", 4) ? "pad." : nullptr;
     for (int b = 0; form && b < PAD_BUTTONS; ++b)
-      if (equal_ignoring_case(key + 4, pad_button_name(b))) return form + std::string(pad_button_name(b));
+      if (!strcasecmp(key + 4, pad_button_name(b))) return form + std::string(pad_button_name(b));
   }
   return "";
 }
@@ -185,7 +176,7 @@ std::string known_key_in_other_case(Section section, const char* key) {
 // The section a header names in another case ("VIDEO" for "video"), or "".
 std::string known_section_in_other_case(const char* name) {
   for (const char* known : SECTION_NAMES)
-    if (equal_ignoring_case(name, known)) return known;
+    if (!strcasecmp(name, known)) return known;
   if (!strncasecmp(name, "input.p", 7) && name[7] >= '1' && name[7] <= '6' && name[8] == '\0')
     return "input.p" + std::string(1, name[7]);
   return "";
