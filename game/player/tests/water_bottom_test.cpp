@@ -117,7 +117,12 @@ TEST_F(WaterBottomTest, ChargedMoveOnReleaseLeavesThroughTheRedispatch) {
 TEST_F(WaterBottomTest, GroundAttackStrikesEightBoxesThenStands) {
   SlotBuilder(PLAYER, SlotBuilder::keep).state(37).field(obj::attack_step, 13);
   pad(LEFT | RIGHT | UP, ATTACK | JUMP);  // no pad input matters here
-  frames(7);
+  frame();
+  EXPECT_EQ(support_calls(),
+            (std::vector<uint32_t>{at::player_solid_test, at::player_solid_stop, at::player_update_charge,
+                                   at::player_attack_test_entry, at::player_terrain_step,
+                                   at::player_sensor3_tile_action, at::player_hurt_test_full}));
+  frames(6);
   EXPECT_TRUE(setters.empty());
   frame();
   EXPECT_EQ(setters, (std::vector<uint16_t>{20}));

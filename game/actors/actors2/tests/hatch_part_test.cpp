@@ -72,7 +72,8 @@ TEST_F(HatchPartTest, WaitsFacingAwayThenReleasesAtOnceAndEvery65Frames) {
 // Counter before a release attempt → type released, counter after. Counts
 // 64, 60, ..., 0 give type 230; after 0 the counter restarts at 64, so two
 // type-230 releases follow each other there.
-// States 4 and 5 only follow the body and face away from it.
+// States 4 and 5 only follow the body, face away from it and pass the hit
+// flash on to slot 10.
 TEST_F(HatchPartTest, StatesFourAndFiveOnlyFollowTheBody) {
   for (uint16_t state : {4, 5}) {
     SCOPED_TRACE(state);
@@ -80,10 +81,12 @@ TEST_F(HatchPartTest, StatesFourAndFiveOnlyFollowTheBody) {
     part(PART, rec_, 306);
     slot_put(PART, obj::state, state);
     slot_put(PART, obj::timer, 1);
+    slot_put(PART, obj::hit_flash, 10u + state);
     frame();
     EXPECT_EQ(slot_get(PART, obj::state), state);
     EXPECT_EQ(slot_get(PART, obj::timer), 1u);
     EXPECT_EQ(slot_get(PART, obj::facing), 0u);
+    EXPECT_EQ(ram16(RELAYED_FLASH), 10u + state);
     EXPECT_TRUE(released().empty());
   }
 }
@@ -154,7 +157,13 @@ TEST_F(HatchPartTest, DestroyedPatchesTheBufferOfTheBodysFacingAfterTheRunningSc
     int frames = 0;
     while (!run_handler(at::act_planebody_hatch_part, PART).freed && frames < 60) ++frames;
     EXPECT_EQ(frames + 1, 33);
-    EXPECT_EQ(calls_to(at::obj_spawn_debris312_at_origin), 33);
+    const auto debris = calls_at(at::obj_spawn_debris312_at_origin);
+    ASSERT_EQ(debris.size(), 33u);
+    EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 1u);
+    EXPECT_EQ(debris[0].cpu.d[4], 0xFFFD0000u);
+    EXPECT_EQ(debris[0].cpu.d[5], 0u);
+    EXPECT_EQ(debris[0].cpu.d[6] & 0xFFFF, 63u);
+    EXPECT_EQ(debris[0].cpu.d[7] & 0xFFFF, 31u);
   }
 }
 

@@ -85,6 +85,7 @@ TEST_F(ExitSequenceTest, EmittersSendPiecesStraightUpWithTheirSpreadAndFrameMask
       {"fast, odd frame", at::act_exitseq_emit347_fast, 3, 0xFFFF, {{347, ACTOR_X + 16, ACTOR_Y - 31, 0, UP4}}},
       {"narrow, even frame", at::act_exitseq_emit312_narrow, 4, 0, {{312, ACTOR_X - 63, ACTOR_Y, 0, UP8}}},
       {"narrow, odd frame", at::act_exitseq_emit312_narrow, 5, 0, {}},
+      {"narrow, full spread", at::act_exitseq_emit312_narrow, 6, 0xFFFF, {{312, ACTOR_X + 64, ACTOR_Y - 15, 0, UP8}}},
       {"pair, even frame", at::act_exitseq_emit347_pair, 6, 0xFFFF,
        {{347, ACTOR_X - 32 + 2, ACTOR_Y - 8 - 31, 0, UP4}, {347, ACTOR_X + 32 + 2, ACTOR_Y - 8 - 31, 0, UP4}}},
       {"pair, odd frame", at::act_exitseq_emit347_pair, 7, 0xFFFF, {}},

@@ -140,15 +140,19 @@ TEST_F(RallyControllerTest, TheDockedPartsLastStateEndsTheSetPieceInThatFrame) {
 TEST_F(RallyControllerTest, VolleyPhaseTimeline) {
   free_answers = {NONE, NONE, MARK_SLOT};
   SlotBuilder(MARK_SLOT).type(55).state(3);
-  SlotBuilder(VOLLEY_END_SLOT).type(77).state(2).field(obj::timer, 9).x_fx(0x12345678);
+  SlotBuilder(VOLLEY_END_SLOT).type(77).state(2).field(obj::timer, 9).x_fx(0x12345678).y_fx(0x00345678);
   controller(S_BEGIN).field(rally::phase, 0xFFFF);
   // Frames counted from the first; the search succeeds in frame 2.
   int mark_frame = -1, end_object_frame = -1, advance_frame = -1, landings = 0;
+  uint32_t controller_y_then = 0;
   for (int f = 0; f < 660 && advance_frame < 0; ++f) {
     size_t sounds = services().sounds.size();
     run_handler(at::act_rally_update, CONTROLLER, 1);
     if (mark_frame < 0 && slot_get(MARK_SLOT, obj::type) == 0x0135) mark_frame = f;
-    if (end_object_frame < 0 && slot_get(VOLLEY_END_SLOT, obj::type) == 0x0141) end_object_frame = f;
+    if (end_object_frame < 0 && slot_get(VOLLEY_END_SLOT, obj::type) == 0x0141) {
+      end_object_frame = f;
+      controller_y_then = slot_get(CONTROLLER, obj::y);
+    }
     if (slot_get(CONTROLLER, obj::state) == S_WALK_BEGIN) advance_frame = f;
     landings += static_cast<int>(services().sounds.size() - sounds);
     ASSERT_LE(static_cast<int32_t>(slot_get(CONTROLLER, obj::y)), static_cast<int32_t>(FLOOR)) << f;
@@ -171,6 +175,7 @@ TEST_F(RallyControllerTest, VolleyPhaseTimeline) {
   EXPECT_EQ(slot_get(VOLLEY_END_SLOT, obj::state), 0u);
   EXPECT_EQ(slot_get(VOLLEY_END_SLOT, obj::timer), 0u);
   EXPECT_EQ(slot_get(VOLLEY_END_SLOT, obj::x), 0x01000000u) << "pixel words copied, fractions cleared";
+  EXPECT_EQ(slot_get(VOLLEY_END_SLOT, obj::y), controller_y_then & 0xFFFF0000u);
   EXPECT_EQ(slot_get(CONTROLLER, rally::arms_mode), 4u);
   EXPECT_EQ(slot_get(CONTROLLER, rally::phase), static_cast<uint32_t>((0xFFFF + 2 * (advance_frame + 1)) & 0xFFFF));
   EXPECT_GT(landings, 5) << "the controller hops with a thud on each landing";

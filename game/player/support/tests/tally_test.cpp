@@ -248,6 +248,7 @@ TEST_F(TallyTest, SupportRoutines) {
   cpu().a[1] = 0x1234;
   call(at::hud_draw_tally_values);
   ASSERT_EQ(calls().size(), 2u);
+  EXPECT_EQ(calls()[0].cpu.d[0] & 0xFFFF, 0x0511u) << "the stage bonus first, at column 5, row 17";
   EXPECT_EQ(cpu().a[1], 0x1234u);
   EXPECT_EQ(ram16(ram::scratch_words), 0x1C11u);
   std::vector<uint8_t> record;
