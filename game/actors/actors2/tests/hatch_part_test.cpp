@@ -159,11 +159,7 @@ TEST_F(HatchPartTest, DestroyedPatchesTheBufferOfTheBodysFacingAfterTheRunningSc
     EXPECT_EQ(frames + 1, 33);
     const auto debris = calls_at(at::obj_spawn_debris312_at_origin);
     ASSERT_EQ(debris.size(), 33u);
-    EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 1u);
-    EXPECT_EQ(debris[0].cpu.d[4], 0xFFFD0000u);
-    EXPECT_EQ(debris[0].cpu.d[5], 0u);
-    EXPECT_EQ(debris[0].cpu.d[6] & 0xFFFF, 63u);
-    EXPECT_EQ(debris[0].cpu.d[7] & 0xFFFF, 31u);
+    EXPECT_EQ(debris_throw(debris[0]), (DebrisThrow{1, 0xFFFD0000, 0, 63, 31}));
   }
 }
 

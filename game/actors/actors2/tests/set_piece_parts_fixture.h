@@ -3,6 +3,7 @@
 // for the debris, flash, shot and plane B scroll services, and synthetic
 // spawn tables and state tables in the image.
 #pragma once
+#include <ostream>
 #include <vector>
 
 #include "game/testing/game_kit.h"
@@ -100,5 +101,18 @@ class SetPiecePartsTest : public GameTest {
     ram_w16(ram::frame_counter, ram16(ram::frame_counter) + 1);
   }
   static int16_t pixel(uint32_t fixed) { return int16_t(fixed >> 16); }
+  // The registers a debris throw hands the spawner: D0 frame mask, D4/D5
+  // velocity, D6/D7 spread masks.
+  struct DebrisThrow {
+    uint32_t frame_mask, x_vel, y_vel, spread_x, spread_y;
+    bool operator==(const DebrisThrow&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const DebrisThrow& t) {
+      return os << std::hex << "{mask " << t.frame_mask << ", vel " << t.x_vel << "/" << t.y_vel << ", spread "
+                << t.spread_x << "/" << t.spread_y << "}" << std::dec;
+    }
+  };
+  static DebrisThrow debris_throw(const StubCall& c) {
+    return {c.cpu.d[0] & 0xFFFF, c.cpu.d[4], c.cpu.d[5], c.cpu.d[6] & 0xFFFF, c.cpu.d[7] & 0xFFFF};
+  }
   static uint32_t events_word(int n) { return slot_get(n, obj::events) << 8 | slot_get(n, obj::flags); }
 };

@@ -133,11 +133,7 @@ TEST_F(SinkingPartTest, DestroyedAwardsOnceThrowsDebrisAndFreesItsSlotInThe33rdF
   EXPECT_EQ(count_type(308), pieces) << "no more pieces";
   const auto debris = calls_at(at::obj_spawn_debris312_at_origin);
   ASSERT_EQ(debris.size(), 33u);
-  EXPECT_EQ(debris[0].cpu.d[0] & 0xFFFF, 1u);
-  EXPECT_EQ(debris[0].cpu.d[4], 0xFFFD0000u);
-  EXPECT_EQ(debris[0].cpu.d[5], 0u);
-  EXPECT_EQ(debris[0].cpu.d[6] & 0xFFFF, 63u);
-  EXPECT_EQ(debris[0].cpu.d[7] & 0xFFFF, 31u);
+  EXPECT_EQ(debris_throw(debris[0]), (DebrisThrow{1, 0xFFFD0000, 0, 63, 31}));
   EXPECT_EQ(calls_to(at::obj_set_flash_phase), 33);
 }
 
