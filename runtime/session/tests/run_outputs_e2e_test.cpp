@@ -691,6 +691,7 @@ struct VirtualDisplay {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     pid = -1;
+    if (name.empty()) return;
     const std::string number = name.substr(1);
     unlink(("/tmp/.X11-unix/X" + number).c_str());
     unlink(("/tmp/.X" + number + "-lock").c_str());
