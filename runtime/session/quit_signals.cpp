@@ -14,6 +14,19 @@ void note_signal(int sig) { g_received = sig; }
 
 void ignore_signal(int) {}
 
+// A handler that does nothing: the system call fails with its error instead
+// of the process ending, and a command the program starts is not left with
+// the signal ignored, as SIG_IGN would be inherited.
+void catch_and_do_nothing(int sig) {
+  struct sigaction before {};
+  if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = ignore_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
 }  // namespace
 
 void quit_signals_install() {
@@ -38,12 +51,6 @@ void quit_signals_restore() {
 
 int quit_signal_received() { return g_received; }
 
-void broken_pipes_ignore() {
-  struct sigaction before {};
-  if (sigaction(SIGPIPE, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = ignore_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGPIPE, &action, nullptr);
-}
+void broken_pipes_ignore() { catch_and_do_nothing(SIGPIPE); }
+
+void file_size_limit_ignore() { catch_and_do_nothing(SIGXFSZ); }

@@ -19,3 +19,10 @@ int quit_signal_received();
 // it is when the process was started with the signal ignored. Stays for the
 // whole process: the exit-time writes need it too.
 void broken_pipes_ignore();
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG instead of
+// killing the process mid-write: every writer then says which file it could
+// not write, removes its temporary file and keeps the old one, and the run
+// ends as it would after any other failed write. Handled the same way as
+// broken pipes, for the same reasons.
+void file_size_limit_ignore();

@@ -31,6 +31,7 @@
 #include "runtime/hardware/vdp.h"
 #include "runtime/session/colour_model.h"
 #include "runtime/session/diagnostics.h"
+#include "runtime/session/display_loss.h"
 #include "runtime/session/frame_pacer.h"
 #include "runtime/session/hotkeys.h"
 #include "runtime/session/input_config.h"
@@ -121,6 +122,7 @@ struct Session {
   bool user_quit = false;
   bool measured = false;
   bool menu_had_keys = false;
+  bool finished = false;  // the end-of-run files are written
   const char* argv0 = nullptr;
 };
 
@@ -630,6 +632,7 @@ enum class RunEnd {
   UserQuit,    // the window closed, a quit signal, a quit inside a screen
   ScriptExit,  // an input script's EXIT
   Fatal,       // a trap of the execution core or a failed script assertion
+  DisplayLost,  // the connection to the display broke
 };
 
 // The run the fatal-exit hook reports on.
@@ -722,6 +725,44 @@ void script_assert_failed(const char* message, uint32_t address, uint64_t frame)
   glue_fatal_exit(3);
 }
 
+// The end-of-run reports, the battery save and the files still open, once,
+// however the run ended: nothing here touches the display, which may be gone.
+void finish_run(Session& s, RunEnd end) {
+  s.finished = true;
+  end_of_run_reports(s, end);
+  // A script's EXIT ends the run inside a frame, before that frame's look at
+  // the battery save, and the display can be lost in the middle of one: what
+  // the game wrote in it is caught up here. A benchmark never tracks the
+  // save, so it writes none.
+  const bool benchmark = benchmark_run(s.opt);
+  if ((end == RunEnd::ScriptExit || end == RunEnd::DisplayLost) && !benchmark)
+    sram_flush_latest();
+  else if (sram_dirty())
+    sram_flush();
+  glue_set_fatal_exit_hook(nullptr);
+  if (s.framelog) fclose(s.framelog);
+  s.framelog = nullptr;
+  if (audio_wav_active()) audio_wav_stop();
+  sound_dumps_close();
+  glue_set_yield_log(nullptr);
+  if (s.yield_log) fclose(s.yield_log);
+  s.yield_log = nullptr;
+}
+
+// The display's connection broke (its server ended, a remote display's link
+// dropped): the run cannot go on, and no more calls go to the display, as
+// the library would end the process in the next one. The run ends as a trap
+// ends it, its battery save written with the last frame's change and its
+// files as at any end, with status 1.
+[[noreturn]] void display_lost(const char* display) {
+  fprintf(stderr, "[session] the connection to the display %s was lost; the run ends here\n", display);
+  if (g_session && !g_session->finished) finish_run(*g_session, RunEnd::DisplayLost);
+  sram_report_unsaved();
+  fflush(stderr);
+  // Not _exit: the evidence files are written at exit.
+  std::exit(1);
+}
+
 // What start_up made before the game's fiber: released at the end of a run,
 // and where the fiber cannot be made.
 void release_start_up(Session& s) {
@@ -739,6 +780,9 @@ void release_start_up(Session& s) {
   s.renderer = nullptr;
   s.window = nullptr;
   SDL_Quit();
+  // After SDL_Quit: a display lost while it closes the connection is still
+  // said, and the status still tells.
+  display_loss_unwatch();
 }
 
 // Brings the program up after the ROM is known. Returns 0, or an exit status.
@@ -879,6 +923,7 @@ int start_up(Session& s) {
     s.start_counter = now_counter();
     s.start_cpu = process_cpu_seconds();
   }
+  display_loss_watch(display_lost);
   return 0;
 }
 
@@ -901,22 +946,8 @@ int shut_down(Session& s, bool script_exit) {
     if (host_timing_dump_enabled()) host_timing_dump(s.timing, stderr);
     fprintf(stderr, "[session] loop ended: running=%d frame=%u\n", s.running, s.frame);
   }
-  end_of_run_reports(s, script_exit ? RunEnd::ScriptExit : s.user_quit ? RunEnd::UserQuit : RunEnd::Normal);
-  // A script's EXIT ends the run inside a frame, before that frame's look at
-  // the battery save: what the game wrote in it is caught up here. A benchmark
-  // never tracks the save, so it writes none.
-  const bool benchmark = benchmark_run(o);
-  if (script_exit && !benchmark)
-    sram_flush_latest();
-  else if (sram_dirty())
-    sram_flush();
-  glue_set_fatal_exit_hook(nullptr);
-  if (s.framelog) fclose(s.framelog);
-  if (audio_wav_active()) audio_wav_stop();
-  sound_dumps_close();
+  finish_run(s, script_exit ? RunEnd::ScriptExit : s.user_quit ? RunEnd::UserQuit : RunEnd::Normal);
   rewind_shutdown();
-  glue_set_yield_log(nullptr);
-  if (s.yield_log) fclose(s.yield_log);
   glue_shutdown();
   release_start_up(s);
   quit_signals_restore();
@@ -954,6 +985,9 @@ int session_main(int argc, char** argv) {
   // a terminal's tee ended by Ctrl+C) never ends the run: writes to it fail
   // quietly and the run goes on to its own end, saves and reports included.
   broken_pipes_ignore();
+  // A file-size limit (ulimit -f) makes a write fail like a full disk does,
+  // the launcher's included, instead of killing the process mid-write.
+  file_size_limit_ignore();
   static Session s;
   g_session = &s;
   s.argv0 = argc > 0 ? argv[0] : nullptr;

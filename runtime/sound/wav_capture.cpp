@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "audio_output.h"
 #include "runtime/files/atomic_file.h"
 #include "sound_digest.h"
@@ -14,8 +17,9 @@ namespace {
 
 struct WavCapture {
   std::FILE* file = nullptr;
+  std::string path;
   uint32_t data_bytes = 0;
-  int error = 0;       // errno of the first failed write, 0 when none
+  int error = 0;       // errno of the first failed write, 0 when none; nothing is written after it
   bool full = false;   // the header's size limit was reached
 };
 
@@ -55,8 +59,11 @@ size_t write_s16le(std::FILE* f, const int16_t* v, size_t n) {
 
 }  // namespace
 
-int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
-  uint8_t h[44];
+namespace {
+
+constexpr size_t WAV_HEADER_BYTES = 44;
+
+void wav_header(uint8_t* h, uint32_t data_bytes) {
   put_tag(h, "RIFF");
   sound_put_u32(h + 4, data_bytes + 36);
   put_tag(h + 8, "WAVE");
@@ -70,6 +77,34 @@ int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
   sound_put_u16(h + 34, 16);
   put_tag(h + 36, "data");
   sound_put_u32(h + 40, data_bytes);
+}
+
+int errno_or_eio() { return errno ? errno : EIO; }
+
+// After a failed write (a full disk, the file-size limit): the whole frames
+// that reached the file become a WAV of their own, its header saying so and
+// a partial frame cut off. 0, or why that failed too.
+int wav_keep_what_fits(int fd, uint32_t* kept) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno_or_eio();
+  if (st.st_size < off_t(WAV_HEADER_BYTES)) return EIO;
+  uint64_t data = uint64_t(st.st_size) - WAV_HEADER_BYTES;
+  if (data > WAV_MAX_DATA_BYTES) data = WAV_MAX_DATA_BYTES;
+  data &= ~uint64_t{3};
+  uint8_t h[WAV_HEADER_BYTES];
+  wav_header(h, uint32_t(data));
+  if (ftruncate(fd, off_t(WAV_HEADER_BYTES + data)) != 0) return errno_or_eio();
+  if (pwrite(fd, h, sizeof h, 0) != ssize_t(sizeof h)) return errno_or_eio();
+  if (fsync(fd) != 0) return errno_or_eio();
+  *kept = uint32_t(data);
+  return 0;
+}
+
+}  // namespace
+
+int audio_wav_write_header(std::FILE* file, uint32_t data_bytes) {
+  uint8_t h[WAV_HEADER_BYTES];
+  wav_header(h, data_bytes);
   return std::fwrite(h, 1, sizeof h, file) == sizeof h ? 1 : 0;
 }
 
@@ -91,6 +126,7 @@ int audio_wav_start(const char* path, FileWriteError* error) {
   }
   g_wav = WavCapture{};
   g_wav.file = f;
+  g_wav.path = path;
   std::fprintf(stderr, "[audio] WAV capture started: %s\n", path);
   if (!audio_device_open()) {
     std::fprintf(stderr, "[audio] WAV capture: no audio device is open, so no frames will be captured\n");
@@ -102,7 +138,7 @@ int audio_wav_active() { return g_wav.file ? 1 : 0; }
 uint32_t audio_wav_data_bytes() { return g_wav.data_bytes; }
 
 void audio_wav_append(const StereoFrame16* frames, size_t n) {
-  if (!g_wav.file || n == 0 || g_wav.full) return;
+  if (!g_wav.file || n == 0 || g_wav.full || g_wav.error) return;
   if (uint64_t(g_wav.data_bytes) + uint64_t(n) * 4 > WAV_MAX_DATA_BYTES) {
     g_wav.full = true;
     std::fprintf(stderr, "[audio] WAV capture reached the size limit of the format; later frames are not captured\n");
@@ -115,20 +151,34 @@ void audio_wav_append(const StereoFrame16* frames, size_t n) {
 
 int audio_wav_stop() {
   if (!g_wav.file) return 0;
-  std::FILE* f = g_wav.file;
-  int error = g_wav.error;
-  if (!error && std::fflush(f) != 0) error = errno ? errno : EIO;
-  if (!error && std::fseek(f, 0, SEEK_SET) != 0) error = errno ? errno : EIO;
-  if (!error && !audio_wav_write_header(f, g_wav.data_bytes)) error = errno ? errno : EIO;
-  if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
-  const uint32_t bytes = g_wav.data_bytes;
+  const WavCapture wav = g_wav;
   g_wav = WavCapture{};
-  if (error) {
-    std::fprintf(stderr, "[audio] WAV capture failed: %s (%u bytes written)\n", std::strerror(error), bytes);
-    return -1;
+  std::FILE* f = wav.file;
+  int error = wav.error;
+  if (!error && std::fflush(f) != 0) error = errno_or_eio();
+  if (!error && std::fseek(f, 0, SEEK_SET) != 0) error = errno_or_eio();
+  if (!error && !audio_wav_write_header(f, wav.data_bytes)) error = errno_or_eio();
+  // Kept past the close, which may still write buffered frames.
+  const int fd = error ? dup(fileno(f)) : -1;
+  if (std::fclose(f) != 0 && !error) error = errno_or_eio();
+  if (!error) {
+    std::fprintf(stderr, "[audio] WAV capture stopped: %u bytes\n", wav.data_bytes);
+    return 0;
   }
-  std::fprintf(stderr, "[audio] WAV capture stopped: %u bytes\n", bytes);
-  return 0;
+  uint32_t kept = 0;
+  int cut = fd < 0 ? errno_or_eio() : wav_keep_what_fits(fd, &kept);
+  if (fd >= 0 && close(fd) != 0 && !cut) cut = errno_or_eio();
+  if (!cut) {
+    std::fprintf(stderr, "[audio] WAV capture failed: %s: %s; it holds the %u bytes of sound captured before that\n",
+                 std::strerror(error), wav.path.c_str(), kept);
+  } else {
+    // A capture that cannot be made whole is not left half-written.
+    FileWriteError removed;
+    file_remove(wav.path.c_str(), &removed);
+    std::fprintf(stderr, "[audio] WAV capture failed: %s: %s; %s\n", std::strerror(error), wav.path.c_str(),
+                 removed.code ? "it could not be made whole or removed" : "removed it, as it could not be made whole");
+  }
+  return -1;
 }
 
 void audio_set_frame_buffers(const StereoFrame16* fm, const uint64_t* fm_produced, const int16_t* psg,

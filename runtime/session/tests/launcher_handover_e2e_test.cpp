@@ -100,8 +100,9 @@ TEST(LauncherHandover, PlayNamesAnUnusableSettingsFileOnce) {
        ": it is a FIFO, not a regular file; left untouched"},
       {"directory", "mkdir", "", ": it is a directory, not a regular file; not read",
        ": it is a directory, not a regular file; left untouched"},
-      // Writes stop part-way, as on a full disk; the limit holds for root too.
-      {"full disk", nullptr, "trap '' XFSZ; ulimit -f 1; ", nullptr, std::string(": ") + strerror(EFBIG)},
+      // A file-size limit stops writes part-way, as a full disk does, and
+      // holds for root too; the process is not killed for it.
+      {"file-size limit", nullptr, "ulimit -f 1; ", nullptr, std::string(": ") + strerror(EFBIG)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +130,8 @@ TEST(LauncherHandover, PlayNamesAnUnusableSettingsFileOnce) {
       EXPECT_EQ(st.st_mode & S_IFMT, std::string(c.make) == "mkfifo" ? S_IFIFO : S_IFDIR);
     else
       EXPECT_EQ(read_file(path), old_settings);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
 }
 

@@ -662,5 +662,96 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
   }
 }
 
+// A virtual X display of its own, so that a test can end it.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;  // ":N", empty when none could be started
+
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 3);  // the one descriptor it writes its number to
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name = ":" + number;
+  }
+  // What a crashed desktop or a dropped remote display's link does. The
+  // server killed so leaves its socket and lock behind: removed here.
+  void kill_now() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    if (name.empty()) return;
+    const std::string number = name.substr(1);
+    unlink(("/tmp/.X11-unix/X" + number).c_str());
+    unlink(("/tmp/.X" + number + "-lock").c_str());
+  }
+  ~VirtualDisplay() { kill_now(); }
+};
+
+// The display's server ends mid-run, while the battery save holds presses
+// not yet written (one every ten frames, each within the half second the
+// save waits for the game to be done): the run ends with one line naming the
+// display, the save written with every press and the other files of a run's
+// end written as at any end, and status 1. The display library ended the
+// process at once, with status 1 and the save lost.
+TEST(RunOutputs, ALostDisplayEndsTheRunWithTheBatterySaveWritten) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+  std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\n";
+  for (int i = 0; i < 10; ++i) script += "PRESS START 2\nWAIT 8\n";
+  write_file(dir.file("script.txt"), script + "DUMP_RAM pressed.bin\nWAIT 100000\nEXIT 3\n");
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  const std::string cmd = "cd '" + dir.path() + "' && exec env -u SDL_VIDEODRIVER DISPLAY=" + display.name +
+                          " APPIMAGE='" + dir.file("vexmarrow") +
+                          "' SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 ASAN_OPTIONS=detect_leaks=0 '"
+                          VXM_PROGRAM_PATH "' --target-fps 20 --exec-coverage-out cov.txt --wav sound.wav "
+                          "--input-script script.txt '" + CART + "' >out.txt 2>&1";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int raw = 0;
+  bool ended = false;
+  for (int i = 0; i < 12000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+    if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+  EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the display went: the run proves "
+                                                     "nothing";
+  display.kill_now();
+  ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
+  const std::string output = read_file(dir.file("out.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
+  EXPECT_EQ(count_of(output, "[session] the connection to the display " + display.name +
+                                 " was lost; the run ends here\n"),
+            1u)
+      << output;
+  EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+  const std::string srm = read_file(dir.file("smoke.srm"));
+  ASSERT_EQ(srm.size(), 2048u) << output;
+  EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x0A", 2)) << output;
+  EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
+  EXPECT_EQ(count_of(output, "[audio] WAV capture stopped: "), 1u) << output;
+  // Written again at the end: the start wrote 0.
+  EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0) << output;
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

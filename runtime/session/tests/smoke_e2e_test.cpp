@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -524,8 +525,9 @@ TEST(SmokeCartridge, UnwritableBatterySaveFailsTheRun) {
     const char* line;    // the streak's one line, up to the path
     std::string reason;
   } cases[] = {
-      // Writes stop part-way, as on a full disk; the limit holds for root too.
-      {"full disk", "", "trap '' XFSZ; ulimit -f 1; ", "[SRAM] atomic flush failed: ", strerror(EFBIG)},
+      // A file-size limit stops writes part-way, as a full disk does, and
+      // holds for root too; the process is not killed for it.
+      {"file-size limit", "", "ulimit -f 1; ", "[SRAM] atomic flush failed: ", strerror(EFBIG)},
       // Root writes into read-only folders: a folder that is a file refuses everyone.
       {"read-only folder", "locked/", "", "[SRAM] flush failed to open ", strerror(root ? ENOTDIR : EACCES)},
   };
@@ -579,6 +581,89 @@ TEST(SmokeCartridge, UnwritableBatterySaveFailsTheRun) {
           EXPECT_EQ(text.substr(text.size() - 2), "]\n") << name;
         }
       }
+    }
+  }
+}
+
+// Runs the program as run_program does, under a file-size limit of the given
+// bytes, with the signal the limit raises at its default, as in a terminal.
+// Its output goes through a pipe, out of the limit's reach.
+RunResult run_limited(const TempDir& dir, rlim_t limit, const std::string& args) {
+  const std::string cmd = "cd '" + dir.path() + "' && ( APPIMAGE='" + dir.file("vexmarrow") +
+                          "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 prlimit --fsize=" +
+                          std::to_string(limit) + " -- '" VXM_PROGRAM_PATH "' " + args +
+                          " 2>&1 >/dev/null; echo $? >&3 ) 3>status.txt | cat >err.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  RunResult r;
+  const std::string status = read_file(dir.file("status.txt"));
+  r.status = status.empty() ? -1 : std::stoi(status);
+  r.err = read_file(dir.file("err.txt"));
+  return r;
+}
+
+// A write that would take a file past the process's file-size limit fails
+// like any other failed write instead of killing the process: that file is
+// named once with the reason, its old content stays whole, nothing temporary
+// is left, and the run goes on to its end, its battery save written.
+TEST(SmokeCartridge, AFileSizeLimitFailsTheWritesPastItAndNothingElse) {
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    const char* args;
+    const char* script;  // after the boot and a Start press
+    const char* line;    // the one line of the failure, up to the path
+    const char* file;    // the file that cannot be written
+  } const cases[] = {
+      {"save state", 100000, "", "SAVE_STATE native_save_1.bin\nEXIT 0\n", "[SAVE] failed while writing ",
+       "native_save_1.bin"},
+      {"sound capture", 200000, "--wav capture.wav ", "WAIT 300\nEXIT 0\n",
+       "[audio] WAV capture failed: ", "capture.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file("settings.ini"), CONSOLE_PICTURE);
+    const std::string old_state = "an older save state, kept whole";
+    write_file(dir.file("native_save_1.bin"), old_state);
+    write_file(dir.file("script.txt"), std::string("WAIT_RAM16 FFB002 0001\nWAIT 10\nPRESS START 2\nWAIT 40\n") +
+                                           c.script);
+    const RunResult r = run_limited(dir, c.limit, std::string(c.args) + "--input-script script.txt '" + CART + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string path = dir.file(c.file);
+    EXPECT_EQ(count_of(r.err, c.line), 1u) << r.err;
+    EXPECT_EQ(read_file(dir.file("native_save_1.bin")), old_state);
+    // The battery save, within the limit, is written as at any end.
+    const std::string srm = read_file(dir.file("smoke.srm"));
+    ASSERT_EQ(srm.size(), 2048u) << r.err;
+    EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    if (std::string(c.file) == "native_save_1.bin") {
+      EXPECT_NE(r.err.find(c.line + path + ": " + strerror(EFBIG) + "\n"), std::string::npos) << r.err;
+    } else {
+      // The sound that fitted stays a whole capture, its header telling its size.
+      const std::string wav = read_file(path);
+      ASSERT_GT(wav.size(), 44u);
+      EXPECT_LE(wav.size(), c.limit);
+      const auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 |
+               uint32_t(uint8_t(wav[at + 2])) << 16 | uint32_t(uint8_t(wav[at + 3])) << 24;
+      };
+      EXPECT_EQ(u32(4), wav.size() - 8);
+      EXPECT_EQ(u32(40), wav.size() - 44);
+      EXPECT_EQ(wav.size() % 4, 0u);
+      // Named as the option gave it.
+      EXPECT_NE(r.err.find(c.line + std::string(strerror(EFBIG)) + ": " + c.file + "; it holds the " +
+                           std::to_string(wav.size() - 44) + " bytes of sound captured before that\n"),
+                std::string::npos)
+          << r.err;
     }
   }
 }

@@ -151,7 +151,8 @@ TEST_F(WavCaptureTest, UnwritableTargetsAreReported) {
   EXPECT_EQ(audio_wav_active(), 0);
 
   // A failed frame write, or a failed final flush, is reported and the
-  // capture is not announced as complete.
+  // capture is not announced as complete, but what reached the file before
+  // it is kept as a capture of its own.
   for (int samples : {3732, 300}) {
     const std::string path = dir_.file("limited.wav");
     testing::internal::CaptureStderr();
@@ -166,6 +167,13 @@ TEST_F(WavCaptureTest, UnwritableTargetsAreReported) {
     EXPECT_NE(log.find(std::string("[audio] WAV capture failed: ") + strerror(EFBIG)), std::string::npos) << log;
     EXPECT_EQ(log.find("WAV capture stopped"), std::string::npos) << log;
     EXPECT_EQ(audio_wav_active(), 0);
+    // What fitted stays a whole WAV, named in the line with its size.
+    const std::vector<uint8_t> b = read_file(path);
+    ASSERT_GE(b.size(), 44u);
+    EXPECT_LE(b.size(), 1024u);
+    expect_header(b, uint32_t(b.size() - 44));
+    EXPECT_NE(log.find(": " + path + "; it holds the " + std::to_string(b.size() - 44) + " bytes"), std::string::npos)
+        << log;
   }
 }
 
