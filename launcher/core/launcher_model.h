@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "launcher_types.h"
 
@@ -284,6 +285,12 @@ void model_wizard_rebuild(LauncherModel* model);
 
 // --- text hook and mod-feature queries ----------------------------------------
 const char* launcher_text(const char* text);
+// Text as a screen shows it, for names that need not be UTF-8 (file names):
+// each byte that is no part of a well-formed UTF-8 character (a Latin-1
+// letter, a sequence cut short, an overlong form, a surrogate) becomes one
+// U+FFFD, and everything else is kept. Unchanged, the text drawer would take
+// the bytes after a bad lead byte into one mark, dropping letters.
+std::string launcher_shown_text(const char* text);
 bool launcher_mod_feature_locked(const ModsService* service, const ModFeatureInfo* feature);
 bool launcher_mod_feature_active(const ModsService* service, const ModFeatureInfo* feature);
 bool launcher_mod_package_free(const ModsService* service, const char* package);

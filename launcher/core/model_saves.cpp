@@ -57,27 +57,52 @@ void inspect_card(LauncherModel* m, int slot) {
     m->memcard_valid[slot] = report.valid != 0;
 }
 
+// The old save is never written over: it is moved aside by the program's own
+// rules (beside the file a link leads to, the link staying, under the first
+// free ".bak", ".bak1", ... shortened where the folder takes no longer name),
+// so a save its owner cannot read is kept too. True when nothing is at the
+// save's name or it was moved; backup then names where it went ("" when
+// nothing was there).
+bool move_save_aside(const char* save, std::string* backup) {
+    FileWriteError error;
+    if (file_move_aside(save, backup, &error)) {
+        std::fprintf(stderr, "launcher: moved the save %s to %s\n", save, backup->c_str());
+        return true;
+    }
+    backup->clear();
+    if (error.code == ENOENT && !error.refused_type) return true;
+    std::fprintf(stderr, "launcher: could not move the save %s aside: %s; leaving it as it is\n", save, error.reason());
+    return false;
+}
+
 }  // namespace
 
 void model_import_save(LauncherModel* m, const char* path) {
     if (!m || !m->save_file_path || !m->save_file_path[0] || !path || !path[0]) return;
-    std::string backup = std::string(m->save_file_path) + ".bak";
-    // The save is replaced only once its backup is written: a failed backup
-    // (a full disk, a folder at the backup's name) must not cost the save.
-    if (file_opens(m->save_file_path) && !copy_file(m->save_file_path, backup.c_str())) return;
-    copy_file(path, m->save_file_path);
+    const char* save = m->save_file_path;
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    // Read whole before the save is touched; the reader says why it could not.
+    if (!read_whole_file(path, &data, &size)) return;
+    std::string backup;
+    // The imported save is a new file: it does not take the old one's
+    // permission bits, which may have shut its owner out.
+    if (move_save_aside(save, &backup) && !launcher_write_file(save, data, size) && !backup.empty()) {
+        // The writer has said why; the old save goes back where it was.
+        FileWriteError error;
+        if (file_move(backup.c_str(), save, &error))
+            std::fprintf(stderr, "launcher: moved %s back to %s\n", backup.c_str(), save);
+        else
+            std::fprintf(stderr, "launcher: could not move %s back to %s: %s; the old save stays there\n",
+                         backup.c_str(), save, error.reason());
+    }
+    std::free(data);
 }
 
 void model_clear_save(LauncherModel* m) {
     if (!m || !m->save_file_path || !m->save_file_path[0]) return;
-    if (!file_opens(m->save_file_path)) return;
-    std::string backup = std::string(m->save_file_path) + ".bak";
-    if (!copy_file(m->save_file_path, backup.c_str())) return;
-    // Removed by the rules of every replaced file: a link keeps its name and
-    // what it leads to goes; anything but a regular file stays, said here.
-    FileWriteError error;
-    if (!file_remove(m->save_file_path, &error))
-        std::fprintf(stderr, "launcher: could not remove %s: %s\n", m->save_file_path, error.reason());
+    std::string backup;
+    move_save_aside(m->save_file_path, &backup);
 }
 
 void read_password_record(LauncherModel* m) {

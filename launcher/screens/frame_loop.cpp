@@ -152,7 +152,9 @@ void build_fonts(const LauncherTheme& theme, float ui_scale, const std::string f
     float density = ui_scale > 0 ? ui_scale : 1.0f;
     float size = theme.font_size;
     float build = kui_font_build_size(size, density);
-    static const ImWchar base_ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+    // U+FFFD stands for each byte of a file name that is not UTF-8.
+    static const ImWchar base_ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x21FF,
+                                          0x25A0, 0x25FF, 0xFFFD, 0xFFFD, 0};
     static const ImWchar symbol_ranges[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2300, 0x23FF, 0x2460, 0x24FF, 0x25A0,
                                             0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0x2B00, 0x2BFF, 0};
     ImFontConfig cfg;

@@ -96,7 +96,7 @@ void meta_table(const LauncherModel* m, const LauncherTheme& t, bool with_region
         ImGui::TextUnformatted(value);
     };
     if (with_region && m->region_text && m->region_text[0]) row("Region", m->region_text);
-    row("File", m->media_file_name[0] ? m->media_file_name : "(none)");
+    row("File", m->media_file_name[0] ? launcher_shown_text(m->media_file_name).c_str() : "(none)");
     ImGui::EndTable();
 }
 

@@ -138,7 +138,7 @@ void draw_placeholder_home(LauncherModel* m, const LauncherTheme& t) {
         std::snprintf(line, sizeof line, launcher_text("No %s loaded"), noun);
         text_colored(t.text_dim, line);
     } else {
-        ImGui::TextUnformatted(m->media_file_name);
+        ImGui::TextUnformatted(launcher_shown_text(m->media_file_name).c_str());
         text_colored(t.text_dim, m->media_size_text);
         switch (model_media_verdict(m)) {
         case MEDIA_VERDICT_VERIFIED:

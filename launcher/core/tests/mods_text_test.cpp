@@ -35,6 +35,36 @@ TEST(LauncherText, PassesTextThrough) {
     EXPECT_STREQ(launcher_text(nullptr), "");
 }
 
+// Each byte that is no part of a well-formed character shows as one U+FFFD;
+// every valid letter around it stays.
+TEST(LauncherText, ShownTextMarksEachInvalidByte) {
+#define BAD "\xEF\xBF\xBD"
+    struct Case {
+        const char* what;
+        const char* raw;
+        const char* shown;
+    } cases[] = {
+        {"Latin-1 letter", "lat\xE9n.bin", "lat" BAD "n.bin"},
+        {"valid letters of 2, 3 and 4 bytes", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"3-byte letter cut short", "a\xE2\x82" "b", "a" BAD BAD "b"},
+        {"4-byte letter cut short at the end", "a\xF0\x9F\x98", "a" BAD BAD BAD},
+        {"stray continuation bytes", "\x80\xBF" "x", BAD BAD "x"},
+        {"overlong 2-byte", "\xC0\xAF\xC1\xBF", BAD BAD BAD BAD},
+        {"overlong 3-byte", "\xE0\x80\xAF", BAD BAD BAD},
+        {"overlong 4-byte", "\xF0\x8F\xBF\xBF", BAD BAD BAD BAD},
+        {"surrogate", "\xED\xA0\x80" "z", BAD BAD BAD "z"},
+        {"last letter before the surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", BAD BAD BAD BAD},
+        {"U+10FFFF itself", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"bytes no letter starts with", "\xF5\xFF\xFE", BAD BAD BAD},
+        {"plain ASCII", "game.bin", "game.bin"},
+        {"empty", "", ""},
+    };
+#undef BAD
+    for (const Case& c : cases) EXPECT_EQ(launcher_shown_text(c.raw), c.shown) << c.what;
+    EXPECT_EQ(launcher_shown_text(nullptr), "");
+}
+
 TEST(ModFeatures, LockHoldsOptionalFeatures) {
     ModsService svc{};
     svc.feature_count = count;

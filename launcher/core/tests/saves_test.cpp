@@ -2,13 +2,19 @@
 // the password record's checks, and the memory-card block masks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "launcher_model.h"
+#include "runtime/files/atomic_file.h"
 #include "test_util.h"
 
 namespace {
@@ -37,67 +43,181 @@ int good_check(const unsigned char d[12]) {
     return int(c & 0xFF);
 }
 
-}  // namespace
-
-TEST(SaveFiles, ImportAndClearKeepABackup) {
-    ScratchDir dir;
-    std::string save = dir.write_text("game.srm", "old save");
-    std::string chosen = dir.write_text("other.srm", "imported");
-    LauncherConfig c{};
-    c.console_name = "SEGA GENESIS";
-    c.save_file_path = save.c_str();
-    LauncherModel& m = model_with(c);
-
-    model_import_save(&m, chosen.c_str());
-    EXPECT_EQ(dir.read_text("game.srm"), "imported");
-    EXPECT_EQ(dir.read_text("game.srm.bak"), "old save");
-    model_import_save(&m, "");  // no file chosen: nothing
-    EXPECT_EQ(dir.read_text("game.srm"), "imported");
-
-    model_clear_save(&m);
-    EXPECT_EQ(dir.read_text("game.srm"), "<missing>");
-    EXPECT_EQ(dir.read_text("game.srm.bak"), "imported");
-    model_clear_save(&m);  // nothing left to clear: the backup stays
-    EXPECT_EQ(dir.read_text("game.srm.bak"), "imported");
-
-    // Importing with no save yet: no backup is made of nothing.
-    std::remove(dir.file("game.srm.bak").c_str());
-    model_import_save(&m, chosen.c_str());
-    EXPECT_EQ(dir.read_text("game.srm"), "imported");
-    EXPECT_EQ(dir.read_text("game.srm.bak"), "<missing>");
+// Each regular file in a folder and its bytes.
+using Files = std::map<std::string, std::string>;
+Files files_in(const std::string& folder) {
+    Files out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        // A backup keeps the old save's permission bits: read it whoever runs.
+        chmod(e.path().c_str(), 0600);
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
 }
 
-// The save is given up only for a backup that was written: where the backup
-// cannot be (a folder stands at its name) import and clear leave the save as
-// it was. A save reached through a link is removed where the link leads, and
-// the link stays.
-TEST(SaveFiles, NoBackupNoChangeAndLinksStay) {
+// Runs body in a child process, as the user nobody when asked and the test
+// runs as root; body's result, or -1 when the child did not end normally.
+template <typename Body>
+int in_child(bool as_nobody, Body body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(101);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// Each import and clear keeps what it takes away under a name of its own: an
+// earlier backup is never replaced, and with nothing at the save's name
+// nothing is backed up.
+TEST(SaveFiles, EveryImportAndClearKeepsItsOwnBackup) {
     ScratchDir dir;
     std::string save = dir.write_text("game.srm", "old save");
     std::string chosen = dir.write_text("other.srm", "imported");
-    ASSERT_EQ(mkdir(dir.file("game.srm.bak").c_str(), 0755), 0);
     LauncherConfig c{};
     c.console_name = "SEGA GENESIS";
     c.save_file_path = save.c_str();
     LauncherModel& m = model_with(c);
 
     model_import_save(&m, chosen.c_str());
-    EXPECT_EQ(dir.read_text("game.srm"), "old save");
+    model_import_save(&m, "");  // no file chosen: nothing
     model_clear_save(&m);
-    EXPECT_EQ(dir.read_text("game.srm"), "old save");
-    ASSERT_EQ(rmdir(dir.file("game.srm.bak").c_str()), 0);
+    model_clear_save(&m);  // nothing left to clear
+    model_import_save(&m, chosen.c_str());
+    EXPECT_EQ(files_in(dir.path()), (Files{{"game.srm", "imported"},
+                                           {"game.srm.bak", "old save"},
+                                           {"game.srm.bak1", "imported"},
+                                           {"other.srm", "imported"}}));
+}
 
-    // Through a link: the file it leads to goes, the link stays.
-    ASSERT_EQ(mkdir(dir.file("real").c_str(), 0755), 0);
-    std::string real = dir.write_text("real/real.srm", "linked save");
-    ASSERT_EQ(std::rename(save.c_str(), dir.file("unused.srm").c_str()), 0);
-    ASSERT_EQ(symlink(real.c_str(), save.c_str()), 0);
-    model_clear_save(&m);
-    struct stat st;
-    EXPECT_EQ(lstat(save.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(dir.read_text("real/real.srm"), "<missing>");
-    EXPECT_EQ(dir.read_text("game.srm.bak"), "linked save");
+// Import and clear over each kind of old save: its bytes survive in a backup
+// beside the file they are in (through a link, not beside the link, which
+// stays a link), named by the program's own rules.
+TEST(SaveFiles, TheOldSaveSurvivesInABackup) {
+    enum class Old { Plain, Unreadable, EarlierBackup, LongName, Link };
+    struct Case {
+        const char* what;
+        Old old;
+    } cases[] = {
+        {"plain save", Old::Plain},
+        {"save its owner cannot read", Old::Unreadable},
+        {"earlier backup present", Old::EarlierBackup},
+        {"name too long for .bak", Old::LongName},
+        {"save reached through a link", Old::Link},
+    };
+    for (const Case& c : cases)
+        for (bool import : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (import ? ", import" : ", clear"));
+            // A failed assertion ends this case only.
+            [&] {
+                ScratchDir dir;
+                // Open to the user the unreadable case runs as.
+                ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+                ASSERT_EQ(mkdir(dir.file("real").c_str(), 0777), 0);
+                ASSERT_EQ(chmod(dir.file("real").c_str(), 0777), 0);
+                // 254 bytes: with ".bak" longer than a folder takes a name.
+                const std::string name = c.old == Old::LongName ? std::string(250, 's') + ".srm" : "game.srm";
+                const std::string save = dir.file(name);
+                // Where the bytes are, within the scratch folder.
+                const std::string at = c.old == Old::Link ? "real/" : "";
+                if (c.old == Old::Link) {
+                    ASSERT_EQ(symlink(("real/" + name).c_str(), save.c_str()), 0);
+                }
+                const std::string file = dir.write_text(at + name, "old save");
+                if (c.old == Old::EarlierBackup) dir.write_text(name + ".bak", "earlier");
+                if (c.old == Old::Unreadable) {
+                    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+                }
+                std::string chosen = dir.write_text("other.srm", "imported");
+                LauncherConfig cfg{};
+                cfg.console_name = "SEGA GENESIS";
+                cfg.save_file_path = save.c_str();
+                LauncherModel& m = model_with(cfg);
+
+                // Root reads any file: the unreadable save is worked on as nobody.
+                ASSERT_EQ(in_child(c.old == Old::Unreadable,
+                                   [&] {
+                                       if (c.old == Old::Unreadable && access(save.c_str(), R_OK) == 0) return 2;
+                                       if (import)
+                                           model_import_save(&m, chosen.c_str());
+                                       else
+                                           model_clear_save(&m);
+                                       return 0;
+                                   }),
+                          0);
+
+                if (c.old == Old::Link) {
+                    struct stat st;
+                    ASSERT_EQ(lstat(save.c_str(), &st), 0);
+                    EXPECT_TRUE(S_ISLNK(st.st_mode));
+                    EXPECT_EQ(dir.read_text(name + ".bak"), "<missing>");
+                }
+                Files backups = files_in(dir.file(at));
+                EXPECT_EQ(backups[name], import ? "imported" : "") << "the save";
+                if (!import) {
+                    EXPECT_EQ(dir.read_text(at + name), "<missing>");
+                }
+                for (const char* other : {"other.srm", name.c_str()}) backups.erase(other);
+                if (c.old == Old::LongName) {
+                    // The start of the name and a hash of it stand for the name.
+                    ASSERT_EQ(backups.size(), 1u);
+                    EXPECT_EQ(backups.begin()->first.compare(0, 200, name, 0, 200), 0) << backups.begin()->first;
+                    EXPECT_EQ(backups.begin()->second, "old save");
+                } else if (c.old == Old::EarlierBackup) {
+                    EXPECT_EQ(backups, (Files{{name + ".bak", "earlier"}, {name + ".bak1", "old save"}}));
+                } else {
+                    EXPECT_EQ(backups, (Files{{name + ".bak", "old save"}}));
+                }
+            }();
+        }
+}
+
+// What cannot be done leaves the save as it was and no file behind, and
+// stderr says which file and why.
+TEST(SaveFiles, AFailedImportOrClearLeavesTheSave) {
+    const FileWriteFault no_backup{FileWriteStep::Rename, EACCES, ".bak"};
+    const FileWriteFault disk_full{FileWriteStep::Write, ENOSPC, "game.srm", 3};
+    struct Case {
+        const char* what;
+        const FileWriteFault* fault;
+        bool import;
+        const char* chosen;
+        const char* said;
+    } cases[] = {
+        {"backup cannot be made, import", &no_backup, true, "other.srm", "could not move the save "},
+        {"backup cannot be made, clear", &no_backup, false, "other.srm", "could not move the save "},
+        {"new save cannot be written", &disk_full, true, "other.srm", "could not write "},
+        {"chosen file is missing", nullptr, true, "missing.srm", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::string save = dir.write_text("game.srm", "old save");
+        dir.write_text("other.srm", "imported");
+        LauncherConfig cfg{};
+        cfg.console_name = "SEGA GENESIS";
+        cfg.save_file_path = save.c_str();
+        LauncherModel& m = model_with(cfg);
+        atomic_file_set_fault_for_test(c.fault);
+        testing::internal::CaptureStderr();
+        if (c.import)
+            model_import_save(&m, dir.file(c.chosen).c_str());
+        else
+            model_clear_save(&m);
+        std::string err = testing::internal::GetCapturedStderr();
+        atomic_file_set_fault_for_test(nullptr);
+        EXPECT_EQ(files_in(dir.path()), (Files{{"game.srm", "old save"}, {"other.srm", "imported"}}));
+        if (c.said[0]) {
+            EXPECT_NE(err.find(c.said + save), std::string::npos) << err;
+        }
+    }
 }
 
 // Which texts the record takes: twelve digits 1-8, blanks and '-' between.
