@@ -167,31 +167,6 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
     return true;
 }
 
-bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long) {
-    if (too_long) *too_long = false;
-    if (!out || cap == 0) return false;
-    out[0] = '\0';
-    if (!f) return false;
-    size_t n = 0;
-    bool any = false, over = false;
-    for (int c; (c = std::getc(f)) != EOF;) {
-        any = true;
-        if (c == '\n') break;
-        if (c == '\r') {
-            int next = std::getc(f);
-            if (next == '\n') break;
-            if (next != EOF) std::ungetc(next, f);
-        }
-        if (n + 1 < cap)
-            out[n++] = char(c);
-        else
-            over = true;
-    }
-    out[n] = '\0';
-    if (too_long) *too_long = over;
-    return any;
-}
-
 bool copy_file(const char* src, const char* dst) {
     if (!src || !dst) return false;
     uint8_t* data = nullptr;
@@ -203,18 +178,11 @@ bool copy_file(const char* src, const char* dst) {
     return ok;
 }
 
-void skip_byte_order_mark(FILE* f) {
-    char mark[3];
-    if (std::fread(mark, 1, sizeof mark, f) != sizeof mark || std::memcmp(mark, "\xEF\xBB\xBF", 3) != 0)
-        std::rewind(f);
-}
-
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
     // One short line is read: a file far larger is none of these.
     FILE* f = launcher_open_read(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
     if (!f) return false;
-    skip_byte_order_mark(f);
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);
@@ -231,9 +199,7 @@ bool read_first_line(const char* path, char out[1024], FileReadError* error) {
         out[0] = '\0';
         return false;
     }
-    size_t n = std::strlen(out);
-    while (n > 0 && out[n - 1] == '\r') out[--n] = '\0';
-    return n > 0;
+    return out[0] != '\0';
 }
 
 void write_line_file(const char* dir, const char* name, const char* text) {

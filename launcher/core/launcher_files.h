@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/files/read_file.h"
+#include "runtime/files/text_lines.h"
 
 struct LauncherModel;
 struct LauncherSettings;
@@ -30,15 +31,6 @@ const char* path_file_name(const char* path);   // part after the last '/' or '\
 // is no regular file is refused, and error (when given) says why. Any failure
 // but a missing file is said on stderr, once for that path and reason.
 bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadError* error = nullptr);
-// Reads one line of a text file into out (cap bytes), without its LF or CRLF.
-// A line that does not fit is still read to its end, so its tail never turns
-// into a line of its own; too_long then tells the caller, and out holds the
-// line's start. False when the file has no more lines.
-bool read_text_line(FILE* f, char* out, size_t cap, bool* too_long);
-// Steps over a UTF-8 byte-order mark at the start of a text file just opened
-// (some editors write one): kept, it would hide the first line's header or
-// make a remembered path name no file.
-void skip_byte_order_mark(FILE* f);
 // True when dst now holds the whole of src.
 bool copy_file(const char* src, const char* dst);
 // A one-line file (a remembered path, a password) larger than this is not read.

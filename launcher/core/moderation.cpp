@@ -69,7 +69,6 @@ void moderation_load(const char* dir) {
     // The entries kept fit in a fraction of this; a far larger file is not read.
     FILE* f = launcher_open_read(g_path.c_str(), nullptr, size_t(4) << 20);
     if (!f) return;
-    skip_byte_order_mark(f);
     char buf[512];
     int section = 0;
     bool too_long = false;

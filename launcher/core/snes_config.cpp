@@ -128,7 +128,6 @@ void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!s || !config_is_snes(c)) return;
     FILE* f = launcher_open_read(ini_path(c).c_str(), nullptr, BINDS_MAX_FILE_BYTES);
     if (!f) return;
-    skip_byte_order_mark(f);
     char buf[2048];
     std::string section;
     bool too_long = false;

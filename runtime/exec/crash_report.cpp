@@ -12,6 +12,7 @@
 #include "machine.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -85,13 +86,9 @@ int crash_report_load_symbols(const char* path) {
   FILE* f = file_open_optional("[crash_report]", path, false, size_t(64) << 20);
   if (!f) return 0;
   char line[512];
-  bool at_line_start = true;
-  while (std::fgets(line, sizeof line, f)) {
-    // Pieces of an over-long line after the first are not lines of their own.
-    bool starts_line = at_line_start;
-    size_t n = std::strlen(line);
-    at_line_start = n > 0 && line[n - 1] == '\n';
-    if (!starts_line) continue;
+  bool too_long = false;
+  // An over-long line is taken by its start; its tail is no line of its own.
+  while (read_text_line(f, line, sizeof line, &too_long)) {
     const char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p == 0 || *p == '\n' || *p == '\r' || *p == '#') continue;

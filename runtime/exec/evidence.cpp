@@ -16,6 +16,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/read_file.h"
 #include "runtime/files/read_link.h"
+#include "runtime/files/text_lines.h"
 
 #ifndef VXM_GAME_VERSION
 #define VXM_GAME_VERSION "dev"
@@ -212,14 +213,10 @@ ReadFile read_set_file(const std::string& path, EvidenceSetState& s) {
     while (*p == ' ' || *p == '\t') ++p;
     return p;
   };
-  bool at_line_start = true;
-  while (std::fgets(line, sizeof line, f)) {
-    // Pieces of an over-long line after the first are not lines of their own:
-    // a note must not turn into an entry.
-    const bool starts_line = at_line_start;
-    const size_t n = std::strlen(line);
-    at_line_start = n > 0 && line[n - 1] == '\n';
-    if (!starts_line) continue;
+  bool too_long = false;
+  // An over-long line is taken by its start; its tail is no line of its own:
+  // a note must not turn into an entry.
+  while (read_text_line(f, line, sizeof line, &too_long)) {
     std::string l = trim_right(line);
     if (l.empty()) continue;
     if (l[0] == '#') {

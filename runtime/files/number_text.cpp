@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -67,6 +68,11 @@ NumberRead read_whole_number(const char* text, long long min, long long max, lon
   return NumberRead::ok;
 }
 
+NumberRead read_unsigned_number(const char* text, long long min, long long max, long long* out) {
+  if (text && *text == '-') return NumberRead::not_a_number;
+  return read_whole_number(text, min, max, out);
+}
+
 bool parse_whole_number(const char* text, long long min, long long max, long long* out) {
   long long v = 0;
   if (read_whole_number(text, min, max, &v) != NumberRead::ok) return false;
@@ -109,8 +115,9 @@ NumberRead read_decimal_number(const char* text, double min, double max, double*
     ++p;
     if (!is_digit(*p)) return NumberRead::not_a_number;
     for (; is_digit(*p); ++p) {
-      // Digits past the 17th add nothing a double can hold.
-      if (mantissa < SATURATED / 10 && scale < 18) {
+      // Digits past the 17th that count add nothing a double can hold; the
+      // zeros before the first that counts only move it ("0.000...01").
+      if (mantissa < SATURATED / 10) {
         mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
         ++scale;
       }
@@ -123,6 +130,9 @@ NumberRead read_decimal_number(const char* text, double min, double max, double*
     for (int i = 0; i < scale; ++i) divisor *= 10;
     v /= divisor;
   }
+  // Past what a double holds, a number above 0 is still above 0: never the
+  // 0 that some readers take as "keep the default".
+  if (v == 0 && mantissa != 0) v = std::numeric_limits<double>::denorm_min();
   if (too_large || v > max) {
     *out = max;
     return NumberRead::out_of_range;
@@ -167,7 +177,7 @@ bool env_whole_number(const char* name, long long min, long long max, OutOfRange
   const char* value = getenv(name);
   if (!value || !*value) return false;
   long long v = 0;
-  const NumberRead r = read_whole_number(value, min, max, &v);
+  const NumberRead r = read_unsigned_number(value, min, max, &v);
   if (r == NumberRead::ok) {
     *out = v;
     return true;

@@ -18,6 +18,9 @@ enum class NumberRead {
 };
 
 NumberRead read_whole_number(const char* text, long long min, long long max, long long* out);
+// A whole number as options and the environment write it, which has no
+// sign: "-5" is not a number there, rather than one below the range.
+NumberRead read_unsigned_number(const char* text, long long min, long long max, long long* out);
 // True only for a number within [min, max]; out is left alone otherwise.
 bool parse_whole_number(const char* text, long long min, long long max, long long* out);
 

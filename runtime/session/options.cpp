@@ -12,6 +12,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -249,11 +250,11 @@ int remembered_value_read(const char* path, std::string* out) {
   // The first line whole, however long: the file's bound limits it. A path
   // cut to fit would name some other file.
   std::string line;
-  for (int c; (c = getc(f)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
+  read_text_line(f, &line);
   fclose(f);
   size_t begin = 0, end = line.size();
   while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
-  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
   line = line.substr(begin, end - begin);
   // No path holds a NUL byte; the text before it names another file.
   if (line.find('\0') != std::string::npos) {

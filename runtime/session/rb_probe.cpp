@@ -101,8 +101,8 @@ void read_settings() {
   const std::string range = "N or N:D, N a whole number from 0 to " + std::to_string(MAX_PERIOD) + " and D from 1 to " +
                             std::to_string(MAX_DEPTH);
   long long n = 0, d = p.depth;
-  const NumberRead period_read = read_whole_number(period_text.c_str(), 0, MAX_PERIOD, &n);
-  const NumberRead depth_read = colon ? read_whole_number(colon + 1, 1, MAX_DEPTH, &d) : NumberRead::ok;
+  const NumberRead period_read = read_unsigned_number(period_text.c_str(), 0, MAX_PERIOD, &n);
+  const NumberRead depth_read = colon ? read_unsigned_number(colon + 1, 1, MAX_DEPTH, &d) : NumberRead::ok;
   if (period_read == NumberRead::not_a_number || depth_read == NumberRead::not_a_number) {
     number_note_once(std::string("[env] GENESIS_RB_PROBE=") + v + " is not " + range + "; ignored");
     return;

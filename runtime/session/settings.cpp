@@ -63,9 +63,6 @@ std::string without_comment(const char* value) {
   return text;
 }
 
-// Past a UTF-8 byte-order mark, which some editors put at the start of a file.
-char* skip_byte_order_mark(char* text) { return strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text; }
-
 // Lines of one read of settings.ini that were not understood. Each is named
 // once in the run (the file is read again after the launcher and at each mod
 // save), and one read names a few at most.
@@ -187,27 +184,40 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
   // A number key: the number as read, and a line when the text is not a
   // whole number as the program writes them (the value read is then that of
   // the lenient reading: 0 for no number, the leading number otherwise).
-  bool exact = false;
-  auto number = [&]() {
-    const int32_t v = read_number(value);
+  NumberRead read = NumberRead::ok;
+  auto read_as = [&](int32_t v) {
+    if (read == NumberRead::out_of_range) return " is out of range; read as " + std::to_string(v);
+    if (read == NumberRead::not_a_number)
+      return starts_with_number(value) ? " is not a whole number; read as " + std::to_string(v)
+                                       : std::string(" is not a number; read as 0");
+    return std::string();
+  };
+  auto number_read = [&]() {
     long long whole = 0;
-    const NumberRead read = read_whole_number(without_comment(value).c_str(), INT32_MIN, INT32_MAX, &whole);
-    exact = read == NumberRead::ok;
-    if (read == NumberRead::out_of_range)
-      notes.note(key + std::string(" is out of range; read as ") + std::to_string(v));
-    else if (read == NumberRead::not_a_number)
-      notes.note(key + std::string(starts_with_number(value) ? " is not a whole number; read as " + std::to_string(v)
-                                                             : " is not a number; read as 0"));
+    read = read_whole_number(without_comment(value).c_str(), INT32_MIN, INT32_MAX, &whole);
+    return read_number(value);
+  };
+  auto number = [&]() {
+    const int32_t v = number_read();
+    if (read != NumberRead::ok) notes.note(key + read_as(v));
     return v;
   };
   // The same for a key whose user takes a range: a number outside it is
   // kept as read, and the line says what it is used as (outcome, given the
-  // nearer end of the range).
+  // nearer end of the range), however the number was read.
   auto ranged = [&](long long min, long long max, auto outcome) {
-    const int32_t v = number();
-    if (exact && (v < min || v > max))
-      notes.note(key + std::string(" is ") + std::to_string(v) + ", outside " + std::to_string(min) + " to " +
-                 std::to_string(max) + "; " + outcome(v < min ? min : max));
+    const int32_t v = number_read();
+    if (v >= min && v <= max) {
+      if (read != NumberRead::ok) notes.note(key + read_as(v));
+      return v;
+    }
+    // A number past 32 bits is named as written: the 32-bit end it reads as
+    // is used no more than the text is.
+    const std::string how = read == NumberRead::not_a_number ? read_as(v) + ","
+                            : read == NumberRead::out_of_range ? " is " + without_comment(value) + ","
+                                                                : " is " + std::to_string(v) + ",";
+    notes.note(key + how + " outside " + std::to_string(min) + " to " + std::to_string(max) + "; " +
+               outcome(v < min ? min : max));
     return v;
   };
   const auto used_as_nearest = [](long long nearest) { return "used as " + std::to_string(nearest); };
@@ -276,8 +286,8 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
 bool settings_file_parses(FILE* f) {
   char line[512];
   bool too_long = false;
-  for (bool first = true; read_text_line(f, line, sizeof line, &too_long); first = false) {
-    char* text = first ? skip_byte_order_mark(line) : line;
+  while (read_text_line(f, line, sizeof line, &too_long)) {
+    char* text = line;
     strip(text);
     if (*text == '#' || *text == ';') continue;
     if (too_long) return false;
@@ -372,7 +382,7 @@ int settings_load(const char* path) {
   bool too_long = false;
   for (int number = 1; read_text_line(f, line, sizeof line, &too_long); ++number) {
     notes.at(number);
-    char* text = number == 1 ? skip_byte_order_mark(line) : line;
+    char* text = line;
     strip(text);
     // No setting is this long: the whole line is skipped, comment or not.
     // Its tail is not read as a line of its own, which could take a setting

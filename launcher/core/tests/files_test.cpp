@@ -140,7 +140,8 @@ TEST(LauncherFiles, LongLinesAreReadWhole) {
         {"#xxxxxx", true},    // its tail ("enabled = 0") is no line of its own
         {"yyyyyyy", false},   // exactly fits, CRLF dropped
         {"zzzzzzz", true},
-        {"www\rvvv", false},  // a lone CR is part of the line
+        {"www", false},       // a lone CR ends a line
+        {"vvv", false},
         {"last", false},      // no line end at the end of the file
     };
     char out[8];

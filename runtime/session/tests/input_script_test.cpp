@@ -45,6 +45,26 @@ TEST_F(InputScriptTest, CommentsAndBlankLinesLoadEmpty) {
   EXPECT_EQ(input_script_count(), 0);
 }
 
+// Whatever the editor wrote: each line end and a byte-order mark before
+// the first line read the same script, to its EXIT.
+TEST_F(InputScriptTest, EveryLineEndAndAByteOrderMarkReadTheSameScript) {
+  const std::string lines[] = {"WAIT 2", "HOLD START  # menu", "WAIT 1", "EXIT 7"};
+  for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      SCOPED_TRACE(testing::PrintToString(std::string(mark) + end));
+      std::string text = mark;
+      for (const std::string& line : lines) text += line + end;
+      testing::internal::CaptureStderr();
+      ASSERT_EQ(load(text), 1) << testing::internal::GetCapturedStderr();
+      EXPECT_NE(testing::internal::GetCapturedStderr().find("loaded 4 directives"), std::string::npos);
+      for (uint64_t frame = 0; frame < 4 && !input_script_exit_requested(); ++frame) run(frame);
+      EXPECT_EQ(input_script_held(0), 128);
+      EXPECT_EQ(input_script_exit_requested(), 1);
+      EXPECT_EQ(input_script_exit_code(), 7);
+    }
+  }
+}
+
 TEST_F(InputScriptTest, ParseErrorsLeaveNoScript) {
   const char* bad[] = {
       "WAIT\n", "HOLD\n", "PRESS A\n", "PLAYER 7\n", "PLAYER 12\n", "HOLD X\n", "FROB 1\n",

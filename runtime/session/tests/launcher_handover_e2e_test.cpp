@@ -358,6 +358,20 @@ TEST(LauncherHandover, RememberedGameRomThatIsNoFileIsNamedOnce) {
   EXPECT_TRUE(lstat(rom.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
+// The game's remembered ROM written by an editor that puts a byte-order mark
+// first and ends lines with a lone CR, with the skip-launcher setting on:
+// the game starts straight away, as with a plain file.
+TEST(LauncherHandover, RememberedGameRomFromAnyEditorStartsTheGame) {
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  write_file(dir.file("rom-VXM.cfg"), "\xEF\xBB\xBF" + std::string(VXM_SMOKE_CART) + "\r");
+  write_file(dir.file("settings.ini"), "\xEF\xBB\xBF[launcher]\rskip_launcher = 1\r[mods.widescreen]\renabled = 0\r");
+  int raw = run_program(dir.path(), "wait:3;quit");
+  std::string err = read_file(dir.file("err.txt"));
+  ASSERT_TRUE(WIFEXITED(raw)) << err;
+  EXPECT_NE(err.find("[VIDEO] window"), std::string::npos) << "the launcher opened instead of the game:\n" << err;
+}
+
 TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
   TempDir dir;
   // Nothing to show a window on and no driver asked for; the time limit only

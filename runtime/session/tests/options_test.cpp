@@ -136,7 +136,7 @@ TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
     EXPECT_DOUBLE_EQ(o.target_fps, rate) << text;
   }
   for (const char* text : {"abc", "", "50fps", " 50", "nan", "inf", "1e999", "-1", "1e3", "0x3C", "+60", "30,5", "0.05",
-                           "1e-9", "0.999", "1000.001", "-0", ".5", "5.", "5..0"}) {
+                           "1e-9", "0.999", "1000.001", "-0", ".5", "5.", "5..0", "0.000000000000000000001"}) {
     SessionOptions o;
     std::string err;
     EXPECT_EQ(parse({"--target-fps", text}, &o, &err), 2) << text;
@@ -149,6 +149,8 @@ TEST(Options, EveryNumericOptionTakesOnlyANumberInItsRange) {
 // debug.ini, settings.ini and the environment alike.
 TEST(Options, OneReaderOfNumbers) {
   enum Kind { WHOLE, DECIMAL, HEX };
+  // Past what a double holds, and still above 0.
+  const std::string far_below = "0." + std::string(400, '0') + "1";
   struct Case {
     Kind kind;
     const char* text;
@@ -184,6 +186,13 @@ TEST(Options, OneReaderOfNumbers) {
       {DECIMAL, "60", 1, 1000, NumberRead::ok, 60},
       {DECIMAL, "0.1", 0, 1, NumberRead::ok, 0.1},
       {DECIMAL, "2.00000000000000000000001", 0, 10, NumberRead::ok, 2},
+      // Digits after the 18th place still count: such a number is not 0.
+      {DECIMAL, "0.000000000000000000001", 1, 1000, NumberRead::out_of_range, 1},
+      {DECIMAL, "0.000000000000000000001", 0, 1, NumberRead::ok, 1e-21},
+      {DECIMAL, "0.00000000000000000000000000000000000000012345678901234567890", 0, 1, NumberRead::ok,
+       1.2345678901234568e-40},
+      {DECIMAL, far_below.c_str(), 1, 1000, NumberRead::out_of_range, 1},
+      {DECIMAL, "0.000000000000000000000", 0, 1000, NumberRead::ok, 0},
       {DECIMAL, "0.05", 1, 1000, NumberRead::out_of_range, 1},
       {DECIMAL, "1000.5", 1, 1000, NumberRead::out_of_range, 1000},
       {DECIMAL, "99999999999999999999999999999", 1, 1000, NumberRead::out_of_range, 1000},
@@ -252,7 +261,8 @@ TEST(Options, EnvironmentNumbersAreNamedOnce) {
       {"abc", OutOfRange::hold, false, 0, "[env] VXM_TEST_NUMBER=abc is not a whole number from 4 to 240; ignored\n"},
       {"100000", OutOfRange::hold, true, 240,
        "[env] VXM_TEST_NUMBER=100000 is not a whole number from 4 to 240; held to 240\n"},
-      {"-3", OutOfRange::hold, true, 4, "[env] VXM_TEST_NUMBER=-3 is not a whole number from 4 to 240; held to 4\n"},
+      // Numbers have no sign: "-3" is not one below the range, but no number.
+      {"-3", OutOfRange::hold, false, 0, "[env] VXM_TEST_NUMBER=-3 is not a whole number from 4 to 240; ignored\n"},
       {"300", OutOfRange::ignore, false, 0, "[env] VXM_TEST_NUMBER=300 is not a whole number from 4 to 240; ignored\n"},
       {"+12", OutOfRange::ignore, false, 0, "[env] VXM_TEST_NUMBER=+12 is not a whole number from 4 to 240; ignored\n"},
   };
@@ -330,6 +340,34 @@ TEST(Options, DebugIniAndRememberedValue) {
 
   std::string value = "stale";
   std::string cfg = dir.file("rom-VXM.cfg");
+  // Whatever the editor wrote: a byte-order mark and LF, CRLF or lone CR
+  // line ends read the same, in debug.ini and in the remembered ROM.
+  struct Form {
+    const char* name;
+    const char* mark;
+    const char* end;
+  } const forms[] = {{"LF", "", "\n"},
+                     {"CRLF", "", "\r\n"},
+                     {"CR", "", "\r"},
+                     {"mark, LF", "\xEF\xBB\xBF", "\n"},
+                     {"mark, CRLF", "\xEF\xBB\xBF", "\r\n"},
+                     {"mark, CR", "\xEF\xBB\xBF", "\r"}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const std::string end = form.end;
+    write_file(dir.file("debug.ini"),
+               form.mark + std::string("target_fps = 30") + end + "port = 5000" + end + "pacing = accurate" + end);
+    testing::internal::CaptureStderr();
+    debug_ini_read(dir.file("debug.ini").c_str(), &d);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_DOUBLE_EQ(d.target_fps, 30);
+    EXPECT_EQ(d.port, 5000);
+    EXPECT_STREQ(d.pacing, "accurate");
+    write_file(cfg, form.mark + std::string("/roms/game.bin") + end + "/second.bin" + end);
+    ASSERT_EQ(remembered_value_read(cfg.c_str(), &value), 1);
+    EXPECT_EQ(value, "/roms/game.bin");
+  }
+  std::remove(cfg.c_str());
   EXPECT_EQ(remembered_value_read(cfg.c_str(), &value), 0);
   EXPECT_EQ(value, "");
   remembered_value_write(cfg.c_str(), "/roms/game.bin");
@@ -372,6 +410,8 @@ TEST(Options, DebugIniNumbersNotTakenAreNamed) {
       {"target_fps = 30abc", 0, 0, "target_fps = 30abc is not 0 or a decimal number from 1 to 1000; ignored"},
       {"target_fps = 30,5", 0, 0, "target_fps = 30,5 is not 0 or a decimal number from 1 to 1000; ignored"},
       {"target_fps = 1e-9", 0, 0, "target_fps = 1e-9 is not 0 or a decimal number from 1 to 1000; ignored"},
+      {"target_fps = 0.000000000000000000001", 0, 0,
+       "target_fps = 0.000000000000000000001 is not 0 or a decimal number from 1 to 1000; ignored"},
       {"target_fps = 0.05", 0, 0, "target_fps = 0.05 is not 0 or a decimal number from 1 to 1000; ignored"},
       {"target_fps = -60", 0, 0, "target_fps = -60 is not 0 or a decimal number from 1 to 1000; ignored"},
       {"port = 4294967297", 0, 0, "port = 4294967297 is not a whole number from 0 to 65535; ignored"},

@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string value = "stale";
   const int got = remembered_value_read(path.c_str(), &value);
   if (got != (value.empty() ? 0 : 1)) vxm_fuzz::fail("the result does not say whether a path was read");
-  // Never cut: the file's whole first line without the blanks around it, or
-  // nothing when a NUL byte would make it name another file.
-  std::string line = text.substr(0, text.find('\n'));
+  // Never cut: the file's whole first line (past a byte-order mark, ended by
+  // LF, CRLF or a lone CR) without the blanks around it, or nothing when a
+  // NUL byte would make it name another file.
+  const std::string body = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
+  std::string line = body.substr(0, body.find_first_of("\r\n"));
   line.erase(0, line.find_first_not_of(" \t"));
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.pop_back();
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
   if (line.find('\0') != std::string::npos) line.clear();
   if (value != line) vxm_fuzz::fail("the value is not the file's first line, trimmed");
   return 0;

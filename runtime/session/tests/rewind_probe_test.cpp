@@ -104,8 +104,11 @@ TEST_F(StateTest, RewindSettingsAreClamped) {
        "[env] TESSARY_REWIND_DEPTH=12x is not a whole number from 4 to 240; ignored"},
       {nullptr, "100000", nullptr, 1, 40, 5, true, 240, 5,
        "[env] TESSARY_REWIND_DEPTH=100000 is not a whole number from 4 to 240; held to 240"},
-      {nullptr, nullptr, "-3", 1, 40, 5, true, 40, 1,
-       "[env] TESSARY_REWIND_INTERVAL=-3 is not a whole number from 1 to 60; held to 1"},
+      // Numbers have no sign: a negative value is no number, not one below 1.
+      {nullptr, nullptr, "-3", 1, 40, 5, true, 40, 5,
+       "[env] TESSARY_REWIND_INTERVAL=-3 is not a whole number from 1 to 60; ignored"},
+      {nullptr, "-5", nullptr, 1, 40, 5, true, 40, 5,
+       "[env] TESSARY_REWIND_DEPTH=-5 is not a whole number from 4 to 240; ignored"},
       {nullptr, nullptr, "+7", 1, 40, 5, true, 40, 5,
        "[env] TESSARY_REWIND_INTERVAL=+7 is not a whole number from 1 to 60; ignored"},
   };
@@ -233,6 +236,7 @@ TEST_F(StateTest, ProbeSettingsFromTheEnvironment) {
                {"0", 0, 8, ""},
                {"", 0, 8, ""},
                {"-4", 0, 8, "ignored"},
+               {"5:-1", 0, 8, "ignored"},
                // strtol took the number before anything else.
                {"10x", 0, 8, "ignored"},
                {"10:3x", 0, 8, "ignored"},

@@ -138,6 +138,27 @@ TEST(SmokeCartridge, ScriptedRunEndsWithItsExitCodeAndAScreenshot) {
   stbi_image_free(px);
 }
 
+// A script from an old Mac editor (lone CR line ends) or one that starts
+// with a byte-order mark runs to its EXIT. The frame limit only ends a run
+// that missed it.
+TEST(SmokeCartridge, ScriptsFromAnyEditorRunToTheirExit) {
+  struct Case {
+    const char* name;
+    const char* mark;
+    const char* end;
+  } const cases[] = {{"lone CR", "", "\r"}, {"mark, LF", "\xEF\xBB\xBF", "\n"}, {"mark, CR", "\xEF\xBB\xBF", "\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string script = c.mark;
+    for (const char* line : {"WAIT 40", "HOLD START", "WAIT 2", "RELEASE", "EXIT 7"}) script += std::string(line) + c.end;
+    write_file(dir.file("script.txt"), script);
+    RunResult r = run_program(dir, "--max-frames 600 --input-script script.txt '" + CART + "'");
+    EXPECT_EQ(r.status, 7) << r.err;
+    EXPECT_EQ(count_of(r.err, "input_script: loaded 5 directives"), 1u) << r.err;
+  }
+}
+
 TEST(SmokeCartridge, TwoBenchmarkRunsGiveTheSameHashes) {
   TempDir dir;
   RunResult a = run_program(dir, "--benchmark 240 --hash-frames 60 '" + CART + "'");
@@ -204,6 +225,9 @@ TEST(SmokeCartridge, StartUpRefusals) {
        "--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"1e-9\")\n"},
       {"--max-frames 3 --target-fps 0x3C '" + CART + "'", 2,
        "--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"0x3C\")\n"},
+      // Not read as 0, which keeps the default rate.
+      {"--max-frames 3 --target-fps 0.000000000000000000001 '" + CART + "'", 2,
+       "--target-fps requires 0 (the default) or a decimal number from 1 to 1000 (got \"0.000000000000000000001\")\n"},
   };
   for (const Case& c : cases) {
     RunResult r = run_program(dir, c.args);
@@ -322,6 +346,16 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"option over debug.ini", off, "target_fps = 50\npacing = accurate\n", "--target-fps 30 --pacing fiber",
        {"[pacer] target frame rate: 30.0000 fps\n", "[pacing] mode=fiber\n"}},
       {"debug.ini pacing", off, "pacing = accurate\n", "", {"[pacing] mode=accurate\n"}},
+      {"debug.ini with a byte-order mark", off, "\xEF\xBB\xBFtarget_fps = 30\n", "",
+       {"[pacer] target frame rate: 30.0000 fps\n"}},
+      {"debug.ini with lone CR line ends", off, "port = 0\rtarget_fps = 30\rpacing = accurate\r", "",
+       {"[pacer] target frame rate: 30.0000 fps\n", "[pacing] mode=accurate\n"}},
+      {"debug.ini frame rate past 18 places", off, "target_fps = 0.000000000000000000001\n", "",
+       {"debug.ini line 1: target_fps = 0.000000000000000000001 is not 0 or a decimal number from 1 to 1000; ignored\n",
+        "[pacer] target frame rate: 59.9401 fps\n"}},
+      {"scale past 32 bits", "[video]\nwindow_scale = 99999999999\n" + off, nullptr, "",
+       {"settings.ini line 2: window_scale is 99999999999, outside 1 to 8; used as 8\n",
+        "[VIDEO] window 2560x1792 (4:3)\n"}},
       // A rate that would make a frame last for ages, or that is no plain
       // number, is not taken: the default rate, and a line naming it.
       {"debug.ini frame rate far below one", off, "target_fps = 1e-9\n", "",
