@@ -79,28 +79,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// File names need not be UTF-8; what is shown replaces invalid bytes.
-std::string shown_name(const std::string& raw) {
-    std::string out;
-    out.reserve(raw.size());
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(raw.data());
-    size_t n = raw.size(), i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = len > 0 && i + len <= n && !(len > 1 && c < 0xC2 && len == 2);
-        for (size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-        if (ok && c != 0) {
-            out.append(raw, i, len);
-            i += len;
-        } else {
-            out += '?';
-            i += 1;
-        }
-    }
-    return out;
-}
-
 bool fits(const std::string& path, size_t cap) { return path.size() < cap; }
 
 }  // namespace
@@ -309,7 +287,7 @@ void draw_builtin_picker(const LauncherTheme& t, bool in_popup) {
     std::string chosen_folder, chosen_file;
     bool too_long = false;
     for (const PickerEntry& e : entries) {
-        std::string label = (e.is_folder ? std::string("[Folder] ") : std::string()) + shown_name(file_name_of(e.path)) +
+        std::string label = (e.is_folder ? std::string("[Folder] ") : std::string()) + launcher_shown_text(file_name_of(e.path).c_str()) +
                             "##" + e.path;
         bool selected = e.path == st.name;
         if (ImGui::Selectable(label.c_str(), selected,
