@@ -319,6 +319,8 @@ class StageSetupEntryTest : public GameTest {
     clear_log();
     cpu().a[0] = 0x00040000;  // the stage record
     cpu().a[1] = 0xFFFFC000;  // the player slot
+    // No decoder target left over from the previous entry.
+    cpu().a[4] = cpu().a[5] = cpu().a[6] = CLOBBER;
     cpu().a[2] = a2 ? a2 : entry;
     cpu().d[0] = 0x0001;
     call(entry);
