@@ -21,7 +21,7 @@ constexpr int16_t MIDDLE_DY = -28;
 constexpr uint8_t GROUND_BIT = 16;            // bit 0 of the kind's value in D2's high word
 // The ground search has no end of its own: it trusts the stage to hold
 // ground below the rig. A stage without it stops the search after this many
-// probes (4096 px) instead of probing forever.
+// probes (4096 px) instead of probing forever, and the rig keeps its height.
 constexpr int MAX_PROBES = 256;
 
 }  // namespace
@@ -100,7 +100,10 @@ VXM_ROUTINE(0x023E10, actor_rig_land) {
 
 VXM_ROUTINE(0x023E68, actor_rig_ground_probe) {
   for (int probes = 0;; ++probes) {
-    if (probes == MAX_PROBES) TR_RTS();
+    if (probes == MAX_PROBES) {
+      op_moveq(0, 5);                                     // no ground: no vertical move
+      TR_RTS();
+    }
     TR_JSR_L(0x023E68, at::terrain_probe_at);             // 023E68 jsr terrain_probe_at
     TR_JSR_L(0x023E6E, at::terrain_slope_by_kind);        // 023E6E jsr terrain_slope_by_kind
     op_btst(Imm(GROUND_BIT), Dn(2));                      // 023E74 btst #16,d2

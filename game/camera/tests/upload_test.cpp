@@ -72,14 +72,37 @@ TEST_F(UploadTest, AModeBeyondTheTableUploadsNothing) {
   }
 }
 
+// Every write to the ports and the Z80 bus, in order: each transfer holds
+// the bus only until its command word has started the DMA, then turns DMA
+// off and sends its first word again by port.
 TEST_F(UploadTest, LineVariantsFillBothPlanesOfEveryLine) {
-  struct Case { uint32_t variant; uint32_t plane_a, plane_b; } cases[] = {
-      {at::scroll_upload_lines, ram::hscroll_table, TABLE_B},
-      {at::scroll_upload_lines_swapped, TABLE_B, ram::hscroll_table},
+  struct Case { uint32_t variant; uint32_t plane_a, plane_b; uint32_t source_a, source_b; } cases[] = {
+      {at::scroll_upload_lines, ram::hscroll_table, TABLE_B, 0x96F49500, 0x96F69500},
+      {at::scroll_upload_lines_swapped, TABLE_B, ram::hscroll_table, 0x96F69500, 0x96F49500},
   };
+  ram_w16(ram::vdp_mode2_shadow, 0x8164);
   for (const Case& c : cases) {
     mode(7, c.variant);
     VdpModel m = upload();
+    std::vector<DevAccess> writes;
+    for (const DevAccess& w : log()) {
+      if (w.op != 'r' && w.op != 'b') writes.push_back(w);
+    }
+    auto transfer = [](uint32_t source, uint16_t target, uint32_t first_word) {
+      return std::vector<DevAccess>{
+          W(0xC00004, 0x8174),       W(0xA11100, 0x0100),      {'L', 0xC00004, 0x940093F0},
+          {'L', 0xC00004, source},   W(0xC00004, 0x977F),      W(0xC00004, target),
+          W(0xC00004, 0x0082),       W(0xA11100, 0),           W(0xC00004, 0x8164),
+          {'L', 0xC00004, (target == 0x6C00 ? 0x6C000002u : 0x6C020002u)}, W(0xC00000, first_word)};
+    };
+    std::vector<DevAccess> expected = {{'L', 0xC00004, 0x40000010}, W(0xC00000, 0x0300), W(0xC00000, 0x0301),
+                                       W(0xC00004, 0x8F04)};
+    for (const std::vector<DevAccess>& t : {transfer(c.source_a, 0x6C00, ram16(c.plane_a)),
+                                            transfer(c.source_b, 0x6C02, ram16(c.plane_b))}) {
+      expected.insert(expected.end(), t.begin(), t.end());
+    }
+    expected.push_back(W(0xC00004, 0x8F02));
+    EXPECT_EQ(writes, expected) << std::hex << c.variant;
     EXPECT_EQ(m.dma_transfers, 2);
     for (uint32_t n : {0u, 1u, 100u, 239u}) {
       EXPECT_EQ(m.vram16(HSCROLL_VRAM + 4 * n), ram16(c.plane_a + 2 * n)) << std::hex << c.variant << " line " << n;

@@ -220,30 +220,52 @@ TEST_F(ContractTest, FansFireOnlyWhenEverySlotIsFree) {
 }
 
 // The fans open around +x while the actor is left of the player and around
-// -x otherwise (equal x included), the first direction in the lowest slot.
+// -x otherwise (equal x included), the first direction in the lowest slot:
+// the three-shot fan at the speed of the table's first word, the five-shot
+// fan at $90. Each shot's fields are written over what the slot held; its
+// frame and mirror bytes are left.
 TEST_F(ContractTest, FansOpenTowardThePlayersSide) {
-  image().words(rom::SPREAD_SHOT_SPEED_TABLE, {0x0060});
+  image().words(rom::SPREAD_SHOT_SPEED_TABLE, {0x0060, 0x0033});
   SlotBuilder(slot::PLAYER).pos(200, 100);
-  auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
-  struct Case { uint32_t entry; int actor_x; std::vector<int> directions; } cases[] = {
-      {at::obj_fire_spread3, 199, {56, 0, 8}},
-      {at::obj_fire_spread3, 200, {24, 32, 40}},
-      {at::obj_fire_spread3, 300, {24, 32, 40}},
-      {at::obj_fire_spread5, 199, {56, 60, 0, 4, 8}},
-      {at::obj_fire_spread5, 200, {24, 28, 32, 36, 40}},
+  struct Case { uint32_t entry; int actor_x; int speed; std::vector<int> directions; } cases[] = {
+      {at::obj_fire_spread3, 199, 0x60, {56, 0, 8}},
+      {at::obj_fire_spread3, 200, 0x60, {24, 32, 40}},
+      {at::obj_fire_spread3, 300, 0x60, {24, 32, 40}},
+      {at::obj_fire_spread5, 199, 0x90, {56, 60, 0, 4, 8}},
+      {at::obj_fire_spread5, 200, 0x90, {24, 28, 32, 36, 40}},
   };
+  const int slots[] = {40, 41, 50, 60, 61};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.entry << std::dec << " actor at " << c.actor_x);
     occupy(34, 63, {40, 41, 50, 60, 61});
-    SlotBuilder(5).type(40).pos(c.actor_x, 100);
+    for (int n : slots) {
+      for (uint32_t i = 2; i < 128; ++i) ram_w8(slot::address(n) + i, 0xEE);
+    }
+    SlotBuilder(5).type(40).x_fx(static_cast<uint32_t>(c.actor_x) << 16).y_fx(0x00644321);
     cpu().a[1] = reg(5);
     call(c.entry);
-    const int slots[] = {40, 41, 50, 60, 61};
     for (size_t i = 0; i < c.directions.size(); ++i) {
-      double angle = c.directions[i] * 3.14159265358979 / 32;
-      EXPECT_EQ(slot_get(slots[i], obj::type), 19u) << i;
-      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::x_vel)), sign(std::cos(angle))) << i;
-      EXPECT_EQ(sign(slot_get_signed(slots[i], obj::y_vel)), sign(std::sin(angle))) << i;
+      SCOPED_TRACE(i);
+      const uint32_t shot = slot::address(slots[i]);
+      const double angle = c.directions[i] * 3.14159265358979 / 32;
+      // The stand-in's sine table: 255 at a quarter turn.
+      const int32_t cosine = static_cast<int32_t>(std::lround(255 * std::cos(angle)));
+      const int32_t sine = static_cast<int32_t>(std::lround(255 * std::sin(angle)));
+      EXPECT_EQ(ram16(shot), 19u);
+      EXPECT_EQ(ram32(shot + obj::state), 0u) << "state and substate";
+      EXPECT_EQ(ram32(shot + obj::x), static_cast<uint32_t>(c.actor_x) << 16);
+      EXPECT_EQ(ram32(shot + obj::y), 0x00644321u);
+      EXPECT_EQ(slot_get_signed(slots[i], obj::x_vel), cosine * c.speed * 8);
+      EXPECT_EQ(slot_get_signed(slots[i], obj::y_vel), sine * c.speed * 8);
+      EXPECT_EQ(ram32(shot + obj::anim_script), rom::SHOT_ANIMATION);
+      EXPECT_EQ(ram8(shot + obj::hidden), 0u);
+      EXPECT_EQ(ram8(shot + obj::priority), 0xFFu);
+      EXPECT_EQ(ram16(shot + obj::timer), 0u);
+      EXPECT_EQ(ram32(shot + obj::damage), 0u) << "damage and hp";
+      EXPECT_EQ(ram16(shot + obj::events), 0x0013u) << "events 0; flags move, cull, hurt";
+      EXPECT_EQ(ram32(shot + obj::box_w), 0x00040004u);
+      EXPECT_EQ(ram16(shot + obj::facing), 0xEEEEu) << "mirror bytes left";
+      EXPECT_EQ(ram16(shot + obj::frame), 0xEEEEu);
     }
   }
 }

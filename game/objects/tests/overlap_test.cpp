@@ -60,6 +60,8 @@ TEST_F(OverlapTest, BoxDyShiftsOnlyTheTouchTestsAndADestroyedPlayerIsNeverTouche
   player(1, 8);  // the player's box moves down to 188..208
   EXPECT_FALSE(hit(at::obj_touch_player_box, 100, 187, 4, 0)) << "above the shifted box";
   EXPECT_TRUE(hit(at::obj_touch_player_box, 100, 208 + 6, 4, 6));
+  EXPECT_TRUE(hit(at::obj_touch_player, 100, 208 + 16)) << "fixed box: the top edge on the shifted bottom";
+  EXPECT_FALSE(hit(at::obj_touch_player, 100, 187)) << "fixed box: just above the shifted box";
   EXPECT_FALSE(hit(at::obj_overlap_player, 100, 207, 4, 6)) << "overlap_player ignores box_dy";
   player(-1);
   EXPECT_FALSE(hit(at::obj_touch_player, 100, 200));

@@ -204,6 +204,7 @@ class StageSetupEntryTest : public GameTest {
     GameTest::SetUp();
     image();
     routines({{at::stage_setup_two_objects_anim, stage_setup_two_objects_anim},
+              {at::stage_setup_alt_layout_anim, stage_setup_alt_layout_anim},
               {at::stage_setup_plain_anim, stage_setup_plain_anim},
               {at::stage_setup_player_parked, stage_setup_player_parked},
               {at::stage_setup_priority_blocks, stage_setup_priority_blocks},
@@ -318,6 +319,8 @@ class StageSetupEntryTest : public GameTest {
     clear_log();
     cpu().a[0] = 0x00040000;  // the stage record
     cpu().a[1] = 0xFFFFC000;  // the player slot
+    // No decoder target left over from the previous entry.
+    cpu().a[4] = cpu().a[5] = cpu().a[6] = CLOBBER;
     cpu().a[2] = a2 ? a2 : entry;
     cpu().d[0] = 0x0001;
     call(entry);
@@ -394,6 +397,9 @@ TEST_F(StageSetupEntryTest, EachEntryMakesItsCallsAndWritesNothingElse) {
       {at::stage_setup_two_objects_anim,
        {"art 05E23A>4800", "data 071344>FFA800"},
        scroll(1) + fresh(30, 7) + fresh(31, 0x3B) + anim(0x33FC)},
+      {at::stage_setup_alt_layout_anim,
+       {"data 071344>FFA800"},
+       scroll(5) + std::vector<Write>{{ram::layout_ptr, 4, ram::alt_layout}} + anim(0x33FC)},
       {at::stage_setup_plain_anim, {"art 06BFBC>4800", "data 0718A2>FFA800"}, scroll(0) + anim(0x3426)},
       {at::stage_setup_player_parked,
        {"art 08756E>3400", "art 06BFBC>4800", "set 008A92"},

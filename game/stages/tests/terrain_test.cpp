@@ -7,6 +7,8 @@
 #include "game/stages/tests/terrain_routines.h"
 #include "game/testing/game_kit.h"
 
+void obj_decay_x_vel();
+
 namespace {
 namespace VXM_TEST_FILE {
 
@@ -226,9 +228,10 @@ TEST_F(ProbeTest, ResponsesLandSlideAndStopTheObject) {
   kinds(rom::TERRAIN_VERT_TABLE, {{1, at::terrain_vert_block_top}, {3, at::terrain_vert_surface},
                                   {2, at::terrain_vert_none}});
   kinds(rom::TERRAIN_SLOPE_TABLE, {{3, at::terrain_slope_surface_push}, {2, at::terrain_slope_rise}});
-  kinds(rom::TERRAIN_SECOND_TABLE, {{3, at::terrain_second_none}, {2, at::terrain_second_none}});
+  kinds(rom::TERRAIN_SECOND_TABLE, {{3, at::obj_decay_x_vel}, {2, at::terrain_second_none}});
   kinds(rom::TERRAIN_HORIZ_A_TABLE, {{1, at::terrain_horiz_a_block}, {5, at::terrain_horiz_a_side_half}});
   kinds(rom::TERRAIN_HORIZ_B_TABLE, {{1, at::terrain_horiz_b_block}, {5, at::terrain_horiz_b_side_half}});
+  routines({{at::obj_decay_x_vel, obj_decay_x_vel}});
   install();
   auto object = [](int x, int y, int32_t x_vel, int32_t y_vel) {
     return SlotBuilder(5).pos(x, y).vel(x_vel, y_vel).reg();
@@ -249,12 +252,13 @@ TEST_F(ProbeTest, ResponsesLandSlideAndStopTheObject) {
     EXPECT_EQ(slot_get(5, obj::y_vel), c.y_vel_after);
   }
   // The ramp pushes down its slope: byte 80 of the push table, negated for
-  // the lower half bit, added to the object's own x velocity.
+  // the lower half bit, added to the object's own x velocity; then the
+  // kind's second response slows that sum by 0.25.
   block(1, 1, 24);
   cpu().a[1] = object(42, 52, 0x10000, 0x30000);
   call(at::terrain_probe_object);
   call(at::terrain_slope_object);
-  EXPECT_EQ(slot_get(5, obj::x_vel), 0x10000u - 80 * 256);
+  EXPECT_EQ(slot_get(5, obj::x_vel), 0x10000u - 80 * 256 - 0x4000);
   EXPECT_EQ(slot_get(5, obj::y), 42u << 16);
   EXPECT_EQ(slot_get(5, obj::y_vel), 0u);
   // The rising response clamps: probed 8 pixels below, it writes that y.

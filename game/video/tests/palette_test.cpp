@@ -38,13 +38,13 @@ TEST_F(PaletteTest, FadeInRaisesEachComponentOnItsTurn) {
 }
 
 TEST_F(PaletteTest, FadeOutAndBlendTables) {
-  ram_w16(ram::palette_buffer, 0x0EEE);
-  start({5, 0, 0, 0, 0xFF});
+  ram_w16(ram::palette_buffer + 0x0A, 0x0EEE);
+  start({5, 0, 0, 0x0A, 0xFF});  // one colour at byte $0A: colour 5
   const uint16_t out[] = {0x0CCC, 0x0AAA, 0x0888, 0x0666, 0x0444, 0x0222, 0x0000, 0x0000};
   for (int s = 0; s < 8; ++s) {
     EXPECT_NE(ram16(REC0), 0);
     frame();
-    EXPECT_EQ(colour(0), out[s]) << s;
+    EXPECT_EQ(colour(5), out[s]) << s;
   }
   EXPECT_EQ(ram16(REC0), 0);
 

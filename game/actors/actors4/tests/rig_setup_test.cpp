@@ -120,6 +120,8 @@ TEST_F(RigSetupTest, LandDropsOntoTheFirstGroundAndPlacesTheParts) {
       {"ground at its feet", 0x00640000, 0x00688000, 1, 0x68},
       {"ground 40 px lower", 0x008C0000, 0x00900000, 4, 0x90},
       {"ground exactly one step lower", 0x00740000, 0x00760000, 2, 0x76},
+      // The search gives up at its bound and the rig stays at its own y.
+      {"no ground below", 0x7FFF0000, 0x00644000, 256, 0x64},
   };
   ram_w32(rig::UPPER_SLOT, 0xFF000000u | ram::right_part_slot);
   ram_w32(rig::MIDDLE_SLOT, 0xFF000000u | ram::set_piece_slot_17);
@@ -172,6 +174,7 @@ TEST_F(RigSetupTest, GroundSearchWithoutGroundStopsInsteadOfHanging) {
   cpu().a[5] = 0x00640000;
   call(at::actor_rig_ground_probe);
   EXPECT_EQ(probes.size(), 256u);
+  EXPECT_EQ(cpu().d[5], 0u) << "no vertical move";
   EXPECT_EQ(slot_get(rig::RIG_SLOT, obj::y), 100u << 16);
 }
 

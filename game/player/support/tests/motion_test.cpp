@@ -1,6 +1,7 @@
 // Velocity and facing of the player, its bounds, the life loss and the
 // surface splash.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,7 @@ TEST_F(MotionTest, SurfaceSplashEveryFourthFrameNearTheLine) {
       {"56 above", 200, 8, 56, true, true},       {"16 below", 200, 8, -16, true, true},
       {"57 above", 200, 8, 57, true, false},      {"17 below", 200, 8, -17, true, false},
       {"no surface line", 0, 8, 0, true, false},  {"frame not a multiple of 4", 200, 9, 0, true, false},
-      {"no free slot", 200, 8, 0, false, false},
+      {"no free slot", 200, 8, 0, false, false},  {"frame 12: a silent splash", 200, 12, 30, true, true},
   };
   for (const Case& c : cases) {
     for (int s = 55; s <= 62; ++s) SlotBuilder(s).type(c.slot_free ? 0 : 5);
@@ -210,11 +211,15 @@ TEST_F(MotionTest, SurfaceSplashEveryFourthFrameNearTheLine) {
     ram_w16(ram::frame_counter, c.frame);
     SlotBuilder(0).pos(100, c.level - c.above);
     services().free_slots.clear();
+    services().sounds.clear();
     clear_calls();
     call_on(at::player_surface_splash, 0);
     const int slot = 62;
     if (c.splash) {
       EXPECT_EQ(slot_get(slot, obj::type), 30u) << c.what;
+      // On the line plus 3, moved left by the distance to the line.
+      EXPECT_EQ(slot_x(slot), 100 - std::abs(c.above)) << c.what;
+      EXPECT_EQ(slot_get(slot, obj::y), static_cast<uint32_t>(c.level + 3) << 16) << c.what;
       EXPECT_EQ(slot_get(slot, obj::x_vel), 0xFFF40000u) << c.what;
       EXPECT_EQ(slot_get(slot, obj::y_vel), 0u) << c.what;
       EXPECT_EQ(slot_get(slot, obj::flags) & 1, 1u) << c.what;
@@ -224,6 +229,8 @@ TEST_F(MotionTest, SurfaceSplashEveryFourthFrameNearTheLine) {
     std::vector<uint32_t> seen = call_addresses();
     bool searched = std::find(seen.begin(), seen.end(), at::obj_find_free_slot_high) != seen.end();
     EXPECT_EQ(searched, c.level != 0 && c.frame % 4 == 0 && c.above <= 56 && c.above >= -16) << c.what;
+    EXPECT_EQ(services().sounds, c.splash && c.frame % 8 == 0 ? std::vector<uint16_t>{0x040F} : std::vector<uint16_t>{})
+        << c.what;
   }
 }
 
