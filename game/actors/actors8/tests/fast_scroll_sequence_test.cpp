@@ -13,8 +13,8 @@ class FastScrollTest : public ControllerTest<CONTROLLER, 266> {};
 
 TEST_F(FastScrollTest, SetUpAndPlacingTheProps) {
   SlotBuilder(CONTROLLER).type(7).state(3).hp(9);
-  const uint32_t cleared[] = {ram::camera_x,   ram::camera_y,   ram::camera_x_step,  ram::camera_y_step,
-                               ram::plane_b_x,  ram::plane_b_y,  ram::plane_b_x_step, ram::plane_b_y_step};
+  const uint32_t cleared[] = {ram::camera_x, ram::camera_y, ram::camera_x_step, ram::camera_y_step,
+                              ram::plane_b_x, ram::plane_b_y, ram::plane_b_x_step, ram::plane_b_y_step};
   for (uint32_t a : cleared) ram_w32(a, 0x11112222);
   ram_w16(ram::scroll_mode, 4);
   cpu().a[0] = 0x00123456;
