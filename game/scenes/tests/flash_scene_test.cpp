@@ -218,6 +218,9 @@ TEST_F(FlashSceneTest, SparkleCountsTheTimerOnlyWithoutAnEffect) {
     EXPECT_EQ(slot_get(ACTOR, obj::state), static_cast<uint32_t>(SPARKLE_A));
     EXPECT_EQ(calls_to(at::obj_random_offset), r.effect ? 1 : 0);
     if (r.effect) {
+      const StubCall& spread = calls_at(at::obj_random_offset).front();
+      EXPECT_EQ(spread.cpu.d[6] & 0xFFFF, 63u);
+      EXPECT_EQ(spread.cpu.d[7] & 0xFFFF, 63u);
       EXPECT_EQ(slot_get(r.free_slot, obj::type), 85u);
       EXPECT_EQ(slot_get(r.free_slot, obj::x), 0x00D08000u - (31u << 16));
       EXPECT_EQ(slot_get(r.free_slot, obj::y), 0x00900000u + (32u << 16) - 0x200000u);

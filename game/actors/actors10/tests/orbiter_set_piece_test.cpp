@@ -232,6 +232,8 @@ TEST_F(OrbiterTest, PhaseOneDestroyedBurstsWithdrawsAndEntersPhaseTwo) {
   SlotBuilder(LAST_EFFECT_SLOT).type(40).timer(9);
   orbiter(1, 2).hp(-3).field(obj::hit_flash, 20).field(obj::palette_override, 0x80);
   SlotBuilder(30).y_vel(0x12345);
+  // Every effect lands at x + ($3B & 15) - 7 and y + ($1B & 31) - 15.
+  ram_w16(ram::random_value, 0x1B3B);
   int bursts_odd_frames = 0, last_effect = -1, withdraw = -1, phase_two = -1;
   for (int f = 0; f < 600 && phase_two < 0; ++f) {
     size_t before = slots_of_type(85).size();
@@ -258,6 +260,10 @@ TEST_F(OrbiterTest, PhaseOneDestroyedBurstsWithdrawsAndEntersPhaseTwo) {
   EXPECT_EQ(bursts_odd_frames, 0) << "bursts only on frames with bit 0 set";
   EXPECT_EQ(last_effect, 91 + 60);
   EXPECT_EQ(uget(obj::type, LAST_EFFECT_SLOT), 85u) << "overwritten without a search";
+  for (int n : slots_of_type(85)) {
+    EXPECT_EQ(slot_x(n), 1500 + 4) << n;
+    EXPECT_EQ(slot_y(n), 800 + 12) << n;
+  }
   EXPECT_EQ(withdraw, last_effect + 31);
   ASSERT_GT(phase_two, withdraw);
   EXPECT_LE(slot_x(ORBITER), 1215);
@@ -270,6 +276,7 @@ TEST_F(OrbiterTest, PhaseOneDestroyedBurstsWithdrawsAndEntersPhaseTwo) {
     orbiter(1, 10).x(x).x_vel(0x1000);
     handler();
     EXPECT_EQ(state(), x == 1216 ? 1u : 2u) << x;
+    EXPECT_EQ(sget(obj::x_vel), x == 1216 ? 0x1000 - 0x2000 : 0) << x;
   }
 }
 
@@ -300,6 +307,7 @@ TEST_F(OrbiterTest, PhaseTwoPlacesByThePlayersHeightAndPassesFarXStrictly) {
       EXPECT_EQ(uget(orbiter::target_x), 0x07000000u);
       EXPECT_EQ(uget(orbiter::target_y), 0x03000000u);
       EXPECT_EQ(uget(obj::timer), 45u);
+      EXPECT_EQ(uget(obj::anim_script), rom::ORBITER_ANIM_FLY);
     }
   }
 }
@@ -317,6 +325,7 @@ TEST_F(OrbiterTest, HoldDartsOnlyForAPlayerLeftAndWithinEightPixelsAbove) {
     EXPECT_EQ(uget(obj::damage), 5u) << "the hold leaves the pending hit";
     if (c.darts) {
       EXPECT_EQ(uget(obj::x_vel), 0x40000u);
+      EXPECT_EQ(uget(obj::anim_script), rom::ORBITER_ANIM_FIRE);
     }
   }
   for (const StubCall& c : calls()) {
@@ -337,6 +346,7 @@ TEST_F(OrbiterTest, RecoilSweepAndPauseLoopBackToThePlacing) {
   }
   EXPECT_EQ(frames, 17) << "4.0 - 17 x 0.25 is the first negative speed";
   EXPECT_EQ(sget(obj::x_vel), -0x4000);
+  EXPECT_EQ(uget(obj::anim_script), rom::LEAPER_ANIM_AIR);
   for (int32_t x : {1217, 1216}) {
     orbiter(2, 5).x(x).vel(-0x10000, 0x5000).field(obj::damage, 5);
     handler();
@@ -363,6 +373,7 @@ TEST_F(OrbiterTest, PhaseTwoDestroyedSetsTheFinaleForTheNextFrame) {
   EXPECT_EQ(uget(obj::hp), 0x7FFFu);
   EXPECT_EQ(uget(obj::x_vel), 0x1000u);
   EXPECT_EQ(uget(obj::hit_flash), 0u);
+  EXPECT_EQ(uget(obj::anim_script), rom::LEAPER_ANIM_HURT);
   EXPECT_EQ(services().awards, std::vector<uint16_t>{ORBITER_TYPE});
   EXPECT_EQ(calls_to(at::arena_local_03a05c), 1);
   EXPECT_EQ(ram16(ram::palette_target + 0x20), 0u) << "the finale has not run yet";

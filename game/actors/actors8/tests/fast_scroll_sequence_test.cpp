@@ -13,8 +13,9 @@ class FastScrollTest : public ControllerTest<CONTROLLER, 266> {};
 
 TEST_F(FastScrollTest, SetUpAndPlacingTheProps) {
   SlotBuilder(CONTROLLER).type(7).state(3).hp(9);
-  ram_w32(ram::camera_x, 0x11112222);
-  ram_w32(ram::plane_b_y_step, 0x11112222);
+  const uint32_t cleared[] = {ram::camera_x, ram::camera_y, ram::camera_x_step, ram::camera_y_step,
+                              ram::plane_b_x, ram::plane_b_y, ram::plane_b_x_step, ram::plane_b_y_step};
+  for (uint32_t a : cleared) ram_w32(a, 0x11112222);
   ram_w16(ram::scroll_mode, 4);
   cpu().a[0] = 0x00123456;
   call(at::seq266_setup);
@@ -23,8 +24,7 @@ TEST_F(FastScrollTest, SetUpAndPlacingTheProps) {
   EXPECT_EQ(decodes, (std::vector<DecodeCall>{{at::decomp_to_vram, 0xC000, rom::SEQ266_PLANE_ART, ram::work_buffer},
                                               {at::decomp_to_vram, 0x4800, rom::SEQ266_SPRITE_ART, ram::work_buffer}}));
   EXPECT_EQ(cpu().a[0], CLOBBER) << "saved around the first decoder only";
-  EXPECT_EQ(ram32(ram::camera_x), 0u);
-  EXPECT_EQ(ram32(ram::plane_b_y_step), 0u);
+  for (uint32_t a : cleared) EXPECT_EQ(ram32(a), 0u) << std::hex << a;
   EXPECT_EQ(ram16(ram::player_state), 18u);
   EXPECT_EQ(ram16(ram::scroll_mode), 0u);
   EXPECT_EQ(slot_get(CONTROLLER, obj::type), 266u);

@@ -490,44 +490,68 @@ TEST_F(WalkerTest, AmbushStrayEntriesGoOnAsTheHidingAndTheWatch) {
 }
 
 TEST_F(WalkerTest, SwoopDivesTowardThePlayerAndEndsInTheDropIn) {
-  // Start: armed, aimed, the riser made, and the first braking step.
-  walker(W_SWOOP_START).pos(300, 100).hp(0x7FFF).flags(0x03);
-  player_at(300, 300);
-  terrain({0});
-  frames(1, 1);
-  EXPECT_EQ(riser_spawns, (std::vector<uint32_t>{slot::address(WALKER)}));
-  EXPECT_EQ(uget(obj::hp), 0u);
-  EXPECT_EQ(uget(obj::flags), 0x53u);
-  EXPECT_EQ(uget(obj::priority), 0xFFu);
-  EXPECT_EQ(uget(obj::state), 1u) << "the player right below ends it at once";
-  EXPECT_EQ(uget(obj::y_vel), 0xFFFE3000u);
-  EXPECT_EQ(sget(obj::x_vel), -0x16000) << "not to the right: toward -x";
-  EXPECT_EQ(uget(obj::facing), 0u);
-  EXPECT_EQ(uget(walker::line_y), fx(164));
+  // Start: armed, aimed, the riser made, and the first braking step; the
+  // player right below ends it at once.
+  struct Start {
+    int dx;
+    uint32_t state, y_vel;
+    int32_t x_vel;
+    uint32_t facing;
+  } starts[] = {
+      {0, 1, 0xFFFE3000, -0x16000, 0},     // not to the right: toward -x
+      {200, 12, 0x00059E00, 0x16000, 1},  // to the right; $5C000 braked once
+  };
+  for (const Start& c : starts) {
+    SCOPED_TRACE(c.dx);
+    riser_spawns.clear();
+    walker(W_SWOOP_START).pos(300, 100).hp(0x7FFF).flags(0x03);
+    player_at(300 + c.dx, 300);
+    terrain({0});
+    frames(1, 1);
+    EXPECT_EQ(riser_spawns, (std::vector<uint32_t>{slot::address(WALKER)}));
+    EXPECT_EQ(uget(obj::hp), 0u);
+    EXPECT_EQ(uget(obj::flags), 0x53u);
+    EXPECT_EQ(uget(obj::priority), 0xFFu);
+    EXPECT_EQ(uget(obj::state), c.state);
+    EXPECT_EQ(uget(obj::substate), 0u);
+    EXPECT_EQ(uget(obj::y_vel), c.y_vel);
+    EXPECT_EQ(sget(obj::x_vel), c.x_vel);
+    EXPECT_EQ(uget(obj::facing), c.facing);
+    EXPECT_EQ(uget(walker::line_y), fx(164));
+    EXPECT_EQ(uget(obj::anim_script), rom::ORBITER_ANIM);
+    EXPECT_EQ(uget(walker::wait), 45u);
+  }
 
   struct Case {
     uint32_t substate;
     int32_t y, y_vel;
     uint16_t wait;
     uint32_t own;
-    uint32_t state, substate_after;
+    int dx;
+    uint32_t state, substate_after, y_vel_after;
   } cases[] = {
-      {0, 170, 0x2000, 45, 0, 12, 0},          // braked, still moving down
-      {0, 160, 0x2000, 45, 0, 12, 1},          // moving up above the line
-      {0, 160, 0x3000, 45, 0, 12, 0},          // still moving down above the line
-      {1, 160, 0, 1, 0, 1, 0},                 // the falling phase runs out
-      {1, 160, 0, 9, 0x00010001, 1, 0},        // own point in class 1
-      {1, 160, 0, 9, 0x00020001, 12, 1},
+      {0, 170, 0x2000, 45, 0, 300, 12, 0, 0xFFFFFE00},  // moving up, still below the line
+      {0, 160, 0x2000, 45, 0, 300, 12, 1, 0xFFFFFE00},  // moving up above the line
+      {0, 160, 0x3000, 45, 0, 300, 12, 0, 0x00000E00},  // still moving down above the line
+      {1, 160, 0, 1, 0, 300, 1, 0, 0xFFFE3000},         // the falling phase runs out
+      {1, 160, 0, 9, 0x00010001, 300, 1, 0, 0xFFFE3000},  // own point in class 1
+      {1, 160, 0, 9, 0x00020001, 300, 12, 1, 0x00005000},
+      // The close range: -16 <= dx < 16.
+      {1, 160, 0, 9, 0, -16, 1, 0, 0xFFFE3000},
+      {1, 160, 0, 9, 0, 15, 1, 0, 0xFFFE3000},
+      {1, 160, 0, 9, 0, -17, 12, 1, 0x00005000},
+      {1, 160, 0, 9, 0, 16, 12, 1, 0x00005000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.substate << " " << c.y << " " << c.own);
+    SCOPED_TRACE(testing::Message() << c.substate << " " << c.y << " " << c.own << " " << c.dx);
     walker(W_SWOOP, c.substate).pos(300, c.y).y_vel(c.y_vel).x_vel(0x16000).field(walker::line_y, fx(164))
         .field(walker::wait, c.wait);
-    player_at(600, 300);
+    player_at(300 + c.dx, 300);
     terrain({c.own});
     frames(1, 1);
     EXPECT_EQ(uget(obj::state), c.state);
     EXPECT_EQ(uget(obj::substate), c.substate_after);
+    EXPECT_EQ(uget(obj::y_vel), c.y_vel_after);
     EXPECT_EQ(uget(obj::x_vel), 0x16000u);
     services().terrain.clear();
   }
