@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/text_lines.h"
 #include "runtime/files/number_text.h"
 
 namespace {
@@ -59,15 +60,9 @@ BindsRead binds_slurp(const char* path, std::string& out) {
 void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty) {
     lines.clear();
     size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        size_t end = nl == std::string::npos ? text.size() : nl;
-        size_t len = end - pos;
-        if (len > 0 && text[pos + len - 1] == '\r') len--;
-        if (keep_empty || len > 0) lines.emplace_back(text, pos, len);
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
+    std::string_view line;
+    while (next_text_line(text, &pos, &line))
+        if (keep_empty || !line.empty()) lines.emplace_back(line);
 }
 
 std::string binds_join_lines(const std::vector<std::string>& lines) {

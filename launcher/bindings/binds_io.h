@@ -35,9 +35,9 @@ bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, Fi
 // other non-file, too large, read error) is Failed.
 BindsRead binds_slurp(const char* path, std::string& out);
 
-// Splits at LF. One CR before each LF (and at the end of a last line without
-// LF) is dropped. A final LF does not start another line. When keep_empty is
-// false, empty lines are left out.
+// Splits into lines ended by LF, CRLF or a lone CR, as every text reader of
+// the program does, past a leading byte-order mark. A final line end does
+// not start another line. When keep_empty is false, empty lines are left out.
 void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty);
 
 // Replaces the file whole or not at all (atomic_file_write: a link is followed,

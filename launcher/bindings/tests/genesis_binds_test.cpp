@@ -314,18 +314,36 @@ TEST(GenesisBinds, RoundTripOfEveryKind) {
     EXPECT_EQ(back.pads[0][4].sign, 0);
 }
 
-TEST(GenesisBinds, CrlfAndLongLinesAreKeptWhole) {
-    ScratchDir dir;
-    std::string file = dir.path("settings.ini");
+// Whatever editor wrote the file: each line end (LF, CRLF, an old Mac's lone
+// CR) and a leading byte-order mark read alike, and the rewrite gives the
+// lines back whole with LF.
+TEST(GenesisBinds, EveryLineEndAndLongLinesAreKeptWhole) {
+    struct Case {
+        const char* what;
+        const char* mark;
+        const char* end;
+    } cases[] = {
+        {"LF", "", "\n"},
+        {"CRLF", "", "\r\n"},
+        {"lone CR", "", "\r"},
+        {"lone CR after a byte-order mark", "\xEF\xBB\xBF", "\r"},
+    };
     std::string long_comment = "# " + std::string(2000, 'c') + " key.Up = 1";
     std::string long_value = "name = " + std::string(700, 'n');
-    write_text(file, "[launcher]\r\n" + long_comment + "\r\n" + long_value + "\r\n[input.p1]\r\nkey.Up = 3\r\n");
-    genesis_binds_defaults(file.c_str());
-    EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 3);
-    genesis_binds_save(file.c_str(), 0);
-    std::string text = read_text(file);
-    EXPECT_EQ(text.find('\r'), std::string::npos);
-    EXPECT_EQ(text.rfind("[launcher]\n" + long_comment + "\n" + long_value + "\n[input.p1]\nkey.Up = 3\n", 0), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::string file = dir.path("settings.ini");
+        std::string e = c.end;
+        write_text(file, c.mark + ("[launcher]" + e + long_comment + e + long_value + e + "[input.p1]" + e +
+                                   "key.Up = 3" + e));
+        genesis_binds_defaults(file.c_str());
+        EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 3);
+        genesis_binds_save(file.c_str(), 0);
+        std::string text = read_text(file);
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        EXPECT_EQ(text.rfind("[launcher]\n" + long_comment + "\n" + long_value + "\n[input.p1]\nkey.Up = 3\n", 0), 0u);
+    }
 }
 
 // What could not be read is never written over: a folder refuses the write,
@@ -369,7 +387,7 @@ TEST(GenesisBinds, JunkBytesReadWithoutHarm) {
     EXPECT_EQ(genesis_binds_get_key(file.c_str(), 0, 0), 9);
     genesis_binds_save(file.c_str(), 1);
     std::string text = read_text(file);
-    EXPECT_EQ(text.rfind(junk, 0), 0u);
+    EXPECT_EQ(text.rfind(with_lf_line_ends(junk), 0), 0u);
 }
 
 }  // namespace VXM_TEST_FILE

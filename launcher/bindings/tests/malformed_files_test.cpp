@@ -57,6 +57,8 @@ protected:
     }
     ScratchDir dir;
     std::string junk = hostile_lines();
+    // A lone CR in it ends a line, which a rewrite gives back with LF.
+    std::string junk_rewritten = with_lf_line_ends(junk);
 };
 
 TEST_F(Malformed, GenesisKeepsEveryForeignLine) {
@@ -67,8 +69,8 @@ TEST_F(Malformed, GenesisKeepsEveryForeignLine) {
     std::string text = read_text(file);
     // "[input.p1]x" opened player 1 on read, but the player-4 section is new
     // and goes at the end; everything before it is the old file.
-    ASSERT_GT(text.size(), junk.size());
-    EXPECT_EQ(text.compare(0, junk.size(), junk), 0);
+    ASSERT_GT(text.size(), junk_rewritten.size());
+    EXPECT_EQ(text.compare(0, junk_rewritten.size(), junk_rewritten), 0);
 }
 
 TEST_F(Malformed, IniWriterKeepsEveryForeignLine) {
@@ -76,8 +78,8 @@ TEST_F(Malformed, IniWriterKeepsEveryForeignLine) {
     write_text(file, junk);
     ASSERT_TRUE(binds_write_ini_value(file.c_str(), "KeyMap", "Reset", "R"));
     std::string text = read_text(file);
-    EXPECT_EQ(text.compare(0, junk.size(), junk), 0);
-    EXPECT_EQ(text.substr(junk.size()), "\n[KeyMap]\nReset = R\n");
+    EXPECT_EQ(text.compare(0, junk_rewritten.size(), junk_rewritten), 0);
+    EXPECT_EQ(text.substr(junk_rewritten.size()), "\n[KeyMap]\nReset = R\n");
 }
 
 TEST_F(Malformed, GameBoyKeepsEveryForeignLine) {
@@ -89,7 +91,7 @@ TEST_F(Malformed, GameBoyKeepsEveryForeignLine) {
     // Only the sixteen keyboard lines may change; the hostile ones for up.0
     // are rewritten in place, the rest appended.
     size_t lines_before = 0, lines_after = 0;
-    for (char c : junk) lines_before += c == '\n';
+    for (char c : junk_rewritten) lines_before += c == '\n';
     for (char c : text) lines_after += c == '\n';
     EXPECT_EQ(lines_after, lines_before + 15);
     EXPECT_NE(text.find(std::string(70000, 'L') + "\n"), std::string::npos);
@@ -127,7 +129,7 @@ TEST_F(Malformed, WholeFileFormatsLoadAndWriteCleanly) {
     // section; every other line stays.
     std::string text = read_text(nes);
     size_t before = 2, after = 0;  // "[player1]" and "a = Q" follow the junk
-    for (char c : junk) before += c == '\n';
+    for (char c : junk_rewritten) before += c == '\n';
     for (char c : text) after += c == '\n';
     EXPECT_EQ(after, before + 11);
     EXPECT_NE(text.find(std::string(70000, 'L') + "\n"), std::string::npos);

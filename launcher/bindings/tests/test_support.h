@@ -19,3 +19,6 @@ private:
 std::string read_text(const std::string& path);
 void write_text(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
+// Text as a rewriter gives its lines back: every line end (CRLF or a lone CR)
+// as LF.
+std::string with_lf_line_ends(const std::string& text);
