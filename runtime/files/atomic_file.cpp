@@ -541,3 +541,44 @@ std::FILE* file_open_stream_or_say(const char* who, const char* path, bool appen
   if (!file) std::fprintf(stderr, "%s %s: %s\n", who, path ? path : "", error.reason());
   return file;
 }
+
+bool StreamedFile::open(const char* who, const char* path, bool append, const char* open_who) {
+  adopt(file_open_stream_or_say(open_who ? open_who : who, path, append), who, path);
+  return file_ != nullptr;
+}
+
+void StreamedFile::adopt(std::FILE* file, const char* who, const char* path) {
+  close();
+  file_ = file;
+  who_ = who ? who : "";
+  path_ = path ? path : "";
+  failed_ = said_ = false;
+}
+
+void StreamedFile::say(int code) {
+  if (said_) return;
+  said_ = true;
+  std::fprintf(stderr, "%s could not write %s: %s; it holds what was written before\n", who_.c_str(), path_.c_str(),
+               std::strerror(code ? code : EIO));
+}
+
+bool StreamedFile::wrote(bool ok) {
+  if (ok || !file_ || failed_) return ok;
+  const int code = errno;
+  failed_ = true;
+  // Without the call's own error the close may still tell why.
+  if (code) say(code);
+  return false;
+}
+
+bool StreamedFile::close() {
+  if (!file_) return !failed_;
+  if (std::ferror(file_)) failed_ = true;
+  errno = 0;
+  const bool closed = std::fclose(file_) == 0;
+  const int code = closed ? 0 : errno;
+  file_ = nullptr;
+  if (!closed) failed_ = true;
+  if (failed_) say(code);
+  return !failed_;
+}

@@ -158,6 +158,50 @@ std::FILE* file_open_stream(const char* path, bool append, FileWriteError* error
 // The same, saying a failure at once as "<who> <path>: <reason>" on stderr.
 std::FILE* file_open_stream_or_say(const char* who, const char* path, bool append);
 
+// A log or dump streamed into its file as the run goes. Its first failed
+// write is said once, as "<who> could not write <path>: <reason>; it holds
+// what was written before", and nothing more goes into the file, so it keeps
+// what went in before the failure rather than a log with holes; the stream
+// stays open until it is closed as usual. The reason is the error of the
+// failing call, or, when that is not known, the close's, or EIO. The close is
+// checked the same way. Never says anything per frame.
+class StreamedFile {
+ public:
+  StreamedFile() = default;
+  ~StreamedFile() { close(); }
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+
+  // Opens path as file_open_stream does; a failure is said as
+  // file_open_stream_or_say says it, with open_who (who when null).
+  bool open(const char* who, const char* path, bool append, const char* open_who = nullptr);
+  // Takes over a stream already open on path (closing the one held before).
+  void adopt(std::FILE* file, const char* who, const char* path);
+
+  // The stream to write into; null when none is open or a write failed, so
+  // nothing is written after a failure.
+  std::FILE* get() const { return failed_ ? nullptr : file_; }
+  explicit operator bool() const { return get() != nullptr; }
+  // Takes the result of a write just made into get() (errno still the call's
+  // own): false says the failure, once. Returns ok.
+  bool wrote(bool ok);
+  // Closes the stream when one is open. A write failure not found before
+  // (the stream's error flag, or buffered bytes the close cannot write) is
+  // said here. False when any write or the close failed.
+  bool close();
+
+  bool failed() const { return failed_; }
+
+ private:
+  void say(int code);
+
+  std::FILE* file_ = nullptr;
+  std::string who_;
+  std::string path_;
+  bool failed_ = false;  // a write failed: nothing more is written
+  bool said_ = false;
+};
+
 // A writer that retries on a schedule reports the first failure of a run of
 // failures and stays quiet until a write succeeds again.
 class WriteFailureStreak {
