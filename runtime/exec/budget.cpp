@@ -16,7 +16,9 @@
 
 namespace {
 
-FILE* g_yield_log = nullptr;
+StreamedFile* g_yield_log = nullptr;
+// The frame log (GENESIS_FRAME_LOG), opened at the first frame end.
+StreamedFile g_frame_log;
 
 uint32_t ram_byte(uint32_t address) { return g_machine.m68k_ram[address & 0xFFFF]; }
 uint32_t ram_word(uint32_t address) { return (ram_byte(address) << 8) | ram_byte(address + 1); }
@@ -165,15 +167,19 @@ void exec_frame_log_step(uint64_t frame) {
   if (!e.frame_log_tried) {
     e.frame_log_tried = 1;
     const char* path = std::getenv("GENESIS_FRAME_LOG");
-    if (path && *path) e.frame_log = file_open_stream_or_say("[frame-log]", path, false);
+    if (path && *path) g_frame_log.open("[frame-log]", path, false);
   }
-  if (!e.frame_log || frame > 9999) return;
+  FILE* log = g_frame_log.get();
+  if (!log || frame > 9999) return;
   uint32_t lng = (ram_word(0xFF0000) << 16) | ram_word(0xFF0002);
-  std::fprintf(e.frame_log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
-               frame, ram_byte(0xFF0000), ram_byte(0xFF0000), ram_word(0xFFF628), ram_word(0xFFF700),
-               ram_word(0xFFF680), lng, ram_byte(0xFF0000), ram_byte(0xFF0001));
-  std::fflush(e.frame_log);
+  g_frame_log.wrote(std::fprintf(log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
+                                 frame, ram_byte(0xFF0000), ram_byte(0xFF0000), ram_word(0xFFF628),
+                                 ram_word(0xFFF700), ram_word(0xFFF680), lng, ram_byte(0xFF0000),
+                                 ram_byte(0xFF0001)) >= 0 &&
+                    std::fflush(log) == 0);
 }
+
+void exec_frame_log_close() { g_frame_log.close(); }
 
 void glue_frame_log(uint64_t frame) { exec_frame_log_step(frame); }
 
@@ -184,16 +190,17 @@ void glue_end_frame() {
   evidence_frame_tick();
 }
 
-void glue_set_yield_log(FILE* log) { g_yield_log = log; }
+void glue_set_yield_log(StreamedFile* log) { g_yield_log = log; }
 void glue_set_pacing_accurate(uint32_t accurate) { g_exec.pacing_accurate = accurate ? 1 : 0; }
 
 void glue_wait_for_vint() {
   ExecState& e = g_exec;
   MachineState& m = g_machine;
   e.accesses_since_yield = 0;
-  if (g_yield_log) {
+  if (FILE* log = g_yield_log ? g_yield_log->get() : nullptr) {
     uint32_t lng = (static_cast<uint32_t>(bus_peek16(g_bus, 0)) << 16) | bus_peek16(g_bus, 2);
-    std::fprintf(g_yield_log, "%" PRIu64 " %u %u %u\n", m.frame_count, m.frame_cycles, lng, bus_peek8(g_bus, 0));
+    g_yield_log->wrote(
+        std::fprintf(log, "%" PRIu64 " %u %u %u\n", m.frame_count, m.frame_cycles, lng, bus_peek8(g_bus, 0)) >= 0);
   }
   if (m.cpu.a[7] > IRQ_STACK_TOP) m.cpu.a[7] = IRQ_STACK_TOP;
   e.waiting_for_vblank = 1;

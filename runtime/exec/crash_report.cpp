@@ -207,8 +207,9 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   crash_report_print(stderr, reason, cpu, address, is_write, frame);
   std::fflush(stderr);
   if (!g_log_enabled) return;
-  FILE* log = file_open_stream_or_say("[crash_report]", g_log_path.c_str(), true);
-  if (!log) return;
+  StreamedFile report;
+  if (!report.open("[crash_report]", g_log_path.c_str(), true)) return;
+  FILE* log = report.get();
   char stamp[32];
   std::time_t now = std::time(nullptr);
   std::tm tm_local{};
@@ -217,7 +218,8 @@ void crash_report_write(const char* reason, const CpuBlock* cpu, uint32_t addres
   }
   std::fprintf(log, "\n\n========== crash @ %s ==========\n", stamp);
   crash_report_print(log, reason, cpu, address, is_write, frame);
-  std::fclose(log);
+  // Checked at the close: a failed line anywhere in the report is said once.
+  report.close();
 }
 
 namespace {

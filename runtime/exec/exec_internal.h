@@ -29,3 +29,4 @@ uint32_t exec_code_limit();
 
 // Evidence hooks used by the frame bookkeeping and start-up.
 void exec_frame_log_step(uint64_t frame);
+void exec_frame_log_close();

@@ -13,7 +13,7 @@ void exec_reset_state() {
   std::memset(&g_machine, 0, sizeof g_machine);
   Fiber* scheduler = g_exec.scheduler_fiber;
   Fiber* game = g_exec.game_fiber;
-  if (g_exec.frame_log) std::fclose(g_exec.frame_log);
+  exec_frame_log_close();
   g_exec = ExecState{};
   // Fibers belong to the process, not to the machine.
   g_exec.scheduler_fiber = scheduler;

@@ -96,8 +96,7 @@ struct ExecState {
   int32_t force_interp_cached = -1;
   int32_t interleave_cached = -1;
 
-  // The frame log (GENESIS_FRAME_LOG), opened at the first frame end.
-  FILE* frame_log;
+  // The frame log (GENESIS_FRAME_LOG) was looked for.
   uint32_t frame_log_tried;
 };
 

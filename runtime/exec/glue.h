@@ -10,6 +10,7 @@
 
 struct ChipBlock;
 struct GameDescriptor;
+class StreamedFile;
 
 // ---- Bus entry points ------------------------------------------------------
 uint8_t glue_read8(uint32_t address);
@@ -75,8 +76,9 @@ uint32_t glue_yield_reason();
 void glue_arm_boundary_hold(uint32_t flag);
 uint32_t glue_boundary_held();
 void glue_set_pacing_accurate(uint32_t accurate);
-// The yield log ("--yield-log"); null closes it.
-void glue_set_yield_log(FILE* log);
+// The yield log ("--yield-log"), written at each wait for vertical blank;
+// null stops the writing (its owner closes it).
+void glue_set_yield_log(StreamedFile* log);
 
 // ---- Interrupt entry -------------------------------------------------------
 // Z80 facts for the instruction watchdog's diagnostic lines.

@@ -68,13 +68,13 @@ uint64_t fnv1a64_bytes(const uint8_t* data, size_t size) {
   return h;
 }
 
-void frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram) {
+bool frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram) {
   auto b = [ram](uint32_t a) -> unsigned { return ram[a & 0xFFFF]; };
   auto w = [ram](uint32_t a) -> unsigned { return ram[a & 0xFFFF] << 8 | ram[(a + 1) & 0xFFFF]; };
   auto l = [&w](uint32_t a) -> unsigned { return w(a) << 16 | w(a + 2); };
   // The game has no generated watch addresses, so they all read $FF0000 onward.
   const uint32_t mode = 0xFF0000, lock = 0xFF0000, fcnt = 0xFF0000, obj = 0xFF0000;
-  fprintf(out,
+  const int written = fprintf(out,
           "F%03u wh=%016llX mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X xpos=%04X "
           "ypos=%04X xvel=%04X yvel=%04X inrt=%04X rtn=%02X log=%02X/%02X phys=%02X/%02X st=%02X lk=%02X pc=%06X "
           "tc=%02X/%02X x=%04X tgt=%04X dur=%02X bg=%02X/%02X left=%02X/%02X bottom=%02X/%02X tf=%02X\n",
@@ -83,7 +83,7 @@ void frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram) {
           w(obj + 20), b(obj + 36), b(0xFFF602), b(0xFFF603), b(0xFFF604), b(0xFFF605), b(obj + 34), b(lock), 0u,
           b(0xFFB080), b(0xFFB0A4), w(0xFFB088), w(0xFFB0B0), b(0xFFB09E), b(0xFFB140), b(0xFFB164), b(0xFFB1C0),
           b(0xFFB1E4), b(0xFFB180), b(0xFFB1A4), b(0xFFF623));
-  fflush(out);
+  return written >= 0 && fflush(out) == 0;
 }
 
 void benchmark_line_print(FILE* out, const BenchmarkLine& b) {

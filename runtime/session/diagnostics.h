@@ -38,8 +38,9 @@ double process_cpu_seconds();
 uint64_t fnv1a64_u64(uint64_t h, uint64_t v);
 uint64_t fnv1a64_bytes(const uint8_t* data, size_t size);
 
-// One frame-log line from work RAM (64 KB, 68000 byte order).
-void frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram);
+// One frame-log line from work RAM (64 KB, 68000 byte order), flushed; false
+// when it could not be written (errno says why).
+bool frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram);
 
 struct BenchmarkLine {
   const char* game;

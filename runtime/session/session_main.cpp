@@ -111,8 +111,8 @@ struct Session {
   int audio_ok = 0;
   MenuHostContext menu_ctx{};
   RuntimeMenu* menu = nullptr;
-  FILE* framelog = nullptr;
-  FILE* yield_log = nullptr;
+  StreamedFile framelog;
+  StreamedFile yield_log;
   double target_fps = DEFAULT_FPS;
   HostTimingRecords timing{};
   uint64_t start_counter = 0;
@@ -306,7 +306,8 @@ int frame_loop(Session& s) {
     const uint64_t layout_end = now_counter();
     phase[7] = micros(sim_end, layout_end, freq);
 
-    if (s.framelog && s.frame <= 9999) frame_log_line(s.framelog, s.frame, g_machine.m68k_ram);
+    if (FILE* log = s.framelog.get(); log && s.frame <= 9999)
+      s.framelog.wrote(frame_log_line(log, s.frame, g_machine.m68k_ram));
     if (o.snd_dump_frame && s.frame == o.snd_dump_frame) {
       // Each says that it is not built in; nothing was dumped, so no line
       // claims it was.
@@ -613,10 +614,9 @@ void open_yield_log(Session& s) {
   const std::string path = env && env[0] && strcmp(env, "1") != 0 && env[0] != '0'
                                ? std::string(env)
                                : session_exe_path("yield_log_native.log");
-  s.yield_log = file_open_stream_or_say("[yield-log] cannot open", path.c_str(), false);
-  if (!s.yield_log) return;
-  fprintf(s.yield_log, "# frame cycle_acc v_vblank_count vbla_routine\n");
-  glue_set_yield_log(s.yield_log);
+  if (!s.yield_log.open("[yield-log]", path.c_str(), false, "[yield-log] cannot open")) return;
+  s.yield_log.wrote(fprintf(s.yield_log.get(), "# frame cycle_acc v_vblank_count vbla_routine\n") >= 0);
+  glue_set_yield_log(&s.yield_log);
   fprintf(stderr, "[yield-log] writing %s\n", path.c_str());
 }
 
@@ -740,13 +740,11 @@ void finish_run(Session& s, RunEnd end) {
   else if (sram_dirty())
     sram_flush();
   glue_set_fatal_exit_hook(nullptr);
-  if (s.framelog) fclose(s.framelog);
-  s.framelog = nullptr;
+  s.framelog.close();
   if (audio_wav_active()) audio_wav_stop();
   sound_dumps_close();
   glue_set_yield_log(nullptr);
-  if (s.yield_log) fclose(s.yield_log);
-  s.yield_log = nullptr;
+  s.yield_log.close();
 }
 
 // The display's connection broke (its server ended, a remote display's link
@@ -908,7 +906,7 @@ int start_up(Session& s) {
     if (audio_wav_start(o.wav_path, &error) != 0)
       fprintf(stderr, "[WAV] failed to open %s: %s\n", o.wav_path, error.reason());
   }
-  if (o.framelog_path) s.framelog = file_open_stream_or_say("[framelog]", o.framelog_path, false);
+  if (o.framelog_path) s.framelog.open("[framelog]", o.framelog_path, false);
   open_yield_log(s);
 
   static const TickHooks PROBE_HOOKS{video_pre_frame, nullptr, nullptr, nullptr, nullptr};

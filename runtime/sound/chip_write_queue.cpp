@@ -16,7 +16,7 @@ struct ChipWriteQueue {
   uint64_t tail = 0;  // read index
   uint64_t overflows = 0;
   uint32_t dump_checked = 0;
-  std::FILE* dump = nullptr;
+  StreamedFile dump;
 };
 
 ChipWriteQueue g_evq;
@@ -28,8 +28,7 @@ void evq_open_dump() {
   g_evq.dump_checked = 1;
   const char* path = std::getenv("GENESIS_AUDIO_WRITEDUMP");
   if (path && *path) {
-    g_evq.dump = file_open_stream_or_say("[audio]", path, false);
-    if (g_evq.dump) sound_register_exit_close();
+    if (g_evq.dump.open("[audio]", path, false)) sound_register_exit_close();
   }
 }
 
@@ -43,14 +42,14 @@ bool sound_env_on(const char* name) {
 void evq_push(uint32_t clock, uint8_t port, uint8_t data) {
   chip_current_line = clock / 3420;
   if (!g_evq.dump_checked) evq_open_dump();
-  if (g_evq.dump) {
+  if (std::FILE* dump = g_evq.dump.get()) {
     const unsigned long f = static_cast<unsigned long>(chip_frame_count);
     if (port == 4) {
-      std::fprintf(g_evq.dump, "f=%lu sl=%u PSG $%02X mc=%lu wf=%lu pcz=$%04X\n", f, clock / 3420, data,
-                   static_cast<unsigned long>(clock), f, chip_write_pc);
+      g_evq.dump.wrote(std::fprintf(dump, "f=%lu sl=%u PSG $%02X mc=%lu wf=%lu pcz=$%04X\n", f, clock / 3420, data,
+                                    static_cast<unsigned long>(clock), f, chip_write_pc) >= 0);
     } else {
-      std::fprintf(g_evq.dump, "f=%lu sl=%u FM  p%u $%02X mc=%lu wf=%lu pcz=$%04X\n", f, clock / 3420,
-                   unsigned(port), data, static_cast<unsigned long>(clock), f, chip_write_pc);
+      g_evq.dump.wrote(std::fprintf(dump, "f=%lu sl=%u FM  p%u $%02X mc=%lu wf=%lu pcz=$%04X\n", f, clock / 3420,
+                                    unsigned(port), data, static_cast<unsigned long>(clock), f, chip_write_pc) >= 0);
     }
   }
   if (evq_full()) {
@@ -145,12 +144,7 @@ void evq_chip_trace_stub(const char* /*path*/) {
   std::fprintf(stderr, "[CHIP] trace not compiled in (build with GEN_DEV_TRACE=ON)\n");
 }
 
-void evq_dump_close() {
-  if (g_evq.dump) {
-    std::fclose(g_evq.dump);
-    g_evq.dump = nullptr;
-  }
-}
+void evq_dump_close() { g_evq.dump.close(); }
 
 void evq_test_reset_run_state() {
   evq_dump_close();

@@ -23,7 +23,7 @@ struct MixerSwitches {
 
 struct MixerDump {
   uint32_t read = 0;
-  std::FILE* file = nullptr;
+  StreamedFile file;
 };
 
 // Reused every frame so that no frame allocates.
@@ -49,8 +49,7 @@ void mixer_open_dump() {
   g_applied.read = 1;
   const char* path = std::getenv("GENESIS_AUDIO_APPLIEDDUMP");
   if (path && *path) {
-    g_applied.file = file_open_stream_or_say("[audio]", path, false);
-    if (g_applied.file) sound_register_exit_close();
+    if (g_applied.file.open("[audio]", path, false)) sound_register_exit_close();
   }
 }
 
@@ -129,8 +128,9 @@ int mixer_run_frame(uint32_t frame_length, StereoFrame16* fm_out, uint64_t fm_ca
       if (t > psg_time) psg_clock(t - psg_time);
       psg_write(e.data);
       psg_time = t;
-      if (g_applied.file)
-        std::fprintf(g_applied.file, "f=%lu APP PSG $%02X cyc=%u pi=%u\n", frame_no, e.data, t, g_sort[i].sequence);
+      if (std::FILE* dump = g_applied.file.get())
+        g_applied.file.wrote(
+            std::fprintf(dump, "f=%lu APP PSG $%02X cyc=%u pi=%u\n", frame_no, e.data, t, g_sort[i].sequence) >= 0);
     } else {
       const uint32_t t = std::max(e.clock, fm_time);
       if (t > fm_time) {
@@ -140,9 +140,9 @@ int mixer_run_frame(uint32_t frame_length, StereoFrame16* fm_out, uint64_t fm_ca
       fm_write(e.port, e.data);
       fm_shadow_write(e.port, e.data);
       fm_time = t;
-      if (g_applied.file)
-        std::fprintf(g_applied.file, "f=%lu APP FM  p%u $%02X cyc=%u pi=%u\n", frame_no, unsigned(e.port), e.data, t,
-                     g_sort[i].sequence);
+      if (std::FILE* dump = g_applied.file.get())
+        g_applied.file.wrote(std::fprintf(dump, "f=%lu APP FM  p%u $%02X cyc=%u pi=%u\n", frame_no, unsigned(e.port),
+                                          e.data, t, g_sort[i].sequence) >= 0);
     }
   }
 
@@ -172,15 +172,10 @@ int mixer_run_frame(uint32_t frame_length, StereoFrame16* fm_out, uint64_t fm_ca
   return 0;
 }
 
-void mixer_dump_close() {
-  if (g_applied.file) {
-    std::fclose(g_applied.file);
-    g_applied.file = nullptr;
-  }
-}
+void mixer_dump_close() { g_applied.file.close(); }
 
 void mixer_test_reset_run_state() {
   mixer_dump_close();
   g_switches = MixerSwitches{};
-  g_applied = MixerDump{};
+  g_applied.read = 0;
 }

@@ -25,8 +25,8 @@ struct WavCapture {
 
 struct PreMixDump {
   bool checked = false;
-  std::FILE* fm = nullptr;
-  std::FILE* psg = nullptr;
+  StreamedFile fm;
+  StreamedFile psg;
   const StereoFrame16* fm_buffer = nullptr;
   const uint64_t* fm_produced = nullptr;
   const int16_t* psg_buffer = nullptr;
@@ -194,14 +194,16 @@ void audio_predrc_dump(size_t fm_frames, size_t psg_samples) {
     g_dump.checked = true;
     const char* base = std::getenv("GENESIS_AUDIO_PREDRC");
     if (base && *base) {
-      g_dump.fm = file_open_stream_or_say("[PREDRC]", (std::string(base) + ".fm.s16").c_str(), false);
-      g_dump.psg = file_open_stream_or_say("[PREDRC]", (std::string(base) + ".psg.s16").c_str(), false);
-      if (g_dump.fm || g_dump.psg) sound_register_exit_close();
+      const bool fm = g_dump.fm.open("[PREDRC]", (std::string(base) + ".fm.s16").c_str(), false);
+      const bool psg = g_dump.psg.open("[PREDRC]", (std::string(base) + ".psg.s16").c_str(), false);
+      if (fm || psg) sound_register_exit_close();
       std::fprintf(stderr, "[PREDRC] dumping pre-resample mixer output to %s.{fm,psg}.s16\n", base);
     }
   }
-  if (fm_frames > 0 && g_dump.fm && g_dump.fm_buffer) write_s16le(g_dump.fm, &g_dump.fm_buffer[0].left, 2 * fm_frames);
-  if (psg_samples > 0 && g_dump.psg && g_dump.psg_buffer) write_s16le(g_dump.psg, g_dump.psg_buffer, psg_samples);
+  if (fm_frames > 0 && g_dump.fm && g_dump.fm_buffer)
+    g_dump.fm.wrote(write_s16le(g_dump.fm.get(), &g_dump.fm_buffer[0].left, 2 * fm_frames) == 2 * fm_frames);
+  if (psg_samples > 0 && g_dump.psg && g_dump.psg_buffer)
+    g_dump.psg.wrote(write_s16le(g_dump.psg.get(), g_dump.psg_buffer, psg_samples) == psg_samples);
 }
 
 int audio_post_frame_hook(void* /*user*/) {
@@ -212,9 +214,8 @@ int audio_post_frame_hook(void* /*user*/) {
 }
 
 void audio_predrc_close() {
-  if (g_dump.fm) std::fclose(g_dump.fm);
-  if (g_dump.psg) std::fclose(g_dump.psg);
-  g_dump.fm = g_dump.psg = nullptr;
+  g_dump.fm.close();
+  g_dump.psg.close();
 }
 
 void audio_predrc_test_reset() {

@@ -645,20 +645,25 @@ RunResult run_limited(const TempDir& dir, rlim_t limit, const std::string& args)
 // A write that would take a file past the process's file-size limit fails
 // like any other failed write instead of killing the process: that file is
 // named once with the reason, its old content stays whole, nothing temporary
-// is left, and the run goes on to its end, its battery save written.
+// is left, and the run goes on to its end, its battery save written. A log
+// streamed as the run goes keeps what fitted.
 TEST(SmokeCartridge, AFileSizeLimitFailsTheWritesPastItAndNothingElse) {
+  enum class Kind { State, Sound, Log };
   struct Case {
     const char* name;
+    Kind kind;
     rlim_t limit;
     const char* args;
     const char* script;  // after the boot and a Start press
     const char* line;    // the one line of the failure, up to the path
     const char* file;    // the file that cannot be written
   } const cases[] = {
-      {"save state", 100000, "", "SAVE_STATE native_save_1.bin\nEXIT 0\n", "[SAVE] failed while writing ",
-       "native_save_1.bin"},
-      {"sound capture", 200000, "--wav capture.wav ", "WAIT 300\nEXIT 0\n",
+      {"save state", Kind::State, 100000, "", "SAVE_STATE native_save_1.bin\nEXIT 0\n",
+       "[SAVE] failed while writing ", "native_save_1.bin"},
+      {"sound capture", Kind::Sound, 200000, "--wav capture.wav ", "WAIT 300\nEXIT 0\n",
        "[audio] WAV capture failed: ", "capture.wav"},
+      {"frame log", Kind::Log, 20000, "--framelog frames.log ", "WAIT 300\nEXIT 0\n", "[framelog] could not write ",
+       "frames.log"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -679,8 +684,14 @@ TEST(SmokeCartridge, AFileSizeLimitFailsTheWritesPastItAndNothingElse) {
     EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2));
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
-    if (std::string(c.file) == "native_save_1.bin") {
+    if (c.kind == Kind::State) {
       EXPECT_NE(r.err.find(c.line + path + ": " + strerror(EFBIG) + "\n"), std::string::npos) << r.err;
+    } else if (c.kind == Kind::Log) {
+      EXPECT_EQ(read_file(path).size(), c.limit);
+      EXPECT_NE(r.err.find(c.line + std::string(c.file) + ": " + strerror(EFBIG) +
+                           "; it holds what was written before\n"),
+                std::string::npos)
+          << r.err;
     } else {
       // The sound that fitted stays a whole capture, its header telling its size.
       const std::string wav = read_file(path);
