@@ -172,11 +172,11 @@ void exec_frame_log_step(uint64_t frame) {
   FILE* log = g_frame_log.get();
   if (!log || frame > 9999) return;
   uint32_t lng = (ram_word(0xFF0000) << 16) | ram_word(0xFF0002);
-  g_frame_log.wrote(std::fprintf(log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
-                                 frame, ram_byte(0xFF0000), ram_byte(0xFF0000), ram_word(0xFFF628),
-                                 ram_word(0xFFF700), ram_word(0xFFF680), lng, ram_byte(0xFF0000),
-                                 ram_byte(0xFF0001)) >= 0 &&
-                    std::fflush(log) == 0);
+  const int written =
+      std::fprintf(log, "F%03" PRIu64 " mode=%02X vbl=%02X cnt=%04X scrl=%04X plc=%04X fcnt=%08X obj0=%02X/%02X\n",
+                   frame, ram_byte(0xFF0000), ram_byte(0xFF0000), ram_word(0xFFF628), ram_word(0xFFF700),
+                   ram_word(0xFFF680), lng, ram_byte(0xFF0000), ram_byte(0xFF0001));
+  g_frame_log.wrote(written >= 0 && std::fflush(log) == 0);
 }
 
 void exec_frame_log_close() { g_frame_log.close(); }
