@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -138,7 +139,23 @@ std::string binding_text(const PadBinding& b) {
   return "none";
 }
 
+// The sections from SEC_VIDEO on, in their order; then [input.p1] to [input.p6].
 const char* const SECTION_NAMES[] = {"video", "audio", "launcher", "mods.widescreen", "rewind"};
+static_assert(std::size(SECTION_NAMES) == SEC_INPUT - SEC_VIDEO);
+
+// The section a header names and, for an input section, its player;
+// any_case compares the names case-blind, to name a header written in
+// another case.
+Section section_named(const char* name, bool any_case, int* player) {
+  auto same = [any_case](const char* a, const char* b) { return (any_case ? strcasecmp(a, b) : strcmp(a, b)) == 0; };
+  for (size_t i = 0; i < std::size(SECTION_NAMES); ++i)
+    if (same(name, SECTION_NAMES[i])) return static_cast<Section>(SEC_VIDEO + i);
+  if (strlen(name) == 8 && name[7] >= '1' && name[7] <= '6' && same(std::string(name, 7).c_str(), "input.p")) {
+    *player = name[7] - '1';
+    return SEC_INPUT;
+  }
+  return SEC_NONE;
+}
 
 // The keys each section reads ("key." and "pad." with a button name in the
 // input sections).
@@ -167,15 +184,6 @@ std::string known_key_in_other_case(Section section, const char* key) {
     for (int b = 0; form && b < PAD_BUTTONS; ++b)
       if (!strcasecmp(key + 4, pad_button_name(b))) return form + std::string(pad_button_name(b));
   }
-  return "";
-}
-
-// The section a header names in another case ("VIDEO" for "video"), or "".
-std::string known_section_in_other_case(const char* name) {
-  for (const char* known : SECTION_NAMES)
-    if (!strcasecmp(name, known)) return known;
-  if (!strncasecmp(name, "input.p", 7) && name[7] >= '1' && name[7] <= '6' && name[8] == '\0')
-    return "input.p" + std::string(1, name[7]);
   return "";
 }
 
@@ -400,23 +408,16 @@ int settings_load(const char* path) {
       }
       *close = '\0';
       const char* name = text + 1;
-      section = SEC_NONE;
-      if (!strcmp(name, "video")) section = SEC_VIDEO;
-      else if (!strcmp(name, "audio")) section = SEC_AUDIO;
-      else if (!strcmp(name, "launcher")) section = SEC_LAUNCHER;
-      else if (!strcmp(name, "mods.widescreen")) section = SEC_MODS_WS;
-      else if (!strcmp(name, "rewind")) section = SEC_REWIND;
-      else if (!strncmp(name, "input.p", 7) && name[7] >= '1' && name[7] <= '6' && name[8] == '\0') {
-        section = SEC_INPUT;
-        player = name[7] - '1';
-      }
+      section = section_named(name, false, &player);
       // Names are compared as written: a known one in another case is no
       // section of ours, and its keys are not read.
-      if (section == SEC_NONE) {
-        const std::string known = known_section_in_other_case(name);
-        if (!known.empty())
-          notes.note("[" + std::string(name) + "] is not [" + known +
-                     "] (names are compared in their case); its keys are ignored");
+      int other_player = 0;
+      if (const Section other = section == SEC_NONE ? section_named(name, true, &other_player) : SEC_NONE;
+          other != SEC_NONE) {
+        const std::string known = other == SEC_INPUT ? "input.p" + std::to_string(other_player + 1)
+                                                     : SECTION_NAMES[other - SEC_VIDEO];
+        notes.note("[" + std::string(name) + "] is not [" + known +
+                   "] (names are compared in their case); its keys are ignored");
       }
       continue;
     }
