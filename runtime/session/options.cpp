@@ -222,15 +222,19 @@ void debug_ini_read(const char* path, DebugIni* out) {
     trim(value);
     // A number that is not one of the key's is not taken: the key keeps what
     // it had, and the line says so.
-    auto ignored = [&](const char* range) {
-      fprintf(stderr, "[config] %s line %d: %s = %s is not %s; ignored\n", path, number, key, value, range);
+    auto ignored = [&](const std::string& range) {
+      fprintf(stderr, "[config] %s line %d: %s = %s is not %s; ignored\n", path, number, key, value, range.c_str());
     };
     if (!strcmp(key, "port")) {
       long long n = 0;
       if (parse_whole_number(value, 0, 65535, &n)) out->port = static_cast<int32_t>(n);
       else ignored("a whole number from 0 to 65535");
     } else if (!strcmp(key, "target_fps")) {
-      if (!parse_target_fps(value, &out->target_fps)) ignored("0 or a decimal number from 1 to 1000");
+      if (!parse_target_fps(value, &out->target_fps)) {
+        char range[64];
+        snprintf(range, sizeof range, "0 or a decimal number from %g to %g", TARGET_FPS_MIN, TARGET_FPS_MAX);
+        ignored(range);
+      }
     } else if (!strcmp(key, "pacing")) {
       snprintf(out->pacing, sizeof out->pacing, "%.31s", value);
     } else if (!strcmp(key, "interlace_display")) {
