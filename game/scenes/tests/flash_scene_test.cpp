@@ -216,7 +216,7 @@ TEST_F(FlashSceneTest, SparkleCountsTheTimerOnlyWithoutAnEffect) {
     EXPECT_EQ(services().sounds, r.sound ? std::vector<uint16_t>{0x0022} : std::vector<uint16_t>{});
     EXPECT_EQ(slot_get(ACTOR, obj::timer), r.effect ? 10u : 9u);
     EXPECT_EQ(slot_get(ACTOR, obj::state), static_cast<uint32_t>(SPARKLE_A));
-    EXPECT_EQ(calls_to(at::obj_random_offset), r.effect ? 1 : 0);
+    ASSERT_EQ(calls_to(at::obj_random_offset), r.effect ? 1 : 0);
     if (r.effect) {
       const StubCall& spread = calls_at(at::obj_random_offset).front();
       EXPECT_EQ(spread.cpu.d[6] & 0xFFFF, 63u);
