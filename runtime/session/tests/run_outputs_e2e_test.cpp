@@ -672,7 +672,13 @@ struct VirtualDisplay {
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     pid = fork();
     if (pid == 0) {
-      dup2(fds[1], 3);  // the one descriptor it writes its number to
+      // The one descriptor it writes its number to. With stdin closed the
+      // pipe's write end may already be 3, where dup2 would leave it
+      // close-on-exec.
+      if (fds[1] == 3)
+        fcntl(3, F_SETFD, 0);
+      else
+        dup2(fds[1], 3);
       execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
