@@ -628,6 +628,12 @@ RunResult run_limited(const TempDir& dir, rlim_t limit, const std::string& args)
                           std::to_string(limit) + " -- '" VXM_PROGRAM_PATH "' " + args +
                           " 2>&1 >/dev/null; echo $? >&3 ) 3>status.txt | cat >err.txt";
   const pid_t pid = fork();
+  if (pid < 0) {
+    RunResult failed;
+    failed.status = -1;
+    failed.err = std::string("fork: ") + strerror(errno);
+    return failed;
+  }
   if (pid == 0) {
     signal(SIGXFSZ, SIG_DFL);
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
