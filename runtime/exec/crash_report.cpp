@@ -86,12 +86,11 @@ int crash_report_load_symbols(const char* path) {
   FILE* f = file_open_optional("[crash_report]", path, false, size_t(64) << 20);
   if (!f) return 0;
   char line[512];
-  bool too_long = false;
   // An over-long line is taken by its start; its tail is no line of its own.
-  while (read_text_line(f, line, sizeof line, &too_long)) {
+  while (read_text_line(f, line, sizeof line, nullptr)) {
     const char* p = line;
     while (*p == ' ' || *p == '\t') ++p;
-    if (*p == 0 || *p == '\n' || *p == '\r' || *p == '#') continue;
+    if (*p == 0 || *p == '#') continue;
     if (std::strncmp(p, "addr,", 5) == 0 || std::strncmp(p, "address,", 8) == 0) continue;
     const char* comma = std::strchr(p, ',');
     if (!comma) continue;
@@ -100,11 +99,8 @@ int crash_report_load_symbols(const char* path) {
     if (value == 0 && *p != '0') continue;
     const char* name = comma + 1;
     const char* name_end = name;
-    while (*name_end && *name_end != ',' && *name_end != '\n') ++name_end;
-    while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t' || name_end[-1] == '\r' ||
-                               name_end[-1] == '\n')) {
-      --name_end;
-    }
+    while (*name_end && *name_end != ',') ++name_end;
+    while (name_end > name && (name_end[-1] == ' ' || name_end[-1] == '\t')) --name_end;
     if (name_end == name) continue;
     if (!add_symbol(static_cast<uint32_t>(value), name, static_cast<size_t>(name_end - name))) break;
   }

@@ -213,10 +213,9 @@ ReadFile read_set_file(const std::string& path, EvidenceSetState& s) {
     while (*p == ' ' || *p == '\t') ++p;
     return p;
   };
-  bool too_long = false;
   // An over-long line is taken by its start; its tail is no line of its own:
   // a note must not turn into an entry.
-  while (read_text_line(f, line, sizeof line, &too_long)) {
+  while (read_text_line(f, line, sizeof line, nullptr)) {
     std::string l = trim_right(line);
     if (l.empty()) continue;
     if (l[0] == '#') {

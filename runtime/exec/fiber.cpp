@@ -200,7 +200,10 @@ Fiber* fiber_convert_thread() {
 }
 
 Fiber* fiber_create(size_t stack_size, size_t min_stack_size, FiberEntry entry, void* user) {
-  if (!entry) return nullptr;
+  if (!entry) {
+    errno = EINVAL;
+    return nullptr;
+  }
   auto* f = static_cast<Fiber*>(std::calloc(1, sizeof(Fiber)));
   if (!f) return nullptr;
   size_t page = page_size();

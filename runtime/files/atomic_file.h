@@ -10,11 +10,12 @@
 // nor one whose time is within a minute of now); later writes of it do not
 // list the folder again. Where "<name>.<pid>.<n>.tmp" would be longer than
 // the folder takes a name, the start of the name and a hash of it stand for
-// <name>, so a target whose name fits always has a temporary file that fits. A target that is a
-// symbolic link is replaced where the link points (the link survives; a link
-// to a file that does not exist yet creates it there), and a replaced file
-// keeps its permission bits. A target that exists and is not a regular file
-// (a directory, FIFO, device or socket) is refused and left untouched.
+// <name>, so a target whose name fits always has a temporary file that fits.
+// A target that is a symbolic link is replaced where the link points (the
+// link survives; a link to a file that does not exist yet creates it there),
+// and a replaced file keeps its permission bits. A target that exists and is
+// not a regular file (a directory, FIFO, device or socket) is refused and
+// left untouched.
 //
 // Moves follow links the same way: what moves is the file a name leads to,
 // and the links stay. A move never takes what is not a regular file.
@@ -70,9 +71,10 @@ bool file_move(const char* from, const char* to, FileWriteError* error = nullptr
 // Moves the file that path leads to aside, beside itself, to the first free
 // name of "<file>.bak", "<file>.bak1", "<file>.bak2", ... (where one would be
 // longer than the folder takes a name, the start of the file's name and a
-// hash of it stand for the name): an earlier backup is never replaced, and a link at path stays (it leads to nothing until the
-// file is written again). The name taken goes into backup. Nothing at path
-// fails with ENOENT; what is not a regular file is refused and left as it is.
+// hash of it stand for the name): an earlier backup is never replaced, and a
+// link at path stays (it leads to nothing until the file is written again).
+// The name taken goes into backup. Nothing at path fails with ENOENT; what is
+// not a regular file is refused and left as it is.
 // Takes the injected rename failure (matched against the backup name).
 bool file_move_aside(const char* path, std::string* backup, FileWriteError* error = nullptr);
 

@@ -55,12 +55,18 @@ NumberRead read_whole_number(const char* text, long long min, long long max, lon
   if (!digits_to_end(negative ? text + 1 : text, &v)) return NumberRead::not_a_number;
   // Zero has no sign: "-0" is not written by anyone meaning 0.
   if (negative && v == 0) return NumberRead::not_a_number;
+  // Up to 19 digits are counted exactly, past what a long long holds: such a
+  // number is out of range on its own side before it is made signed.
+  if (v >= SATURATED) {
+    *out = negative ? min : max;
+    return NumberRead::out_of_range;
+  }
   const long long n = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-  if (n < min || (negative && v >= SATURATED)) {
+  if (n < min) {
     *out = min;
     return NumberRead::out_of_range;
   }
-  if (n > max || v >= SATURATED) {
+  if (n > max) {
     *out = max;
     return NumberRead::out_of_range;
   }

@@ -41,7 +41,9 @@ TEST_F(FiberTest, ConvertIsIdempotentAndSwitchToSelfDoesNothing) {
 
 TEST_F(FiberTest, CreatedFiberHasGuardedStackOfTheRequestedSize) {
   fiber_convert_thread();
+  errno = 0;
   EXPECT_EQ(fiber_create(1 << 16, 0, nullptr, nullptr), nullptr);
+  EXPECT_EQ(errno, EINVAL);  // a null result always says why
   Fiber* f = fiber_create(100000, 0, counting_entry, nullptr);
   ASSERT_NE(f, nullptr);
   uintptr_t lo = 0, hi = 0;
