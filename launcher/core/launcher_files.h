@@ -24,7 +24,7 @@ void copy_text_bounded(char* out, size_t cap, const char* text);
 // field as it was.
 bool path_fits(const char* path, size_t cap, const char* what);
 size_t path_stem_lower(const char* path, char out[128]);
-const char* path_file_name(const char* path);   // part after the last '/' or '\'
+const char* path_file_name(const char* path);   // part after the last '/'
 
 // Reads the whole file into a new heap buffer the caller frees (an empty
 // file gives a 1-byte buffer and size 0). Opened without blocking: a path that
