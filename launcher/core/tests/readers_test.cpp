@@ -24,6 +24,7 @@
 #include "binds_io.h"
 #include "ini_writer.h"
 #include "emoji.h"
+#include "launcher.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "moderation.h"
