@@ -82,15 +82,17 @@ namespace {
 std::mutex g_note_mutex;
 std::string g_write_failure;
 
+void leave_note(const char* path, const std::string& why) {
+    std::lock_guard<std::mutex> lock(g_note_mutex);
+    g_write_failure = std::string("Could not write ") + (path ? path : "") + ": " + why;
+}
+
 }  // namespace
 
 bool launcher_write_file(const char* path, const void* data, size_t size, FileWriteError* error) {
     FileWriteError failure;
     bool ok = atomic_file_write_or_say("launcher", path, data, size, &failure);
-    if (!ok) {
-        std::lock_guard<std::mutex> lock(g_note_mutex);
-        g_write_failure = std::string("Could not write ") + (path ? path : "") + ": " + failure.reason();
-    }
+    if (!ok) leave_note(path, failure.reason());
     if (error) *error = failure;
     return ok;
 }
@@ -100,11 +102,6 @@ bool launcher_write_file(const char* path, const std::string& data, FileWriteErr
 }
 
 namespace {
-
-void leave_note(const char* path, const std::string& why) {
-    std::lock_guard<std::mutex> lock(g_note_mutex);
-    g_write_failure = std::string("Could not write ") + (path ? path : "") + ": " + why;
-}
 
 // Whether the name leads, through any links, to a regular file: what a write
 // over an unread file would lose.

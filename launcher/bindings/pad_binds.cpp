@@ -309,13 +309,9 @@ bool pad_binds_save(PadBindsStore* store, const char* path) {
     if (r == BindsRead::Failed) return false;  // never drop the runner's lines we could not read
     std::string out;
     bool skipping = false;
-    size_t pos = 0;
-    while (pos < old.size()) {
-        size_t nl = old.find('\n', pos);
-        size_t end = nl == std::string::npos ? old.size() : nl;
-        std::string line = old.substr(pos, end - pos);
-        pos = nl == std::string::npos ? old.size() : nl + 1;
-        if (line.empty()) continue;
+    std::vector<std::string> lines;
+    binds_split_lines(old, lines, false);
+    for (const std::string& line : lines) {
         const char* p = binds_skip_blanks(line.c_str());
         if (*p == '[') {
             std::string name = cut(std::string(p + 1), 95);

@@ -167,17 +167,6 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
     return true;
 }
 
-bool copy_file(const char* src, const char* dst) {
-    if (!src || !dst) return false;
-    uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!read_whole_file(src, &data, &size)) return false;
-    // The copy replaces dst whole or not at all.
-    bool ok = launcher_write_file(dst, data, size);
-    std::free(data);
-    return ok;
-}
-
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
     // One short line is read: a file far larger is none of these.

@@ -24,15 +24,13 @@ void copy_text_bounded(char* out, size_t cap, const char* text);
 // field as it was.
 bool path_fits(const char* path, size_t cap, const char* what);
 size_t path_stem_lower(const char* path, char out[128]);
-const char* path_file_name(const char* path);   // part after the last '/' or '\'
+const char* path_file_name(const char* path);   // part after the last '/'
 
 // Reads the whole file into a new heap buffer the caller frees (an empty
 // file gives a 1-byte buffer and size 0). Opened without blocking: a path that
 // is no regular file is refused, and error (when given) says why. Any failure
 // but a missing file is said on stderr, once for that path and reason.
 bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadError* error = nullptr);
-// True when dst now holds the whole of src.
-bool copy_file(const char* src, const char* dst);
 // A one-line file (a remembered path, a password) larger than this is not read.
 constexpr size_t REMEMBERED_LINE_FILE_MAX_BYTES = size_t(1) << 20;
 // The first line of the file, less a UTF-8 byte-order mark at its start and

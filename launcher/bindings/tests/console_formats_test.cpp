@@ -1,6 +1,7 @@
 // Keyboard formats of the other consoles: PlayStation keybinds and memory
 // card, Nintendo 64 input.cfg, NES keybinds, Game Boy preferences and the
 // default keybinds file.
+#include "binds_io.h"
 #include "gb_keys.h"
 #include "keybinds.h"
 #include "n64_input.h"

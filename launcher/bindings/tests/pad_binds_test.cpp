@@ -132,7 +132,8 @@ TEST_F(PadBinds, ForeignSectionsSurviveAndStoreSectionsMoveToTheEnd) {
     psx_pad_binds_reload(ini.c_str());
     psx_pad_binds_note_device(ini.c_str(), "abc", "Pad", 20);
     std::string text = read_text(ini);
-    EXPECT_EQ(text.rfind("[controller]\r\nenabled = true\ndevice = 1\n[runner]\nspeed = 2\n[gamepads]\nabc = Pad\n\n[mapping]\n", 0),
+    // The CRLF line comes back with LF, as every rewritten line does.
+    EXPECT_EQ(text.rfind("[controller]\nenabled = true\ndevice = 1\n[runner]\nspeed = 2\n[gamepads]\nabc = Pad\n\n[mapping]\n", 0),
               0u)
         << text;
     EXPECT_FALSE(contains(text, "lost comment"));
@@ -271,6 +272,27 @@ TEST_F(PadBinds, UnreadableFileKeepsItsContent) {
     struct stat st;
     ASSERT_EQ(stat(ini.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A save rewrites only the mapping sections: the runner's other lines stay,
+// whichever line end (LF, CRLF, a lone CR) the file was written with, and come
+// back with LF.
+TEST_F(PadBinds, SaveKeepsTheOtherSectionsWhateverTheLineEnds) {
+    const std::string ini = dir.path("input.ini");
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string e = end;
+        SCOPED_TRACE(e == "\n" ? "LF" : e == "\r" ? "lone CR" : "CRLF");
+        pad_binds_clear_stores();
+        // "up = dpdown" takes Down's button: repaired, and so saved.
+        write_text(ini, "[mapping]" + e + "up = dpdown" + e + "[controller]" + e + "enabled = false" + e +
+                            "deadzone = 1234" + e);
+        psx_pad_binds_reload(ini.c_str());
+        const std::string text = read_text(ini);
+        EXPECT_TRUE(contains(text, "[controller]\nenabled = false\ndeadzone = 1234\n")) << text;
+        EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+        EXPECT_EQ(text.find("[mapping]"), text.rfind("[mapping]")) << text;
+        EXPECT_EQ(source(&PSX_PAD_SPEC, ini, "", 0), "dpup");
+    }
 }
 
 TEST_F(PadBinds, MalformedLinesAreIgnored) {

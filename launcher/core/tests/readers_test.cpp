@@ -24,6 +24,7 @@
 #include "binds_io.h"
 #include "ini_writer.h"
 #include "emoji.h"
+#include "launcher.h"
 #include "launcher_files.h"
 #include "launcher_model.h"
 #include "moderation.h"
@@ -187,25 +188,6 @@ TEST(LauncherReaders, PathsThatAreNoFilesAreRefusedAtOnceWithOneLine) {
     }
 }
 
-// Runs body in a child with its stderr into log, as the user nobody when
-// as_nobody is set and the test runs as root (root reads a file of mode 000);
-// the child's status: 0 when body ran without a test failure, 101 when the
-// user could not be changed.
-int in_child(const std::string& log, bool as_nobody, const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || dup2(fd, 2) < 0) _exit(100);
-        if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(101);
-        body();
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 std::string read_text(const std::string& path) {
     std::string text;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -253,10 +235,11 @@ TEST(LauncherReaders, PathsTheSystemWillNotOpenAreNamedOnceWithItsReason) {
             ASSERT_TRUE(c.make(dir, path));
             struct stat before;
             ASSERT_EQ(lstat(path.c_str(), &before), 0);
-            const int status = in_child(log, c.as_nobody, [&] {
+            const int status = in_child(log.c_str(), c.as_nobody, [&] {
                 r.read(dir.path(), path);
                 // Asked again: failed again, not said again.
                 r.read(dir.path(), path);
+                return testing::Test::HasFailure() ? 1 : 0;
             });
             if (status == 101) {
                 std::printf("[  NOTE    ] %s: the user could not be changed; this case is not run\n", c.name);

@@ -57,21 +57,6 @@ Files files_in(const std::string& folder) {
     return out;
 }
 
-// Runs body in a child process, as the user nobody when asked and the test
-// runs as root; body's result, or -1 when the child did not end normally.
-template <typename Body>
-int in_child(bool as_nobody, Body body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(101);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 }  // namespace
 
 // Each import and clear keeps what it takes away under a name of its own: an
@@ -142,7 +127,7 @@ TEST(SaveFiles, TheOldSaveSurvivesInABackup) {
                 LauncherModel& m = model_with(cfg);
 
                 // Root reads any file: the unreadable save is worked on as nobody.
-                ASSERT_EQ(in_child(c.old == Old::Unreadable,
+                ASSERT_EQ(in_child(nullptr, c.old == Old::Unreadable,
                                    [&] {
                                        if (c.old == Old::Unreadable && access(save.c_str(), R_OK) == 0) return 2;
                                        if (import)
