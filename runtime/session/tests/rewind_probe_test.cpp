@@ -127,7 +127,9 @@ TEST_F(StateTest, RewindSettingsAreClamped) {
     EXPECT_EQ(g_rewind.depth, c.want_depth);
     EXPECT_EQ(g_rewind.interval, c.want_interval);
     // The expected line is there, and no other [env] line comes before it.
-    if (c.said[0]) EXPECT_NE(err.find(std::string(c.said) + "\n"), std::string::npos) << err;
+    if (c.said[0]) {
+      EXPECT_NE(err.find(std::string(c.said) + "\n"), std::string::npos) << err;
+    }
     EXPECT_EQ(err.find("[env]"), c.said[0] ? err.find(std::string(c.said) + "\n") : std::string::npos) << err;
   }
   unsetenv("TESSARY_REWIND");
@@ -257,7 +259,9 @@ TEST_F(StateTest, ProbeSettingsFromTheEnvironment) {
     const std::string line = std::string("[env] GENESIS_RB_PROBE=") + c.value +
                              " is not N or N:D, N a whole number from 0 to 1000000000 and D from 1 to 64; " + c.said +
                              "\n";
-    if (c.said[0]) EXPECT_NE(err.find(line), std::string::npos) << err;
+    if (c.said[0]) {
+      EXPECT_NE(err.find(line), std::string::npos) << err;
+    }
     EXPECT_EQ(err.find("[env]"), c.said[0] ? err.find(line) : std::string::npos) << err;
   }
   // The probe's switches and the self-test's frame are numbers too.
