@@ -5,6 +5,7 @@
 // table.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,8 @@ void setup() {
                           static_cast<uint8_t>((src >> 16) & 0x7F)};
     std::memcpy(&rom[rom::STREAM_COLUMN_SOURCE_TABLE + 6 * k], e, 6);
   }
-  glue_init(rom.data(), rom.size());
+  // A game that cannot start leaves nothing to measure.
+  if (!glue_init(rom.data(), rom.size())) std::exit(1);
   g_exec.vblank_cycle = 0xFFFFFFFF;  // no frame end inside the measured calls
   g_machine.cpu.a[7] = 0xFFFFFE00;
   glue_write16(0xC00004, 0x8174);  // display and DMA on

@@ -92,7 +92,7 @@ class RasterFrames : public ::testing::Test {
     size_t n = std::fread(rom.data(), 1, rom.size(), f);
     std::fclose(f);
     ASSERT_GT(n, 0x0227F0u);
-    glue_init(rom.data(), rom.size());
+    ASSERT_TRUE(glue_init(rom.data(), rom.size()));
     Recorder warm;
     machine_run_frame(record, &warm);  // the boot
   }

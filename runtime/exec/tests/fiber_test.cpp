@@ -222,8 +222,9 @@ class GameFiberTest : public ExecTest {
     rom[2] = 0xFE;
     rom[3] = 0x00;  // initial SSP $00FFFE00
     testing::internal::CaptureStderr();
-    glue_init(rom.data(), rom.size());
+    const bool started = glue_init(rom.data(), rom.size());
     init_log_ = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << init_log_;
   }
   std::string init_log_;
 };

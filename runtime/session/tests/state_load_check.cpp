@@ -47,7 +47,7 @@ bool state_check_boot(const char* cart_path, const std::string& dir) {
   exec_set_game_descriptor(&GAME_DESCRIPTOR);
   presentation_reset();
   machine_init();
-  glue_init(g_rom.data(), g_rom.size());
+  if (!glue_init(g_rom.data(), g_rom.size())) return false;
   mixer_init_chips();
   bus_sram_from_header(&g_chip.bus);
   TickInput input{};

@@ -75,7 +75,11 @@ const BootFacts& boot_smoke() {
   presentation_reset();
   testing::internal::CaptureStderr();
   machine_init();
-  glue_init(g_rom.data(), g_rom.size());
+  if (!glue_init(g_rom.data(), g_rom.size())) {
+    testing::internal::GetCapturedStderr();
+    ADD_FAILURE() << "the smoke cartridge's game could not start";
+    return g_facts;
+  }
   mixer_init_chips();
   bus_sram_from_header(&g_chip.bus);
   g_facts.save_before_start = native_state_save("native_save_9.bin");
