@@ -126,7 +126,7 @@ bool launcher_save_file(const char* path, const std::string& data, bool unread, 
         FileWriteError moved;
         if (file_move_aside(path, &backup, &moved)) {
             std::fprintf(stderr, "launcher: %s could not be read; kept it as %s\n", path, backup.c_str());
-        } else if (moved.code != ENOENT || moved.refused_type) {  // gone since it was read: nothing to keep
+        } else if (!moved.missing()) {  // gone since it was read: nothing to keep
             why = std::string("it could not be read nor kept aside (") + moved.reason() + "); not writing over it";
             ok = false;
         }

@@ -70,7 +70,7 @@ bool move_save_aside(const char* save, std::string* backup) {
         return true;
     }
     backup->clear();
-    if (error.code == ENOENT && !error.refused_type) return true;
+    if (error.missing()) return true;
     std::fprintf(stderr, "launcher: could not move the save %s aside: %s; leaving it as it is\n", save, error.reason());
     return false;
 }

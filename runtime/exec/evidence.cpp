@@ -379,7 +379,7 @@ void open_set(int set) {
     FileWriteError error;
     if (file_move(mine.c_str(), path.c_str(), &error)) {
       r = read_set_file(path, s);
-    } else if (error.code != ENOENT || error.refused_type) {
+    } else if (!error.missing()) {
       // Only a file parked earlier is taken back: a folder or a FIFO at its
       // name stays there, and this game's file starts afresh.
       std::fprintf(stderr, "[evidence] could not take back %s.%s.toml as %s.toml: %s\n", base,

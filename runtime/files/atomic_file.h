@@ -20,6 +20,7 @@
 // Moves follow links the same way: what moves is the file a name leads to,
 // and the links stay. A move never takes what is not a regular file.
 #pragma once
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,8 @@ struct FileWriteError {
   mode_t refused_type = 0;
   // The temporary file could not be created: nothing was written.
   bool at_create() const { return code != 0 && step == FileWriteStep::Create; }
+  // A move or removal found nothing at the name (no refused file stands there).
+  bool missing() const { return code == ENOENT && refused_type == 0; }
   // The system's text for code, or why the target was refused.
   const char* reason() const;
 };

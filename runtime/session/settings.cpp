@@ -335,7 +335,7 @@ bool keep_unparsed_settings(const char* path, WriteFailureStreak* streak, const 
     return true;
   }
   // Gone since it was looked at: nothing to keep.
-  if (error.code == ENOENT && !error.refused_type) return true;
+  if (error.missing()) return true;
   if (!streak || streak->failed()) {
     if (note) fprintf(stderr, "%s: ", note);
     else fprintf(stderr, "[config] ");

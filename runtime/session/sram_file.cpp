@@ -107,7 +107,7 @@ int sram_flush() {
     if (file_move_aside(g_sram.path.c_str(), &bak, &move_error)) {
       fprintf(stderr, "[SRAM] moved %s to %s\n", kept_save(), bak.c_str());
       g_sram.keep_foreign = KEEP_NONE;
-    } else if (move_error.code == ENOENT && !move_error.refused_type) {
+    } else if (move_error.missing()) {
       move_error = FileWriteError{};
       g_sram.keep_foreign = KEEP_NONE;
     } else {
