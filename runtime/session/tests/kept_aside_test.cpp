@@ -20,6 +20,7 @@
 #include "runtime/session/settings.h"
 #include "runtime/session/sram_file.h"
 #include "test_support.h"
+#include "tests/support/child_run.h"
 
 using session_test::read_file;
 using session_test::count_of;
@@ -41,22 +42,6 @@ std::set<std::string> names_in(const std::string& dir) {
   return out;
 }
 
-// Runs body in a child process with stderr into log (as the user nobody when
-// the test runs as root and the file is to be unreadable); its exit status.
-template <typename Body>
-int in_child(const std::string& log, bool as_nobody, Body body) {
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd < 0 || dup2(fd, 2) < 0) _exit(100);
-    if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(101);
-    _exit(body());
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 TEST(KeptAside, OldBytesKeptLinkStaysNextRunReadsTheNewFile) {
   for (Kept kept : {Kept::Sram, Kept::Settings})
@@ -91,7 +76,7 @@ TEST(KeptAside, OldBytesKeptLinkStaysNextRunReadsTheNewFile) {
         }
 
         const std::string log = dir.file("links/err.txt");
-        const int status = in_child(log, unreadable, [&] {
+        const int status = vxm_test::in_child(log.c_str(), unreadable, [&] {
           if (sram) {
             static uint8_t save[64];
             memset(save, 0, sizeof save);
