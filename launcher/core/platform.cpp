@@ -137,6 +137,14 @@ bool launcher_no_display() { return g_no_display; }
 
 void platform_set_keep_sdl(int keep) { g_launcher_quit_sdl_on_close = keep == 0; }
 
+namespace {
+bool (*g_quit_asked)() = nullptr;
+}
+
+void platform_set_quit_check(bool (*quit_asked)()) { g_quit_asked = quit_asked; }
+
+bool platform_quit_asked() { return g_quit_asked && g_quit_asked(); }
+
 bool platform_open(LauncherPlatform* p, const char* title, int w, int h) {
     if (!p) return false;
     std::memset(p, 0, sizeof *p);

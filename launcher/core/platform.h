@@ -11,6 +11,10 @@ void launcher_update_desktop_scale(LauncherPlatform* platform);
 void platform_swap(LauncherPlatform* platform);
 void platform_close(LauncherPlatform* platform);
 void platform_set_keep_sdl(int keep);
+// The host catches the quit signals itself (SDL then leaves them alone): the
+// launcher asks it each frame whether one came, and closes as on SDL_QUIT.
+void platform_set_quit_check(bool (*quit_asked)());
+bool platform_quit_asked();
 // After SDL's video is up: SDL fell back to a driver without a display (no
 // DISPLAY or WAYLAND_DISPLAY reachable) and no driver was asked for by name.
 bool platform_video_fell_back_to_no_display();

@@ -542,6 +542,7 @@ int backend_run(LauncherPlatform* platform, LauncherModel* model, const Launcher
             launcher_route_event(platform, model, e);
             while (SDL_PollEvent(&e)) launcher_route_event(platform, model, e);
         }
+        if (platform_quit_asked()) platform->quit_requested = 1;
         launcher_update_desktop_scale(platform);
         if (platform->ui_scale != built_scale || g_emoji_atlas_dirty) {
             build_fonts(theme, platform->ui_scale, fonts);

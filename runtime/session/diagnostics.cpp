@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,11 +87,14 @@ bool frame_log_line(FILE* out, uint32_t frame, const uint8_t* ram) {
   return written >= 0 && fflush(out) == 0;
 }
 
-void benchmark_line_print(FILE* out, const BenchmarkLine& b) {
+int benchmark_line_print(FILE* out, const BenchmarkLine& b) {
   double fps = b.seconds > 0 ? b.frames / b.seconds : 0.0;
   double ms = b.frames ? b.seconds * 1000.0 / b.frames : 0.0;
   double cpu_fps = b.cpu_seconds > 0 ? b.frames / b.cpu_seconds : 0.0;
-  fprintf(out,
+  // An error left by an earlier write is not this line's.
+  clearerr(out);
+  errno = 0;
+  const int printed = fprintf(out,
           "TESSARY_BENCHMARK {\"game\":\"%s\",\"frames\":%u,\"seconds\":%.9f,\"fps\":%.3f,\"ms_per_frame\":%.6f,"
           "\"cpu_seconds\":%.9f,\"cpu_fps\":%.3f,\"cpu_cycles\":%llu,\"cycles_per_frame\":%.3f,"
           "\"state_fnv1a64\":\"%016llX\",\"audio_state_fnv1a64\":\"%016llX\",\"vdp_plane_impl\":\"%s\","
@@ -103,7 +107,8 @@ void benchmark_line_print(FILE* out, const BenchmarkLine& b) {
           b.audio_flushes, static_cast<unsigned long long>(b.mixed_fm_frames),
           static_cast<unsigned long long>(b.mixed_psg_frames), static_cast<unsigned long long>(b.audio_pushed_frames),
           static_cast<unsigned long long>(b.audio_overflow_drops));
-  fflush(out);
+  if (fflush(out) == 0 && printed >= 0 && !ferror(out)) return 0;
+  return errno ? errno : EIO;
 }
 
 void session_publish_json(const char*) {}

@@ -58,7 +58,9 @@ struct BenchmarkLine {
   uint64_t audio_pushed_frames;
   uint64_t audio_overflow_drops;
 };
-void benchmark_line_print(FILE* out, const BenchmarkLine& b);
+// Prints and flushes the line. Returns 0, or the error that kept it from
+// being written whole.
+int benchmark_line_print(FILE* out, const BenchmarkLine& b);
 
 // Services the game adapter calls for its own diagnostics.
 void session_publish_json(const char* text);

@@ -5,12 +5,16 @@
 namespace {
 
 volatile sig_atomic_t g_received = 0;
+QuitSignalNoted g_noted = nullptr;
 
-const int SIGNALS[] = {SIGHUP, SIGQUIT};
+const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_before[sizeof SIGNALS / sizeof SIGNALS[0]];
 bool g_installed[sizeof SIGNALS / sizeof SIGNALS[0]];
 
-void note_signal(int sig) { g_received = sig; }
+void note_signal(int sig) {
+  g_received = sig;
+  if (QuitSignalNoted noted = g_noted) noted(sig);
+}
 
 void ignore_signal(int) {}
 
@@ -29,8 +33,9 @@ void catch_and_do_nothing(int sig) {
 
 }  // namespace
 
-void quit_signals_install() {
+void quit_signals_install(QuitSignalNoted noted) {
   g_received = 0;
+  g_noted = noted;
   for (size_t i = 0; i < sizeof SIGNALS / sizeof SIGNALS[0]; ++i) {
     g_installed[i] = false;
     if (sigaction(SIGNALS[i], nullptr, &g_before[i]) != 0 || g_before[i].sa_handler == SIG_IGN) continue;

@@ -1,11 +1,17 @@
-// A closed terminal (SIGHUP) or the terminal's quit key (SIGQUIT) ends the run
-// the way SIGTERM and SIGINT do: as a quit, with the battery save flushed and
-// everything torn down, instead of killing the process on the spot.
+// SIGTERM, SIGINT (Ctrl+C), a closed terminal (SIGHUP) and the terminal's
+// quit key (SIGQUIT) end the run as a quit: the launcher closes, the game ends
+// with the battery save flushed and everything torn down, instead of the
+// process being killed on the spot. Caught by the program itself from its
+// start, for the launcher and the game alike: SDL, which finds them caught,
+// leaves them alone.
 #pragma once
 
-// Catches both signals, unless the process was started with one ignored
+// Called in the signal's handler: async-signal-safe work only.
+using QuitSignalNoted = void (*)(int sig);
+
+// Catches the four signals, unless the process was started with one ignored
 // (nohup): that one stays ignored.
-void quit_signals_install();
+void quit_signals_install(QuitSignalNoted noted = nullptr);
 // Puts back what was there before quit_signals_install.
 void quit_signals_restore();
 // The signal that asked the run to end, or 0. It stays set: every loop that

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,7 +123,9 @@ struct Session {
   bool user_quit = false;
   bool measured = false;
   bool menu_had_keys = false;
+  bool live = false;      // the game runs: its battery save is read, and an end writes it
   bool finished = false;  // the end-of-run files are written
+  bool result_lost = false;  // the benchmark's result line could not be written
   const char* argv0 = nullptr;
 };
 
@@ -663,7 +666,7 @@ void write_exec_coverage(const char* path) {
 
 // The end-of-run lines and files, whichever way the run ended: what a run
 // was asked to report is not lost because a script or a trap ended it.
-void end_of_run_reports(const Session& s, RunEnd end) {
+void end_of_run_reports(Session& s, RunEnd end) {
   const SessionOptions& o = s.opt;
   if (env_switch_on("GENESIS_RUN_DONE"))
     fprintf(stderr, "RUN_DONE frames=%u state=%016llx\n", s.frame,
@@ -698,7 +701,14 @@ void end_of_run_reports(const Session& s, RunEnd end) {
     b.mixed_psg_frames = stats.total_psg_frames;
     b.audio_pushed_frames = pushed;
     b.audio_overflow_drops = drops;
-    benchmark_line_print(stdout, b);
+    // The line is what the run was for: one that cannot be written fails
+    // the run. A reader that stopped reading (a closed pipe) has chosen not
+    // to have it.
+    if (const int error = benchmark_line_print(stdout, b); error && error != EPIPE) {
+      fprintf(stderr, "[benchmark] the result line could not be written to the standard output: %s\n",
+              strerror(error));
+      s.result_lost = true;
+    }
   }
   if (!(end == RunEnd::UserQuit && !host_timing_dump_enabled())) {
     fprintf(stderr, "[INTERP] hybrid_jmp/call_interpret: %d total calls, %d unique true-miss addrs, %llu raw miss events\n",
@@ -709,13 +719,35 @@ void end_of_run_reports(const Session& s, RunEnd end) {
   if (o.exec_coverage_path) write_exec_coverage(o.exec_coverage_path);
 }
 
+// The battery save, then the end-of-run reports, then the files still open:
+// once, however the run ended (a quit, the frame limit, a script's EXIT, a
+// trap, a lost display). Nothing here touches the display, which may be gone.
+void finish_run(Session& s, RunEnd end) {
+  if (s.finished) return;
+  s.finished = true;
+  // A trap in what follows ends the process without coming back here.
+  glue_set_fatal_exit_hook(nullptr);
+  // First, so that no report stands between the player and the save. A
+  // script's EXIT or a trap ends the run inside a frame, before that frame's
+  // look at the save, and the display can be lost in the middle of one: what
+  // the game wrote since the last look is caught up here. A benchmark never
+  // tracks the save, so it writes none.
+  if (!benchmark_run(s.opt)) sram_flush_latest();
+  end_of_run_reports(s, end);
+  s.framelog.close();
+  if (audio_wav_active()) audio_wav_stop();
+  sound_dumps_close();
+  glue_set_yield_log(nullptr);
+  s.yield_log.close();
+}
+
 // Every trap that ends the process on the spot (watchdogs, runaways, a failed
-// script assertion, an illegal instruction): the battery save first, unless
-// the run is a benchmark, which never tracks it; then the end-of-run reports.
+// script assertion, an illegal instruction) ends the run as any other end
+// does, then names a battery save it could not write.
 void fatal_exit_hook() {
-  if (!g_session) return;
-  if (!benchmark_run(g_session->opt)) sram_flush_on_abnormal_exit();
-  end_of_run_reports(*g_session, RunEnd::Fatal);
+  if (!g_session || g_session->finished) return;
+  finish_run(*g_session, RunEnd::Fatal);
+  sram_report_unsaved();
 }
 
 // A failed script assertion: a crash report naming the address as a read,
@@ -725,41 +757,43 @@ void script_assert_failed(const char* message, uint32_t address, uint64_t frame)
   glue_fatal_exit(3);
 }
 
-// The end-of-run reports, the battery save and the files still open, once,
-// however the run ended: nothing here touches the display, which may be gone.
-void finish_run(Session& s, RunEnd end) {
-  s.finished = true;
-  end_of_run_reports(s, end);
-  // A script's EXIT ends the run inside a frame, before that frame's look at
-  // the battery save, and the display can be lost in the middle of one: what
-  // the game wrote in it is caught up here. A benchmark never tracks the
-  // save, so it writes none.
-  const bool benchmark = benchmark_run(s.opt);
-  if ((end == RunEnd::ScriptExit || end == RunEnd::DisplayLost) && !benchmark)
-    sram_flush_latest();
-  else if (sram_dirty())
-    sram_flush();
-  glue_set_fatal_exit_hook(nullptr);
-  s.framelog.close();
-  if (audio_wav_active()) audio_wav_stop();
-  sound_dumps_close();
-  glue_set_yield_log(nullptr);
-  s.yield_log.close();
+const char* signal_name(int sig) {
+  switch (sig) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a quit signal";
+  }
 }
 
 // The display's connection broke (its server ended, a remote display's link
-// dropped): the run cannot go on, and no more calls go to the display, as
-// the library would end the process in the next one. The run ends as a trap
-// ends it, its battery save written with the last frame's change and its
-// files as at any end, with status 1.
-[[noreturn]] void display_lost(const char* display) {
-  fprintf(stderr, "[session] the connection to the display %s was lost; the run ends here\n", display);
-  if (g_session && !g_session->finished) finish_run(*g_session, RunEnd::DisplayLost);
+// dropped), or the program cut it because the display did not answer while
+// a quit signal waited: the run cannot go on, and no more calls go to the
+// display, as the library would end the process in the next one. In the
+// launcher and during start-up there is nothing to write yet (the battery
+// save is not read). A game that runs ends as a trap ends it, its battery
+// save written with the last frame's change and its files as at any end.
+// Status 1 either way: the run did not end by the player's choice alone.
+[[noreturn]] void display_lost(const char* display, int unanswered) {
+  if (unanswered)
+    fprintf(stderr, "[session] the display %s did not answer for %d seconds after %s; the run ends here\n", display,
+            DISPLAY_ANSWER_SECONDS, signal_name(unanswered));
+  else
+    fprintf(stderr, "[session] the connection to the display %s was lost; the run ends here\n", display);
+  Session* s = g_session;
+  if (!s || !s->live) {
+    fflush(stderr);
+    _exit(1);
+  }
+  finish_run(*s, RunEnd::DisplayLost);
   sram_report_unsaved();
   fflush(stderr);
   // Not _exit: the evidence files are written at exit.
   std::exit(1);
 }
+
+bool quit_signal_came() { return quit_signal_received() != 0; }
 
 // What start_up made before the game's fiber: released at the end of a run,
 // and where the fiber cannot be made.
@@ -921,7 +955,7 @@ int start_up(Session& s) {
     s.start_counter = now_counter();
     s.start_cpu = process_cpu_seconds();
   }
-  display_loss_watch(display_lost);
+  s.live = true;
   return 0;
 }
 
@@ -953,7 +987,7 @@ int shut_down(Session& s, bool script_exit) {
   // battery save did not succeed.
   const bool save_lost = sram_report_unsaved();
   if (!script_exit && o.measure_frames && s.frame != o.measure_frames) return 2;
-  return save_lost ? 1 : 0;
+  return save_lost || s.result_lost ? 1 : 0;
 }
 
 // Each of stdin, stdout and stderr that the program was started without is
@@ -998,11 +1032,16 @@ int session_main(int argc, char** argv) {
   input_config_defaults();
   if (int r = options_parse(argc, argv, &s.opt, widescreen_check)) return r;
   configure(s);
+  // From here on a display may be used, by the launcher or the game: its
+  // loss, and a quit signal it keeps the program from acting on, end the run
+  // with one line instead of inside the display library.
+  quit_signals_install(display_loss_quit_signal);
+  platform_set_quit_check(quit_signal_came);
+  display_loss_watch(display_lost);
   int r = choose_rom(s);
   if (r == 0x100) return 0;
   if (r != 0) return r;
   if ((r = start_up(s)) != 0) return r;
-  quit_signals_install();
   int script_exit = frame_loop(s);
   if (script_exit >= 0) {
     // The script's EXIT still ends the run cleanly: reports, saves, WAV.

@@ -169,12 +169,6 @@ int sram_flush_latest() {
   return g_sram.dirty ? sram_flush() : 1;
 }
 
-int sram_flush_on_abnormal_exit() {
-  if (!g_sram.tracking) return 0;
-  sram_flush_latest();
-  return sram_report_unsaved();
-}
-
 int sram_report_unsaved() {
   if (!sram_unsaved()) return 0;
   fprintf(stderr, "[SRAM] the battery save was not written: %s (%s); %s\n", g_sram.path.c_str(),

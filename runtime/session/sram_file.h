@@ -22,9 +22,3 @@ int sram_report_unsaved();
 // changes the game made since the last tracked frame (a run that ends inside
 // a frame, before that frame's look). 1 when nothing is left unwritten.
 int sram_flush_latest();
-// For every path that ends the process without the normal shutdown (fatal
-// traps, crash reports, failed script assertions): writes the battery save
-// when it holds changes not yet on disk, as shutdown does, including changes
-// made since the last tracked frame; when it cannot, one line names the file
-// that was not written. Returns 1 when the changes are lost, else 0.
-int sram_flush_on_abnormal_exit();

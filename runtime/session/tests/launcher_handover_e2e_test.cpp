@@ -6,18 +6,24 @@
 
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "test_support.h"
+#include "virtual_display.h"
 #include "window_shots.h"
 
 using session_test::read_file;
 using session_test::count_of;
 using session_test::TempDir;
+using session_test::VirtualDisplay;
 using session_test::write_file;
 
 namespace {
@@ -385,6 +391,80 @@ TEST(LauncherHandover, NoDisplayEndsWithOneLineInsteadOfAnInvisibleLauncher) {
   EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
   EXPECT_NE(err.find("[launcher] no display to show the launcher on"), std::string::npos) << err;
   EXPECT_EQ(err.find("Usage:"), std::string::npos) << err;
+}
+
+// The launcher's display goes, or stops answering while a quit signal comes:
+// either way the launcher ends with the program's one line and status 1,
+// never the display library's own lines. A stopped display kept the
+// launcher from acting on the signal for as long as it was stopped, and a
+// lost one ended it with the library's "XIO" lines.
+TEST(LauncherHandover, TheLauncherEndsWithOneLineWhenItsDisplayGoesOrStopsAnswering) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  struct Case {
+    const char* name;
+    bool stop;  // stop the display and send SIGTERM, else end the display
+    const char* line;  // after "[session] the "
+  } cases[] = {
+      {"display stopped, then SIGTERM", true, "display %s did not answer for 2 seconds after SIGTERM; the run ends here\n"},
+      {"display gone", false, "connection to the display %s was lost; the run ends here\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    VirtualDisplay display("1920x1080x24");
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(sig, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const std::string out = dir.file("err.txt");
+      if (!freopen(out.c_str(), "w", stderr) || dup2(2, 1) < 0) _exit(126);
+      unsetenv("SDL_VIDEODRIVER");
+      setenv("DISPLAY", display.name.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("APPIMAGE", dir.file("vexmarrow").c_str(), 1);
+      setenv("ZEP_BOOT_TIMING", "1", 1);
+      setenv("ZEP_FORCE_USABLE_BOUNDS", "1920x1080", 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execl(VXM_PROGRAM_PATH, VXM_PROGRAM_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 6000 && read_file(dir.file("err.txt")).find("kui:first_swap") == std::string::npos; ++i) {
+      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(ended) << read_file(dir.file("err.txt"));
+    if (c.stop) {
+      display.stop();
+      kill(pid, SIGTERM);
+    } else {
+      display.kill_now();
+    }
+    ended = false;
+    for (int i = 0; i < 3000 && !ended; ++i) {
+      ended = waitpid(pid, &raw, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      FAIL() << "the launcher did not end\n" << read_file(dir.file("err.txt"));
+    }
+    const std::string err = read_file(dir.file("err.txt"));
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+    char line[200];
+    snprintf(line, sizeof line, c.line, display.name.c_str());
+    EXPECT_EQ(count_of(err, std::string("[session] the ") + line), 1u) << err;
+    EXPECT_EQ(count_of(err, "[session] "), 1u) << err;
+    EXPECT_EQ(count_of(err, "XIO"), 0u) << err;
+    EXPECT_EQ(count_of(err, "X connection"), 0u) << err;
+  }
 }
 
 }  // namespace VXM_TEST_FILE

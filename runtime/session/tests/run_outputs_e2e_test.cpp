@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "test_support.h"
+#include "virtual_display.h"
 
 using session_test::read_file;
 using session_test::count_of;
 using session_test::TempDir;
+using session_test::VirtualDisplay;
 using session_test::write_file;
 
 namespace {
@@ -52,6 +54,27 @@ void expect_one_press_saved(const std::string& srm_path, const std::string& err)
   const std::string srm = read_file(srm_path);
   ASSERT_EQ(srm.size(), 2048u) << srm_path << "\n" << err;
   EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x01", 2)) << err;
+}
+
+// A whole WAV file: the sizes its header gives are the file's. A benchmark
+// makes no sound, so its capture holds none.
+void expect_whole_wav(const std::string& path, const std::string& err, bool holds_sound = true) {
+  const std::string wav = read_file(path);
+  ASSERT_GE(wav.size(), 44u) << path << "\n" << err;
+  auto le32 = [&wav](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(wav[at + i]);
+    return v;
+  };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(le32(4), wav.size() - 8) << err;
+  size_t chunk = 12;
+  while (chunk + 8 <= wav.size() && wav.compare(chunk, 4, "data") != 0) chunk += 8 + le32(chunk + 4);
+  ASSERT_LE(chunk + 8, wav.size()) << "no data chunk\n" << err;
+  EXPECT_EQ(le32(chunk + 4), wav.size() - chunk - 8) << err;
+  if (holds_sound) {
+    EXPECT_GT(wav.size() - chunk - 8, 0u) << err;
+  }
 }
 
 // A folder far deeper than any fixed buffer a path was once cut to fit (512
@@ -376,7 +399,9 @@ TEST(RunOutputs, AProgramInADeepFolderKeepsItsKeyedSavesAndSettingsThere) {
 // Starts the program in dir (its files there, through APPIMAGE) with its
 // stdout and stderr on out_fd, as started from a terminal: the signals the
 // test runner ignores or blocks are back to their defaults.
-pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, int out_fd) {
+// env: after the headless defaults, "NAME=VALUE" sets and a bare "NAME" unsets.
+pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, int out_fd,
+                    const std::vector<std::string>& env = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(sig, SIG_DFL);
@@ -390,6 +415,13 @@ pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, in
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("GENESIS_FORCE_INTERP", "1", 1);
+  for (const std::string& e : env) {
+    const size_t eq = e.find('=');
+    if (eq == std::string::npos)
+      unsetenv(e.c_str());
+    else
+      setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+  }
   std::vector<char*> argv{const_cast<char*>(VXM_PROGRAM_PATH)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -621,11 +653,12 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
       else if (way.limit) args = {"--max-frames", "90"};
       // Ten frames a second: the save's flush is out of the signal's way.
       else if (way.signal) args = {"--target-fps", "10"};
-      for (const char* a : {"--exec-coverage-out", "cov.txt", "--input-script", "script.txt"}) args.push_back(a);
+      for (const char* a : {"--exec-coverage-out", "cov.txt", "--wav", "sound.wav", "--input-script", "script.txt"})
+        args.push_back(a);
       args.push_back(CART);
       const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       ASSERT_GE(out, 0);
-      const pid_t pid = start_program(dir, args, out);
+      const pid_t pid = start_program(dir, args, out, {"GENESIS_RUN_DONE=1"});
       close(out);
       ASSERT_GT(pid, 0);
       int raw = 0;
@@ -650,6 +683,10 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
       const std::string cov = read_file(dir.file("cov.txt"));
       EXPECT_EQ(cov.rfind("# executed-PC coverage from the Tier-3 interpreter", 0), 0u) << cov;
       EXPECT_GT(count_of(cov, "\n"), 100u) << cov;
+      EXPECT_EQ(count_of(output, "RUN_DONE frames="), 1u) << output;
+      // The capture is finished however the run ended: its header tells its size.
+      EXPECT_EQ(count_of(output, "[audio] WAV capture stopped: "), 1u) << output;
+      expect_whole_wav(dir.file("sound.wav"), output, !benchmark);
       if (benchmark) {
         EXPECT_EQ(count_of(output, "TESSARY_BENCHMARK {"), 1u) << output;
         EXPECT_EQ(count_of(output, "\"complete\":true"), way.limit ? 1u : 0u) << output;
@@ -657,53 +694,14 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
         EXPECT_EQ(count_of(output, "[SRAM] flushed"), 0u) << output;
       } else {
         expect_one_press_saved(dir.file("smoke.srm"), output);
+        // The save first, then the reports.
+        const size_t saved = output.find("[SRAM] flushed");
+        EXPECT_LT(saved, output.find("RUN_DONE frames=")) << output;
+        EXPECT_LT(saved, output.find("[EXECCOV] wrote ")) << output;
       }
     }
   }
 }
-
-// A virtual X display of its own, so that a test can end it.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  std::string name;  // ":N", empty when none could be started
-
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      // The one descriptor it writes its number to. With stdin closed the
-      // pipe's write end may already be 3, where dup2 would leave it
-      // close-on-exec.
-      if (fds[1] == 3)
-        fcntl(3, F_SETFD, 0);
-      else
-        dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name = ":" + number;
-  }
-  // What a crashed desktop or a dropped remote display's link does. The
-  // server killed so leaves its socket and lock behind: removed here.
-  void kill_now() {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-    if (name.empty()) return;
-    const std::string number = name.substr(1);
-    unlink(("/tmp/.X11-unix/X" + number).c_str());
-    unlink(("/tmp/.X" + number + "-lock").c_str());
-  }
-  ~VirtualDisplay() { kill_now(); }
-};
 
 // The display's server ends mid-run, while the battery save holds presses
 // not yet written (one every ten frames, each within the half second the
@@ -757,6 +755,155 @@ TEST(RunOutputs, ALostDisplayEndsTheRunWithTheBatterySaveWritten) {
   EXPECT_EQ(count_of(output, "[audio] WAV capture stopped: "), 1u) << output;
   // Written again at the end: the start wrote 0.
   EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0) << output;
+}
+
+// The display stops answering (its server stopped, as a remote display's
+// stalled link leaves it) while the battery save holds presses not yet
+// written, and the player ends the run with a quit signal: within a few
+// seconds the run ends anyway, with one line saying so, the save written
+// with every press, the other files of a run's end written, and status 1.
+// The signal waited for the display for as long as it was stopped, and the
+// kill -9 a player then reached for lost the last half second's presses.
+TEST(RunOutputs, AQuitSignalEndsTheRunWhileTheDisplayDoesNotAnswer) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+    std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\n";
+    for (int i = 0; i < 10; ++i) script += "PRESS START 2\nWAIT 8\n";
+    write_file(dir.file("script.txt"), script + "DUMP_RAM pressed.bin\nWAIT 100000\nEXIT 3\n");
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    // Twenty frames a second: the save's flush, 30 frames after the last
+    // press, is out of the way of the stop.
+    const pid_t pid = start_program(dir,
+                                    {"--target-fps", "20", "--exec-coverage-out", "cov.txt", "--wav", "sound.wav",
+                                     "--input-script", "script.txt", CART},
+                                    out, {"SDL_VIDEODRIVER", "DISPLAY=" + display.name, "ASAN_OPTIONS=detect_leaks=0"});
+    close(out);
+    ASSERT_GT(pid, 0);
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 12000 && !fs::exists(dir.file("pressed.bin")); ++i) {
+      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+    display.stop();
+    EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the display stopped: the run "
+                                                       "proves nothing";
+    kill(pid, sig);
+    ASSERT_TRUE(wait_for(pid, &raw, 30)) << "the signal waited for the display\n" << read_file(dir.file("out.txt"));
+    const std::string output = read_file(dir.file("out.txt"));
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
+    EXPECT_EQ(count_of(output, "[session] the display " + display.name + " did not answer for 2 seconds after " +
+                                   "SIG" + sigabbrev_np(sig) + "; the run ends here\n"),
+              1u)
+        << output;
+    EXPECT_EQ(count_of(output, "[session] "), 1u) << output;
+    EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+    const std::string srm = read_file(dir.file("smoke.srm"));
+    ASSERT_EQ(srm.size(), 2048u) << output;
+    EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x0A", 2)) << output;
+    EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
+    expect_whole_wav(dir.file("sound.wav"), output);
+    EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0) << output;
+  }
+}
+
+// The display goes while the program starts: at any moment of it (the
+// connection made, the window, the renderer the system's GL library makes on
+// it), the run ends with one line and status 1 and writes nothing, as the
+// battery save is not read yet. The GL library faulted on the reply it never
+// got, ending the run by SIGSEGV with no line at all. The moments are found
+// by waiting a little longer each time after the window is said to be made.
+TEST(RunOutputs, ADisplayLostDuringStartUpEndsWithOneLineAndWritesNothing) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  for (const int delay_ms : {0, 2, 5, 10, 15, 20, 30, 50}) {
+    SCOPED_TRACE("display ended " + std::to_string(delay_ms) + " ms after the window was made");
+    TempDir dir;
+    write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    const pid_t pid = start_program(dir, {"--max-frames", "100000", CART}, out,
+                                    {"SDL_VIDEODRIVER", "DISPLAY=" + display.name, "ASAN_OPTIONS=detect_leaks=0"});
+    close(out);
+    ASSERT_GT(pid, 0);
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 60000 && read_file(dir.file("out.txt")).find("[VIDEO] window") == std::string::npos; ++i) {
+      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    display.kill_now();
+    ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
+    const std::string output = read_file(dir.file("out.txt"));
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
+    EXPECT_EQ(count_of(output, "[session] the connection to the display " + display.name +
+                                   " was lost; the run ends here\n"),
+              1u)
+        << output;
+    EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+    // Before the battery save is read, the run leaves nothing behind; once
+    // the game runs, it ends as any lost display ends it.
+    if (output.find("[SRAM]") == std::string::npos) {
+      EXPECT_EQ(files_under(dir.path(), {dir.file("settings.ini"), dir.file("out.txt")}), std::vector<std::string>{})
+          << output;
+    }
+  }
+}
+
+// The result line of a benchmark is what the run is for: one that cannot be
+// written (a full disk, a file-size limit) is said on stderr with the reason
+// and fails the run. A reader that stopped reading, and an output closed at
+// start, stay as they are: the run goes on to its own end with status 0. The
+// line was lost without a word and the run exited 0.
+TEST(RunOutputs, ABenchmarkResultThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char* name;
+    const char* output;  // the shell's redirection of stdout
+    const char* limit;   // before the program, in its shell
+    int status;
+    const char* line;  // on stderr, or null for no line
+  } cases[] = {
+      {"full disk", ">/dev/full", "", 1, "No space left on device"},
+      {"file-size limit", ">result.txt", "ulimit -f 0; ", 1, "File too large"},
+      {"closed pipe", "| true", "", 0, nullptr},
+      {"stdout closed at start", ">&-", "", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"--benchmark", "--measure-runtime"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + mode);
+      TempDir dir;
+      // stderr reaches err.txt through a pipe, out of the limit's reach; the
+      // status is the program's, not the pipe reader's.
+      write_file(dir.file("run.sh"),
+                 "cd '" + dir.path() + "' && mkfifo err.pipe || exit 125\n"
+                 "cat err.pipe >err.txt & c=$!\n"
+                 "(" + c.limit + "exec env APPIMAGE='" + dir.file("vexmarrow") + "' " + HEADLESS +
+                 " '" VXM_PROGRAM_PATH "' " + mode + " 30 '" + CART + "' 2>err.pipe) " + c.output + "\n"
+                 "s=${PIPESTATUS[0]}; wait $c; exit $s\n");
+      const int raw = std::system(("bash '" + dir.file("run.sh") + "'").c_str());
+      const std::string err = read_file(dir.file("err.txt"));
+      ASSERT_TRUE(WIFEXITED(raw)) << err;
+      EXPECT_EQ(WEXITSTATUS(raw), c.status) << err;
+      const std::string said = "the result line could not be written to the standard output: ";
+      if (c.line) {
+        EXPECT_EQ(count_of(err, said + c.line + "\n"), 1u) << err;
+      } else {
+        EXPECT_EQ(count_of(err, said), 0u) << err;
+      }
+    }
+  }
 }
 
 }  // namespace VXM_TEST_FILE

@@ -176,7 +176,8 @@ TEST_F(SramFileTest, AbnormalExitWritesTheSaveOrNamesIt) {
     FileWriteFault fault{FileWriteStep::Write, ENOSPC, "g.srm", 0};
     if (c.fail) atomic_file_set_fault_for_test(&fault);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(sram_flush_on_abnormal_exit(), c.lost);
+    sram_flush_latest();
+    EXPECT_EQ(sram_report_unsaved(), c.lost);
     const std::string log = testing::internal::GetCapturedStderr();
     atomic_file_set_fault_for_test(nullptr);
     if (c.line[0]) {
@@ -189,7 +190,8 @@ TEST_F(SramFileTest, AbnormalExitWritesTheSaveOrNamesIt) {
   }
   sram_attach(nullptr, 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sram_flush_on_abnormal_exit(), 0) << "no battery save";
+  EXPECT_EQ(sram_flush_latest(), 1) << "no battery save";
+  EXPECT_EQ(sram_report_unsaved(), 0) << "no battery save";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
