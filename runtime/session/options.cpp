@@ -207,7 +207,6 @@ void debug_ini_read(const char* path, DebugIni* out) {
   char line[256];
   bool too_long = false;
   for (int number = 1; read_text_line(f, line, sizeof line, &too_long); ++number) {
-    if (too_long) continue;  // no key of ours is this long
     char* eq = strchr(line, '=');
     if (!eq) continue;
     *eq = '\0';
@@ -220,6 +219,15 @@ void debug_ini_read(const char* path, DebugIni* out) {
     };
     trim(key);
     trim(value);
+    // No value of ours is this long, and the start of one is some other
+    // value: a line of one of the keys is named as one not taken is.
+    if (too_long) {
+      for (const char* ours : {"port", "target_fps", "pacing", "interlace_display"})
+        if (!strcmp(key, ours))
+          fprintf(stderr, "[config] %s line %d: the %s line is longer than %zu characters; ignored\n", path, number,
+                  key, sizeof line - 1);
+      continue;
+    }
     // A number that is not one of the key's is not taken: the key keeps what
     // it had, and the line says so.
     auto ignored = [&](const std::string& range) {

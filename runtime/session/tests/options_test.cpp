@@ -398,7 +398,7 @@ TEST(Options, DebugIniAndRememberedValue) {
 TEST(Options, DebugIniNumbersNotTakenAreNamed) {
   TempDir dir;
   struct Case {
-    const char* line;
+    std::string line;
     int32_t port;
     double fps;
     const char* said;  // after "[config] <path> line 2: "
@@ -418,11 +418,21 @@ TEST(Options, DebugIniNumbersNotTakenAreNamed) {
       {"port = 70000", 0, 0, "port = 70000 is not a whole number from 0 to 65535; ignored"},
       {"port = -1", 0, 0, "port = -1 is not a whole number from 0 to 65535; ignored"},
       {"port = +80", 0, 0, "port = +80 is not a whole number from 0 to 65535; ignored"},
+      // A line of one of the keys too long to read is named too: the rate
+      // that --target-fps refuses, and a port or a text far past any of ours.
+      {"target_fps = 0." + std::string(400, '0') + "1", 0, 0,
+       "the target_fps line is longer than 255 characters; ignored"},
+      {"port = " + std::string(300, '0') + "80", 0, 0, "the port line is longer than 255 characters; ignored"},
+      {"  pacing=" + std::string(300, 'p'), 0, 0, "the pacing line is longer than 255 characters; ignored"},
+      // Other lines are not named, long or short.
+      {"# target_fps = " + std::string(300, 'x'), 0, 0, ""},
+      {"unknown = " + std::string(300, 'x'), 0, 0, ""},
+      {std::string(300, 'x') + "port = 80", 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::string path = dir.file("debug.ini");
-    write_file(path, std::string("pacing = fiber\n") + c.line + "\n");
+    write_file(path, "pacing = fiber\n" + c.line + "\n");
     DebugIni d;
     testing::internal::CaptureStderr();
     debug_ini_read(path.c_str(), &d);
@@ -446,7 +456,10 @@ TEST(Options, DebugIniLongLinesAreSkippedWhole) {
   write_file(dir.file("debug.ini"), "# " + std::string(253, 'x') + "port = 7\n" + "pacing = " +
                                         std::string(300, 'p') + "target_fps = 5\n" + "target_fps = 50\n");
   DebugIni d;
+  testing::internal::CaptureStderr();
   debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[config] " + dir.file("debug.ini") + " line 2: the pacing line is longer than 255 characters; ignored\n");
   EXPECT_EQ(d.port, 0);
   EXPECT_STREQ(d.pacing, "");
   EXPECT_DOUBLE_EQ(d.target_fps, 50.0);
