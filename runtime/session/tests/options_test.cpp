@@ -18,6 +18,7 @@
 #include "test_support.h"
 
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -463,6 +464,49 @@ TEST(Options, DebugIniLongLinesAreSkippedWhole) {
   EXPECT_EQ(d.port, 0);
   EXPECT_STREQ(d.pacing, "");
   EXPECT_DOUBLE_EQ(d.target_fps, 50.0);
+}
+
+// debug.ini and the remembered ROM saved as UTF-16, or with a second
+// byte-order mark, are refused whole with one line naming the file and what
+// it is: nothing of them is taken, and debug.ini counts as absent.
+TEST(Options, DebugIniAndRememberedRomNotInUtf8AreRefused) {
+  TempDir dir;
+  const std::string two_marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string debug_ini;
+    std::string rom_cfg;
+    const char* said;  // after "[config] <path>: "
+  } const cases[] = {
+      {"utf16le", utf16_text("target_fps = 30\n"), utf16_text("/roms/game.bin\n"),
+       "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+      {"utf16be", utf16_text("target_fps = 30\n", true), utf16_text("/roms/game.bin\n", true),
+       "it is UTF-16 text (it starts with the byte-order mark FE FF), not UTF-8; not read"},
+      {"two_marks", two_marks + "target_fps = 30\ntarget_fps = 30\n", two_marks + "/roms/game.bin\n",
+       "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ini = dir.file(std::string(c.name) + ".ini");
+    write_file(ini, c.debug_ini);
+    DebugIni d;
+    testing::internal::CaptureStderr();
+    debug_ini_read(ini.c_str(), &d);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[config] " + ini + ": " + c.said + "\n");
+    EXPECT_EQ(d.present, 0);
+    EXPECT_DOUBLE_EQ(d.target_fps, 0);
+
+    const std::string cfg = dir.file(std::string(c.name) + ".cfg");
+    write_file(cfg, c.rom_cfg);
+    std::string value = "stale";
+    // Read before and after the launcher: said once.
+    for (int read = 0; read < 2; ++read) {
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(remembered_value_read(cfg.c_str(), &value), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), read == 0 ? "[config] " + cfg + ": " + c.said + "\n" : "");
+      EXPECT_EQ(value, "");
+    }
+  }
 }
 
 TEST(RomLoad, IdentityChecks) {

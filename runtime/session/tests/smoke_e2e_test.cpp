@@ -28,6 +28,7 @@
 using session_test::read_file;
 using session_test::count_of;
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -186,6 +187,7 @@ TEST(SmokeCartridge, StartUpRefusals) {
   TempDir dir;
   write_file(dir.file("empty.bin"), "");
   write_file(dir.file("endless.txt"), "WAIT 10\nWAIT -5\nEXIT 0\n");
+  write_file(dir.file("utf16.txt"), utf16_text("WAIT 10\r\nEXIT 0\r\n"));
   std::filesystem::create_directory(dir.file("scripts"));
   ASSERT_EQ(mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
   // Sparse: far larger than any script, made in no time.
@@ -214,6 +216,9 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts': it is a directory, not a regular file; not read"},
       {"--input-script endless.txt '" + CART + "'", 2,
        "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
+      // Named for what it is, not with its first bytes as a bad line.
+      {"--input-script utf16.txt '" + CART + "'", 2,
+       "input_script: 'utf16.txt': it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n"},
       {"--input-script huge.txt '" + CART + "'", 2,
        "input_script: 'huge.txt': it is 3221225472 bytes, over the limit of 16777216 for this file; not read\n"},
       {"--max-frames -5 '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"-5\")\n"},
@@ -369,6 +374,13 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"debug.ini frame rate too long to read", off, long_rate, "",
        {"debug.ini line 1: the target_fps line is longer than 255 characters; ignored\n",
         "[pacer] target frame rate: 59.9401 fps\n"}},
+      // Neither file in UTF-16 is read: one line each, and the defaults.
+      {"debug.ini in UTF-16", off, utf16_text("target_fps = 30\r\n"), "",
+       {"debug.ini: it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n",
+        "[pacer] target frame rate: 59.9401 fps\n"}},
+      {"settings.ini in UTF-16", utf16_text("[video]\r\nwindow_scale = 3\r\n" + off), "", "",
+       {"settings.ini: it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n",
+        "[VIDEO] window 796x448 (16:9 widescreen)\n"}},
       {"unknown pacing", off, "", "--pacing warp",
        {"[pacing] unknown mode 'warp' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"}},
   };
