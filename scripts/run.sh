@@ -30,6 +30,21 @@ for arg in "$@"; do
   args+=("$arg")
 done
 
+# The same for the environment variables the program and the launcher read as
+# file names relative to the current directory, when set to a relative name.
+# NAME:switch is one whose value 1, or any value starting with 0, is a switch,
+# not a file. GENESIS_SCREENSHOT_AT_EXIT is not here: it names a file in the
+# program's folder, wherever the program is started from.
+path_variables=(GENESIS_FRAME_LOG GENESIS_YIELD_LOG:switch GENESIS_AUDIO_WRITEDUMP GENESIS_AUDIO_APPLIEDDUMP
+  GENESIS_AUDIO_PREDRC APPIMAGE KESTREL_UI_EMOJI_FONT KESTREL_DISC_HINT KESTREL_APPIMAGE_PATH)
+for entry in "${path_variables[@]}"; do
+  name="${entry%%:*}"
+  value="${!name-}"
+  if [ -z "$value" ] || [ "${value#/}" != "$value" ]; then continue; fi
+  if [ "$entry" != "$name" ] && { [ "$value" = 1 ] || [ "${value#0}" != "$value" ]; }; then continue; fi
+  export "$name=$PWD/$value"
+done
+
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -71,3 +71,49 @@ bool next_text_line(std::string_view text, size_t* pos, std::string_view* line) 
   *pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   return true;
 }
+
+namespace {
+
+struct Mark {
+  std::string_view bytes;
+  const char* encoding;
+  const char* written;  // the bytes as a message shows them
+};
+
+// UTF-32's little-endian mark starts with UTF-16's: it is looked for first.
+constexpr Mark MARKS[] = {
+    {TEXT_BYTE_ORDER_MARK, "UTF-8", "EF BB BF"},
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32", "FF FE 00 00"},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32", "00 00 FE FF"},
+    {"\xFF\xFE", "UTF-16", "FF FE"},
+    {"\xFE\xFF", "UTF-16", "FE FF"},
+};
+
+const Mark* mark_at_start(std::string_view text) {
+  for (const Mark& mark : MARKS)
+    if (text.substr(0, mark.bytes.size()) == mark.bytes) return &mark;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string text_not_utf8(std::string_view start) {
+  const Mark* first = mark_at_start(start);
+  if (!first) return {};
+  if (first->bytes != TEXT_BYTE_ORDER_MARK)
+    return std::string("it is ") + first->encoding + " text (it starts with the byte-order mark " + first->written +
+           "), not UTF-8; not read";
+  const Mark* second = mark_at_start(start.substr(first->bytes.size()));
+  if (!second) return {};
+  return std::string("it starts with two byte-order marks (") + first->written + ", then " + second->written +
+         "), not plain UTF-8 text; not read";
+}
+
+std::string text_not_utf8(FILE* f) {
+  if (!f || std::ftell(f) != 0) return {};
+  char head[8];
+  const size_t got = std::fread(head, 1, sizeof head, f);
+  std::clearerr(f);
+  std::fseek(f, 0, SEEK_SET);
+  return text_not_utf8(std::string_view(head, got));
+}

@@ -23,3 +23,14 @@ bool read_text_line(FILE* f, std::string* out);
 // The same over text already in memory: the line starting at *pos, and *pos
 // moved past its end. At position 0 a byte-order mark is stepped over.
 bool next_text_line(std::string_view text, size_t* pos, std::string_view* line);
+
+// Why a text file is not UTF-8 as these readers take it, as judged by the
+// byte-order mark it starts with: a UTF-16 or UTF-32 one, or a second mark
+// after the UTF-8 one. Read line by line, such a file is bytes of no line
+// its reader knows; its reader refuses it whole with this reason instead,
+// in the words of a refusal ("it is UTF-16 text (it starts with the
+// byte-order mark FF FE), not UTF-8; not read"). Empty when it is none of
+// these. start: the file's first bytes (six are enough).
+std::string text_not_utf8(std::string_view start);
+// The same for the file f reads, which is at its start; f is left there.
+std::string text_not_utf8(FILE* f);

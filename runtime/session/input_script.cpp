@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "launcher/core/launcher_files.h"
 #include "runtime/files/read_file.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -235,6 +237,13 @@ int input_script_load(const char* path) {
       fprintf(stderr, "input_script: '%s': %s\n", path, error.reason());
     else
       fprintf(stderr, "input_script: cannot open '%s'\n", path);
+    return 0;
+  }
+  // Its first bytes would be a parse error of bytes the terminal shows as
+  // garbage: the file is named for what it is instead.
+  if (const std::string why = text_not_utf8(f); !why.empty()) {
+    fprintf(stderr, "input_script: '%s': %s\n", path, why.c_str());
+    fclose(f);
     return 0;
   }
   char piece[256];

@@ -203,11 +203,15 @@ void debug_ini_read(const char* path, DebugIni* out) {
   // Four keys: a file far larger is not read.
   FILE* f = file_open_optional("[config]", path, false, DEBUG_INI_MAX_BYTES);
   if (!f) return;
+  if (const std::string why = text_not_utf8(f); !why.empty()) {
+    fprintf(stderr, "[config] %s: %s\n", path, why.c_str());
+    fclose(f);
+    return;
+  }
   out->present = 1;
   char line[256];
   bool too_long = false;
   for (int number = 1; read_text_line(f, line, sizeof line, &too_long); ++number) {
-    if (too_long) continue;  // no key of ours is this long
     char* eq = strchr(line, '=');
     if (!eq) continue;
     *eq = '\0';
@@ -220,6 +224,15 @@ void debug_ini_read(const char* path, DebugIni* out) {
     };
     trim(key);
     trim(value);
+    // No value of ours is this long, and the start of one is some other
+    // value: a line of one of the keys is named as one not taken is.
+    if (too_long) {
+      for (const char* ours : {"port", "target_fps", "pacing", "interlace_display"})
+        if (!strcmp(key, ours))
+          fprintf(stderr, "[config] %s line %d: the %s line is longer than %zu characters; ignored\n", path, number,
+                  key, sizeof line - 1);
+      continue;
+    }
     // A number that is not one of the key's is not taken: the key keeps what
     // it had, and the line says so.
     auto ignored = [&](const std::string& range) {
@@ -251,6 +264,11 @@ int remembered_value_read(const char* path, std::string* out) {
   // Read before and after the launcher: a refusal is said once.
   FILE* f = file_open_optional("[config]", path, true, REMEMBERED_VALUE_MAX_BYTES);
   if (!f) return 0;
+  if (const std::string why = text_not_utf8(f); !why.empty()) {
+    file_say_once("[config]", path, why.c_str());
+    fclose(f);
+    return 0;
+  }
   // The first line whole, however long: the file's bound limits it. A path
   // cut to fit would name some other file.
   std::string line;

@@ -23,6 +23,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/number_text.h"
 #include "runtime/files/read_file.h"
+#include "runtime/files/text_lines.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/presentation.h"
 #include "runtime/session/rewind.h"
@@ -292,6 +293,7 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
 // False when the file holds a line that is none of blank, comment, [section]
 // or key = value (or is too long to be one): what it holds is not ours to drop.
 bool settings_file_parses(FILE* f) {
+  if (!text_not_utf8(f).empty()) return false;
   char line[512];
   bool too_long = false;
   while (read_text_line(f, line, sizeof line, &too_long)) {
@@ -383,6 +385,13 @@ int settings_load(const char* path) {
   // file is read again after the launcher, so its line is said once.
   FILE* f = file_open_optional("[config]", path, true, SETTINGS_FILE_MAX_BYTES);
   if (!f) return 0;
+  // None of its lines would read as one of ours: refused whole, and kept
+  // aside before it is written over.
+  if (const std::string why = text_not_utf8(f); !why.empty()) {
+    file_say_once("[config]", path, why.c_str());
+    fclose(f);
+    return 0;
+  }
   Section section = SEC_NONE;
   int player = 0;
   LineNotes notes(path);

@@ -95,7 +95,7 @@ TEST(LauncherFiles, AByteOrderMarkIsNoPartOfTheLine) {
         {"mark alone", mark, nullptr},
         {"mark, empty line", mark + "\n/roms/game.bin\n", nullptr},
         {"mark, the longest line", mark + longest + "\n", longest.c_str()},
-        {"two marks: the second is text", mark + mark + "/x\n", "\xEF\xBB\xBF/x"},
+        {"two marks: no path at all", mark + mark + "/x\n", nullptr},
         {"mark inside the line", "/roms/" + mark + "x\n", "/roms/\xEF\xBB\xBFx"},
         {"part of a mark", "\xEF\xBB/x\n", "\xEF\xBB/x"},
         {"short file", "/", "/"},
@@ -121,6 +121,36 @@ TEST(LauncherFiles, AByteOrderMarkIsNoPartOfTheLine) {
         init_launcher_model(&m, nullptr, &cfg, nullptr);
         EXPECT_EQ(std::string(m.media_path), rom);
         EXPECT_EQ(model_media_verdict(&m), MEDIA_VERDICT_UNCHECKED);
+    }
+}
+
+// A line file saved as UTF-16, or with a second byte-order mark, names no
+// file: no line, and one line says what the file is, as the program's own
+// readers say it, once however often it is read.
+TEST(LauncherFiles, LineFilesNotInUtf8NameNoPath) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;
+    } const cases[] = {
+        {"utf16le.cfg", std::string("\xFF\xFE/\0x\0\n\0", 8),
+         "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+        {"utf16be.cfg", std::string("\xFE\xFF\0/\0x\0\n", 8),
+         "it is UTF-16 text (it starts with the byte-order mark FE FF), not UTF-8; not read"},
+        {"marks.cfg", "\xEF\xBB\xBF\xEF\xBB\xBF/x\n",
+         "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write_text(c.name, c.text);
+        char line[1024] = "stale";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_first_line(dir.file(c.name).c_str(), line));
+        EXPECT_FALSE(read_first_line(dir.file(c.name).c_str(), line));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "launcher: could not read " + dir.file(c.name) + ": " + c.said + "\n");
+        EXPECT_STREQ(line, "");
     }
 }
 

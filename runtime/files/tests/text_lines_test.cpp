@@ -116,5 +116,50 @@ TEST(TextLines, LongLinesEndAtEveryLineEnd) {
   }
 }
 
+// A file that starts with the mark of another encoding, or with a second
+// mark, is named for what it is; the stream stays at its start, so a file
+// that is UTF-8 reads on as before.
+TEST(TextLines, MarksOfOtherEncodingsAreNamed) {
+  ScratchDir dir;
+  const std::string utf16 = "it is UTF-16 text (it starts with the byte-order mark ";
+  const std::string utf32 = "it is UTF-32 text (it starts with the byte-order mark ";
+  const std::string two = "it starts with two byte-order marks (EF BB BF, then ";
+  struct Mark {
+    const char* name;
+    std::string text;
+    std::string said;  // empty: UTF-8 as far as the start shows
+  } const cases[] = {
+      {"UTF-16, little-endian", std::string("\xFF\xFEW\0A\0", 6), utf16 + "FF FE), not UTF-8; not read"},
+      {"UTF-16, big-endian", std::string("\xFE\xFF\0W\0A", 6), utf16 + "FE FF), not UTF-8; not read"},
+      {"UTF-16 mark alone", "\xFF\xFE", utf16 + "FF FE), not UTF-8; not read"},
+      {"UTF-32, little-endian", std::string("\xFF\xFE\0\0W\0\0\0", 8), utf32 + "FF FE 00 00), not UTF-8; not read"},
+      {"UTF-32, big-endian", std::string("\0\0\xFE\xFF\0\0\0W", 8), utf32 + "00 00 FE FF), not UTF-8; not read"},
+      {"two UTF-8 marks", "\xEF\xBB\xBF\xEF\xBB\xBFWAIT 1\n", two + "EF BB BF), not plain UTF-8 text; not read"},
+      {"a UTF-16 mark after the UTF-8 one", "\xEF\xBB\xBF\xFF\xFEW", two + "FF FE), not plain UTF-8 text; not read"},
+      {"one mark", "\xEF\xBB\xBFWAIT 1\n", ""},
+      {"no mark", "WAIT 1\n", ""},
+      {"part of a second mark", "\xEF\xBB\xBF\xEF\xBBx\n", ""},
+      {"one byte of a mark", "\xFF", ""},
+      {"a mark later on", "WAIT 1\n\xFF\xFE\n", ""},
+      {"empty file", "", ""},
+  };
+  for (const Mark& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text_not_utf8(c.text), c.said);
+    const std::string path = dir.file("mark.txt");
+    write_text(path, c.text);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(text_not_utf8(f), c.said);
+    std::string first, expected;
+    read_text_line(f, &first);
+    size_t pos = 0;
+    std::string_view line;
+    if (next_text_line(c.text, &pos, &line)) expected = line;
+    EXPECT_EQ(first, expected);
+    std::fclose(f);
+  }
+}
+
 }  // namespace VXM_TEST_FILE
 }  // namespace

@@ -5,16 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/files/text_lines.h"
 #include "runtime/session/options.h"
 #include "runtime/session/session_main.h"
 #include "tests/support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxm_fuzz::clear();
-  vxm_fuzz::put("debug.ini", std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  vxm_fuzz::put("debug.ini", text);
   DebugIni ini;
   debug_ini_read(vxm_fuzz::path("debug.ini").c_str(), &ini);
-  if (!ini.present) vxm_fuzz::fail("an existing debug.ini was not seen");
+  // Present unless refused whole for not being UTF-8 text.
+  if (ini.present != text_not_utf8(text).empty()) vxm_fuzz::fail("an existing debug.ini was not seen as it is");
   if (strnlen(ini.pacing, sizeof ini.pacing) == sizeof ini.pacing ||
       strnlen(ini.interlace_display, sizeof ini.interlace_display) == sizeof ini.interlace_display)
     vxm_fuzz::fail("a text value runs past its field");

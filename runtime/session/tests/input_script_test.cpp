@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -122,6 +123,34 @@ TEST_F(InputScriptTest, MissingFileAndDirectoryAreReported) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "input_script: '" + dir_.path() + "': it is a directory, not a regular file; not read\n");
   EXPECT_EQ(input_script_loaded(), 0);
+}
+
+// A script saved as UTF-16 (or with a second byte-order mark) is refused
+// for what it is, naming the file, not with its first bytes as a bad line.
+TEST_F(InputScriptTest, ScriptsNotInUtf8AreRefusedForWhatTheyAre) {
+  const std::string script = "WAIT 1\nEXIT 0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;  // after "input_script: '<path>': "
+  } const cases[] = {
+      {"UTF-16, little-endian", utf16_text(script),
+       "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+      {"UTF-16, big-endian", utf16_text(script, true),
+       "it is UTF-16 text (it starts with the byte-order mark FE FF), not UTF-8; not read"},
+      {"UTF-32, little-endian", std::string("\xFF\xFE\0\0W\0\0\0", 8),
+       "it is UTF-32 text (it starts with the byte-order mark FF FE 00 00), not UTF-8; not read"},
+      {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + script,
+       "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(c.text), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "input_script: '" + dir_.file("script.txt") + "': " + c.said + "\n");
+    EXPECT_EQ(input_script_loaded(), 0);
+  }
 }
 
 TEST_F(InputScriptTest, TooManyDirectives) {

@@ -18,6 +18,7 @@
 #include "test_support.h"
 
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -398,7 +399,7 @@ TEST(Options, DebugIniAndRememberedValue) {
 TEST(Options, DebugIniNumbersNotTakenAreNamed) {
   TempDir dir;
   struct Case {
-    const char* line;
+    std::string line;
     int32_t port;
     double fps;
     const char* said;  // after "[config] <path> line 2: "
@@ -418,11 +419,21 @@ TEST(Options, DebugIniNumbersNotTakenAreNamed) {
       {"port = 70000", 0, 0, "port = 70000 is not a whole number from 0 to 65535; ignored"},
       {"port = -1", 0, 0, "port = -1 is not a whole number from 0 to 65535; ignored"},
       {"port = +80", 0, 0, "port = +80 is not a whole number from 0 to 65535; ignored"},
+      // A line of one of the keys too long to read is named too: the rate
+      // that --target-fps refuses, and a port or a text far past any of ours.
+      {"target_fps = 0." + std::string(400, '0') + "1", 0, 0,
+       "the target_fps line is longer than 255 characters; ignored"},
+      {"port = " + std::string(300, '0') + "80", 0, 0, "the port line is longer than 255 characters; ignored"},
+      {"  pacing=" + std::string(300, 'p'), 0, 0, "the pacing line is longer than 255 characters; ignored"},
+      // Other lines are not named, long or short.
+      {"# target_fps = " + std::string(300, 'x'), 0, 0, ""},
+      {"unknown = " + std::string(300, 'x'), 0, 0, ""},
+      {std::string(300, 'x') + "port = 80", 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::string path = dir.file("debug.ini");
-    write_file(path, std::string("pacing = fiber\n") + c.line + "\n");
+    write_file(path, "pacing = fiber\n" + c.line + "\n");
     DebugIni d;
     testing::internal::CaptureStderr();
     debug_ini_read(path.c_str(), &d);
@@ -446,10 +457,56 @@ TEST(Options, DebugIniLongLinesAreSkippedWhole) {
   write_file(dir.file("debug.ini"), "# " + std::string(253, 'x') + "port = 7\n" + "pacing = " +
                                         std::string(300, 'p') + "target_fps = 5\n" + "target_fps = 50\n");
   DebugIni d;
+  testing::internal::CaptureStderr();
   debug_ini_read(dir.file("debug.ini").c_str(), &d);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[config] " + dir.file("debug.ini") + " line 2: the pacing line is longer than 255 characters; ignored\n");
   EXPECT_EQ(d.port, 0);
   EXPECT_STREQ(d.pacing, "");
   EXPECT_DOUBLE_EQ(d.target_fps, 50.0);
+}
+
+// debug.ini and the remembered ROM saved as UTF-16, or with a second
+// byte-order mark, are refused whole with one line naming the file and what
+// it is: nothing of them is taken, and debug.ini counts as absent.
+TEST(Options, DebugIniAndRememberedRomNotInUtf8AreRefused) {
+  TempDir dir;
+  const std::string two_marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string debug_ini;
+    std::string rom_cfg;
+    const char* said;  // after "[config] <path>: "
+  } const cases[] = {
+      {"utf16le", utf16_text("target_fps = 30\n"), utf16_text("/roms/game.bin\n"),
+       "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+      {"utf16be", utf16_text("target_fps = 30\n", true), utf16_text("/roms/game.bin\n", true),
+       "it is UTF-16 text (it starts with the byte-order mark FE FF), not UTF-8; not read"},
+      {"two_marks", two_marks + "target_fps = 30\ntarget_fps = 30\n", two_marks + "/roms/game.bin\n",
+       "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ini = dir.file(std::string(c.name) + ".ini");
+    write_file(ini, c.debug_ini);
+    DebugIni d;
+    testing::internal::CaptureStderr();
+    debug_ini_read(ini.c_str(), &d);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[config] " + ini + ": " + c.said + "\n");
+    EXPECT_EQ(d.present, 0);
+    EXPECT_DOUBLE_EQ(d.target_fps, 0);
+
+    const std::string cfg = dir.file(std::string(c.name) + ".cfg");
+    write_file(cfg, c.rom_cfg);
+    std::string value = "stale";
+    // Read before and after the launcher: said once.
+    for (int read = 0; read < 2; ++read) {
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(remembered_value_read(cfg.c_str(), &value), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), read == 0 ? "[config] " + cfg + ": " + c.said + "\n" : "");
+      EXPECT_EQ(value, "");
+    }
+  }
 }
 
 TEST(RomLoad, IdentityChecks) {

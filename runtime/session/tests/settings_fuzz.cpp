@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/files/text_lines.h"
 #include "runtime/session/input_config.h"
 #include "runtime/session/settings.h"
 #include "tests/support/fuzz_files.h"
@@ -42,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   input_config_defaults();
   settings_defaults();
-  if (settings_load(path.c_str()) != 1) vxm_fuzz::fail("an existing settings.ini was not read");
+  // A file that is not UTF-8 (a UTF-16 one, two byte-order marks) is refused
+  // whole; any other is read.
+  const bool not_utf8 = !text_not_utf8(original).empty();
+  if (settings_load(path.c_str()) != (not_utf8 ? 0 : 1))
+    vxm_fuzz::fail(not_utf8 ? "a settings.ini not in UTF-8 was read" : "an existing settings.ini was not read");
   const Loaded loaded = current();
 
   // The values the frame loop takes from the file.
@@ -58,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!after.count("settings.ini")) vxm_fuzz::fail("settings.ini is gone after the save");
   auto backup = after.find("settings.ini.bak");
   if (backup != after.end() && backup->second != original) vxm_fuzz::fail("the backup does not hold the old file");
+  if (not_utf8 && backup == after.end()) vxm_fuzz::fail("a settings.ini not in UTF-8 was written over unkept");
   if (after.size() != (backup == after.end() ? 1u : 2u)) vxm_fuzz::fail("the save left another file");
 
   // What the program wrote is settings: read back, nothing changes, and a

@@ -19,6 +19,7 @@
 
 using session_test::read_file;
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -267,6 +268,44 @@ TEST_F(SettingsTest, ContentNotTakenAsWrittenIsNamed) {
           << read;
       EXPECT_EQ(*c.field, c.value);
     }
+  }
+}
+
+// A settings.ini saved as UTF-16, or with a second byte-order mark, is none
+// of its lines: it is refused whole with one line naming the file and what
+// it is, once however often it is read, and the defaults stand. Written over
+// later, it is kept aside first.
+TEST_F(SettingsTest, FilesNotInUtf8AreRefusedWholeAndKept) {
+  const std::string settings = "[video]\nwindow_scale = 3\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;  // after "[config] <path>: "
+  } const cases[] = {
+      {"utf16le", utf16_text(settings),
+       "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+      {"utf16be", utf16_text(settings, true),
+       "it is UTF-16 text (it starts with the byte-order mark FE FF), not UTF-8; not read"},
+      {"two_marks", "\xEF\xBB\xBF\xEF\xBB\xBFwindow_scale = 3\n[video]\nwindow_scale = 3\n",
+       "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.file(std::string(c.name) + ".ini");
+    write_file(path, c.text);
+    for (int read = 0; read < 2; ++read) {
+      settings_defaults();
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(settings_load(path.c_str()), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), read == 0 ? "[config] " + path + ": " + c.said + "\n" : "")
+          << read;
+      EXPECT_EQ(g_settings.window_scale, 2);
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(settings_save(path.c_str()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "[config] " + path + " could not be read as settings; kept it as " + path + ".bak\n");
+    EXPECT_EQ(read_file(path + ".bak"), c.text);
   }
 }
 

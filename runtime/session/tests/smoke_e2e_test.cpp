@@ -28,6 +28,7 @@
 using session_test::read_file;
 using session_test::count_of;
 using session_test::TempDir;
+using session_test::utf16_text;
 using session_test::write_file;
 
 namespace {
@@ -186,6 +187,7 @@ TEST(SmokeCartridge, StartUpRefusals) {
   TempDir dir;
   write_file(dir.file("empty.bin"), "");
   write_file(dir.file("endless.txt"), "WAIT 10\nWAIT -5\nEXIT 0\n");
+  write_file(dir.file("utf16.txt"), utf16_text("WAIT 10\r\nEXIT 0\r\n"));
   std::filesystem::create_directory(dir.file("scripts"));
   ASSERT_EQ(mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
   // Sparse: far larger than any script, made in no time.
@@ -214,6 +216,9 @@ TEST(SmokeCartridge, StartUpRefusals) {
       {"--input-script scripts '" + CART + "'", 2, "input_script: 'scripts': it is a directory, not a regular file; not read"},
       {"--input-script endless.txt '" + CART + "'", 2,
        "input_script: parse error at line 2: WAIT -5 (a frame count cannot be negative)"},
+      // Named for what it is, not with its first bytes as a bad line.
+      {"--input-script utf16.txt '" + CART + "'", 2,
+       "input_script: 'utf16.txt': it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n"},
       {"--input-script huge.txt '" + CART + "'", 2,
        "input_script: 'huge.txt': it is 3221225472 bytes, over the limit of 16777216 for this file; not read\n"},
       {"--max-frames -5 '" + CART + "'", 2, "--max-frames requires a whole number from 0 to 4294967295 (got \"-5\")\n"},
@@ -324,22 +329,24 @@ TEST(SmokeCartridge, NoDisplayEndsAtStartUpUnlessTheWindowIsHidden) {
 // debug.ini, and the pacing mode, each as the start-up lines say it.
 TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
   const std::string off = CONSOLE_PICTURE;
+  // A rate --target-fps refuses, on a line too long to read.
+  const std::string long_rate = "target_fps = 0." + std::string(400, '0') + "1\n";
   struct Case {
     const char* name;
     std::string settings;
-    const char* debug_ini;  // null: none
+    std::string debug_ini;  // empty: none
     const char* args;
     std::vector<std::string> lines;
   } cases[] = {
-      {"defaults", "", nullptr, "",
+      {"defaults", "", "", "",
        {"[VIDEO] window 796x448 (16:9 widescreen)\n", "[pacer] target frame rate: 59.9401 fps\n",
         "[pacing] mode=fiber\n"}},
-      {"widescreen off", off, nullptr, "", {"[VIDEO] window 640x448 (4:3)\n"}},
-      {"widescreen off by option", "", nullptr, "--widescreen off", {"[VIDEO] window 640x448 (4:3)\n"}},
-      {"scale 0", "[video]\nwindow_scale = 0\n" + off, nullptr, "", {"[VIDEO] window 320x224 (4:3)\n"}},
-      {"scale 12", "[video]\nwindow_scale = 12\n" + off, nullptr, "",
+      {"widescreen off", off, "", "", {"[VIDEO] window 640x448 (4:3)\n"}},
+      {"widescreen off by option", "", "", "--widescreen off", {"[VIDEO] window 640x448 (4:3)\n"}},
+      {"scale 0", "[video]\nwindow_scale = 0\n" + off, "", "", {"[VIDEO] window 320x224 (4:3)\n"}},
+      {"scale 12", "[video]\nwindow_scale = 12\n" + off, "", "",
        {"settings.ini line 2: window_scale is 12, outside 1 to 8; used as 8\n", "[VIDEO] window 2560x1792 (4:3)\n"}},
-      {"scale 12, widescreen", "[video]\nwindow_scale = 12\n", nullptr, "",
+      {"scale 12, widescreen", "[video]\nwindow_scale = 12\n", "", "",
        {"[VIDEO] window 3186x1792 (16:9 widescreen)\n"}},
       {"debug.ini frame rate", off, "port=0\n  target_fps  =  50  \n", "",
        {"[pacer] target frame rate: 50.0000 fps\n"}},
@@ -353,7 +360,7 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"debug.ini frame rate past 18 places", off, "target_fps = 0.000000000000000000001\n", "",
        {"debug.ini line 1: target_fps = 0.000000000000000000001 is not 0 or a decimal number from 1 to 1000; ignored\n",
         "[pacer] target frame rate: 59.9401 fps\n"}},
-      {"scale past 32 bits", "[video]\nwindow_scale = 99999999999\n" + off, nullptr, "",
+      {"scale past 32 bits", "[video]\nwindow_scale = 99999999999\n" + off, "", "",
        {"settings.ini line 2: window_scale is 99999999999, outside 1 to 8; used as 8\n",
         "[VIDEO] window 2560x1792 (4:3)\n"}},
       // A rate that would make a frame last for ages, or that is no plain
@@ -364,13 +371,23 @@ TEST(SmokeCartridge, StartUpTakesWindowSizeFrameRateAndPacing) {
       {"debug.ini frame rate in hexadecimal", off, "target_fps = 50\ntarget_fps = 0x1E\n", "",
        {"debug.ini line 2: target_fps = 0x1E is not 0 or a decimal number from 1 to 1000; ignored\n",
         "[pacer] target frame rate: 50.0000 fps\n"}},
-      {"unknown pacing", off, nullptr, "--pacing warp",
+      {"debug.ini frame rate too long to read", off, long_rate, "",
+       {"debug.ini line 1: the target_fps line is longer than 255 characters; ignored\n",
+        "[pacer] target frame rate: 59.9401 fps\n"}},
+      // Neither file in UTF-16 is read: one line each, and the defaults.
+      {"debug.ini in UTF-16", off, utf16_text("target_fps = 30\r\n"), "",
+       {"debug.ini: it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n",
+        "[pacer] target frame rate: 59.9401 fps\n"}},
+      {"settings.ini in UTF-16", utf16_text("[video]\r\nwindow_scale = 3\r\n" + off), "", "",
+       {"settings.ini: it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n",
+        "[VIDEO] window 796x448 (16:9 widescreen)\n"}},
+      {"unknown pacing", off, "", "--pacing warp",
        {"[pacing] unknown mode 'warp' \xE2\x80\x94 using compiled default\n[pacing] mode=fiber\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    if (c.debug_ini) write_file(dir.file("debug.ini"), c.debug_ini);
+    if (!c.debug_ini.empty()) write_file(dir.file("debug.ini"), c.debug_ini);
     RunResult r = run_program(dir, std::string("--max-frames 1 ") + c.args + " '" + CART + "'", DUMMY_VIDEO, c.settings);
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string& line : c.lines) EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;

@@ -37,6 +37,17 @@ inline constexpr const char* PRESS_START_THEN_WAIT =
     "WAIT 100000\n"
     "EXIT 3\n";
 
+// ASCII text as an editor saving in UTF-16 writes it: the byte-order mark,
+// then two bytes for each character.
+inline std::string utf16_text(const std::string& ascii, bool big_endian = false) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += big_endian ? '\0' : c;
+    out += big_endian ? c : '\0';
+  }
+  return out;
+}
+
 // How many times what stands in text (a line said once, twice, never).
 inline size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;
