@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "launcher_types.h"
 
@@ -291,6 +292,23 @@ const char* launcher_text(const char* text);
 // U+FFFD, and everything else is kept. Unchanged, the text drawer would take
 // the bytes after a bad lead byte into one mark, dropping letters.
 std::string launcher_shown_text(const char* text);
+// The shown text in out (cap bytes with the NUL), cut only between
+// characters; returns its length.
+size_t launcher_shown_copy(const char* text, char* out, size_t cap);
+// A field that edits a name which need not be UTF-8 edits its shown text;
+// each edit is carried back onto the real bytes piece by piece, so what the
+// user did not touch keeps its bytes and the name still opens.
+struct ShownPiece {
+    std::string shown;   // one character as the screen shows it
+    std::string real;    // the byte(s) it stands for
+};
+std::vector<ShownPiece> launcher_shown_pieces(const char* text);
+// The pieces once the field that read `before` reads `edited`: the pieces
+// left alone at either end keep their real bytes, what lies between is taken
+// as typed.
+std::vector<ShownPiece> launcher_shown_edit(const std::vector<ShownPiece>& before, const std::string& edited);
+// The pieces spelled out: what the field shows, or the real bytes.
+std::string launcher_pieces_text(const std::vector<ShownPiece>& pieces, bool real);
 bool launcher_mod_feature_locked(const ModsService* service, const ModFeatureInfo* feature);
 bool launcher_mod_feature_active(const ModsService* service, const ModFeatureInfo* feature);
 bool launcher_mod_package_free(const ModsService* service, const char* package);

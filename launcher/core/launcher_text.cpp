@@ -55,6 +55,64 @@ std::string launcher_shown_text(const char* text) {
     return out;
 }
 
+size_t launcher_shown_copy(const char* text, char* out, size_t cap) {
+    if (!out || cap == 0) return 0;
+    const std::string shown = launcher_shown_text(text);
+    // The shown text is well-formed: step back over continuation bytes so the
+    // cut falls between characters.
+    size_t n = shown.size() < cap ? shown.size() : cap - 1;
+    if (n < shown.size())
+        while (n > 0 && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(out, shown.data(), n);
+    out[n] = '\0';
+    return n;
+}
+
+std::vector<ShownPiece> launcher_shown_pieces(const char* text) {
+    std::vector<ShownPiece> pieces;
+    if (!text) return pieces;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n;) {
+        size_t len = utf8_length(s + i, n - i);
+        if (len) pieces.push_back({std::string(text + i, len), std::string(text + i, len)});
+        else pieces.push_back({"\xEF\xBF\xBD", std::string(1, text[i])});
+        i += len ? len : 1;
+    }
+    return pieces;
+}
+
+std::vector<ShownPiece> launcher_shown_edit(const std::vector<ShownPiece>& before, const std::string& edited) {
+    // Whole pieces that still read the same at the start and at the end,
+    // not overlapping.
+    size_t head = 0, head_bytes = 0;
+    while (head < before.size() && edited.compare(head_bytes, before[head].shown.size(), before[head].shown) == 0) {
+        head_bytes += before[head].shown.size();
+        ++head;
+    }
+    size_t tail = 0, tail_bytes = 0;
+    while (tail < before.size() - head) {
+        const std::string& shown = before[before.size() - 1 - tail].shown;
+        if (head_bytes + tail_bytes + shown.size() > edited.size() ||
+            edited.compare(edited.size() - tail_bytes - shown.size(), shown.size(), shown) != 0)
+            break;
+        tail_bytes += shown.size();
+        ++tail;
+    }
+    std::vector<ShownPiece> out(before.begin(), before.begin() + std::ptrdiff_t(head));
+    // What lies between was typed: its characters are their own bytes.
+    const std::string typed = edited.substr(head_bytes, edited.size() - head_bytes - tail_bytes);
+    for (ShownPiece& p : launcher_shown_pieces(typed.c_str())) out.push_back(std::move(p));
+    out.insert(out.end(), before.end() - std::ptrdiff_t(tail), before.end());
+    return out;
+}
+
+std::string launcher_pieces_text(const std::vector<ShownPiece>& pieces, bool real) {
+    std::string out;
+    for (const ShownPiece& p : pieces) out += real ? p.real : p.shown;
+    return out;
+}
+
 bool launcher_mod_feature_locked(const ModsService* s, const ModFeatureInfo* f) {
     return s && f && f->optional && s->lock;
 }

@@ -207,7 +207,7 @@ void draw_hd_textures_full(LauncherModel* m, const LauncherTheme& t) {
     ellipsize_text(path[0] ? folder_leaf(path) : launcher_text("(none selected)"), shown, sizeof shown,
                    ImGui::GetContentRegionAvail().x);
     s2::text_in(t.text_dim, shown);
-    if (path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path);
+    if (path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_shown_text(path).c_str());
 }
 
 void draw_hd_texture_pack_row(LauncherModel* m, const LauncherTheme& t) {

@@ -29,10 +29,84 @@ BuiltinPickerState& state_storage() {
 
 ImVec4 v4(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
+// The title, the filter and the messages may name a file: drawn in their
+// shown form.
 void colored(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopStyleColor();
+}
+
+// A path field. The text widget would read a path that is not UTF-8 wrongly
+// (letters after a bad byte dropped) and write back U+FFFD for its bad bytes
+// on the first key press, so the path could no longer be opened. The field
+// therefore edits the path's shown form, and every edit is carried back onto
+// the path in pieces: the characters the user left alone keep their real
+// bytes. While the field is active its pieces are kept here, as the widget
+// holds its own copy of the text until it lets go.
+struct PathFieldEdit {
+    ImGuiID id = 0;
+    std::string path;                        // the real bytes the pieces spell
+    std::vector<ShownPiece> start, now;      // when the field took the keyboard, and now
+};
+PathFieldEdit g_path_edit;
+
+// The pieces once the field reads `edited`. Undone back to where it started
+// (Escape, undo), it has the starting bytes again.
+std::vector<ShownPiece> carried(const PathFieldEdit& edit, const std::string& edited) {
+    if (edited == launcher_pieces_text(edit.start, false)) return edit.start;
+    return launcher_shown_edit(edit.now, edited);
+}
+
+struct PathFieldGuard {
+    const PathFieldEdit* edit;
+    size_t cap;
+};
+
+// An edit whose path would not fit the path's buffer is undone in the field
+// too, as a full field refuses a key.
+int refuse_overlong_path(ImGuiInputTextCallbackData* data) {
+    const PathFieldGuard* guard = static_cast<const PathFieldGuard*>(data->UserData);
+    const std::string edited(data->Buf, size_t(data->BufTextLen));
+    if (launcher_pieces_text(carried(*guard->edit, edited), true).size() < guard->cap) return 0;
+    const std::string before = launcher_pieces_text(guard->edit->now, false);
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, before.c_str(), before.c_str() + before.size());
+    return 0;
+}
+
+bool input_path(const char* label, char* path, size_t cap, ImGuiInputTextFlags flags = 0) {
+    const ImGuiID id = ImGui::GetID(label);
+    PathFieldEdit fresh;
+    PathFieldEdit* edit = &g_path_edit;
+    if (g_path_edit.id != id || g_path_edit.path != path) {
+        fresh.id = id;
+        fresh.path = path;
+        fresh.start = fresh.now = launcher_shown_pieces(path);
+        edit = &fresh;
+    }
+    const std::string shown = launcher_pieces_text(edit->now, false);
+    // Room for every byte of a full path shown as a mark.
+    std::vector<char> buffer(cap * 3 + 1, '\0');
+    std::memcpy(buffer.data(), shown.data(), std::min(shown.size(), buffer.size() - 1));
+    PathFieldGuard guard{edit, cap};
+    const bool result = ImGui::InputText(label, buffer.data(), buffer.size(), flags | ImGuiInputTextFlags_CallbackEdit,
+                                         refuse_overlong_path, &guard);
+    const std::string edited = buffer.data();
+    if (edited != shown) {
+        edit->now = carried(*edit, edited);
+        const std::string real = launcher_pieces_text(edit->now, true);
+        if (real.size() < cap) {
+            std::memcpy(path, real.c_str(), real.size() + 1);
+            edit->path = real;
+        }
+    }
+    if (ImGui::IsItemActive()) {
+        if (edit == &fresh) g_path_edit = std::move(fresh);
+    } else if (g_path_edit.id == id) {
+        g_path_edit = PathFieldEdit();
+    }
+    return result;
 }
 
 void set_text(char* dst, size_t cap, const std::string& text) { std::snprintf(dst, cap, "%s", text.c_str()); }
@@ -256,8 +330,7 @@ void draw_builtin_picker(const LauncherTheme& t, bool in_popup) {
     ImGui::TextUnformatted(launcher_text("Folder"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(500);
-    if (ImGui::InputText("##builtin_picker_directory", st.folder, sizeof st.folder,
-                         ImGuiInputTextFlags_EnterReturnsTrue)) {
+    if (input_path("##builtin_picker_directory", st.folder, sizeof st.folder, ImGuiInputTextFlags_EnterReturnsTrue)) {
         if (is_dir(st.folder)) st.message[0] = '\0';
         else set_text(st.message, sizeof st.message, "That folder does not exist or cannot be opened.");
     }
@@ -318,7 +391,7 @@ void draw_builtin_picker(const LauncherTheme& t, bool in_popup) {
             ImGui::SetKeyboardFocusHere();
             st.focus_name = false;
         }
-        if (ImGui::InputText("##builtin_picker_selected", st.name, sizeof st.name)) st.overwrite_armed = false;
+        if (input_path("##builtin_picker_selected", st.name, sizeof st.name)) st.overwrite_armed = false;
     }
     if (st.message[0]) colored(t.warning, st.message);
     ImGui::Dummy(ImVec2(0, 6));

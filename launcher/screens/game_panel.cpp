@@ -20,16 +20,18 @@ namespace {
 ImVec4 v4(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 ImU32 u32(const ThemeColor& c) { return ImGui::ColorConvertFloat4ToU32(v4(c)); }
 
+// The panel's lines may name a file (a refusal, a file that could not be
+// written): drawn in their shown form.
 void colored(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopStyleColor();
 }
 
 void colored_wrapped(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }
@@ -139,9 +141,11 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& t, bool fill) {
     float spacing = ImGui::GetStyle().ItemSpacing.y;
     float below = 0.0f;
     if (note) below += ImGui::CalcTextSize(launcher_text(note), nullptr, false, w).y + 28.0f + 2.0f * spacing;
-    if (m->status_message[0]) below += ImGui::CalcTextSize(m->status_message, nullptr, false, w).y + spacing;
+    // Measured as drawn.
+    if (m->status_message[0])
+        below += ImGui::CalcTextSize(launcher_shown_text(m->status_message).c_str(), nullptr, false, w).y + spacing;
     if (m->setup_status_text[0] && std::strcmp(m->setup_status_text, m->status_message) != 0)
-        below += ImGui::CalcTextSize(m->setup_status_text, nullptr, false, w).y + spacing;
+        below += ImGui::CalcTextSize(launcher_shown_text(m->setup_status_text).c_str(), nullptr, false, w).y + spacing;
     float art_h = game_panel_art_height(m, ImGui::GetContentRegionAvail().y - below);
     draw_art(m, t, art_h, w);
     ImGui::Dummy(ImVec2(0, 10));
@@ -366,7 +370,7 @@ void draw_disc_verification(LauncherModel* m, const LauncherTheme& t, float widt
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::PushStyleColor(ImGuiCol_Text, v4(t.warning));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-        ImGui::TextUnformatted(track_message);
+        ImGui::TextUnformatted(launcher_shown_text(track_message).c_str());   // may name a track's file
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }

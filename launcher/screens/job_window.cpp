@@ -26,9 +26,8 @@ bool job_status_is_warning(const char* text) {
 }
 
 std::string job_status_fit(const char* text, float wrap_width) {
-    char buf[260];
-    std::snprintf(buf, sizeof buf, "%s", text ? text : "");
-    std::string full = buf;
+    // A job's status may name the file it works on: fitted in its shown form.
+    const std::string full = launcher_shown_text(text);
     float limit = 2.0f * ImGui::GetTextLineHeight() + 1.0f;
     if (wrapped_height(full, wrap_width) <= limit) return full;
     size_t lo = 0, hi = full.size(), best = 0;
@@ -59,7 +58,7 @@ void draw_job_progress(LauncherModel* m, const LauncherTheme& t) {
                           : (m->generate_label && m->generate_label[0]) ? m->generate_label
                                                                         : "Setup";
     ImGui::PushStyleColor(ImGuiCol_Text, v4(t.accent));
-    ImGui::TextUnformatted(heading);
+    ImGui::TextUnformatted(launcher_shown_text(heading).c_str());
     ImGui::PopStyleColor();
     const char* game = (m->title && m->title[0]) ? m->title : "this game";
     char line[256];
@@ -92,7 +91,7 @@ void draw_job_progress(LauncherModel* m, const LauncherTheme& t) {
         ImGui::Dummy(ImVec2(0, 8));
         ImGui::PushStyleColor(ImGuiCol_Text, v4(t.warning));
         ImGui::PushTextWrapPos(0.0f);
-        ImGui::TextUnformatted(message);
+        ImGui::TextUnformatted(launcher_shown_text(message).c_str());   // may name a file
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }

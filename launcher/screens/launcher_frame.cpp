@@ -27,9 +27,11 @@ ImU32 rgba(const ThemeColor& c, float alpha_scale = 1.0f) {
 
 ImVec4 v4(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
+// Also the lines that name a file (a refusal, the patch's status, the BIOS
+// message): drawn in their shown form.
 void text_colored(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
-    ImGui::TextUnformatted(launcher_text(text));
+    ImGui::TextUnformatted(launcher_shown_text(launcher_text(text)).c_str());
     ImGui::PopStyleColor();
 }
 
@@ -195,7 +197,8 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& t) {
     ellipsize_text(m->settings.patch_path[0] ? m->settings.patch_path : launcher_text("No patch selected"), shown,
                    sizeof shown, ImGui::GetContentRegionAvail().x);
     text_colored(t.text_dim, shown);
-    if (m->settings.patch_path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", m->settings.patch_path);
+    if (m->settings.patch_path[0] && ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", launcher_shown_text(m->settings.patch_path).c_str());
     if (m->rom_patch_note && m->rom_patch_note[0]) ImGui::TextWrapped("%s", m->rom_patch_note);
     if (m->patch_status_text[0]) text_colored(t.accent, m->patch_status_text);
     ImGui::EndChild();
@@ -270,7 +273,8 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
         wrapped("This retail BIOS is not compiled into the current build yet. Generate & rebuild will emit its BIOS C "
                 "and rebuild the game binary with your current disc and toolchain. OpenBIOS switches never need this "
                 "\xE2\x80\x94 use Use OpenBIOS instead.");
-        if (m->pending_bios_path[0]) ImGui::Text("%s %s", launcher_text("Selected:"), m->pending_bios_path);
+        if (m->pending_bios_path[0])
+            ImGui::Text("%s %s", launcher_text("Selected:"), launcher_shown_text(m->pending_bios_path).c_str());
         else ImGui::TextUnformatted(launcher_text("Selected: OpenBIOS"));
         if (m->bios_message[0]) text_colored(t.warning, m->bios_message);
         if (generate_rebuild_button(m)) {
@@ -295,7 +299,8 @@ void draw_modals(LauncherModel* m, const LauncherTheme& t) {
     if (begin_modal(not_ready, m->bios_not_ready_prompt)) {
         wrapped("The selected retail BIOS is not compiled into this build. Generate & rebuild with it (same disc and "
                 "toolchain), switch to OpenBIOS to Play without rebuilding, or cancel and keep the current selection.");
-        if (m->settings.bios_path[0]) ImGui::Text("%s %s", launcher_text("Current selection:"), m->settings.bios_path);
+        if (m->settings.bios_path[0])
+            ImGui::Text("%s %s", launcher_text("Current selection:"), launcher_shown_text(m->settings.bios_path).c_str());
         else ImGui::TextUnformatted(launcher_text("Current selection: OpenBIOS"));
         if (m->bios_message[0]) text_colored(t.warning, m->bios_message);
         if (generate_rebuild_button(m)) {

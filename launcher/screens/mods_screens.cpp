@@ -79,8 +79,10 @@ const char* package_filter_label(const ModsService* s) {
                                                                         : DEFAULT_FILTER_LABEL;
 }
 
+// Tooltips show a file slot's path and a service's status too: in their
+// shown form.
 void tooltip(const char* text) {
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_shown_text(text).c_str());
 }
 
 void status(LauncherModel* m, const char* text) { s2::copy(m->mod_status, sizeof m->mod_status, text); }

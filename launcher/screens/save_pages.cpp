@@ -23,9 +23,10 @@ bool password_editing = false;
 ImVec4 v4(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 ImU32 u32(const ThemeColor& c) { return ImGui::ColorConvertFloat4ToU32(v4(c)); }
 
+// Card and save names are file names: drawn in their shown form.
 void colored(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopStyleColor();
 }
 
@@ -46,14 +47,14 @@ bool has_password_store(const LauncherModel* m) {
 }  // namespace
 
 std::string fit_name_tail_cut(const char* name, float max_width) {
-    if (!name) name = "";
-    if (ImGui::CalcTextSize(name).x <= max_width) return name;
-    char buf[132];
-    for (int n = int(std::strlen(name)); n >= 1; --n) {
+    // Measured and cut in the form it is drawn in.
+    const std::string shown = launcher_shown_text(name);
+    if (ImGui::CalcTextSize(shown.c_str()).x <= max_width) return shown;
+    for (size_t n = shown.size(); n >= 1; --n) {
         // Whole characters only.
-        if ((static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) continue;
-        std::snprintf(buf, sizeof buf, "%.*s\xE2\x80\xA6", n, name);
-        if (ImGui::CalcTextSize(buf).x <= max_width) return buf;
+        if ((static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) continue;
+        const std::string cut = shown.substr(0, n) + "\xE2\x80\xA6";
+        if (ImGui::CalcTextSize(cut.c_str()).x <= max_width) return cut;
     }
     return "\xE2\x80\xA6";
 }
@@ -141,7 +142,7 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& t, int slot) {
     ImGui::SetCursorPos(ImVec2(top.x + pw + 14.0f, top.y + ImGui::GetFrameHeight() + 10.0f));
     char name[48];
     const char* path = m->settings.memcard_paths[slot];
-    if (path[0]) std::snprintf(name, 40, "%s", path_file_name(path));
+    if (path[0]) launcher_shown_copy(path_file_name(path), name, 40);
     else std::snprintf(name, 40, "%s %d", launcher_text("Memory Card"), slot + 1);
     colored(enabled ? t.accent : t.text_dim, name);
     ImGui::SetCursorPosX(top.x + pw + 14.0f);

@@ -7,16 +7,18 @@
 
 namespace s2 {
 
+// Every text drawn here may hold a file name or a message naming one: drawn
+// in its shown form.
 void text_in(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, col(c));
-    ImGui::TextUnformatted(text ? text : "");
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopStyleColor();
 }
 
 void text_wrapped_in(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, col(c));
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text ? text : "");
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }

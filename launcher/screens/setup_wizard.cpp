@@ -20,22 +20,25 @@ enum Family { GENERIC, PLAYSTATION, GBA, SNES };
 
 ImVec4 v4(const ThemeColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
+// The wizard's lines name the files it was given (paths, the jobs' messages,
+// the BIOS check's words): drawn in their shown form.
 void colored(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopStyleColor();
 }
 
 void wrapped(const ThemeColor& c, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, v4(c));
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text);
+    ImGui::TextUnformatted(launcher_shown_text(text).c_str());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }
 
 void tooltip(const char* text) {
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", text);
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", launcher_shown_text(text).c_str());
 }
 
 Family family_of(const LauncherModel* m) {
@@ -306,12 +309,13 @@ void media_page(LauncherModel* m, const LauncherTheme& t) {
                 char shown[192];
                 ellipsize_text(model_disc_path(m, i), shown, sizeof shown, ImGui::GetContentRegionAvail().x - 100.0f);
                 ImGui::TextUnformatted(shown);
-                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", model_disc_path(m, i));
+                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", launcher_shown_text(model_disc_path(m, i)).c_str());
             } else {
                 const char* expected = model_disc_file_name(m, i);
                 if (expected[0]) {
                     colored(t.text_dim, expected);
-                    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Look for a file named:\n%s", expected);
+                    if (ImGui::IsItemHovered())
+                        ImGui::SetTooltip("Look for a file named:\n%s", launcher_shown_text(expected).c_str());
                 } else {
                     colored(t.text_dim, "(not selected)");
                 }

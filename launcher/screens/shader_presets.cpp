@@ -144,7 +144,7 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& t) {
     bool custom = stored[0] != '\0';
     for (const ShaderPreset& p : list)
         if (same_shader_file(p.path.c_str(), stored)) {
-            preview = p.label;
+            preview = launcher_shown_text(p.label.c_str());   // labels come from file names
             custom = false;
             break;
         }
@@ -152,11 +152,13 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& t) {
         std::vector<ShaderPreset> current = scan_shader_presets();
         if (ImGui::Selectable(launcher_text("None"), stored[0] == '\0')) model_clear_shader_preset(m);
         for (const ShaderPreset& p : current) {
-            if (ImGui::Selectable(p.label.c_str(), same_shader_file(p.path.c_str(), m->settings.shader_preset))) {
+            // Two names that show alike stay two items: the real path is the id.
+            const std::string label = launcher_shown_text(p.label.c_str()) + "##" + p.path;
+            if (ImGui::Selectable(label.c_str(), same_shader_file(p.path.c_str(), m->settings.shader_preset))) {
                 std::string value = shader_preset_value(p.path.c_str(), console_name_of(m));
                 model_set_shader_preset(m, value.c_str());
             }
-            if (kui_item_hovered_delayed()) ImGui::SetTooltip("%s", p.path.c_str());
+            if (kui_item_hovered_delayed()) ImGui::SetTooltip("%s", launcher_shown_text(p.path.c_str()).c_str());
         }
         if (m->settings.shader_preset[0] && custom) {
             ImGui::BeginDisabled();
@@ -165,7 +167,8 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& t) {
         }
         ImGui::EndCombo();
     }
-    if (m->settings.shader_preset[0] && kui_item_hovered_delayed()) ImGui::SetTooltip("%s", m->settings.shader_preset);
+    if (m->settings.shader_preset[0] && kui_item_hovered_delayed())
+        ImGui::SetTooltip("%s", launcher_shown_text(m->settings.shader_preset).c_str());
     ImGui::SameLine(0, t.space_s);
     if (ImGui::Button(launcher_text("Browse"), ImVec2(78, 30)))
         request_file_picker(m, "Select GLSL shader", {"*.glsl", "*.glslp"}, "GLSL shader (.glsl .glslp)",

@@ -47,23 +47,22 @@ void draw_section_heading(const char* text) {
 
 void ellipsize_text(const char* text, char* out, size_t out_size, float max_width) {
     if (!out || out_size == 0) return;
-    if (!text) text = "";
-    if (ImGui::CalcTextSize(text).x <= max_width) {
-        std::snprintf(out, out_size, "%s", text);
+    // Measured and cut in the form it is drawn in (a path need not be UTF-8).
+    const std::string shown = launcher_shown_text(text);
+    if (ImGui::CalcTextSize(shown.c_str()).x <= max_width) {
+        launcher_shown_copy(shown.c_str(), out, out_size);
         return;
     }
-    size_t len = std::strlen(text);
-    char candidate[320];
-    for (size_t k = 1; k < len; ++k) {
+    for (size_t k = 1; k < shown.size(); ++k) {
         // Never start inside a multi-byte character.
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
-        std::snprintf(candidate, sizeof candidate, "%s%s", kEllipsis, text + k);
-        if (ImGui::CalcTextSize(candidate).x <= max_width) {
-            std::snprintf(out, out_size, "%s", candidate);
+        if ((static_cast<unsigned char>(shown[k]) & 0xC0) == 0x80) continue;
+        const std::string candidate = kEllipsis + shown.substr(k);
+        if (ImGui::CalcTextSize(candidate.c_str()).x <= max_width) {
+            launcher_shown_copy(candidate.c_str(), out, out_size);
             return;
         }
     }
-    std::snprintf(out, out_size, "%s", kEllipsis);
+    launcher_shown_copy(kEllipsis, out, out_size);
 }
 
 void draw_shortcut_hint(LauncherModel* m, const LauncherTheme& t) {

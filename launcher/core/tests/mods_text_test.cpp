@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "launcher_model.h"
 
@@ -63,6 +65,76 @@ TEST(LauncherText, ShownTextMarksEachInvalidByte) {
 #undef BAD
     for (const Case& c : cases) EXPECT_EQ(launcher_shown_text(c.raw), c.shown) << c.what;
     EXPECT_EQ(launcher_shown_text(nullptr), "");
+}
+
+// A shown text copied into a fixed buffer is cut between characters: a mark
+// or a letter is whole or absent, never a piece that would show as more marks.
+TEST(LauncherText, ShownCopyCutsBetweenCharacters) {
+#define BAD "\xEF\xBF\xBD"
+    struct Case {
+        const char* raw;
+        size_t cap;
+        const char* out;
+    } cases[] = {
+        {"lat\xE9n.bin", 64, "lat" BAD "n.bin"},
+        {"lat\xE9n.bin", 6, "lat"},            // the mark does not fit whole
+        {"lat\xE9n.bin", 7, "lat" BAD},
+        {"caf\xC3\xA9!", 5, "caf"},           // nor does the valid letter
+        {"caf\xC3\xA9!", 6, "caf\xC3\xA9"},
+        {"abc", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        size_t n = launcher_shown_copy(c.raw, out, c.cap);
+        EXPECT_STREQ(out, c.out) << c.raw << " in " << c.cap;
+        EXPECT_EQ(n, std::strlen(c.out));
+    }
+    char one = 'x';
+    EXPECT_EQ(launcher_shown_copy("abc", &one, 0), 0u);
+    EXPECT_EQ(one, 'x');
+#undef BAD
+}
+
+// A field showing a name that is not UTF-8 is edited in its shown form; the
+// edit lands on the real bytes, and what the user did not touch keeps them.
+TEST(LauncherText, ShownEditKeepsTheBytesTheEditLeftAlone) {
+#define BAD "\xEF\xBF\xBD"
+    struct Case {
+        const char* what;
+        const char* raw;
+        const char* edited;   // the shown text after the edit
+        const char* real;     // the bytes it stands for
+    } cases[] = {
+        {"typed at the end", "lat\xE9n.bin", "lat" BAD "n.bin2", "lat\xE9n.bin2"},
+        {"typed at the start", "lat\xE9n.bin", "/x/lat" BAD "n.bin", "/x/lat\xE9n.bin"},
+        {"letter deleted after the mark", "lat\xE9n.bin", "lat" BAD ".bin", "lat\xE9.bin"},
+        {"letter deleted before the mark", "lat\xE9n.bin", "la" BAD "n.bin", "la\xE9n.bin"},
+        {"the mark deleted", "lat\xE9n.bin", "latn.bin", "latn.bin"},
+        {"the mark typed over", "lat\xE9n.bin", "lat\xC3\xA9n.bin", "lat\xC3\xA9n.bin"},
+        {"a mark typed by the user is its own bytes", "ab", "a" BAD "b", "a\xEF\xBF\xBD" "b"},
+        {"one of two marks deleted", "a\xE9\xE8z", "a" BAD "z", "a\xE9z"},
+        {"every byte of a cut-short letter kept", "a\xE2\x82" "b", "a" BAD BAD "bc", "a\xE2\x82" "bc"},
+        {"a valid letter changed to one sharing its lead byte", "\xC3\xA9\xFF", "\xC3\xA8" BAD,
+         "\xC3\xA8\xFF"},
+        {"pieces met by deleting between them stay apart", "\xE2\x82X\xAC", BAD BAD BAD, "\xE2\x82\xAC"},
+        {"the same letter twice, one deleted", "\xE9" "aa\xE9", BAD "a" BAD, "\xE9" "a\xE9"},
+        {"all replaced", "\xE9\xE9", "new", "new"},
+        {"all deleted", "lat\xE9n", "", ""},
+        {"nothing there before", "", "typed", "typed"},
+    };
+#undef BAD
+    for (const Case& c : cases) {
+        std::vector<ShownPiece> before = launcher_shown_pieces(c.raw);
+        EXPECT_EQ(launcher_pieces_text(before, true), c.raw) << c.what;
+        EXPECT_EQ(launcher_pieces_text(before, false), launcher_shown_text(c.raw)) << c.what;
+        std::vector<ShownPiece> after = launcher_shown_edit(before, c.edited);
+        EXPECT_EQ(launcher_pieces_text(after, true), c.real) << c.what;
+        EXPECT_EQ(launcher_pieces_text(after, false), c.edited) << c.what;
+    }
+    // Pieces met by an edit stay apart in the next edit too.
+    std::vector<ShownPiece> met = launcher_shown_edit(launcher_shown_pieces("\xE2\x82X\xAC"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    met = launcher_shown_edit(met, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.bin");
+    EXPECT_EQ(launcher_pieces_text(met, true), "\xE2\x82\xAC.bin");
 }
 
 TEST(ModFeatures, LockHoldsOptionalFeatures) {

@@ -210,6 +210,38 @@ TEST_F(PagesWindow, BrowserPicksAFileByClickAndCancels) {
     EXPECT_NE(out.find("browser=[(cancelled)]"), std::string::npos) << out;
 }
 
+// A name that is not UTF-8 reads, letter for letter, as the same name with
+// one U+FFFD in place of its bad byte: the game panel's refusal line for a
+// folder picked as the ROM, and the browser's File field. Each is shot with
+// the bad name and with that valid stand-in (one at a time, so the listing is
+// the same), and the two pictures match.
+TEST_F(PagesWindow, NameThatIsNotUtf8ReadsAsItsMarkedFormWithEveryLetter) {
+    const std::string bad = "\xE9", mark = "\xEF\xBF\xBD";
+    const std::string names = roms_ + "/names";
+    std::filesystem::create_directories(names);
+    ShotImage panel[2], browser[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string& letter = i == 0 ? bad : mark;
+        const std::string folder = names + "/dir" + letter + "ctory.bin";
+        const std::string rom = names + "/lat" + letter + "n.bin";
+        std::filesystem::create_directory(folder);
+        std::ofstream(rom) << "x";
+        panel[i] = shoot(i == 0 ? "refusal_bad" : "refusal_mark", "", "--rom '" + folder + "'");
+        browser[i] = shoot(i == 0 ? "field_bad" : "field_mark", "", "--browser open --start '" + rom + "'");
+        std::filesystem::remove(folder);
+        std::filesystem::remove(rom);
+    }
+    for (const ShotImage* s : {&panel[0], &panel[1], &browser[0], &browser[1]}) expect_launcher_shot(*s);
+    if (!panel[0].ok() || !panel[1].ok() || !browser[0].ok() || !browser[1].ok()) return;
+    // The refusal line sits under the art, in the warning colour.
+    Rect refusal{40, 500, 420, 550};
+    EXPECT_GT(count_near(panel[0], refusal, kWarning[0], kWarning[1], kWarning[2], 40), 100);
+    EXPECT_LT(region_diff(panel[0], panel[1], refusal), 0.5);
+    // The File field (its caret may blink apart between the two runs).
+    Rect field{255, 632, 890, 672};
+    EXPECT_LT(region_diff(browser[0], browser[1], field), 0.5);
+}
+
 TEST_F(PagesWindow, HostSetUpWizardAndHostTextsShowWhereTheHostAsks) {
     ShotImage wizard = shoot("wizard", "", "--wizard 1");
     std::ofstream(dir_ + "/game.ips") << "PATCHEOF";
