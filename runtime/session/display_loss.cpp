@@ -119,6 +119,10 @@ void crash_guard(int sig, siginfo_t* info, void* context) {
   if (!entered && g_watching.load() && g_watch.on_loss && this_thread() == g_watch.owner &&
       display_connection_ended()) {
     entered = 1;
+    // The end runs inside the fault's handler: should the library have
+    // faulted holding a lock that end needs, the process still ends.
+    signal(SIGALRM, SIG_DFL);
+    alarm(30);
     const std::string& name = display_env();
     g_watch.on_loss(name.empty() ? "(unnamed)" : name.c_str(), g_unanswered.load());
   }

@@ -703,71 +703,45 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
   }
 }
 
-// The display's server ends mid-run, while the battery save holds presses
-// not yet written (one every ten frames, each within the half second the
-// save waits for the game to be done): the run ends with one line naming the
-// display, the save written with every press and the other files of a run's
-// end written as at any end, and status 1. The display library ended the
-// process at once, with status 1 and the save lost.
-TEST(RunOutputs, ALostDisplayEndsTheRunWithTheBatterySaveWritten) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-  TempDir dir;
-  write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
-  std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\n";
-  for (int i = 0; i < 10; ++i) script += "PRESS START 2\nWAIT 8\n";
-  write_file(dir.file("script.txt"), script + "DUMP_RAM pressed.bin\nWAIT 100000\nEXIT 3\n");
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-  const std::string cmd = "cd '" + dir.path() + "' && exec env -u SDL_VIDEODRIVER DISPLAY=" + display.name +
-                          " APPIMAGE='" + dir.file("vexmarrow") +
-                          "' SDL_AUDIODRIVER=dummy GENESIS_FORCE_INTERP=1 ASAN_OPTIONS=detect_leaks=0 '"
-                          VXM_PROGRAM_PATH "' --target-fps 20 --exec-coverage-out cov.txt --wav sound.wav "
-                          "--input-script script.txt '" + CART + "' >out.txt 2>&1";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+// Waits while the program runs until ready() holds; false when the program
+// ended first (*raw its status) or a minute went by (the program killed).
+template <typename Ready>
+bool running_until(pid_t pid, int* raw, Ready ready) {
+  for (int i = 0; i < 120000; ++i) {
+    if (ready()) return true;
+    if (waitpid(pid, raw, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  int raw = 0;
-  bool ended = false;
-  for (int i = 0; i < 12000 && !fs::exists(dir.file("pressed.bin")); ++i) {
-    if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
-  EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the display went: the run proves "
-                                                     "nothing";
-  display.kill_now();
-  ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
-  const std::string output = read_file(dir.file("out.txt"));
-  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
-  EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
-  EXPECT_EQ(count_of(output, "[session] the connection to the display " + display.name +
-                                 " was lost; the run ends here\n"),
-            1u)
-      << output;
-  EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
-  const std::string srm = read_file(dir.file("smoke.srm"));
-  ASSERT_EQ(srm.size(), 2048u) << output;
-  EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x0A", 2)) << output;
-  EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
-  EXPECT_EQ(count_of(output, "[audio] WAV capture stopped: "), 1u) << output;
-  // Written again at the end: the start wrote 0.
-  EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0) << output;
+  kill(pid, SIGKILL);
+  waitpid(pid, raw, 0);
+  return false;
 }
 
-// The display stops answering (its server stopped, as a remote display's
-// stalled link leaves it) while the battery save holds presses not yet
-// written, and the player ends the run with a quit signal: within a few
-// seconds the run ends anyway, with one line saying so, the save written
-// with every press, the other files of a run's end written, and status 1.
-// The signal waited for the display for as long as it was stopped, and the
-// kill -9 a player then reached for lost the last half second's presses.
-TEST(RunOutputs, AQuitSignalEndsTheRunWhileTheDisplayDoesNotAnswer) {
+// The run ended by itself with status 1 and the program's one line about
+// its display, never the display library's own.
+void expect_display_end(int raw, const std::string& output, const std::string& line) {
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
+  EXPECT_EQ(count_of(output, line), 1u) << output;
+  EXPECT_EQ(count_of(output, "[session] "), 1u) << output;
+  EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+}
+
+// The display goes (its server ends, a remote display's link drops), or
+// stops answering (its server stopped, as a stalled link leaves it) while
+// the player ends the run with a quit signal, and the battery save holds
+// presses not yet written (one every ten frames, each within the half second
+// the save waits for the game to be done). The run ends, within a few
+// seconds for a signal, with one line naming the display, the save written
+// with every press, the other files of a run's end written as at any end,
+// and status 1. A lost display ended the process inside the display library
+// with the save lost; a signal waited for a stopped display for as long as
+// it was stopped, and the kill -9 a player then reached for lost the last
+// half second's presses.
+TEST(RunOutputs, ADisplayThatGoesOrStopsAnsweringEndsTheRunWithTheBatterySaveWritten) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
+  for (const int sig : {0, SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig ? std::string("display stopped, then ") + strsignal(sig) : std::string("display gone"));
     TempDir dir;
     write_file(dir.file("settings.ini"), "[mods.widescreen]\nenabled = 0\n");
     std::string script = "WAIT_RAM16 FFB002 0001\nWAIT 10\n";
@@ -778,7 +752,7 @@ TEST(RunOutputs, AQuitSignalEndsTheRunWhileTheDisplayDoesNotAnswer) {
     const int out = open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(out, 0);
     // Twenty frames a second: the save's flush, 30 frames after the last
-    // press, is out of the way of the stop.
+    // press, is out of the way of the display's end.
     const pid_t pid = start_program(dir,
                                     {"--target-fps", "20", "--exec-coverage-out", "cov.txt", "--wav", "sound.wav",
                                      "--input-script", "script.txt", CART},
@@ -786,31 +760,29 @@ TEST(RunOutputs, AQuitSignalEndsTheRunWhileTheDisplayDoesNotAnswer) {
     close(out);
     ASSERT_GT(pid, 0);
     int raw = 0;
-    bool ended = false;
-    for (int i = 0; i < 12000 && !fs::exists(dir.file("pressed.bin")); ++i) {
-      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(running_until(pid, &raw, [&] { return fs::exists(dir.file("pressed.bin")); }))
+        << read_file(dir.file("out.txt"));
+    if (sig) {
+      display.stop();
+      kill(pid, sig);
+    } else {
+      display.kill_now();
     }
-    ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
-    display.stop();
-    EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the display stopped: the run "
+    EXPECT_FALSE(fs::exists(dir.file("smoke.srm"))) << "the save was flushed before the display's end: the run "
                                                        "proves nothing";
-    kill(pid, sig);
-    ASSERT_TRUE(wait_for(pid, &raw, 30)) << "the signal waited for the display\n" << read_file(dir.file("out.txt"));
+    ASSERT_TRUE(wait_for(pid, &raw, 30)) << "the run waited for the display\n" << read_file(dir.file("out.txt"));
     const std::string output = read_file(dir.file("out.txt"));
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
-    EXPECT_EQ(count_of(output, "[session] the display " + display.name + " did not answer for 2 seconds after " +
-                                   "SIG" + sigabbrev_np(sig) + "; the run ends here\n"),
-              1u)
-        << output;
-    EXPECT_EQ(count_of(output, "[session] "), 1u) << output;
-    EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+    expect_display_end(raw, output,
+                       sig ? "[session] the display " + display.name + " did not answer for 2 seconds after SIG" +
+                                 sigabbrev_np(sig) + "; the run ends here\n"
+                           : "[session] the connection to the display " + display.name +
+                                 " was lost; the run ends here\n");
     const std::string srm = read_file(dir.file("smoke.srm"));
     ASSERT_EQ(srm.size(), 2048u) << output;
     EXPECT_EQ(srm.substr(0, 2), std::string("\x00\x0A", 2)) << output;
     EXPECT_EQ(count_of(output, "[EXECCOV] wrote "), 1u) << output;
     expect_whole_wav(dir.file("sound.wav"), output);
+    // Written again at the end: the start wrote 0.
     EXPECT_GT(session_frames_in(dir.file("dispatch_misses.toml")), 0) << output;
   }
 }
@@ -836,23 +808,15 @@ TEST(RunOutputs, ADisplayLostDuringStartUpEndsWithOneLineAndWritesNothing) {
     close(out);
     ASSERT_GT(pid, 0);
     int raw = 0;
-    bool ended = false;
-    for (int i = 0; i < 60000 && read_file(dir.file("out.txt")).find("[VIDEO] window") == std::string::npos; ++i) {
-      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    ASSERT_FALSE(ended) << read_file(dir.file("out.txt"));
+    ASSERT_TRUE(running_until(pid, &raw, [&] {
+      return read_file(dir.file("out.txt")).find("[VIDEO] window") != std::string::npos;
+    })) << read_file(dir.file("out.txt"));
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     display.kill_now();
     ASSERT_TRUE(wait_for(pid, &raw, 60)) << read_file(dir.file("out.txt"));
     const std::string output = read_file(dir.file("out.txt"));
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(raw), 1) << output;
-    EXPECT_EQ(count_of(output, "[session] the connection to the display " + display.name +
-                                   " was lost; the run ends here\n"),
-              1u)
-        << output;
-    EXPECT_EQ(count_of(output, "XIO"), 0u) << output;
+    expect_display_end(raw, output,
+                       "[session] the connection to the display " + display.name + " was lost; the run ends here\n");
     // Before the battery save is read, the run leaves nothing behind; once
     // the game runs, it ends as any lost display ends it.
     if (output.find("[SRAM]") == std::string::npos) {
