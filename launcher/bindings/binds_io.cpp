@@ -48,13 +48,20 @@ BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;
     FileReadError error;
-    if (launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error)) {
-        // A UTF-8 byte-order mark (some editors write one) is no part of the
-        // first line: it would hide that line's section header.
-        if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
-        return BindsRead::Ok;
+    if (!launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error))
+        return error.missing() ? BindsRead::Absent : BindsRead::Failed;
+    // A UTF-16 or UTF-32 file (or one with two marks) holds no line a reader
+    // knows, and a rewrite would put UTF-8 lines among its own: it is a file
+    // that cannot be read, said once as the open's refusals are.
+    if (const std::string why = text_not_utf8(out); !why.empty()) {
+        out.clear();
+        file_say_once("launcher: could not read", path, why.c_str());
+        return BindsRead::Failed;
     }
-    return error.missing() ? BindsRead::Absent : BindsRead::Failed;
+    // A UTF-8 byte-order mark (some editors write one) is no part of the
+    // first line: it would hide that line's section header.
+    if (out.compare(0, TEXT_BYTE_ORDER_MARK.size(), TEXT_BYTE_ORDER_MARK) == 0) out.erase(0, TEXT_BYTE_ORDER_MARK.size());
+    return BindsRead::Ok;
 }
 
 void binds_split_lines(const std::string& text, std::vector<std::string>& lines, bool keep_empty) {
@@ -140,6 +147,13 @@ bool launcher_save_file(const char* path, const std::string& data, bool unread, 
     if (!streak || streak->failed()) std::fprintf(stderr, "launcher: could not write %s: %s\n", path, why.c_str());
     leave_note(path, why);
     return false;
+}
+
+bool binds_save_whole_file(const char* path, const std::string& data) {
+    if (!path || !*path) return false;
+    std::string old;
+    const bool unread = binds_slurp(path, old) == BindsRead::Failed;
+    return launcher_save_file(path, data, unread, nullptr);
 }
 
 bool launcher_take_write_failure(char* out, size_t cap) {

@@ -32,7 +32,10 @@ bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, Fi
 
 // Reads the whole file, less a UTF-8 byte-order mark at its start. Absent only
 // when the file does not exist; any other problem (permissions, a directory or
-// other non-file, too large, read error) is Failed.
+// other non-file, too large, read error) is Failed. So is a file that is not
+// UTF-8 text (text_not_utf8: a UTF-16 or UTF-32 mark, two marks), said once
+// on stderr as the other refusals are: none of its lines is one a reader
+// knows, and a rewrite would mix UTF-8 lines into it.
 BindsRead binds_slurp(const char* path, std::string& out);
 
 // Splits into lines ended by LF, CRLF or a lone CR, as every text reader of
@@ -63,6 +66,12 @@ bool launcher_write_file(const char* path, const std::string& data, FileWriteErr
 // aside nothing is written over it. What is not a regular file is refused as
 // every write refuses it.
 bool launcher_save_file(const char* path, const std::string& data, bool unread, WriteFailureStreak* streak);
+// The save of a writer that writes its file whole from its own table, keeping
+// none of the old lines: a file there that could not be read (binds_slurp
+// Failed, such as one that is not UTF-8 text) is still what the player wrote,
+// so it is kept aside first as launcher_save_file keeps it. Failures are said
+// each time, as launcher_write_file says them.
+bool binds_save_whole_file(const char* path, const std::string& data);
 
 // Copies the note of the last failed write ("Could not write <path>: <reason>")
 // into out and forgets it; false when no write failed since the last take.

@@ -159,9 +159,9 @@ bool genesis_binds_save(const char* path, int player) {
     path = resolve(path);
     std::string content;
     // A settings.ini that is there but could not be read (too large,
-    // unreadable) is not written over: its lines are not in the new content,
-    // so the save keeps it aside first, as the program does with one it
-    // cannot read.
+    // unreadable, not UTF-8 text) is not written over: its lines are not in
+    // the new content, so the save keeps it aside first, as the program does
+    // with one it cannot read.
     const bool unread = binds_slurp(path, content) == BindsRead::Failed;
     std::vector<std::string> lines;
     binds_split_lines(content, lines, true);

@@ -7,8 +7,9 @@
 
 // Sets key = value (null value: empty) in [section]. A missing file is
 // created with the header and the key line. A file that exists but cannot be
-// read is left untouched. The file is replaced through a temporary sibling.
-// Returns true when the file now holds the value.
+// read (binds_slurp: one that is not UTF-8 text too) is left untouched. The
+// file is replaced through a temporary sibling. Returns true when the file
+// now holds the value.
 bool binds_write_ini_value(const char* path, const char* section, const char* key, const char* value);
 
 // Whole file in a malloc'd buffer with a NUL after the last byte; *length

@@ -104,7 +104,7 @@ void keybinds_save() {
         }
         out += "\n";
     }
-    if (!binds_replace_file(save_path(), out)) return;
+    if (!binds_save_whole_file(save_path(), out)) return;
     printf("[Keybinds] Wrote %s\n", save_path());
     fflush(stdout);
 }

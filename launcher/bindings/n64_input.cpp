@@ -156,7 +156,7 @@ bool n64_input_save(const char* path) {
                              prefixes[b.type], b.value);
                 out += line;
             }
-    return binds_replace_file(resolve(path), out);
+    return binds_save_whole_file(resolve(path), out);
 }
 
 void n64_input_get(const char* path, int device, int input, int slot, int* type, int* value) {

@@ -153,7 +153,7 @@ bool psx_keybinds_save(const char* path) {
         }
         out += "\n";
     }
-    return binds_replace_file(resolve(path), out);
+    return binds_save_whole_file(resolve(path), out);
 }
 
 BindingCode psx_keybinds_get(const char* path, int player, int input, int which) {

@@ -6,11 +6,15 @@
 // gamepad mapping file beside the bindings. A flag puts a folder where a file
 // should be, the one kind of file the readers refuse; nothing may replace it,
 // loading may never touch config.ini, and no run may leave a file the
-// launcher does not keep (a temporary, a stray name).
+// launcher does not keep (a temporary, a stray name). A file that is not
+// UTF-8 text (a UTF-16 or UTF-32 mark, two marks) is never written into: it
+// stays as it was, or is kept aside whole as NAME.bak before a new one takes
+// its name.
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@
 #include "nes_keybinds.h"
 #include "pad_binds.h"
 #include "psx_keybinds.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -172,6 +177,26 @@ Layout layout_for(const Scratch& dir, const char* console) {
     return l;
 }
 
+// A file laid out in an encoding the readers refuse.
+struct NotUtf8 {
+    std::string name, bytes;
+};
+
+void expect_never_written_into(const Scratch& dir, const std::vector<NotUtf8>& files, const char* when) {
+    for (const NotUtf8& f : files) {
+        const std::string backup = f.name + ".bak";
+        std::error_code ec;
+        const bool kept = std::filesystem::exists(dir.file(backup), ec);
+        if (kept && launcher_fuzz::read_file(dir.file(backup)) != f.bytes)
+            launcher_fuzz::fail(when, "kept " + f.name + " aside, but not whole");
+        const bool there = std::filesystem::is_regular_file(dir.file(f.name), ec);
+        const std::string now = there ? launcher_fuzz::read_file(dir.file(f.name)) : std::string();
+        if (there && now == f.bytes) continue;
+        if (!kept) launcher_fuzz::fail(when, "wrote over " + f.name + ", which is not UTF-8, without keeping it");
+        if (there && !text_not_utf8(now).empty()) launcher_fuzz::fail(when, "the new " + f.name + " is not UTF-8 text");
+    }
+}
+
 Scratch& scratch() {
     static Scratch dir("vxm_binds_fuzz");
     return dir;
@@ -245,6 +270,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             dir.put(*contents[i], files[i]);
     }
     std::vector<std::string> keeps = {l.bindings, l.pad, "keybinds.ini"};
+    std::vector<NotUtf8> not_utf8;
+    for (size_t i = 0; i < 3 && i < files.size(); ++i)
+        if (!(flags & folders[i]) && !text_not_utf8(files[i]).empty()) {
+            if (i == 2 && l.pad == l.bindings) continue;
+            not_utf8.push_back({*contents[i], files[i]});
+            // Loading never touches config.ini, nor keeps it aside.
+            if (i != 1) keeps.push_back(*contents[i] + ".bak");
+        }
 
     Snapshot before = dir.snapshot();
     Run run;
@@ -252,9 +285,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     binds_load(&run.model, dir.file(l.config).c_str(), dir.file(l.bindings).c_str());
     Snapshot loaded = dir.snapshot();
     launcher_fuzz::expect_only(before, loaded, keeps, "loading the bindings");
+    expect_never_written_into(dir, not_utf8, "loading the bindings");
 
     keeps.push_back(l.config);
+    keeps.push_back(l.config + ".bak");
     operate(&run.model, data[2], data[3], data[4], data[5]);
     launcher_fuzz::expect_only(loaded, dir.snapshot(), keeps, "a binding edit");
+    expect_never_written_into(dir, not_utf8, "a binding edit");
     return 0;
 }

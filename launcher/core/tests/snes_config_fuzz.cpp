@@ -4,7 +4,8 @@
 // header bytes (which setting the player changed, and flags: bit 0 puts a
 // folder where config.ini should be) and then the file. Importing may change
 // no file; exporting may change only config.ini, and nothing at all when the
-// player changed nothing or the file could not be read.
+// player changed nothing or the file could not be read (a folder, or a file
+// that is not UTF-8 text: none is written into).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "fuzz_files.h"
 #include "launcher.h"
 #include "launcher_types.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -91,10 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     Scratch& dir = scratch();
     dir.clear();
+    const std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
     if (data[1] & 1)
         dir.put_dir("config.ini");
     else
-        dir.put("config.ini", std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+        dir.put("config.ini", file);
+    const bool unread = (data[1] & 1) || !text_not_utf8(file).empty();
     LauncherConfig c = host(dir.file("config.ini"));
 
     Snapshot before = dir.snapshot();
@@ -116,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     change(live, data[0]);
     export_snes_config(&live, &imported, &c);
-    launcher_fuzz::expect_only(read, dir.snapshot(), {"config.ini"}, "exporting a change");
+    const std::vector<std::string> may_change = unread ? std::vector<std::string>{} : std::vector<std::string>{"config.ini"};
+    launcher_fuzz::expect_only(read, dir.snapshot(), may_change, "exporting a change");
     return 0;
 }

@@ -120,6 +120,37 @@ TEST(SnesConfig, ExportWritesChangedValuesInRange) {
     }
 }
 
+// A config.ini in UTF-16, or with two byte-order marks, holds no key the
+// launcher reads: it is said once, and the changed values are not written
+// into it (UTF-8 lines among UTF-16 ones would leave it unreadable to all).
+TEST(SnesConfig, AFileNotInUtf8IsNeitherReadNorWrittenInto) {
+    std::string utf16 = std::string("\xFF\xFE", 2);
+    for (char c : std::string("[Sound]\nVolume = 55\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {utf16, "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[Sound]\nVolume = 55\n",
+         "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const std::string path = dir.write_text("config.ini", c.bytes);
+        LauncherConfig cfg = snes_host();
+        LauncherSettings s{};
+        s.volume = 80;
+        testing::internal::CaptureStderr();
+        import_snes_config(&s, &cfg);
+        LauncherSettings before = s;
+        s.volume = 60;
+        export_snes_config(&s, &before, &cfg);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "launcher: could not read " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(before.volume, 80);
+        EXPECT_EQ(dir.read_text("config.ini"), c.bytes);
+    }
+}
+
 TEST(SnesConfig, ConsoleNameDecides) {
     LauncherConfig cfg{};
     EXPECT_FALSE(config_is_snes(nullptr));
