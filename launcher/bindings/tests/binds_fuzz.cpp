@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "binding_stores.h"
 #include "binds.h"
 #include "fuzz_files.h"
 #include "gb_keys.h"
@@ -53,15 +54,6 @@ enum Flags : uint8_t {
     kPadFolder = 4,        // input.ini is a folder
     kKeyboardPlayer = 8,   // player 1 plays on the keyboard, not a gamepad
 };
-
-void forget_all() {
-    pad_binds_clear_stores();
-    psx_keybinds_forget();
-    n64_input_forget();
-    nes_keybinds_forget();
-    gb_keys_forget();
-    keybinds_forget();
-}
 
 struct Run {
     PlatformProfile profile{};
@@ -212,7 +204,7 @@ void write_seeds(const std::string& folder) {
         static const uint8_t ops[] = {1, 3, 6, 8, 11, 12};
         std::vector<std::string> written;
         for (uint8_t op : ops) {
-            forget_all();
+            forget_binding_stores();
             dir.clear();
             Layout l = layout_for(dir, console);
             Run run;
@@ -257,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The default keybinds file is read from the working folder.
     launcher_fuzz::InFolder in(dir.path());
-    forget_all();
+    forget_binding_stores();
     dir.clear();
     const std::string* contents[3] = {&l.bindings, &l.config, &l.pad};
     const uint8_t folders[3] = {kBindingsFolder, kConfigFolder, kPadFolder};

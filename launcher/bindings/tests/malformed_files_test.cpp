@@ -2,6 +2,7 @@
 // and equals signs, numbers out of range, NUL bytes and very long lines. It
 // must not crash, and the formats that rewrite a file in place must keep
 // every line they do not own.
+#include "binding_stores.h"
 #include "gb_keys.h"
 #include "genesis_binds.h"
 #include "ini_writer.h"
@@ -47,14 +48,7 @@ class Malformed : public ::testing::Test {
 protected:
     void SetUp() override { forget(); }
     void TearDown() override { forget(); }
-    void forget() {
-        pad_binds_clear_stores();
-        psx_keybinds_forget();
-        n64_input_forget();
-        nes_keybinds_forget();
-        gb_keys_forget();
-        keybinds_forget();
-    }
+    void forget() { forget_binding_stores(); }
     ScratchDir dir;
     std::string junk = hostile_lines();
     // A lone CR in it ends a line, which a rewrite gives back with LF.

@@ -1,6 +1,7 @@
 // Model-side operations of the other consoles: display texts, captures and
 // resets per platform id, Super Nintendo pad profiles, remembered gamepads
 // and the NES camera keys.
+#include "binding_stores.h"
 #include "binds.h"
 
 #include "gb_keys.h"
@@ -23,19 +24,10 @@ namespace VXM_TEST_FILE {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-void forget_all() {
-    pad_binds_clear_stores();
-    psx_keybinds_forget();
-    n64_input_forget();
-    nes_keybinds_forget();
-    gb_keys_forget();
-    keybinds_forget();
-}
-
 class PlatformModel : public ::testing::Test {
 protected:
-    void SetUp() override { forget_all(); }
-    void TearDown() override { forget_all(); }
+    void SetUp() override { forget_binding_stores(); }
+    void TearDown() override { forget_binding_stores(); }
     ScratchDir dir;
     WorkingDir cwd{dir.dir()};  // files named without a directory land in the scratch area
 };

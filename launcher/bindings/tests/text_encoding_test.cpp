@@ -3,6 +3,7 @@
 // into it. The writers that keep the old file's other lines leave it as it is;
 // those that write their file whole keep it aside first, as the Genesis save
 // keeps a settings.ini it cannot read.
+#include "binding_stores.h"
 #include "binding_text.h"
 #include "binds.h"
 #include "gb_keys.h"
@@ -78,15 +79,6 @@ const Place kPlaces[] = {
     {"psx", "keybinds.ini", "input.ini", Edit::Pad, false, "[runner]\nspeed = 2\n"},
 };
 
-void forget_all() {
-    pad_binds_clear_stores();
-    psx_keybinds_forget();
-    n64_input_forget();
-    nes_keybinds_forget();
-    gb_keys_forget();
-    keybinds_forget();
-}
-
 void load(ModelFixture& m, const ScratchDir& dir, const Place& p) {
     m->settings.device[0] = 2;
     std::strcpy(m->settings.pad_guid[0], kGuid);
@@ -112,7 +104,7 @@ TEST(BindingFilesNotInUtf8, AreNeverWrittenInto) {
     for (const Place& p : kPlaces)
         for (const Encoding& e : kEncodings) {
             SCOPED_TRACE(std::string(p.console) + " " + p.file + ", " + e.name);
-            forget_all();
+            forget_binding_stores();
             ScratchDir dir;
             WorkingDir in(dir.dir());
             const std::string file = dir.path(p.file);
@@ -135,7 +127,7 @@ TEST(BindingFilesNotInUtf8, AreNeverWrittenInto) {
             EXPECT_EQ(text_not_utf8(saved), "");
             EXPECT_EQ(saved.find('\0'), std::string::npos);
             // The new file is read again, and holds the capture.
-            forget_all();
+            forget_binding_stores();
             ModelFixture again(p.console);
             testing::internal::CaptureStdout();
             load(again, dir, p);
@@ -144,7 +136,7 @@ TEST(BindingFilesNotInUtf8, AreNeverWrittenInto) {
             binds_key_text(kQ, q);
             EXPECT_STREQ(again->key_text[0][0], q);
         }
-    forget_all();
+    forget_binding_stores();
 }
 
 }  // namespace VXM_TEST_FILE
