@@ -44,6 +44,21 @@ bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, Fi
     return ok;
 }
 
+FILE* launcher_open_text(const char* path, size_t max_bytes, bool* unread) {
+    FileReadError error;
+    FILE* f = launcher_open_read(path, &error, max_bytes);
+    if (f) {
+        // A UTF-16 or UTF-32 file holds no line its reader knows.
+        if (const std::string why = text_not_utf8(f); !why.empty()) {
+            file_say_once("launcher: could not read", path, why.c_str());
+            std::fclose(f);
+            f = nullptr;
+        }
+    }
+    if (unread) *unread = !f && !error.missing();
+    return f;
+}
+
 BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;

@@ -6,13 +6,15 @@
 
 #include "binds_io.h"
 #include "launcher_files.h"
-#include "runtime/files/atomic_file.h"
 
 namespace {
 
 ModerationEntry g_entries[MODERATION_MAX_ENTRIES];
 int g_count = 0;
 bool g_loaded = false;
+// The file is there but was not read: its entries are not in the list, so
+// the first save keeps it aside instead of writing over it.
+bool g_unread = false;
 std::string g_path;
 
 const char* const kHeader[] = {
@@ -67,7 +69,7 @@ void moderation_load(const char* dir) {
     g_count = 0;
     g_loaded = true;
     // The entries kept fit in a fraction of this; a far larger file is not read.
-    FILE* f = launcher_open_read(g_path.c_str(), nullptr, size_t(4) << 20);
+    FILE* f = launcher_open_text(g_path.c_str(), size_t(4) << 20, &g_unread);
     if (!f) return;
     char buf[512];
     int section = 0;
@@ -106,22 +108,21 @@ void moderation_load(const char* dir) {
 
 int moderation_save() {
     if (!g_loaded) return -1;
-    AtomicFile file(g_path.c_str());
-    FILE* f = file.stream();
-    if (!f) return -1;
-    for (const char* line : kHeader) std::fprintf(f, "%s\n", line);
+    std::string text;
+    for (const char* line : kHeader) text.append(line).append("\n");
     for (int kind = 1; kind <= 2; ++kind) {
         bool any = false;
         for (int i = 0; i < g_count; ++i)
             if (g_entries[i].kind == kind) any = true;
         if (!any) continue;
-        std::fprintf(f, "\n%s\n", kind == 1 ? "[ignored]" : "[blocked]");
+        text += kind == 1 ? "\n[ignored]\n" : "\n[blocked]\n";
         for (int i = 0; i < g_count; ++i)
-            if (g_entries[i].kind == kind) std::fprintf(f, "%s = %s\n", g_entries[i].id, g_entries[i].label);
+            if (g_entries[i].kind == kind)
+                text.append(g_entries[i].id).append(" = ").append(g_entries[i].label).append("\n");
     }
-    if (file.commit()) return 0;
-    std::fprintf(stderr, "launcher: could not write %s: %s\n", g_path.c_str(), file.error().reason());
-    return -1;
+    if (!launcher_save_file(g_path.c_str(), text, g_unread, nullptr)) return -1;
+    g_unread = false;
+    return 0;
 }
 
 int moderation_kind(const char* id) {

@@ -11,7 +11,12 @@ struct ModerationEntry {
 
 constexpr int MODERATION_MAX_ENTRIES = 512;
 
+// Reads <dir>/moderation.ini. A file that is there but cannot be read (or is
+// not UTF-8 text) is said once and the list starts empty; the first save
+// then keeps it aside as "moderation.ini.bak" (the first free backup name)
+// before writing the list, or writes nothing when it cannot.
 void moderation_load(const char* dir);
+// Replaces the file whole with the list; 0 when it is in place.
 int moderation_save();
 int moderation_kind(const char* id);
 bool moderation_is_listed(const char* id);

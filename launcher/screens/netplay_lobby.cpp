@@ -17,7 +17,6 @@
 #include "screen_pages.h"
 #include "screens2.h"
 #include "screens2_widgets.h"
-#include "runtime/files/atomic_file.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void store_value(char* dst, size_t size, const char* value) { peer_text_clean(va
 
 bool read_network_settings(NetplayUi* ui) {
     // Three short values: a file far larger is not read.
-    FILE* f = launcher_open_read(SETTINGS_FILE, nullptr, size_t(1) << 20);
+    FILE* f = launcher_open_text(SETTINGS_FILE, size_t(1) << 20, &ui->settings_unread);
     if (!f) return false;
     char line[320];
     bool too_long = false;
@@ -64,7 +63,7 @@ bool read_network_settings(NetplayUi* ui) {
     return true;
 }
 
-void save_network_settings(const NetplayUi* ui) {
+void save_network_settings(NetplayUi* ui) {
     if ((::mkdir(SETTINGS_DIR, 0755) != 0 && errno != EEXIST) || (::mkdir(SETTINGS_SUBDIR, 0755) != 0 && errno != EEXIST)) {
         std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, std::strerror(errno));
         return;
@@ -75,7 +74,7 @@ void save_network_settings(const NetplayUi* ui) {
     peer_text_clean(ui->preferred_ip[0] ? ui->preferred_ip : ui->lan_ip, ip, sizeof ip, sizeof ip - 1);
     peer_text_clean(ui->lan_port, port, sizeof port, sizeof port - 1);
     std::string text = std::string("lobby_url=") + url + "\npreferred_ip=" + ip + "\npreferred_port=" + port + "\n";
-    atomic_file_write_or_say("launcher", SETTINGS_FILE, text);
+    if (launcher_save_file(SETTINGS_FILE, text, ui->settings_unread, nullptr)) ui->settings_unread = false;
 }
 
 void refresh_local_addresses(NetplayUi* ui, NetplayService* s) {

@@ -67,6 +67,9 @@ struct NetplayUi {
     bool automatch_open;
     bool match_found_open;
     bool settings_read;
+    // The network settings file is there but could not be read: the first
+    // save keeps it aside rather than writing over it.
+    bool settings_unread;
     char blocked_sent[10496];
     bool blocked_handed;
     // Lobby room: its chat, the interface time until incoming seat-swap
@@ -140,9 +143,11 @@ void note_joined_lobby(const LauncherModel* model, NetplayUi* ui, const LobbyInf
 void refresh_local_addresses(NetplayUi* ui, NetplayService* service);
 void push_blocked_accounts(NetplayUi* ui, NetplayService* service);
 void open_player_name_dialog(NetplayUi* ui, NetplayService* service);
-// "saves/netplay/network settings" under the current directory.
+// "saves/netplay/network settings" under the current directory. A file that
+// is there but cannot be read (or is not UTF-8 text) is said once and kept
+// aside as "<file>.bak" (the first free backup name) at the first save.
 bool read_network_settings(NetplayUi* ui);
-void save_network_settings(const NetplayUi* ui);
+void save_network_settings(NetplayUi* ui);
 // "  [PSX-Link] [locked]" and the like, after the lobby's name.
 void lobby_row_title(const LobbyInfo& lobby, char* out, size_t size);
 

@@ -1,11 +1,14 @@
 // The lobby list's rules: the network settings file, local addresses, lobby
 // rows, joining and the blocked-account hand-over.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,9 @@
 #include "netplay_service.h"
 #include "s2_fixture.h"
 #include "screens2.h"
+#include "runtime/files/atomic_file.h"
+#include "tests/support/child_run.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/special_files.h"
 
 namespace {
@@ -145,6 +151,191 @@ TEST_F(InTempDir, NetworkSettingsThatAreNoFileAreRefusedWithOneLine) {
         EXPECT_STREQ(ui.lan_port, "7777");
         EXPECT_TRUE(vxm_test::SpecialFile::still_there(path, c.kind));
         ASSERT_EQ(system("rm -rf 'saves/netplay/network settings'"), 0);
+    }
+}
+
+// The two files the network-play screens write whole from their own state:
+// the moderation list and the network settings.
+struct WholeFile {
+    const char* name;
+    const char* path;   // relative to the folder the launcher runs in
+    const char* shown;  // the path as the launcher names it
+    size_t bound;       // its reader's size bound
+    std::string old_text;
+    // Reads the file, as the launcher does when it opens, then saves twice
+    // (returns 0); saved: lines the new file holds, and what it no longer does.
+    std::function<int()> load_and_save;
+    std::vector<std::string> saved;
+    std::string gone;
+};
+
+std::vector<WholeFile> whole_files() {
+    return {
+        {"moderation list", "moderation.ini", "./moderation.ini", size_t(4) << 20, "[blocked]\nacct-9 = Nine\n",
+         [] {
+             moderation_load(".");
+             moderation_set("acct-1", "One", 2);
+             moderation_set("acct-2", "Two", 1);
+             return 0;
+         },
+         {"[blocked]\nacct-1 = One\n", "[ignored]\nacct-2 = Two\n"}, "acct-9"},
+        {"network settings", "saves/netplay/network settings", "saves/netplay/network settings", size_t(1) << 20, "lobby_url=wss://old.example\n",
+         [] {
+             static NetplayUi ui;
+             ui = NetplayUi{};
+             read_network_settings(&ui);
+             std::strcpy(ui.lobby_url_edit, "wss://new.example");
+             std::strcpy(ui.lan_ip, "10.0.0.2");
+             std::strcpy(ui.lan_port, "7000");
+             save_network_settings(&ui);
+             std::strcpy(ui.lan_port, "7001");
+             save_network_settings(&ui);
+             return 0;
+         },
+         {"lobby_url=wss://new.example\npreferred_ip=10.0.0.2\npreferred_port=7001\n"}, "old.example"},
+    };
+}
+
+std::string utf16le(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A moderation list or network settings file that is there but cannot be
+// read (no permission, over its reader's bound, UTF-16 text) is the player's
+// data: said once when read, and at the first save kept whole as NAME.bak
+// before the new file takes its name, with one line saying so. The next save
+// keeps nothing more and says nothing.
+TEST(LobbyFiles, FilesThatCannotBeReadAreKeptAsideAtTheFirstSave) {
+    struct Unreadable {
+        const char* name;
+        bool as_nobody;   // root reads a file of mode 000: run as another user
+        // Lays the file out from its text; the bytes it holds, and why the
+        // reader refuses it.
+        std::function<bool(const WholeFile& f, std::string* bytes, std::string* why)> make;
+    };
+    const std::vector<Unreadable> cases = {
+        {"no permission", true,
+         [](const WholeFile& f, std::string* bytes, std::string* why) {
+             *bytes = f.old_text;
+             *why = std::strerror(EACCES);
+             std::ofstream(f.path, std::ios::binary) << *bytes;
+             return chmod(f.path, 0) == 0;
+         }},
+        {"over the size bound", false,
+         [](const WholeFile& f, std::string* bytes, std::string* why) {
+             *bytes = f.old_text + std::string(f.bound + 1 - f.old_text.size(), '\0');
+             *why = "it is " + std::to_string(f.bound + 1) + " bytes, over the limit of " + std::to_string(f.bound) +
+                    " for this file; not read";
+             std::ofstream(f.path, std::ios::binary) << f.old_text;
+             return truncate(f.path, off_t(f.bound + 1)) == 0;   // sparse: costs nothing
+         }},
+        {"UTF-16", false,
+         [](const WholeFile& f, std::string* bytes, std::string* why) {
+             *bytes = utf16le(f.old_text);
+             *why = "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read";
+             std::ofstream(f.path, std::ios::binary) << *bytes;
+             return true;
+         }},
+    };
+    char old_dir[PATH_MAX];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    for (const Unreadable& c : cases) {
+        for (const WholeFile& f : whole_files()) {
+            SCOPED_TRACE(std::string(c.name) + " x " + f.name);
+            vxm_test::ScratchDir dir("lobby_files");
+            // The user nobody may work in the folder.
+            ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+            ASSERT_EQ(chdir(dir.path().c_str()), 0);
+            for (const char* folder : {"saves", "saves/netplay"}) {
+                ASSERT_EQ(mkdir(folder, 0777), 0);
+                ASSERT_EQ(chmod(folder, 0777), 0);
+            }
+            std::string bytes, why;
+            ASSERT_TRUE(c.make(f, &bytes, &why));
+            const int status = vxm_test::in_child("stderr.txt", c.as_nobody, f.load_and_save);
+            const std::string said = s2_read_file("stderr.txt");
+            const std::string backup = s2_read_file(std::string(f.path) + ".bak");
+            const std::string now = s2_read_file(f.path);
+            const bool second_backup = access((std::string(f.path) + ".bak1").c_str(), F_OK) == 0;
+            ASSERT_EQ(chdir(old_dir), 0);
+            if (status == 101) {
+                std::printf("[  NOTE    ] %s: the user could not be changed; this case is not run\n", c.name);
+                continue;
+            }
+            EXPECT_EQ(status, 0) << said;
+            const std::string shown = f.shown;
+            EXPECT_EQ(said, "launcher: could not read " + shown + ": " + why + "\n" + "launcher: " + shown +
+                                " could not be read; kept it as " + shown + ".bak\n");
+            EXPECT_TRUE(backup == bytes) << "the backup holds " << backup.size() << " of " << bytes.size() << " bytes";
+            EXPECT_FALSE(second_backup);
+            for (const std::string& line : f.saved) EXPECT_NE(now.find(line), std::string::npos) << now;
+            EXPECT_EQ(now.find(f.gone), std::string::npos) << now;
+        }
+    }
+}
+
+// Where such a file cannot be moved aside, nothing is written over it: each
+// save says so in one line, and the file keeps its bytes.
+TEST(LobbyFiles, FilesThatCannotBeKeptAsideAreNotWrittenOver) {
+    char old_dir[PATH_MAX];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    for (const WholeFile& f : whole_files()) {
+        SCOPED_TRACE(f.name);
+        vxm_test::ScratchDir dir("lobby_files");
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        ASSERT_EQ(system("mkdir -p saves/netplay"), 0);
+        const std::string bytes = utf16le(f.old_text);
+        std::ofstream(f.path, std::ios::binary) << bytes;
+        const FileWriteFault fault{FileWriteStep::Rename, EACCES, ".bak"};
+        atomic_file_set_fault_for_test(&fault);
+        const int status = vxm_test::in_child("stderr.txt", false, f.load_and_save);
+        atomic_file_set_fault_for_test(nullptr);
+        const std::string said = s2_read_file("stderr.txt");
+        const std::string now = s2_read_file(f.path);
+        const bool backup = access((std::string(f.path) + ".bak").c_str(), F_OK) == 0;
+        ASSERT_EQ(chdir(old_dir), 0);
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_TRUE(now == bytes);
+        EXPECT_FALSE(backup);
+        const std::string line = std::string("launcher: could not write ") + f.shown +
+                                 ": it could not be read nor kept aside (" + std::strerror(EACCES) +
+                                 "); not writing over it\n";
+        EXPECT_EQ(said, std::string("launcher: could not read ") + f.shown +
+                            ": it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n" +
+                            line + line);
+    }
+}
+
+// A path that is no regular file is not read (said by the readers' own
+// tests), and a save never moves it aside nor replaces it: the save says so,
+// and it stays as it is.
+TEST(LobbyFiles, PathsThatAreNoFilesAreNeverReplaced) {
+    char old_dir[PATH_MAX];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    for (const vxm_test::SpecialCase& c : vxm_test::special_cases()) {
+        for (const WholeFile& f : whole_files()) {
+            SCOPED_TRACE(std::string(c.name) + " x " + f.name);
+            vxm_test::ScratchDir dir("lobby_files");
+            ASSERT_EQ(chdir(dir.path().c_str()), 0);
+            ASSERT_EQ(system("mkdir -p saves/netplay"), 0);
+            vxm_test::SpecialFile special(f.path, c.kind);
+            ASSERT_TRUE(special.ok());
+            const int status = vxm_test::in_child("stderr.txt", false, f.load_and_save);
+            const std::string said = s2_read_file("stderr.txt");
+            const bool there = vxm_test::SpecialFile::still_there(f.path, c.kind);
+            const bool backup = access((std::string(f.path) + ".bak").c_str(), F_OK) == 0;
+            ASSERT_EQ(chdir(old_dir), 0);
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_TRUE(there);
+            EXPECT_FALSE(backup);
+            EXPECT_NE(said.find(std::string(": ") + c.words + "; left untouched\n"), std::string::npos) << said;
+            EXPECT_EQ(said.find("kept it as"), std::string::npos) << said;
+        }
     }
 }
 
