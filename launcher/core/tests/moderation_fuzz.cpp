@@ -2,7 +2,10 @@
 // list is loaded when the launcher opens and saved when the player ignores or
 // blocks someone. The input is the file. Loading may change no file; what was
 // loaded is saved and loaded again unchanged, so a damaged file never turns
-// into different entries, or into lines of another section, once saved.
+// into different entries, or into lines of another section, once saved. A
+// file that is not UTF-8 text (a UTF-16 or UTF-32 mark, two marks) is not
+// read, and the save keeps it whole as moderation.ini.bak before writing the
+// new list.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 
 #include "fuzz_files.h"
 #include "moderation.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -69,12 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dir.clear();
     dir.put("moderation.ini", std::string(reinterpret_cast<const char*>(data), size));
     launcher_fuzz::Snapshot before = dir.snapshot();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const bool not_utf8 = !text_not_utf8(input).empty();
     moderation_load(dir.path().c_str());
     launcher_fuzz::expect_only(before, dir.snapshot(), {}, "loading the moderation list");
     std::vector<Entry> loaded = entries();
+    if (not_utf8 && !loaded.empty()) launcher_fuzz::fail("read entries from a file that is not UTF-8");
     if (moderation_save() != 0) launcher_fuzz::fail("cannot save the moderation list");
     launcher_fuzz::Snapshot saved = dir.snapshot();
-    launcher_fuzz::expect_only(before, saved, {"moderation.ini"}, "saving the moderation list");
+    std::vector<std::string> may_change = {"moderation.ini"};
+    if (not_utf8) may_change.push_back("moderation.ini.bak");
+    launcher_fuzz::expect_only(before, saved, may_change, "saving the moderation list");
+    if (not_utf8 && launcher_fuzz::read_file(dir.file("moderation.ini.bak")) != input)
+        launcher_fuzz::fail("the list that is not UTF-8 was not kept whole");
     moderation_load(dir.path().c_str());
     if (entries() != loaded) launcher_fuzz::fail("the saved list reads back differently");
     return 0;

@@ -2,7 +2,9 @@
 // calls: read_network_settings when the lobby opens and save_network_settings
 // when the player changes the server or address. The input is the file. Reading
 // may change no file; what was read is saved and read again unchanged, so a
-// damaged value never becomes another key once saved.
+// damaged value never becomes another key once saved. A file that is not
+// UTF-8 text (a UTF-16 or UTF-32 mark, two marks) is not read, and the save
+// keeps it whole as "network settings.bak" before writing the new one.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "fuzz_files.h"
 #include "netplay_service.h"
+#include "runtime/files/text_lines.h"
 
 namespace {
 
@@ -56,15 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     launcher_fuzz::InFolder in(dir.path());
     dir.clear();
     dir.put_dir("saves/netplay");
-    dir.put(kFile, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const bool not_utf8 = !text_not_utf8(input).empty();
+    const std::string backup = std::string(kFile) + ".bak";
+    dir.put(kFile, input);
     launcher_fuzz::Snapshot before = dir.snapshot();
     static NetplayUi ui;
     ui = NetplayUi{};
     read_network_settings(&ui);
     launcher_fuzz::expect_only(before, dir.snapshot(), {}, "reading the network settings");
     std::string read = values(ui);
+    if (not_utf8 && read != values(NetplayUi{})) launcher_fuzz::fail("read values from a file that is not UTF-8");
     save_network_settings(&ui);
-    launcher_fuzz::expect_only(before, dir.snapshot(), {kFile}, "saving the network settings");
+    std::vector<std::string> may_change = {kFile};
+    if (not_utf8) may_change.push_back(backup);
+    launcher_fuzz::expect_only(before, dir.snapshot(), may_change, "saving the network settings");
+    if (not_utf8 && launcher_fuzz::read_file(dir.file(backup)) != input)
+        launcher_fuzz::fail("the settings that are not UTF-8 were not kept whole");
     static NetplayUi again;
     again = NetplayUi{};
     read_network_settings(&again);
