@@ -120,7 +120,9 @@ int moderation_save() {
             if (g_entries[i].kind == kind)
                 text.append(g_entries[i].id).append(" = ").append(g_entries[i].label).append("\n");
     }
-    if (!launcher_save_file(g_path.c_str(), text, g_unread, nullptr)) return -1;
+    // Each block or ignore saves: a file that keeps failing is said once.
+    static WriteFailureStreak failures;
+    if (!launcher_save_file(g_path.c_str(), text, g_unread, &failures)) return -1;
     g_unread = false;
     return 0;
 }

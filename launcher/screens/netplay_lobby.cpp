@@ -64,8 +64,12 @@ bool read_network_settings(NetplayUi* ui) {
 }
 
 void save_network_settings(NetplayUi* ui) {
+    // Saved at each edit: a file that keeps failing is said once.
+    static WriteFailureStreak failures;
     if ((::mkdir(SETTINGS_DIR, 0755) != 0 && errno != EEXIST) || (::mkdir(SETTINGS_SUBDIR, 0755) != 0 && errno != EEXIST)) {
-        std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, std::strerror(errno));
+        const int error = errno;
+        if (failures.failed())
+            std::fprintf(stderr, "launcher: could not write %s: %s\n", SETTINGS_FILE, std::strerror(error));
         return;
     }
     // Values are kept on one line each, so an edited field cannot add keys.
@@ -74,7 +78,7 @@ void save_network_settings(NetplayUi* ui) {
     peer_text_clean(ui->preferred_ip[0] ? ui->preferred_ip : ui->lan_ip, ip, sizeof ip, sizeof ip - 1);
     peer_text_clean(ui->lan_port, port, sizeof port, sizeof port - 1);
     std::string text = std::string("lobby_url=") + url + "\npreferred_ip=" + ip + "\npreferred_port=" + port + "\n";
-    if (launcher_save_file(SETTINGS_FILE, text, ui->settings_unread, nullptr)) ui->settings_unread = false;
+    if (launcher_save_file(SETTINGS_FILE, text, ui->settings_unread, &failures)) ui->settings_unread = false;
 }
 
 void refresh_local_addresses(NetplayUi* ui, NetplayService* s) {

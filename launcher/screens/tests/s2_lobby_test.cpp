@@ -279,8 +279,9 @@ TEST(LobbyFiles, FilesThatCannotBeReadAreKeptAsideAtTheFirstSave) {
     }
 }
 
-// Where such a file cannot be moved aside, nothing is written over it: each
-// save says so in one line, and the file keeps its bytes.
+// Where such a file cannot be moved aside, nothing is written over it: the
+// first of the failing saves says so in one line, and the file keeps its
+// bytes.
 TEST(LobbyFiles, FilesThatCannotBeKeptAsideAreNotWrittenOver) {
     char old_dir[PATH_MAX];
     ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
@@ -307,7 +308,7 @@ TEST(LobbyFiles, FilesThatCannotBeKeptAsideAreNotWrittenOver) {
                                  "); not writing over it\n";
         EXPECT_EQ(said, std::string("launcher: could not read ") + f.shown +
                             ": it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read\n" +
-                            line + line);
+                            line);
     }
 }
 
