@@ -44,35 +44,31 @@ bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, Fi
     return ok;
 }
 
-FILE* launcher_open_text(const char* path, size_t max_bytes, bool* unread) {
-    FileReadError error;
-    FILE* f = launcher_open_read(path, &error, max_bytes);
-    if (f) {
-        // A UTF-16 or UTF-32 file holds no line its reader knows.
-        if (const std::string why = text_not_utf8(f); !why.empty()) {
-            file_say_once("launcher: could not read", path, why.c_str());
-            std::fclose(f);
-            f = nullptr;
-        }
-    }
-    if (unread) *unread = !f && !error.missing();
+FILE* launcher_open_text(const char* path, FileReadError* error, size_t max_bytes) {
+    FileReadError local;
+    FILE* f = file_open_text(path, &local, max_bytes);
+    note_read(path, local, f != nullptr);
+    if (error) *error = local;
     return f;
+}
+
+bool launcher_read_text(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
+    FileReadError local;
+    bool ok = file_read_text(path, out, max_bytes, &local);
+    note_read(path, local, ok);
+    if (error) *error = local;
+    return ok;
 }
 
 BindsRead binds_slurp(const char* path, std::string& out) {
     out.clear();
     if (!path || !*path) return BindsRead::Failed;
     FileReadError error;
-    if (!launcher_read_file(path, &out, BINDS_MAX_FILE_BYTES, &error))
-        return error.missing() ? BindsRead::Absent : BindsRead::Failed;
     // A UTF-16 or UTF-32 file (or one with two marks) holds no line a reader
     // knows, and a rewrite would put UTF-8 lines among its own: it is a file
-    // that cannot be read, said once as the open's refusals are.
-    if (const std::string why = text_not_utf8(out); !why.empty()) {
-        out.clear();
-        file_say_once("launcher: could not read", path, why.c_str());
-        return BindsRead::Failed;
-    }
+    // that cannot be read.
+    if (!launcher_read_text(path, &out, BINDS_MAX_FILE_BYTES, &error))
+        return error.missing() ? BindsRead::Absent : BindsRead::Failed;
     // A UTF-8 byte-order mark (some editors write one) is no part of the
     // first line: it would hide that line's section header.
     if (out.compare(0, TEXT_BYTE_ORDER_MARK.size(), TEXT_BYTE_ORDER_MARK) == 0) out.erase(0, TEXT_BYTE_ORDER_MARK.size());

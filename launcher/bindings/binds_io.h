@@ -29,12 +29,12 @@ enum class BindsRead { Ok, Absent, Failed };
 FILE* launcher_open_read(const char* path, FileReadError* error = nullptr,
                          size_t max_bytes = FILE_READ_UNBOUNDED);
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
-// The same for a text file its reader goes through line by line, which a
-// file that is not UTF-8 text (text_not_utf8) is refused by too, said once as
-// binds_slurp says it. unread tells a file that is there but was not read
-// (anything but its absence), so a writer that replaces it whole from what it
-// read must keep it aside first (launcher_save_file).
-FILE* launcher_open_text(const char* path, size_t max_bytes, bool* unread);
+// The same for a text file (file_open_text, file_read_text): a file that is
+// not UTF-8 text is refused too, and said the same way. A file that is there
+// but was not read (!error.missing()) is one that a writer replacing it whole
+// from what it read must keep aside first (launcher_save_file).
+FILE* launcher_open_text(const char* path, FileReadError* error = nullptr, size_t max_bytes = FILE_READ_UNBOUNDED);
+bool launcher_read_text(const char* path, std::string* out, size_t max_bytes, FileReadError* error = nullptr);
 
 // Reads the whole file, less a UTF-8 byte-order mark at its start. Absent only
 // when the file does not exist; any other problem (permissions, a directory or

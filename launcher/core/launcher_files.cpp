@@ -170,15 +170,9 @@ bool read_whole_file(const char* path, uint8_t** data, size_t* size, FileReadErr
 bool read_first_line(const char* path, char out[1024], FileReadError* error) {
     out[0] = '\0';
     // One short line is read: a file far larger is none of these.
-    FILE* f = launcher_open_read(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
+    // One not in UTF-8, read as bytes, would name some other file.
+    FILE* f = launcher_open_text(path, error, REMEMBERED_LINE_FILE_MAX_BYTES);
     if (!f) return false;
-    // Read as bytes, its line would name some other file; said once, as the
-    // open's own refusals are.
-    if (const std::string why = text_not_utf8(f); !why.empty()) {
-        std::fclose(f);
-        file_say_once("launcher: could not read", path, why.c_str());
-        return false;
-    }
     bool too_long = false;
     bool got = read_text_line(f, out, 1024, &too_long);
     std::fclose(f);

@@ -69,7 +69,9 @@ void moderation_load(const char* dir) {
     g_count = 0;
     g_loaded = true;
     // The entries kept fit in a fraction of this; a far larger file is not read.
-    FILE* f = launcher_open_text(g_path.c_str(), size_t(4) << 20, &g_unread);
+    FileReadError error;
+    FILE* f = launcher_open_text(g_path.c_str(), &error, size_t(4) << 20);
+    g_unread = !f && !error.missing();
     if (!f) return;
     char buf[512];
     int section = 0;

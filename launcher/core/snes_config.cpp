@@ -127,15 +127,10 @@ void trim(std::string& s) {
 void import_snes_config(LauncherSettings* s, const LauncherConfig* c) {
     if (!s || !config_is_snes(c)) return;
     const std::string path = ini_path(c);
-    FILE* f = launcher_open_read(path.c_str(), nullptr, BINDS_MAX_FILE_BYTES);
-    if (!f) return;
     // A UTF-16 file (or the like) holds no key of ours, and the changed keys
-    // are not written into it later: said once, in the writer's own words.
-    if (const std::string why = text_not_utf8(f); !why.empty()) {
-        std::fclose(f);
-        file_say_once("launcher: could not read", path.c_str(), why.c_str());
-        return;
-    }
+    // are not written into it later.
+    FILE* f = launcher_open_text(path.c_str(), nullptr, BINDS_MAX_FILE_BYTES);
+    if (!f) return;
     char buf[2048];
     std::string section;
     bool too_long = false;

@@ -37,7 +37,9 @@ void store_value(char* dst, size_t size, const char* value) { peer_text_clean(va
 
 bool read_network_settings(NetplayUi* ui) {
     // Three short values: a file far larger is not read.
-    FILE* f = launcher_open_text(SETTINGS_FILE, size_t(1) << 20, &ui->settings_unread);
+    FileReadError error;
+    FILE* f = launcher_open_text(SETTINGS_FILE, &error, size_t(1) << 20);
+    ui->settings_unread = !f && !error.missing();
     if (!f) return false;
     char line[320];
     bool too_long = false;

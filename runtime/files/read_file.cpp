@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/files/file_kind.h"
+#include "runtime/files/text_lines.h"
 
 const char* file_kind_refusal(mode_t type, bool reading) {
   switch (type & S_IFMT) {
@@ -37,6 +38,7 @@ const char* file_kind_refusal(mode_t type, bool reading) {
 
 const char* FileReadError::reason() const {
   if (refused_type) return file_kind_refusal(refused_type, true);
+  if (not_utf8) return text_;
   if (too_large()) {
     std::snprintf(text_, sizeof text_, "it is %llu bytes, over the limit of %llu for this file; not read",
                   static_cast<unsigned long long>(size), static_cast<unsigned long long>(limit));
@@ -172,9 +174,40 @@ void file_read_say_once(const char* who, const char* path, const FileReadError& 
   file_say_once(who, path, error.reason());
 }
 
-FILE* file_open_optional(const char* who, const char* path, bool once, size_t max_bytes) {
+void file_refuse_not_utf8(FileReadError* error, const std::string& why) {
+  if (!error) return;
+  *error = FileReadError{};
+  error->code = EILSEQ;
+  error->not_utf8 = true;
+  std::snprintf(error->text_, sizeof error->text_, "%s", why.c_str());
+}
+
+FILE* file_open_text(const char* path, FileReadError* error, size_t max_bytes) {
+  FILE* f = file_open_read(path, error, max_bytes);
+  if (!f) return nullptr;
+  if (const std::string why = text_not_utf8(f); !why.empty()) {
+    std::fclose(f);
+    file_refuse_not_utf8(error, why);
+    return nullptr;
+  }
+  return f;
+}
+
+bool file_read_text(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
+  if (out) out->clear();
+  std::string text;
+  if (!file_read_all(path, &text, max_bytes, error)) return false;
+  if (const std::string why = text_not_utf8(text); !why.empty()) {
+    file_refuse_not_utf8(error, why);
+    return false;
+  }
+  if (out) *out = std::move(text);
+  return true;
+}
+
+FILE* file_open_optional(const char* who, const char* path, bool once, size_t max_bytes, bool text) {
   FileReadError error;
-  FILE* f = file_open_read(path, &error, max_bytes);
+  FILE* f = text ? file_open_text(path, &error, max_bytes) : file_open_read(path, &error, max_bytes);
   if (!f && !error.missing()) (once ? file_read_say_once : file_read_say)(who, path, error);
   return f;
 }

@@ -231,19 +231,14 @@ int input_script_load(const char* path) {
   reset_state();
   if (!path) return 0;
   FileReadError error;
-  FILE* f = file_open_read(path, &error, INPUT_SCRIPT_MAX_BYTES);
+  // A file in another encoding is named for what it is, not read into a
+  // parse error of bytes the terminal shows as garbage.
+  FILE* f = file_open_text(path, &error, INPUT_SCRIPT_MAX_BYTES);
   if (!f) {
     if (error.refused())
       fprintf(stderr, "input_script: '%s': %s\n", path, error.reason());
     else
       fprintf(stderr, "input_script: cannot open '%s'\n", path);
-    return 0;
-  }
-  // Its first bytes would be a parse error of bytes the terminal shows as
-  // garbage: the file is named for what it is instead.
-  if (const std::string why = text_not_utf8(f); !why.empty()) {
-    fprintf(stderr, "input_script: '%s': %s\n", path, why.c_str());
-    fclose(f);
     return 0;
   }
   char piece[256];

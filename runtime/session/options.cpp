@@ -201,13 +201,8 @@ void debug_ini_read(const char* path, DebugIni* out) {
   // Only a file that reads counts as present; one that is there and cannot
   // be read says why and counts as absent.
   // Four keys: a file far larger is not read.
-  FILE* f = file_open_optional("[config]", path, false, DEBUG_INI_MAX_BYTES);
+  FILE* f = file_open_optional("[config]", path, false, DEBUG_INI_MAX_BYTES, true);
   if (!f) return;
-  if (const std::string why = text_not_utf8(f); !why.empty()) {
-    fprintf(stderr, "[config] %s: %s\n", path, why.c_str());
-    fclose(f);
-    return;
-  }
   out->present = 1;
   char line[256];
   bool too_long = false;
@@ -262,13 +257,8 @@ int remembered_value_read(const char* path, std::string* out) {
   out->clear();
   if (!path) return 0;
   // Read before and after the launcher: a refusal is said once.
-  FILE* f = file_open_optional("[config]", path, true, REMEMBERED_VALUE_MAX_BYTES);
+  FILE* f = file_open_optional("[config]", path, true, REMEMBERED_VALUE_MAX_BYTES, true);
   if (!f) return 0;
-  if (const std::string why = text_not_utf8(f); !why.empty()) {
-    file_say_once("[config]", path, why.c_str());
-    fclose(f);
-    return 0;
-  }
   // The first line whole, however long: the file's bound limits it. A path
   // cut to fit would name some other file.
   std::string line;

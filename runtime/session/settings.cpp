@@ -293,7 +293,6 @@ bool apply_key(Section section, int player, const char* key, const char* value, 
 // False when the file holds a line that is none of blank, comment, [section]
 // or key = value (or is too long to be one): what it holds is not ours to drop.
 bool settings_file_parses(FILE* f) {
-  if (!text_not_utf8(f).empty()) return false;
   char line[512];
   bool too_long = false;
   while (read_text_line(f, line, sizeof line, &too_long)) {
@@ -321,7 +320,8 @@ void say_not_written(const char* note, const char* path, const char* why) {
 bool settings_to_keep(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = file_open_read(path, nullptr, SETTINGS_FILE_MAX_BYTES);
+  // One in another encoding holds no line of ours.
+  FILE* f = file_open_text(path, nullptr, SETTINGS_FILE_MAX_BYTES);
   bool parses = f && settings_file_parses(f);
   if (f) fclose(f);
   return !parses;
@@ -383,15 +383,10 @@ int settings_load(const char* path) {
   if (!path) return 0;
   // What cannot be read leaves the defaults, as a missing file does; the
   // file is read again after the launcher, so its line is said once.
-  FILE* f = file_open_optional("[config]", path, true, SETTINGS_FILE_MAX_BYTES);
+  // One in another encoding than UTF-8 is refused whole: none of its lines
+  // would read as one of ours. It is kept aside before it is written over.
+  FILE* f = file_open_optional("[config]", path, true, SETTINGS_FILE_MAX_BYTES, true);
   if (!f) return 0;
-  // None of its lines would read as one of ours: refused whole, and kept
-  // aside before it is written over.
-  if (const std::string why = text_not_utf8(f); !why.empty()) {
-    file_say_once("[config]", path, why.c_str());
-    fclose(f);
-    return 0;
-  }
   Section section = SEC_NONE;
   int player = 0;
   LineNotes notes(path);

@@ -129,6 +129,51 @@ TEST(FileRead, FilesAboveTheReadersBoundAreRefusedAtOnce) {
   std::fclose(f);
 }
 
+// A text reader's open and whole read refuse a file its first bytes mark as
+// text in another encoding, in text_not_utf8's words, as a refusal; a UTF-8
+// file, with its mark or without, opens at its start.
+TEST(FileRead, TextInAnotherEncodingIsRefusedAsText) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* said;  // null: read
+  } const cases[] = {
+      {"UTF-16", std::string("\xFF\xFEk\0", 4),
+       "it is UTF-16 text (it starts with the byte-order mark FF FE), not UTF-8; not read"},
+      {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBFk=1\n",
+       "it starts with two byte-order marks (EF BB BF, then EF BB BF), not plain UTF-8 text; not read"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFk=1\n", nullptr},
+      {"UTF-8", "k=1\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("text.ini");
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    FileReadError e;
+    FILE* f = file_open_text(path.c_str(), &e, 1 << 20);
+    std::string out = "old";
+    const bool read = file_read_text(path.c_str(), &out, 1 << 20, &e);
+    if (!c.said) {
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(std::fgetc(f), static_cast<unsigned char>(c.bytes[0]));
+      std::fclose(f);
+      EXPECT_TRUE(read);
+      EXPECT_EQ(out, c.bytes);
+      continue;
+    }
+    EXPECT_EQ(f, nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(e.refused());
+    EXPECT_FALSE(e.missing());
+    EXPECT_EQ(std::string(e.reason()), c.said);
+    // Plain reads take the bytes as they are.
+    EXPECT_TRUE(file_read_all(path.c_str(), &out, 1 << 20, &e));
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
 // A file whose bytes do not fit in the memory the process may use is a failed
 // read, not the end of the program. Shown in a child held to 512 MiB of
 // address space (a sanitizer's own reservations do not fit in that).
