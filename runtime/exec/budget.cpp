@@ -183,6 +183,8 @@ void exec_frame_log_close() { g_frame_log.close(); }
 
 void glue_frame_log(uint64_t frame) { exec_frame_log_step(frame); }
 
+void glue_frame_log_close() { exec_frame_log_close(); }
+
 void glue_end_frame() {
   g_exec.bus_cycles = 0;
   exec_frame_log_step(g_machine.frame_count);

@@ -68,6 +68,9 @@ void glue_begin_tick();
 void glue_end_tick();
 void glue_end_frame();
 void glue_frame_log(uint64_t frame);
+// Finishes the frame log (GENESIS_FRAME_LOG) at the end of the run, its
+// close checked; it is not opened again.
+void glue_frame_log_close();
 void glue_wait_for_vint();
 void glue_wait_for_vint_guarded();
 void glue_irq_poll_yield();

@@ -735,6 +735,7 @@ void finish_run(Session& s, RunEnd end) {
   if (!benchmark_run(s.opt)) sram_flush_latest();
   end_of_run_reports(s, end);
   s.framelog.close();
+  glue_frame_log_close();
   if (audio_wav_active()) audio_wav_stop();
   sound_dumps_close();
   glue_set_yield_log(nullptr);

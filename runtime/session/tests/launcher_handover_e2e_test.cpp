@@ -21,6 +21,8 @@
 #include "window_shots.h"
 
 using session_test::read_file;
+using session_test::running_until;
+using session_test::wait_for;
 using session_test::count_of;
 using session_test::TempDir;
 using session_test::VirtualDisplay;
@@ -433,28 +435,16 @@ TEST(LauncherHandover, TheLauncherEndsWithOneLineWhenItsDisplayGoesOrStopsAnswer
       _exit(127);
     }
     int raw = 0;
-    bool ended = false;
-    for (int i = 0; i < 6000 && read_file(dir.file("err.txt")).find("kui:first_swap") == std::string::npos; ++i) {
-      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_FALSE(ended) << read_file(dir.file("err.txt"));
+    ASSERT_TRUE(running_until(pid, &raw, [&] {
+      return read_file(dir.file("err.txt")).find("kui:first_swap") != std::string::npos;
+    })) << read_file(dir.file("err.txt"));
     if (c.stop) {
       display.stop();
       kill(pid, SIGTERM);
     } else {
       display.kill_now();
     }
-    ended = false;
-    for (int i = 0; i < 3000 && !ended; ++i) {
-      ended = waitpid(pid, &raw, WNOHANG) == pid;
-      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!ended) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &raw, 0);
-      FAIL() << "the launcher did not end\n" << read_file(dir.file("err.txt"));
-    }
+    ASSERT_TRUE(wait_for(pid, &raw, 30)) << "the launcher did not end\n" << read_file(dir.file("err.txt"));
     const std::string err = read_file(dir.file("err.txt"));
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << "\n" << err;
     EXPECT_EQ(WEXITSTATUS(raw), 1) << err;

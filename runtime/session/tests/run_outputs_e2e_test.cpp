@@ -21,6 +21,8 @@
 #include "virtual_display.h"
 
 using session_test::read_file;
+using session_test::running_until;
+using session_test::wait_for;
 using session_test::count_of;
 using session_test::TempDir;
 using session_test::VirtualDisplay;
@@ -429,17 +431,6 @@ pid_t start_program(const TempDir& dir, const std::vector<std::string>& args, in
   _exit(127);
 }
 
-// Waits up to the time limit; false (and the program killed) when it is not over.
-bool wait_for(pid_t pid, int* raw, int seconds) {
-  for (int i = 0; i < seconds * 100; ++i) {
-    if (waitpid(pid, raw, WNOHANG) == pid) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, raw, 0);
-  return false;
-}
-
 // The program's stdout and stderr on a pipe nobody reads any more (a pager
 // closed, a command like head that stopped reading): its writes fail, and
 // the run goes on to its own end with status 0, the battery save and the
@@ -701,20 +692,6 @@ TEST(RunOutputs, EveryWayARunEndsWritesItsReportsAndOnlyANormalRunTheBatterySave
       }
     }
   }
-}
-
-// Waits while the program runs until ready() holds; false when the program
-// ended first (*raw its status) or a minute went by (the program killed).
-template <typename Ready>
-bool running_until(pid_t pid, int* raw, Ready ready) {
-  for (int i = 0; i < 120000; ++i) {
-    if (ready()) return true;
-    if (waitpid(pid, raw, WNOHANG) == pid) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, raw, 0);
-  return false;
 }
 
 // The run ended by itself with status 1 and the program's one line about

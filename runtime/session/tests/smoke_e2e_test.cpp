@@ -531,27 +531,13 @@ TEST(SmokeCartridge, SignalsEndTheRunWithTheBatterySaveWritten) {
       execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    auto waited = [&](int* raw, int seconds) {
-      for (int i = 0; i < seconds * 100; ++i) {
-        if (waitpid(pid, raw, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      return false;
-    };
     int raw = 0;
-    bool ended = false;
-    for (int i = 0; i < 6000 && !std::filesystem::exists(dir.file("pressed.bin")); ++i) {
-      if ((ended = waitpid(pid, &raw, WNOHANG) == pid)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    bool ended =
+        !session_test::running_until(pid, &raw, [&] { return std::filesystem::exists(dir.file("pressed.bin")); });
     if (!ended) {
       const bool saved_before = std::filesystem::exists(dir.file("smoke.srm"));
       kill(pid, sig);
-      ended = waited(&raw, 60);
-      if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &raw, 0);
-      }
+      ended = session_test::wait_for(pid, &raw, 60);
       EXPECT_FALSE(saved_before) << "the save was flushed before the signal: the run proves nothing";
     }
     const std::string err = read_file(dir.file("err.txt"));

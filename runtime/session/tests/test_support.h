@@ -1,10 +1,15 @@
 // Small helpers shared by the session tests.
 #pragma once
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/scratch_dir.h"
 
@@ -53,6 +58,32 @@ inline size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// Waits for the child up to the time limit; false (and the child killed)
+// when it is not over.
+inline bool wait_for(pid_t pid, int* raw, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (waitpid(pid, raw, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, raw, 0);
+  return false;
+}
+
+// Waits while the child runs until ready() holds; false when it ended first
+// (*raw its status) or a minute went by (the child killed).
+template <typename Ready>
+bool running_until(pid_t pid, int* raw, Ready ready) {
+  for (int i = 0; i < 120000; ++i) {
+    if (ready()) return true;
+    if (waitpid(pid, raw, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, raw, 0);
+  return false;
 }
 
 }  // namespace session_test
