@@ -162,9 +162,12 @@ bool launcher_save_file(const char* path, const std::string& data, bool unread, 
 
 bool binds_save_whole_file(const char* path, const std::string& data) {
     if (!path || !*path) return false;
-    std::string old;
-    const bool unread = binds_slurp(path, old) == BindsRead::Failed;
-    return launcher_save_file(path, data, unread, nullptr);
+    // Only whether it can be read matters: opened as its readers open it,
+    // none of it is read.
+    FileReadError error;
+    FILE* f = launcher_open_text(path, &error, BINDS_MAX_FILE_BYTES);
+    if (f) std::fclose(f);
+    return launcher_save_file(path, data, !f && !error.missing(), nullptr);
 }
 
 bool launcher_take_write_failure(char* out, size_t cap) {

@@ -73,10 +73,10 @@ bool launcher_write_file(const char* path, const std::string& data, FileWriteErr
 // every write refuses it.
 bool launcher_save_file(const char* path, const std::string& data, bool unread, WriteFailureStreak* streak);
 // The save of a writer that writes its file whole from its own table, keeping
-// none of the old lines: a file there that could not be read (binds_slurp
-// Failed, such as one that is not UTF-8 text) is still what the player wrote,
-// so it is kept aside first as launcher_save_file keeps it. Failures are said
-// each time, as launcher_write_file says them.
+// none of the old lines: a file there that could not be read (refused by
+// launcher_open_text, such as one that is not UTF-8 text) is still what the
+// player wrote, so it is kept aside first as launcher_save_file keeps it.
+// Failures are said each time, as launcher_write_file says them.
 bool binds_save_whole_file(const char* path, const std::string& data);
 
 // Copies the note of the last failed write ("Could not write <path>: <reason>")
