@@ -16,48 +16,37 @@
 
 namespace {
 
-// Every failure but a missing file is said (a refusal, and what the system
-// answered: no permission, a link loop, a link through a file), in the same
-// words as the program's own readers: else a save that cannot read its file
-// fails in silence. Once in the run for each path and reason: a screen that
-// reads a file every frame, or a save that reads before it writes, does not
-// repeat it.
-void note_read(const char* path, const FileReadError& error, bool ok) {
-    if (!ok && !error.missing()) file_read_say_once("launcher: could not read", path, error);
+// Runs read (given the error to fill) and says its failure, unless the file
+// is missing (a refusal, and what the system answered: no permission, a link
+// loop, a link through a file), in the same words as the program's own
+// readers: else a save that cannot read its file fails in silence. Once in
+// the run for each path and reason: a screen that reads a file every frame,
+// or a save that reads before it writes, does not repeat it.
+template <typename Read>
+auto noted_read(const char* path, FileReadError* error, Read read) {
+    FileReadError local;
+    const auto result = read(&local);
+    if (!result && !local.missing()) file_read_say_once("launcher: could not read", path, local);
+    if (error) *error = local;
+    return result;
 }
 
 }  // namespace
 
 FILE* launcher_open_read(const char* path, FileReadError* error, size_t max_bytes) {
-    FileReadError local;
-    FILE* f = file_open_read(path, &local, max_bytes);
-    note_read(path, local, f != nullptr);
-    if (error) *error = local;
-    return f;
+    return noted_read(path, error, [&](FileReadError* e) { return file_open_read(path, e, max_bytes); });
 }
 
 bool launcher_read_file(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
-    FileReadError local;
-    bool ok = file_read_all(path, out, max_bytes, &local);
-    note_read(path, local, ok);
-    if (error) *error = local;
-    return ok;
+    return noted_read(path, error, [&](FileReadError* e) { return file_read_all(path, out, max_bytes, e); });
 }
 
 FILE* launcher_open_text(const char* path, FileReadError* error, size_t max_bytes) {
-    FileReadError local;
-    FILE* f = file_open_text(path, &local, max_bytes);
-    note_read(path, local, f != nullptr);
-    if (error) *error = local;
-    return f;
+    return noted_read(path, error, [&](FileReadError* e) { return file_open_text(path, e, max_bytes); });
 }
 
 bool launcher_read_text(const char* path, std::string* out, size_t max_bytes, FileReadError* error) {
-    FileReadError local;
-    bool ok = file_read_text(path, out, max_bytes, &local);
-    note_read(path, local, ok);
-    if (error) *error = local;
-    return ok;
+    return noted_read(path, error, [&](FileReadError* e) { return file_read_text(path, out, max_bytes, e); });
 }
 
 BindsRead binds_slurp(const char* path, std::string& out) {
